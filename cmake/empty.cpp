@@ -1,0 +1,1 @@
+// Placeholder so an empty top folder still forms a library.

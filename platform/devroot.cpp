@@ -1,0 +1,28 @@
+#include "platform/devroot.h"
+
+#include <cstdlib>
+
+#ifndef TCD_DEFAULT_ROOT
+#define TCD_DEFAULT_ROOT "/var/lib/tcd/root"
+#endif
+
+namespace platform {
+
+std::string deviceRoot() {
+  const char* root = std::getenv("TCD_ROOT");
+  std::string r = (root && *root) ? root : TCD_DEFAULT_ROOT;
+  while (r.size() > 1 && r.back() == '/') r.pop_back();
+  return r;
+}
+
+std::string devicePath(const std::string& path) {
+  if (path.empty() || path[0] != '/') return path;
+  const std::string root = deviceRoot();
+  if (root == "/") return path;
+  if (path.compare(0, root.size(), root) == 0 &&
+      (path.size() == root.size() || path[root.size()] == '/'))
+    return path;
+  return root + path;
+}
+
+}  // namespace platform
