@@ -1,0 +1,4 @@
+#include "diag/seams.h"
+
+void upgradeBufferSpectre() {}
+void setGainTablesForVessel(const ParamDop*) {}

@@ -1,0 +1,9 @@
+// Calls from the start-up and file code into work that other parts of the
+// program provide; each does nothing visible until that part is built.
+#pragma once
+#include "diag/proto_model.h"
+
+// Processes every stored raw column again for display.
+void upgradeBufferSpectre();
+// Spectrum and M-mode gain tables from a stored vessel's settings.
+void setGainTablesForVessel(const ParamDop* param);
