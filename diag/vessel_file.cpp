@@ -16,15 +16,15 @@ namespace {
 int writeSections(FILE* out, int first) {
   const int length = buff_spectre_length;
   const int n = length - first;
-  if (diagWriteSection(out, SECTION_SPECTRE, n * static_cast<int>(SIZE_COLONNE_SPECTRE)) != 0) return -1;
+  if (writeSectionImg(out, SECTION_VESSEL_SPECTRUM, n * SIZE_COLONNE_SPECTRE) != 0) return -1;
   for (int c = first; c < length; ++c)
     if (!writeExact(out, bufferOrderBrut[c], SIZE_COLONNE_SPECTRE)) return -1;
-  if (diagWriteSection(out, SECTION_MODE_M, n * static_cast<int>(SIZE_COLONNE_MODEM)) != 0) return -1;
+  if (writeSectionImg(out, SECTION_VESSEL_MODE_M, n * SIZE_COLONNE_MODEM) != 0) return -1;
   for (int c = first; c < length; ++c)
     if (!writeExact(out, bufferOrderModeM[c], SIZE_COLONNE_MODEM)) return -1;
   int sound_size = 0;
   for (int c = first; c < length; ++c) sound_size += 4 + 4 * soundCountOf(tab_sound_track_order[c]);
-  if (diagWriteSection(out, SECTION_SOUND, sound_size) != 0) return -1;
+  if (writeSectionImg(out, SECTION_VESSEL_SOUND, sound_size) != 0) return -1;
   for (int c = first; c < length; ++c) {
     const uint8_t* col = tab_sound_track_order[c];
     const uint32_t count = static_cast<uint32_t>(soundCountOf(col));
@@ -124,23 +124,24 @@ int loadImageInFile(Vessel* vessel) {
   bool ok = true;
   bool spectre = false;
   int start = buff_spectre_length;
-  int type = 0, size = 0;
-  while (ok && diagReadSection(in, &type, &size) == 0) {
-    if (size < 0 || size > bytesLeft(in)) {
+  uint32_t type = 0, size32 = 0;
+  while (ok && readSectionImg(in, &type, &size32) == 0) {
+    if (size32 > static_cast<uint32_t>(bytesLeft(in))) {
       ok = false;
       break;
     }
+    const int size = static_cast<int>(size32);
     int section_start = start;
     switch (type) {
-      case SECTION_MODE_M:
+      case SECTION_VESSEL_MODE_M:
         std::printf("section mode M\n");
         ok = loadFixedColumns(in, size, SIZE_COLONNE_MODEM, bufferOrderModeM, section_start);
         break;
-      case SECTION_SOUND:
+      case SECTION_VESSEL_SOUND:
         std::printf("section sound track\n");
         ok = loadSoundColumns(in, size, section_start);
         break;
-      case SECTION_SPECTRE:
+      case SECTION_VESSEL_SPECTRUM:
         std::printf("section spectre\n");
         ok = loadFixedColumns(in, size, SIZE_COLONNE_SPECTRE, bufferOrderBrut, section_start);
         spectre = ok;
@@ -150,7 +151,7 @@ int loadImageInFile(Vessel* vessel) {
         ok = std::fseek(in, size, SEEK_CUR) == 0;
         break;
     }
-    if (type == SECTION_SPECTRE && ok) start = section_start;
+    if (type == SECTION_VESSEL_SPECTRUM && ok) start = section_start;
   }
   std::fclose(in);
   if (!ok || !spectre) {

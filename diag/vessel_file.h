@@ -6,8 +6,6 @@
 
 #include "diag/proto_model.h"
 
-enum { SECTION_SPECTRE = 0x700, SECTION_MODE_M = 0x800, SECTION_SOUND = 0x900 };
-
 // Writes the vessel file of vessel k (the current vessel) from the time-ordered
 // rings; a vessel stored for the first time takes the name of index k. The
 // vessel keeps num_last_colonne and num_col_aff. 0, or -1 when the file
