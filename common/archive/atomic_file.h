@@ -1,0 +1,35 @@
+// A file written whole or not at all: the bytes go to a temporary name in the
+// destination's folder, are flushed and synced, and only then renamed over
+// the final name. Until commit() succeeds the previous file stays as it was;
+// a writer that gives up (or is destroyed) removes its temporary file.
+#pragma once
+#include <cstdio>
+#include <string>
+
+class AtomicFile {
+ public:
+  // path: the final (already mapped) file name.
+  explicit AtomicFile(std::string path);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Creates the temporary file; false (with errno) when it cannot be made.
+  bool open();
+  // The stream to write to, open for writing and reading ("w+b").
+  FILE* stream() const { return file_; }
+  const std::string& path() const { return path_; }
+  const std::string& tempPath() const { return temp_; }
+
+  // Flushes, syncs and closes the temporary file, then renames it over the
+  // final name and syncs the folder. false (with a message) on any failure;
+  // the final name is then untouched and the temporary file removed.
+  bool commit();
+  // Closes and removes the temporary file.
+  void abandon();
+
+ private:
+  std::string path_;
+  std::string temp_;
+  FILE* file_ = nullptr;
+};
