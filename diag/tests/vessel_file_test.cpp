@@ -145,8 +145,11 @@ TEST_F(VesselFileTest, MalformedFilesLeaveEmptyRings) {
     std::strcpy(vessel.v.file_name, "file_vaisseau0");
     vessel.v.acquired = 1;
     EXPECT_EQ(loadImageInFile(&vessel), c.result) << c.what;
-    if (c.result != 0) EXPECT_EQ(bufferOrderBrut[100][0], 0) << c.what;
-    else EXPECT_EQ(bufferOrderBrut[11999][0], 7) << c.what;
+    if (c.result != 0) {
+      EXPECT_EQ(bufferOrderBrut[100][0], 0) << c.what;
+    } else {
+      EXPECT_EQ(bufferOrderBrut[11999][0], 7) << c.what;
+    }
   }
 }
 
