@@ -1,0 +1,86 @@
+#include "diag/load_protocol.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "diag/diag_globals.h"
+#include "diag/exam_deps.h"
+#include "diag/exam_file.h"
+#include "diag/probe_records.h"
+#include "diag/proto_file.h"
+#include "diag/seams.h"
+#include "diag/working_set.h"
+#include "platform/devroot.h"
+
+int addV_HP = 0;
+int modeProto = 0;
+int gainValue = 0;
+int current_decalage = 0;
+char name_proto_explorer[401] = "**** MODE_EXPLORER ****";
+
+namespace {
+
+Exam* readProtocol(const char* name) {
+  std::string path;
+  const int found = findProtoInList(name, path);
+  if (found == -1) {
+    std::printf("error open /home/listProto\n");
+    return nullptr;
+  }
+  // A name that the list does not hold opens nothing.
+  if (found != 0) return nullptr;
+  FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) return nullptr;
+  Exam* exam = loadProto(in);
+  std::fclose(in);
+  return exam;
+}
+
+Exam* readRestoreCopy() {
+#if TCD_EXAM_DEPS_READY
+  FILE* in = std::fopen(platform::devicePath(FILE_RESTORE_EXAM).c_str(), "rb");
+  if (!in) return nullptr;
+  Exam* exam = loadProtoExam(in);
+  std::fclose(in);
+  return exam;
+#else
+  return nullptr;
+#endif
+}
+
+}  // namespace
+
+int loadParamDoppler(const char* name) {
+  const bool restore = std::strcmp(name, "saveExam") == 0;
+  Exam* exam = restore ? readRestoreCopy() : readProtocol(name);
+  if (!exam || exam->vessels.empty()) {
+    std::printf("error open protocol file\n");
+    freeProto(exam);
+    return 2;
+  }
+  freeProto(proto_current);
+  proto_current = exam;
+  if (restore) {
+    takeCardsOfRestoredExam(exam);
+  } else {
+    ParamDop& first = exam->vessels[0]->param;
+    if (std::strcmp(name, name_proto_explorer) != 0) {
+      const ParamDop* probe = currentPenOf(first.probefrequency);
+      gainValue = probe->gain;
+      current_decalage = probe->decalage;
+      initModeHS(&first);
+      setGainTablesForVessel(&first);
+    } else {
+      std::printf("mode proto explorer --> get current probe\n");
+      initCurrentProbe(exam);
+    }
+    giveCurrentCardsToExam(exam);
+    fftStarted = 1;
+  }
+  exam->head.flag_exam_saved = 0;
+  index_exam_current = 0;
+  addV_HP = 0;
+  modeProto = 1;
+  return 0;
+}
