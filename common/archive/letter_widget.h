@@ -1,0 +1,16 @@
+// The letter between the memory and the letter window's multi-line text
+// widget, and letter models read into or written from that widget.
+#pragma once
+#include <cstdio>
+
+struct PtWidget_t;
+
+// Replaces the letter in memory by the widget's text and font runs.
+void saveLetter(PtWidget_t* widget);
+// Puts the letter in memory into the widget; nothing when there is none.
+void loadLetter(PtWidget_t* widget);
+// Writes or reads a letter model between the widget and the open file.
+int saveModelLetter(FILE* file, PtWidget_t* widget);
+int loadModelLetter(FILE* file, PtWidget_t* widget);
+// Measures the widget's text; 0 when it fits a page, -1 when it does not.
+int calculateTextHeight(PtWidget_t* widget);
