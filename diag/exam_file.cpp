@@ -12,7 +12,7 @@
 #include "diag/diag_globals.h"
 #include "diag/file_io.h"
 #include "diag/proto_file.h"
-#include "diag/section_io.h"
+#include "common/archive/section_img.h"
 #include "diag/seams.h"
 #include "diag/working_set.h"
 #include "platform/devroot.h"
