@@ -1,0 +1,26 @@
+// Column conditioning: the in-place transforms every spectral column goes
+// through before its envelopes are measured. All work on 256-byte columns.
+#pragma once
+#include <cstdint>
+
+// destination[i] = source[255 - i]. Source and destination must differ.
+void reverseBuffSpectre(const uint8_t* source, uint8_t* destination);
+
+// Rotates the board's column (zero frequency at bins 127..129) so that the
+// zero line comes to bin 2b. Destination may equal source.
+void setColonneSpectre256(uint8_t* destination, const uint8_t* source, int8_t baseline);
+
+// column[i] = table[column[i]].
+void correctionSpectre(uint8_t* column, const uint8_t* table);
+
+// 7-bin moving average: output bins 4..252 = mean of input bins i-3..i+3
+// (integer division), bins 0..3 and 253..255 = 0.
+void setSmoothingSpectrum(const uint8_t* input, uint8_t* output);
+
+// Outside the envelopes (forward height `fwdHeight`, reverse `revHeight`,
+// zero line `zero`) the column takes the smoothed values.
+void setSmoothingBackground(uint8_t* column, const uint8_t* smoothed, int fwdHeight, int revHeight,
+                            int zero);
+
+// The zero line of baseline b: bin 2b, modulo 256.
+inline int zeroLineBin(int8_t baseline) { return (2 * int(baseline)) & 0xFF; }
