@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <string>
 
+#include "common/archive/letter.h"
 #include "diag/proto_model.h"
 
-#if __has_include("common/records/fiche_patient.h") && __has_include("common/archive/letter_file.h")
+#if __has_include("common/records/fiche_patient.h")
 #define TCD_EXAM_DEPS_READY 1
 #else
 #define TCD_EXAM_DEPS_READY 0
@@ -26,9 +27,8 @@ bool readExamUser(Exam* exam, FILE* stream);
 std::string examFileNameOf(const Exam* exam);
 int examTypeOf(const Exam* exam);
 
-// The report letter section body.
-int getSizeLetter();
-int saveLetterInFile(FILE* stream);
+// The report letter section body (the letter library reads it within the
+// section; a letter-less record is no fault).
 int loadLetterSection(FILE* stream, uint32_t size);
 
 // Review screens: page images written into the examination file (none

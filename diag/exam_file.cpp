@@ -65,7 +65,7 @@ bool writeVessels(Exam* exam, FILE* stream) {
 }
 
 bool writeLetterAndComment(FILE* stream, bool comment) {
-  if (!section(stream, SECTION_EXAM_LETTER, static_cast<uint32_t>(getSizeLetter())) || saveLetterInFile(stream) != 0) {
+  if (!section(stream, SECTION_EXAM_LETTER, getSizeLetter()) || saveLetterInFile(stream) == LETTER_WRITE_FAILED) {
     perror("save ProtoExam: Error writing letter");
     return false;
   }

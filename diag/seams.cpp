@@ -22,3 +22,4 @@ int loadBufferImageInFile(FILE* stream, uint32_t size) {
 void initCurrentProbe(Exam*) {}
 void giveCurrentCardsToExam(Exam*) {}
 void takeCardsOfRestoredExam(Exam*) {}
+
