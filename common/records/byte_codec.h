@@ -1,0 +1,47 @@
+// Little-endian fixed-width fields of the stored records, written and read
+// one field at a time so the stored layout never depends on the compiler's.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace records {
+
+inline void putU8(uint8_t* b, size_t at, uint8_t v) { b[at] = v; }
+inline void putU16(uint8_t* b, size_t at, uint16_t v) {
+  b[at] = uint8_t(v);
+  b[at + 1] = uint8_t(v >> 8);
+}
+inline void putU32(uint8_t* b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+}
+inline void putF32(uint8_t* b, size_t at, float v) {
+  uint32_t u;
+  std::memcpy(&u, &v, 4);
+  putU32(b, at, u);
+}
+inline void putBytes(uint8_t* b, size_t at, const void* src, size_t n) { std::memcpy(b + at, src, n); }
+
+inline uint8_t getU8(const uint8_t* b, size_t at) { return b[at]; }
+inline uint16_t getU16(const uint8_t* b, size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
+inline uint32_t getU32(const uint8_t* b, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | b[at + i];
+  return v;
+}
+inline float getF32(const uint8_t* b, size_t at) {
+  uint32_t u = getU32(b, at);
+  float v;
+  std::memcpy(&v, &u, 4);
+  return v;
+}
+inline void getBytes(const uint8_t* b, size_t at, void* dst, size_t n) { std::memcpy(dst, b + at, n); }
+
+// A character field that may fill its whole width without a terminating
+// zero, as a string bounded by that width.
+inline size_t fieldLength(const char* f, size_t width) {
+  const void* z = std::memchr(f, 0, width);
+  return z ? size_t(static_cast<const char*>(z) - f) : width;
+}
+
+}  // namespace records
