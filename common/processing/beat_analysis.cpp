@@ -1,0 +1,157 @@
+#include "common/processing/beat_analysis.h"
+
+#include "common/processing/round_value.h"
+
+namespace {
+
+struct OwnWords {
+  int height, mean, power, sysDist, endDist, beatFlag;
+  int otherHeight, otherMean, otherPower;
+};
+constexpr OwnWords kForward{colw::kFwdHeight, colw::kFwdMean,    colw::kFwdPower,
+                            colw::kFwdSysDist, colw::kFwdEndDist, colw::kFwdBeatFlag,
+                            colw::kRevHeight, colw::kRevMean,    colw::kRevPower};
+constexpr OwnWords kReverse{colw::kRevHeight, colw::kRevMean,    colw::kRevPower,
+                            colw::kRevSysDist, colw::kRevEndDist, colw::kRevBeatFlag,
+                            colw::kFwdHeight, colw::kFwdMean,    colw::kFwdPower};
+
+float gateResolution(const ProcessingEnv& env, const GateSettings& s) {
+  if (s.resolutionCode < 0 || s.resolutionCode >= 17) return 0.0f;
+  return env.calculResolution ? env.calculResolution(s.resolutionCode) : s.resolutionHz;
+}
+
+void computeIndices(ProcessingEnv& env, GateProcessing& g, int direction) {
+  GateIndexTables& t = g.indices;
+  const CalculIndice& in = direction > 0 ? g.calcul : g.calculN;
+  StructIndice* entries = direction > 0 ? t.forward : t.reverse;
+  const ParamTO& to = env.paramTO ? *env.paramTO : CurrentParamTO;
+  for (int k = 0; k < t.count && k < kMaxIndexEntries; ++k) calculeindice(entries[k], in, env.filter, to);
+}
+
+}  // namespace
+
+int ringIndexBack(int column, int distance, int ringLength) {
+  int i = column - distance;
+  if (i < 0) i += ringLength;
+  if (i < 0 || i >= ringLength) i = 0;
+  return i;
+}
+
+void launchAlgoEmboliDetection(ProcessingEnv& env, GateProcessing& g, const GateSettings& s,
+                               const TraitementResult& r, int column) {
+  const bool live = env.fftStarted && env.recording && env.flagEmbole == 1;
+  if (!live && env.flagEmbole != 2) return;
+  const EmboliDispatch plan =
+      emboliDispatchPlan(s.gate, env.gate0ModeEmbole, s.probeType, env.linked0, env.linked2);
+  for (int i = 0; i < plan.count; ++i) {
+    const EmboleRecord rec = plan.record[i];
+    if (rec == EmboleRecord::CompanionR && !emboleInProgress(env.emboli, EmboleRecord::UnitR)) continue;
+    if (rec == EmboleRecord::CompanionL && !emboleInProgress(env.emboli, EmboleRecord::UnitL)) continue;
+    detectEmbole(env.emboli, rec, float(r.emboliF), float(r.emboliR), int16_t(r.fwdHeight),
+                 uint32_t(column), s.gate, g.flux.max_correl);
+  }
+  if (env.nbPointsCorrelEmbole > 19 || env.nbPointsCorrelEmbole < 0) env.nbPointsCorrelEmbole = 0;
+  updateFluxReflux(g.flux, env.nbPointsCorrelEmbole, float(r.emboliF), float(r.emboliR));
+}
+
+void traitement(ProcessingEnv& env, GateProcessing& g, GateSettings& s, ColonneSpectre* const* ring,
+                int ringLength, int column, int direction, CalculRecord* calculRow, int16_t* ioRow) {
+  if (ringLength <= 0) return;
+  if (column < 0) column = 0;
+  if (column >= ringLength || !ring[column]) return;
+  const ColonneSpectre& col = *ring[column];
+  const OwnWords& w = direction > 0 ? kForward : kReverse;
+  TraitementResult& prev = direction > 0 ? g.result : g.resultN;
+  CalculIndice& in = direction > 0 ? g.calcul : g.calculN;
+
+  // Replay: the column says what the gate's resolution was.
+  if (!env.fftStarted && env.resolMonitOK) {
+    s.resolutionCode = col.w(colw::kResolution);
+    s.modeHS = col.w(colw::kModeHS);
+  }
+  in.frequency = s.frequency;
+  in.diameter = s.diameter;
+  in.angle = s.angle;
+  in.resolution = gateResolution(env, s);
+
+  // The new result starts from the previous one (fields a pass leaves alone carry over).
+  TraitementResult r = prev;
+  r.fwdHeight = col.w(colw::kFwdHeight);
+  r.fwdMean = col.w(colw::kFwdMean);
+  r.revHeight = col.w(colw::kRevHeight);
+  r.revMean = col.w(colw::kRevMean);
+  r.sysDist = col.w(w.sysDist);
+  r.endDist = col.w(w.endDist);
+  const bool beatFlag = col.w(w.beatFlag) == 1;
+  r.flowArea = col.w(colw::kFlowArea);
+  r.riseArea = col.w(colw::kRiseArea);
+  r.emboliF = col.w(colw::kEmboliFwd);
+  r.emboliR = col.w(colw::kEmboliRev);
+
+  calculSigne(r, prev, col.w(w.power), col.w(w.otherPower));
+  if (!(s.curveChoice & 4))
+    calculEnvMax(r, prev, col.w(w.height), col.w(w.mean));
+  else
+    calculEnvDir(r, prev, col.w(w.height), col.w(w.mean), col.w(w.otherHeight), col.w(w.otherMean));
+
+  if (!env.moduleQ7) {
+    launchAlgoEmboliDetection(env, g, s, r, column);
+  } else if (s.gate == 0 && column % 200 == 0 && env.analog) {
+    int16_t inputs[4];
+    for (int k = 0; k < 4; ++k) inputs[k] = col.sw(colw::kAnalogFirst + k);
+    updateInputIndices(*env.analog, inputs, env.filter);
+  }
+
+  r.counter = uint16_t(prev.counter + 1);
+  if (r.counter > kNoBeatLimit) {
+    in.period = r.counter;
+    in.noBeat = 1;
+    in.sumMeans = r.sumMeans;
+    in.sumHeights = r.sumHeights;
+    r.counter = 0;
+    r.sumMeans = r.sumHeights = 0;
+    r.firstBeat = 0;
+    computeIndices(env, g, direction);
+  } else if (beatFlag && r.counter >= kMinBeatColumns) {
+    if (r.firstBeat == 1) {
+      int sys = r.sysDist;
+      const int end = r.endDist;
+      if (end < sys) sys = end / 2;
+      const ColonneSpectre& prevBeat = *ring[ringIndexBack(column, r.counter, ringLength)];
+      r.prevSysDist = prevBeat.w(w.sysDist);
+      r.prevEndDist = prevBeat.w(w.endDist);
+      r.period = uint16_t(r.counter + r.prevSysDist - sys);
+      in.period = r.period;
+      const ColonneSpectre& sysCol = *ring[ringIndexBack(column, sys, ringLength)];
+      const ColonneSpectre& endCol = *ring[ringIndexBack(column, end, ringLength)];
+      if (s.toProbe) {
+        const int h = sysCol.w(w.height);
+        if (h != 0) {
+          r.riseTime = int16_t(roundValue(float(roundValue(float(r.riseArea) * 1.625f)) / float(h)));
+          r.sysToFlowEnd = int16_t(
+              roundValue(float(roundValue(float(int(r.flowArea) - int(r.riseArea)) * 1.625f)) / float(h)));
+          r.flowTime = int16_t(r.riseTime + r.sysToFlowEnd);
+        }
+      }
+      in.sysHeight = sysCol.w(w.height);
+      in.sysMean = sysCol.w(w.mean);
+      in.edHeight = endCol.w(w.height);
+      in.edMean = endCol.w(w.mean);
+      in.minHeight = r.minHeight;
+      in.sumMeans = r.sumMeans;
+      in.sumHeights = r.sumHeights;
+      in.flowTime = uint8_t(r.flowTime & 0xFF);
+      in.flowArea = r.flowArea;
+      in.riseTime = r.riseTime;
+      computeIndices(env, g, direction);
+    }
+    r.firstBeat = 1;
+    r.counter = 0;
+    r.sumMeans = r.sumHeights = 0;
+    r.minHeight = int16_t(in.sysHeight);
+    in.noBeat = 0;
+  }
+  prev = r;
+
+  if (env.recording && env.fftStarted && calculRow) saveBufferCalcul(col, *calculRow, env.moduleQ7 ? ioRow : nullptr);
+}

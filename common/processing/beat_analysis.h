@@ -1,0 +1,28 @@
+// Beat-to-beat analysis of one direction of one gate: follows the beats the
+// detectors flagged, assembles each counted beat into the index inputs and
+// recomputes the gate's live indices of that direction.
+#pragma once
+#include <cstdint>
+
+#include "common/processing/calcul_record.h"
+#include "common/processing/colonne_spectre.h"
+#include "common/processing/gate_processing.h"
+
+inline constexpr int kMinBeatColumns = 31;   // a faster beat (above 387 per minute) is ignored
+inline constexpr int kNoBeatLimit = 600;     // 3 s without a counted beat
+
+// One pass over column `column` of the processed ring (pointer table of
+// `ringLength` columns) for `direction` +1 (forward) or -1 (reverse).
+// While recording with the board running the column's result row goes to
+// `calculRow` (and its analog inputs to `ioRow`) when given.
+void traitement(ProcessingEnv& env, GateProcessing& g, GateSettings& s, ColonneSpectre* const* ring,
+                int ringLength, int column, int direction, CalculRecord* calculRow = nullptr,
+                int16_t* ioRow = nullptr);
+
+// The emboli step of each pass: the detector on the records the gate's curve
+// runs on, then the gate's flux/reflux correlation.
+void launchAlgoEmboliDetection(ProcessingEnv& env, GateProcessing& g, const GateSettings& s,
+                               const TraitementResult& r, int column);
+
+// Column c - distance of a ring: one wrap below 0, column 0 when still outside.
+int ringIndexBack(int column, int distance, int ringLength);

@@ -1,0 +1,33 @@
+// The per-direction working state of the beat-to-beat analysis and its
+// per-column accumulators.
+#pragma once
+#include <cstdint>
+
+// One direction of one gate (`Result_M1`, `ResultN_M1`). Each pass builds a
+// new one from the column and the previous one. The per-beat sums are 32-bit
+// (in memory only): a slow beat of 300 columns at 130 bins passes 16 bits.
+struct TraitementResult {
+  uint16_t fwdHeight, fwdMean, revHeight, revMean;
+  int32_t sumMeans;
+  int32_t sumHeights;
+  int16_t minHeight;
+  uint16_t sysDist, endDist;
+  uint16_t prevSysDist, prevEndDist;
+  uint16_t counter;  // columns since the last counted beat
+  uint16_t period;   // systole to systole of the last counted beat
+  float trigger;
+  uint8_t direction;  // 0 own direction dominant, 1 the other
+  uint16_t flowArea, riseArea;
+  int16_t riseTime, sysToFlowEnd, flowTime;
+  uint16_t firstBeat;
+  uint16_t emboliF, emboliR;
+};
+
+// The direction rule applied to one pass: own power against the other's.
+void calculSigne(TraitementResult& now, const TraitementResult& prev, int ownPower, int otherPower);
+
+// Per-beat accumulators: running minimum and sums of the envelope.
+void calculEnvMax(TraitementResult& now, const TraitementResult& prev, int height, int mean);
+// Directional form: when the other direction dominates it counts negative.
+void calculEnvDir(TraitementResult& now, const TraitementResult& prev, int height, int mean,
+                  int otherHeight, int otherMean);

@@ -1,0 +1,36 @@
+#include "common/processing/emboli_hooks.h"
+
+EmboliDispatch emboliDispatchPlan(int gate, bool gate0ModeEmbole, int probeType, int linked0,
+                                  int linked2) {
+  EmboliDispatch plan;
+  if ((gate == 0 && gate0ModeEmbole) || probeType == 5 || probeType == 14)
+    plan.record[plan.count++] = EmboleRecord::UnitR;
+  if (gate == 2)
+    plan.record[plan.count++] = EmboleRecord::UnitL;
+  else if (gate == 1 && linked0 == 1)
+    plan.record[plan.count++] = EmboleRecord::CompanionR;
+  else if (gate == 3 && linked2 == 3)
+    plan.record[plan.count++] = EmboleRecord::CompanionL;
+  return plan;
+}
+
+void updateFluxReflux(FluxRefluxState& st, int p, float flux, float reflux) {
+  st.BuffFlux[p] = flux;
+  st.BuffReflux[p] = reflux;
+  st.max_correl = 0.0f;
+  // Oldest first: positions p + 1 onwards, wrapping.
+  float a[20], b[20];
+  for (int i = 0; i < 20; ++i) {
+    a[i] = st.BuffFlux[(p + 1 + i) % 20];
+    b[i] = st.BuffReflux[(p + 1 + i) % 20];
+  }
+  float best = 0.0f;
+  for (int k = 0; k < 20; ++k) {
+    float x = 0.0f;
+    for (int i = 0; i < 20; ++i) x += a[i] * b[(i + k) % 20];
+    if (x > best) best = x;
+  }
+  float energy = 0.0f;
+  for (int i = 0; i < 20; ++i) energy += a[i] * a[i];
+  if (energy != 0.0f) st.max_correl = best / energy;
+}

@@ -1,0 +1,54 @@
+// Where the processing meets the emboli detector. The detector owns its
+// state (unit records with their companions, curve filters, counters) behind
+// `EmboliDetector`; the processing calls it through these entry points.
+#pragma once
+#include <cstdint>
+
+#include "common/processing/colonne_spectre.h"
+
+struct EmboliDetector;
+
+// The detection records a gate's curve can be followed on.
+enum class EmboleRecord : uint8_t {
+  UnitR,       // `current_embole_R`, unit 0, side byte 0
+  UnitL,       // `current_embole_L`, unit 1, side byte 1
+  CompanionR,  // the companion that `current_embole_R` holds
+  CompanionL,
+};
+
+// Detector entry points (emboli_seam.cpp until the detector lands).
+// The emboli curve of a processed column: words 144-149.
+void detectCourbeEmbolefb(EmboliDetector* det, ColonneSpectre& column, const uint8_t* smoothed,
+                          int gate, int8_t baseline);
+// Follows one column of the curve on `record`; `maxCorrel` is the gate's
+// flux/reflux correlation of the previous column.
+void detectEmbole(EmboliDetector* det, EmboleRecord record, float value, float reverseValue,
+                  int16_t envelope, uint32_t column, int gate, float maxCorrel);
+// True when the unit record shows an embolus in progress.
+bool emboleInProgress(const EmboliDetector* det, EmboleRecord unitRecord);
+// Restores the curve filters from their saved copies (re-processing).
+void initStructCorrelEmbole(EmboliDetector* det);
+
+// Which records the curve of gate `gate` runs on at this column, in order. A
+// companion entry runs only while its unit record shows an embolus in
+// progress, which the caller asks the detector just before.
+struct EmboliDispatch {
+  int count = 0;
+  EmboleRecord record[2];
+};
+// gate0ModeEmbole: gate 0's emboli mode; probeType: the gate's probe type;
+// linked0 / linked2: getCanalLinked(0) and getCanalLinked(2).
+EmboliDispatch emboliDispatchPlan(int gate, bool gate0ModeEmbole, int probeType, int linked0,
+                                  int linked2);
+
+// Flux/reflux correlation of one gate: the last 20 forward and reverse curve
+// values and their best normalised cross-correlation.
+struct FluxRefluxState {
+  float BuffFlux[20];
+  float BuffReflux[20];
+  float max_correl;
+};
+
+// Stores the gate's curve values at write position `position` (0..19) and
+// recomputes max_correl.
+void updateFluxReflux(FluxRefluxState& st, int position, float flux, float reflux);

@@ -1,0 +1,212 @@
+#include "common/processing/peaks.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/processing/round_value.h"
+
+namespace {
+
+constexpr int kNoBeatColumns = 600;
+constexpr int kMinRise = 11;
+constexpr int kFlowWindow = 20;  // columns of flow always counted after a TO systole
+constexpr int kSystoleSearch = 46;
+
+// Word numbers of one direction's outputs.
+struct DirWords {
+  int flag, endDist, sysDist, sysMinusFlow;
+};
+constexpr DirWords kForward{colw::kFwdBeatFlag, colw::kFwdEndDist, colw::kFwdSysDist,
+                            colw::kFwdSysMinusFlow};
+constexpr DirWords kReverse{colw::kRevBeatFlag, colw::kRevEndDist, colw::kRevSysDist,
+                            colw::kRevSysMinusFlow};
+
+uint16_t clampWord(int32_t v) { return uint16_t(std::clamp<int32_t>(v, 0, 65535)); }
+
+struct Template {
+  float v[kCorrelHistory];
+  Template() { generateBuffReferenceMax(v, kCorrelHistory, 10, 45, 100); }
+};
+
+}  // namespace
+
+void initStructCorrelSpectre(StructCorrelSpectre& rec) {
+  rec.riseCount = 0;
+  rec.fallCount = 0;
+  rec.correlMax = 0.0f;
+  rec.correlMaxPrev = 0.0f;
+  rec.spare[0] = rec.spare[1] = 500.0f;
+  std::fill(rec.history, rec.history + kCorrelHistory, 0.0f);
+  rec.length = 50;
+  rec.beatCounter = 0;
+  rec.beatLengthPrev = 0;
+}
+
+void generateBuffReferenceMax(float* out, int length, int rise, int fall, int peak) {
+  std::fill(out, out + length, 0.0f);
+  const int start = length - rise - fall;
+  const int up = rise > 0 ? peak / rise : 0;
+  const int down = fall > 0 ? peak / fall : 0;
+  for (int i = 0; i < rise; ++i)
+    if (start + i >= 0) out[start + i] = float(i * up);
+  for (int i = 0; i < fall; ++i)
+    if (start + rise + i >= 0) out[start + rise + i] = float(peak - i * down);
+  for (int i = 0; i < length; ++i) out[i] = std::max(out[i], 0.0f);
+}
+
+const float* BuffSpectreRefMax() {
+  static const Template t;
+  return t.v;
+}
+
+int calculPositionPics(StructCorrelSpectre& rec, ColonneSpectre& column, bool toProbe, int direction) {
+  if (++rec.beatCounter > kNoBeatColumns) initStructCorrelSpectre(rec);
+  const int16_t height = column.sw(direction > 0 ? colw::kFwdHeight : colw::kRevHeight);
+  std::memmove(rec.history, rec.history + 1, (kCorrelHistory - 1) * sizeof(float));
+  rec.history[kCorrelHistory - 1] = float(height);
+  const DirWords& w = direction > 0 ? kForward : kReverse;
+  column.w(w.flag) = 0;
+  column.w(w.endDist) = 0;
+  column.w(w.sysDist) = 0;
+  column.w(w.sysMinusFlow) = 0;
+  column.w(colw::kFlowArea) = 0;
+  column.w(colw::kRiseArea) = 0;
+  return calculCorrelationSpectre(rec, column, toProbe, direction);
+}
+
+int calculCorrelationSpectre(StructCorrelSpectre& rec, ColonneSpectre& column, bool toProbe,
+                             int direction) {
+  const float* ref = BuffSpectreRefMax();
+  const int len = std::clamp(rec.length, 1, kCorrelHistory);
+  float r = 0.0f;
+  for (int i = kCorrelHistory - len; i < kCorrelHistory; ++i) r += rec.history[i] * ref[i];
+
+  if (r > rec.correlMax) {  // still rising; short dips count as rise
+    if (rec.fallCount >= 1 && rec.fallCount <= 19) rec.riseCount += rec.fallCount;
+    rec.riseCount += 1;
+    rec.correlMax = r;
+    rec.fallCount = 0;
+    return 0;
+  }
+  if (!(rec.correlMax > rec.correlMaxPrev * 0.5f)) return 0;
+  const int fallBefore = rec.fallCount;
+  rec.fallCount += 1;
+  if (rec.fallCount <= len / 2) return 0;
+  if (rec.riseCount < kMinRise) {  // too short to be a systolic peak
+    rec.correlMax = 0.0f;
+    rec.riseCount = 0;
+    return 0;
+  }
+
+  const float* h = rec.history;
+  const int s = recupPosSystole(h, fallBefore + kSystoleSearch);
+  const int d = recupPosDiastole(h, s, len);
+  int flowLength = 0;
+  int endDist;
+  if (toProbe && direction > 0) {
+    int riseLength = 0;
+    const int32_t rise = recupSigma(h, d, s, &riseLength);
+    column.w(colw::kRiseArea) = clampWord(rise);
+    column.w(colw::kFlowArea) = clampWord(recupFlowsigma(h, rise, s, &flowLength));
+    endDist = (kCorrelHistory - 1 - s) + riseLength;
+  } else {
+    endDist = kCorrelHistory - 1 - d;
+  }
+  const int sysDist = kCorrelHistory - 1 - s;
+  if (endDist < sysDist) return 0;  // dropped silently; the record carries on
+
+  const int flag = h[s] - h[d] >= 10.0f ? 1 : 0;
+  const DirWords& w = direction > 0 ? kForward : kReverse;
+  column.w(w.flag) = uint16_t(flag);
+  column.w(w.endDist) = clampWord(endDist);
+  column.w(w.sysDist) = clampWord(sysDist);
+  column.w(w.sysMinusFlow) = clampWord(sysDist - flowLength);  // a flow past the column is not a distance
+
+  rec.length = adjustBufferCorrel(len, rec.beatCounter, rec.beatLengthPrev);
+  rec.beatLengthPrev = rec.beatCounter;
+  rec.beatCounter = 0;
+  rec.fallCount = 0;
+  rec.riseCount = 0;
+  rec.correlMaxPrev = rec.correlMax;
+  rec.correlMax = 0.0f;
+  return flag;
+}
+
+int recupPosSystole(const float* h, int offset) {
+  const int first = std::max(290 - offset, 0);
+  const int last = std::min(309 - offset, kCorrelHistory - 1);
+  int best = std::clamp(300 - offset, 0, kCorrelHistory - 1);
+  for (int i = first; i <= last; ++i)
+    if (h[i] > float(roundValue(h[best]))) best = i;
+  return best;
+}
+
+int recupPosDiastole(const float* h, int s, int length) {
+  // m(c): 5-point mean of the history, defined for c = 2 .. s - 3.
+  auto m = [h](int c) { return (h[c - 2] + h[c - 1] + h[c] + h[c + 1] + h[c + 2]) / 5.0f; };
+  const int a = std::max(s - length / 2, 0);
+  if (a >= s - 5) return a;
+  int d = a;
+  int v = 500;
+  int p = 0;
+  int q = 0;
+  // The smoothed curve starts at index 2; earlier starts begin there.
+  for (int i = std::max(a, 2); i <= s - 6; ++i) {
+    const int r = roundValue(m(i + 1) - m(i));
+    if (r >= 0 && q <= 0) {  // the smoothed curve stops falling: close the valley
+      if (float(v) <= h[d]) d = p;
+      v = 500;
+    }
+    if (h[i] <= float(v)) {
+      v = roundValue(h[i]);
+      p = i;
+    }
+    q = r;
+  }
+  return d;
+}
+
+int32_t recupSigma(const float* h, int d, int s, int* riseLength) {
+  int32_t area = 0;
+  for (int i = d; i < s; ++i) area = roundValue(float(area) + h[i]);
+  *riseLength = h[s] > 0.0f ? roundValue(float(area) * 1.625f / h[s]) : 0;
+  return area;
+}
+
+int32_t recupFlowsigma(const float* h, int32_t riseArea, int s, int* flowLength) {
+  int32_t sum = riseArea;
+  int j;
+  bool inRange = s < 281;
+  if (inRange) {
+    for (int i = s; i < s + kFlowWindow; ++i) sum = roundValue(float(sum) + h[i]);
+    j = s + kFlowWindow;
+  } else {
+    std::puts("SFipos + DELTA_PIC_TO out of range !!!");
+    j = s;
+  }
+  bool firstPass = true;
+  while (j < 290) {
+    const int u = int(firstPass ? h[s] : h[j - 1]);
+    firstPass = false;
+    if (float(u) <= h[j + 10] && roundValue(h[j + 1] - h[j]) >= 0 && roundValue(h[j + 2] - h[j + 1]) >= 0)
+      break;
+    sum = roundValue(float(sum) + h[j]);
+    ++j;
+  }
+  if (!inRange || !(h[s] > 0.0f))
+    *flowLength = 0;
+  else
+    *flowLength = roundValue(float(sum - riseArea) * 13.0f / (8.0f * h[s]));
+  return sum;
+}
+
+int adjustBufferCorrel(int length, int beatLength, int beatLengthPrev) {
+  if (beatLengthPrev != 0 &&
+      std::abs(roundValue(float(beatLength - beatLengthPrev) / float(beatLengthPrev))) > 1)
+    return 50;
+  if (beatLength < 31 || beatLength > 599) return 50;
+  const int m = (3 * length + beatLength) / 4;
+  return std::clamp(m, 45, 300);
+}

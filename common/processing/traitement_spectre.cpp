@@ -1,0 +1,75 @@
+#include "common/processing/traitement_spectre.h"
+
+#include <cstring>
+
+#include "common/processing/beat_analysis.h"
+#include "common/processing/conditioning.h"
+
+namespace {
+
+void drawMarker(ColonneSpectre& out, int markerWidth, int8_t baseline) {
+  const int z = zeroLineBin(baseline);
+  out.bins[z] = 255;
+  if (markerWidth > 1 && z + 1 < 256) out.bins[z + 1] = 255;
+}
+
+}  // namespace
+
+void setLBasePosition(ColonneSpectre& out, int markerWidth, int8_t baseline) {
+  std::memset(out.bins, 0, sizeof out.bins);
+  drawMarker(out, markerWidth, baseline);
+}
+
+void traitementSpectre(ProcessingEnv& env, GateProcessing& g, const GateSettings& s,
+                       const ColonneSpectre& raw, ColonneSpectre& out) {
+  if (!env.resolMonitOK) return;  // stored before columns carried their resolution: shown as stored
+  if (env.trendFlag && !env.recordFullSpectre && !env.eventFlag) {
+    setLBasePosition(out, env.markerWidth, s.baseline);
+    return;
+  }
+  out.w(colw::kResolution) = raw.w(colw::kResolution);
+  out.w(colw::kModeHS) = raw.w(colw::kModeHS);
+
+  uint8_t* bins = out.bins;
+  if (s.invert)
+    reverseBuffSpectre(raw.bins, bins);
+  else
+    std::memcpy(bins, raw.bins, 256);
+  bins[127] = bins[128] = bins[129] = 0;  // zero-frequency bins in the board's order
+  setColonneSpectre256(bins, bins, s.baseline);
+  if (s.tableAffine) correctionSpectre(bins, s.tableAffine);
+
+  ParamSpectre defaults;
+  ParamSpectre* ps = env.paramSpectre;
+  if (!ps) {
+    initStructParamSpectre(defaults);
+    ps = &defaults;
+  }
+  setSmoothingSpectrum(bins, g.smooth);
+  if (ps->smoothing == 1) std::memcpy(bins, g.smooth, 256);
+
+  if (env.deriveEnvelopeCoefs) initCoefEnveloppe(*ps, s.freqCode, s.toProbe);
+  detectEnveloppeSpectref(out, g.smooth, g.env, g.envN, s.baseline, ps->coefA, ps->coefX, ps->coefS);
+
+  const int z = zeroLineBin(s.baseline);
+  setSmoothingBackground(bins, g.smooth, out.w(colw::kFwdHeight), out.w(colw::kRevHeight), z);
+  detectEnvelopDir(out, g.dir);
+  // Off-line re-detection rebuilds the curve too (flag 2), not only live detection.
+  if (env.flagEmbole == 1 || env.flagEmbole == 2)
+    detectCourbeEmbolefb(env.emboli, out, g.smooth, s.gate, s.baseline);
+
+  if (ps->noSpectrum == 1) std::memset(bins, 0, 256);
+  drawMarker(out, env.markerWidth, s.baseline);
+
+  calculPositionPics(g.correl, out, s.toProbe, +1);
+  if (!s.toProbe) calculPositionPics(g.correlN, out, false, -1);
+}
+
+void processGateColumn(ProcessingEnv& env, GateProcessing& g, GateSettings& s,
+                       const ColonneSpectre& raw, ColonneSpectre* const* ring, int ringLength,
+                       int column, CalculRecord* calculRow, int16_t* ioRow) {
+  if (column < 0 || column >= ringLength || !ring[column]) return;
+  traitementSpectre(env, g, s, raw, *ring[column]);
+  traitement(env, g, s, ring, ringLength, column, +1, calculRow, ioRow);
+  traitement(env, g, s, ring, ringLength, column, -1, calculRow, ioRow);
+}
