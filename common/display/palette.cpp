@@ -9,7 +9,6 @@ uint32_t mypal_W[256];
 uint32_t mypal_eco[256];
 uint32_t mypalM[256];
 uint32_t mypalM_W[256];
-int flag_wrgb = 0;
 
 namespace {
 

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "common/records/device_options.h"
+
 // Spectrum table: 0 the dark blue of an empty bin up to red at 254; 255 is
 // the white of the base line and of resolution changes.
 extern const uint32_t mypal[256];
@@ -15,8 +17,7 @@ extern uint32_t mypal_eco[256];
 // M-mode tables: 0 the background, 127 the zero level.
 extern uint32_t mypalM[256];
 extern uint32_t mypalM_W[256];
-// 1 when the device options ask for the WRGB tables ("Mode RGB").
-extern int flag_wrgb;
+// `flag_wrgb` of the device options ("Mode RGB") selects the WRGB tables.
 
 // Start-up, once the device options are read: the M-mode table, the WRGB
 // tables when `flag_wrgb` is 1, and the economy table of the table in use.
