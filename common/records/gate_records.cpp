@@ -238,7 +238,7 @@ void getModeConfig(int config) {
   mode_multiporte = m.multiporte;
 }
 
-int getPairedGate(int g) {
+int getCanalLinked(int g) {
   if (g < 0 || g > 3) return -1;
   const DoppGate* r = pCurrentDopp[g];
   const int other = g ^ 1;
@@ -267,7 +267,7 @@ void saveCurrentDopp(int g) {
     default: return;
   }
   // The gate may already point at its store.
-  const int paired = r->depthGated == 1 ? getPairedGate(g) : -1;
+  const int paired = r->depthGated == 1 ? getCanalLinked(g) : -1;
   if (store != r) *store = *r;
   if (secondStore && paired >= 0 && secondStore != pCurrentDopp[paired]) *secondStore = *pCurrentDopp[paired];
 }

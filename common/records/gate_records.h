@@ -122,5 +122,7 @@ void getModeConfig(int config);
 // Remembers gate g's settings as the current record of its probe kind, and
 // its paired gate's as the matching second-gate kind.
 void saveCurrentDopp(int g);
-// The other gate of g's unit when the two are paired, else -1.
-int getPairedGate(int g);
+// The other gate of g's unit (0 with 1, 2 with 3) when the two are paired:
+// -1 for a gate above 3, when g is not depth-gated, has type 5 or 10 or is
+// not linkable, or when the other gate has no probe.
+int getCanalLinked(int g);

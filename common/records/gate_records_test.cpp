@@ -237,7 +237,7 @@ TEST(GateDefaults, RememberingAGate) {
   saveCurrentDopp(0);
   EXPECT_EQ(CurrentPen2M1g1.depth, 50);
   EXPECT_EQ(CurrentPen2M1g2.depth, 40);
-  EXPECT_EQ(getPairedGate(0), -1);
+  EXPECT_EQ(getCanalLinked(0), -1);
 
   // Not depth-gated: no pair.
   setup(DefaultPen4M1g1, DefaultPen4M1g2);
@@ -257,8 +257,8 @@ TEST(GateDefaults, RememberingAGate) {
   pCurrentDopp[0]->depth = 44;
   saveCurrentDopp(0);
   EXPECT_EQ(CurrentPen2M1g1.depth, 44);
-  EXPECT_EQ(getPairedGate(0), 1);
-  EXPECT_EQ(getPairedGate(1), 0);
+  EXPECT_EQ(getCanalLinked(0), 1);
+  EXPECT_EQ(getCanalLinked(1), 0);
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#include "monitor/gates/show_config.h"
+
+#include <cstdio>
+
+#include "common/records/gate_records.h"
+#include "monitor/gates/board_calls.h"
+#include "monitor/gates/board_programming.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/seams/window_layout_seams.h"
+
+int courbeAff = 1;
+int speedDopp = 1;
+
+void initGlobalVariables() {
+  const DoppGate* g0 = pCurrentDopp[0];
+  if (g0->probeType == 0) return;
+  courbeAff = g0->courbe;
+  speedDopp = g0->speed;
+}
+
+void showConfig(int config, int start) {
+  std::printf("Show config...\n");
+  getModeConfig(config);
+  setMainWindowTitle(name_config);
+  setWidgetDim(mode_widget);
+  setWidgetPresentation(config, mode_widget);
+  setIndexLabels();
+  std::printf("Set module...\n");
+  showModuleQ7(mode_module_Q7);
+  std::printf("display Info Module OK...\n");
+  showModuleTrendModeM(CurrentParamSpectre.modeM == 1);
+  std::printf("Init wdgt pointers...\n");
+  initWidgetPointers();
+  initGlobalVariables();
+  std::printf("Set paramDop OK!\n");
+  // Live only: not read-only and not showing an archive.
+  if (modeReadOnly != 1 && file_mode < 2) {
+    setParamDopp(CurrentParamSpectre.modeM, 1);
+    if (start == 1) startDoppler();
+  }
+  affParamDopp();
+  std::printf("Aff paramDop OK!\n");
+  showActiveGate();
+  showTrendIndices();
+  std::printf("Aff trend indices OK!\n");
+}

@@ -1,0 +1,30 @@
+#include "monitor/seams/gate_processing_seams.h"
+
+int num_filter = 0;
+float max_correl[4];
+float max_correl_M1[4];
+int emboletimeout[4];
+int flag_embole = 0;
+int flag_resol_monit_OK = 0;
+int flag_monitoring = 0;
+int flag_monitoring_saved = 0;
+int flag_preview_saved = 0;
+int trend_flag = 0;
+int flag_event = 0;
+int flag_alarm = 0;
+int num_current_buffer = -1;
+int real_time_start = 0;
+
+void setIndices(int, int) {}
+void initTraitementSpectre(int) {}
+void initParamTrend() {}
+void setbufferOrder() {}
+int getTimeExam() { return 0; }
+
+int getAgeTO() { return 0; }
+int getWeightTO() { return 0; }
+int getHeightTO() { return 0; }
+int getPressureTO() { return 0; }
+void getTimePressureTO(char* text) {
+  if (text) text[0] = '\0';
+}

@@ -1,0 +1,13 @@
+#include "monitor/seams/window_layout_seams.h"
+
+int mode_module_Q7 = 0;
+
+void setMainWindowTitle(const char*) {}
+void setWidgetDim(int) {}
+void setWidgetPresentation(int, int) {}
+void setIndexLabels() {}
+void showModuleQ7(int) {}
+void showModuleTrendModeM(int) {}
+void initWidgetPointers() {}
+void showActiveGate() {}
+void showTrendIndices() {}

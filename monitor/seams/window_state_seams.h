@@ -1,0 +1,22 @@
+// Monitoring window state shown or changed by the acquisition start: alarm
+// and monitoring-mode indicators, velocity cursors, audiogram module, damage
+// of the gate views. The monitoring window and display work build them for
+// real and remove them from here.
+#pragma once
+
+void showAlarmState();
+void showModeMonitoring();
+int moveHorizontalCursorInOut(int out);
+void showModuleAudiogramme(int show);
+void damageSpectreWidget(int g);
+void damageModeMWidget(int unit);
+void unblockFilterProgress(int g);
+// The live-acquisition look of the window (its indicator set, the frozen
+// marker sent to the back).
+void showWindowLive();
+void flushDisplay();
+
+// Window state read and reset by the acquisition start.
+extern int pos_col_aff;
+extern int pos_col_aff_modeM;
+extern int flag_audiogramme;
