@@ -15,9 +15,9 @@ constexpr OwnWords kReverse{colw::kRevHeight, colw::kRevMean,    colw::kRevPower
                             colw::kRevSysDist, colw::kRevEndDist, colw::kRevBeatFlag,
                             colw::kFwdHeight, colw::kFwdMean,    colw::kFwdPower};
 
-float gateResolution(const ProcessingEnv& env, const GateSettings& s) {
-  if (s.resolutionCode < 0 || s.resolutionCode >= 17) return 0.0f;
-  return env.calculResolution ? env.calculResolution(s.resolutionCode) : s.resolutionHz;
+float gateResolution(const ProcessingEnv& env, const GateSettings& s, int code) {
+  if (code < 0 || code >= 17) return 0.0f;
+  return env.calculResolution ? env.calculResolution(code) : s.resolutionHz;
 }
 
 void computeIndices(ProcessingEnv& env, GateProcessing& g, int direction) {
@@ -65,14 +65,23 @@ void traitement(ProcessingEnv& env, GateProcessing& g, GateSettings& s, ColonneS
   CalculIndice& in = direction > 0 ? g.calcul : g.calculN;
 
   // Replay: the column says what the gate's resolution was.
-  if (!env.fftStarted && env.resolMonitOK) {
-    s.resolutionCode = col.w(colw::kResolution);
-    s.modeHS = col.w(colw::kModeHS);
+  int resolutionCode = s.resolutionCode;
+  if (env.resolutionRule == ResolutionRule::Monitoring) {
+    if (!env.fftStarted && env.resolMonitOK) {
+      s.resolutionCode = resolutionCode = col.w(colw::kResolution);
+      s.modeHS = col.w(colw::kModeHS);
+    }
+  } else if (env.resolMonitOK && env.numLastColonne == 0) {
+    resolutionCode = col.w(colw::kResolution);
+    if (!env.fftStarted && !env.protectResol) {
+      s.resolutionCode = resolutionCode;
+      s.modeHS = col.w(colw::kModeHS);
+    }
   }
   in.frequency = s.frequency;
   in.diameter = s.diameter;
   in.angle = s.angle;
-  in.resolution = gateResolution(env, s);
+  in.resolution = gateResolution(env, s, resolutionCode);
 
   // The new result starts from the previous one (fields a pass leaves alone carry over).
   TraitementResult r = prev;

@@ -130,16 +130,42 @@ TEST(BeatAnalysis, ResultRowWrittenOnlyWhileRecordingWithTheBoardRunning) {
   }
 }
 
-TEST(BeatAnalysis, ReplayTakesTheResolutionFromTheColumn) {
-  Ring r;
-  r.env.fftStarted = false;
-  r.at(0).w(colw::kResolution) = 7;
-  r.at(0).w(colw::kModeHS) = 1;
+TEST(BeatAnalysis, ResolutionFromTheColumnOrTheGate) {
+  struct Case {
+    const char* name;
+    ResolutionRule rule;
+    bool fft;
+    int numLast;
+    bool protect;
+    float resolution;  // Hz used by the indices (gate code 2, column code 7)
+    int gateCode;      // the gate's code afterwards
+  } cases[] = {
+      {"monitoring live", ResolutionRule::Monitoring, true, 0, false, 20.0f, 2},
+      {"monitoring replay", ResolutionRule::Monitoring, false, 0, false, 70.0f, 7},
+      {"diagnostic live", ResolutionRule::Diagnostic, true, 0, false, 70.0f, 2},
+      {"diagnostic frozen", ResolutionRule::Diagnostic, false, 0, false, 70.0f, 7},
+      {"diagnostic frozen, protected", ResolutionRule::Diagnostic, false, 0, true, 70.0f, 2},
+      {"diagnostic, first column not 0", ResolutionRule::Diagnostic, false, 5, false, 20.0f, 2},
+  };
+  for (const Case& c : cases) {
+    Ring r;
+    r.env.calculResolution = [](int code) { return float(code) * 10.0f; };
+    r.env.resolutionRule = c.rule;
+    r.env.fftStarted = c.fft;
+    r.env.numLastColonne = c.numLast;
+    r.env.protectResol = c.protect;
+    r.s.resolutionCode = 2;
+    r.at(0).w(colw::kResolution) = 7;
+    r.at(0).w(colw::kModeHS) = 1;
+    r.run(0, 0);
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(r.g.calcul.resolution, c.resolution);
+    EXPECT_EQ(r.s.resolutionCode, c.gateCode);
+  }
+  Ring r;  // a code past the table gives no resolution
+  r.env.calculResolution = [](int code) { return float(code) * 10.0f; };
+  r.s.resolutionCode = 17;
   r.run(0, 0);
-  EXPECT_EQ(r.s.resolutionCode, 7);
-  EXPECT_EQ(r.s.modeHS, 1);
-  r.at(1).w(colw::kResolution) = 17;  // past the table: no resolution
-  r.run(1, 1);
   EXPECT_EQ(r.g.calcul.resolution, 0.0f);
 }
 

@@ -16,6 +16,13 @@
 #include "common/processing/param_to.h"
 #include "common/processing/peaks.h"
 
+// Which columns give the gate its resolution code (word 142) and high-speed
+// mode (word 143). Monitoring: a replay (board stopped) takes them from every
+// column and writes them into the gate. Diagnostic: the column's words are
+// used while `numLastColonne` is 0, and also written into the gate when the
+// board is stopped and the record's resolution is not protected.
+enum class ResolutionRule : uint8_t { Monitoring, Diagnostic };
+
 // Program-wide flags and settings the processing reads (and the few it
 // writes: the envelope coefficients of `paramSpectre`, the flux/reflux
 // write position).
@@ -33,6 +40,9 @@ struct ProcessingEnv {
   bool eventFlag = false;
 
   // Differences between the programs.
+  ResolutionRule resolutionRule = ResolutionRule::Monitoring;
+  int numLastColonne = 0;     // diagnostic rule: first valid column of the frozen buffer
+  bool protectResol = false;  // diagnostic rule: flag_protect_resol
   int markerWidth = 2;              // baseline marker bins: tcdmonitor 1 in its full-height layout
   bool deriveEnvelopeCoefs = true;  // tcdmonitor: per probe each column; tcddiag: stored A, X, S
 
