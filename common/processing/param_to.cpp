@@ -64,6 +64,8 @@ void getTimePressureTO(char* buffer, size_t size) {
   buffer[k] = '\0';
 }
 
+void getTimePressureTO(char* buffer) { getTimePressureTO(buffer, sizeof CurrentParamTO.timePressure); }
+
 void setParamTO(int age, int weight, int height, int pressure, const char* timeText) {
   CurrentParamTO.age = age;
   CurrentParamTO.weight = weight;

@@ -34,6 +34,8 @@ int getHeightTO();
 int getPressureTO();
 // Copies the time text (terminated) into `buffer` of `size` bytes.
 void getTimePressureTO(char* buffer, size_t size);
+// The same into a buffer of at least 52 bytes.
+void getTimePressureTO(char* buffer);
 void setParamTO(int age, int weight, int height, int pressure, const char* timeText);
 // Normal aortic diameter (mm) for the current parameters.
 int getdiameterTO();

@@ -15,16 +15,6 @@ int flag_alarm = 0;
 int num_current_buffer = -1;
 int real_time_start = 0;
 
-void setIndices(int, int) {}
-void initTraitementSpectre(int) {}
 void initParamTrend() {}
 void setbufferOrder() {}
 int getTimeExam() { return 0; }
-
-int getAgeTO() { return 0; }
-int getWeightTO() { return 0; }
-int getHeightTO() { return 0; }
-int getPressureTO() { return 0; }
-void getTimePressureTO(char* text) {
-  if (text) text[0] = '\0';
-}

@@ -4,8 +4,9 @@
 // recording work build them for real and remove them from here.
 #pragma once
 
-void setIndices(int g, int filter);
-void initTraitementSpectre(int g);
+#include "common/processing/param_to.h"
+#include "monitor/processing/monitor_processing.h"
+
 void initParamTrend();
 void setbufferOrder();
 int getTimeExam();
@@ -24,10 +25,3 @@ extern int flag_event;
 extern int flag_alarm;
 extern int num_current_buffer;
 extern int real_time_start;     // HHMMSS
-
-// Patient parameters of the TO probes.
-int getAgeTO();
-int getWeightTO();
-int getHeightTO();
-int getPressureTO();
-void getTimePressureTO(char* text);
