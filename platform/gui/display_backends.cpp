@@ -1,0 +1,156 @@
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/gui/display.h"
+#include "platform/gui/gui_internal.h"
+
+namespace gui {
+
+namespace {
+
+class HeadlessDisplay : public Display {
+ public:
+  const char* name() const override { return "headless"; }
+  void present(cairo_surface_t*, const PhRect_t&) override {}
+  bool poll(PhEvent_t&) override { return false; }
+};
+
+uint32_t sdlKeySym(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_RETURN: return Pk_Return;
+    case SDLK_KP_ENTER: return Pk_KP_Enter;
+    case SDLK_ESCAPE: return Pk_Escape;
+    case SDLK_BACKSPACE: return Pk_BackSpace;
+    case SDLK_TAB: return Pk_Tab;
+    case SDLK_DELETE: return Pk_Delete;
+    case SDLK_HOME: return Pk_Home;
+    case SDLK_END: return Pk_End;
+    case SDLK_LEFT: return Pk_Left;
+    case SDLK_RIGHT: return Pk_Right;
+    case SDLK_UP: return Pk_Up;
+    case SDLK_DOWN: return Pk_Down;
+    case SDLK_PAGEUP: return Pk_Pg_Up;
+    case SDLK_PAGEDOWN: return Pk_Pg_Down;
+    case SDLK_INSERT: return Pk_Insert;
+    default: break;
+  }
+  if (k >= SDLK_F1 && k <= SDLK_F12) return Pk_F1 + uint32_t(k - SDLK_F1);
+  if (k >= 32 && k < 127) return uint32_t(k);
+  return 0;
+}
+
+class SdlDisplay : public Display {
+ public:
+  bool open(int w, int h) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    win_ = SDL_CreateWindow("tcd", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, 0);
+    if (!win_) return false;
+    ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
+    if (!ren_) return false;
+    tex_ = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    return tex_ != nullptr;
+  }
+  ~SdlDisplay() override {
+    if (tex_) SDL_DestroyTexture(tex_);
+    if (ren_) SDL_DestroyRenderer(ren_);
+    if (win_) SDL_DestroyWindow(win_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  const char* name() const override { return "sdl"; }
+  void present(cairo_surface_t* screen, const PhRect_t& r) override {
+    cairo_surface_flush(screen);
+    SDL_Rect rect{r.ul.x, r.ul.y, r.lr.x - r.ul.x + 1, r.lr.y - r.ul.y + 1};
+    const unsigned char* base = cairo_image_surface_get_data(screen);
+    int stride = cairo_image_surface_get_stride(screen);
+    SDL_UpdateTexture(tex_, &rect, base + size_t(r.ul.y) * size_t(stride) + size_t(r.ul.x) * 4, stride);
+    SDL_RenderCopy(ren_, tex_, nullptr, nullptr);
+    SDL_RenderPresent(ren_);
+  }
+  bool poll(PhEvent_t& ev) override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      ev = PhEvent_t{};
+      switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          uint32_t sym = sdlKeySym(e.key.keysym.sym);
+          if (!sym) continue;
+          ev.type = Ph_EV_KEY;
+          auto& k = ev.data.key;
+          uint16_t m = e.key.keysym.mod;
+          k.key_mods = ((m & KMOD_SHIFT) ? Pk_KM_Shift : 0) | ((m & KMOD_CTRL) ? Pk_KM_Ctrl : 0) |
+                       ((m & KMOD_ALT) ? Pk_KM_Alt : 0) | ((m & KMOD_CAPS) ? Pk_KM_Caps_Lock : 0);
+          if (sym < 127 && (m & KMOD_SHIFT) && sym >= 'a' && sym <= 'z') sym -= 32;
+          k.key_sym = k.key_cap = sym;
+          k.key_flags = Pk_KF_Sym_Valid | Pk_KF_Cap_Valid;
+          if (e.type == SDL_KEYDOWN) k.key_flags |= Pk_KF_Key_Down | (e.key.repeat ? Pk_KF_Key_Repeat : 0);
+          return true;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          ev.type = e.type == SDL_MOUSEBUTTONDOWN ? Ph_EV_BUT_PRESS : Ph_EV_BUT_RELEASE;
+          ev.data.ptr.pos = PhPoint_t{short(e.button.x), short(e.button.y)};
+          ev.data.ptr.buttons = e.button.button == SDL_BUTTON_RIGHT ? Ph_BUTTON_MENU : Ph_BUTTON_SELECT;
+          ev.data.ptr.click_count = e.button.clicks;
+          ev.flags = 1;  // screen coordinates
+          return true;
+        case SDL_MOUSEMOTION:
+          if (!e.motion.state) continue;
+          ev.type = Ph_EV_PTR_MOTION_BUTTON;
+          ev.data.ptr.pos = PhPoint_t{short(e.motion.x), short(e.motion.y)};
+          ev.data.ptr.buttons = Ph_BUTTON_SELECT;
+          ev.flags = 1;
+          return true;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+            screenDamage(PhRect_t{{0, 0}, {kScreenW - 1, kScreenH - 1}});
+          continue;
+        default:
+          continue;
+      }
+    }
+    return false;
+  }
+
+ private:
+  SDL_Window* win_ = nullptr;
+  SDL_Renderer* ren_ = nullptr;
+  SDL_Texture* tex_ = nullptr;
+};
+
+std::unique_ptr<Display>& current() {
+  static std::unique_ptr<Display> d;
+  return d;
+}
+
+}  // namespace
+
+std::unique_ptr<Display> makeHeadlessDisplay() { return std::make_unique<HeadlessDisplay>(); }
+
+std::unique_ptr<Display> makeSdlDisplay(int w, int h) {
+  auto d = std::make_unique<SdlDisplay>();
+  if (!d->open(w, h)) return nullptr;
+  return d;
+}
+
+Display& display() {
+  auto& d = current();
+  if (!d) {
+    const char* headless = getenv("TCD_HEADLESS");
+    bool force = headless && *headless && strcmp(headless, "0") != 0;
+    bool has_display = getenv("DISPLAY") || getenv("WAYLAND_DISPLAY");
+    if (!force && has_display) d = makeSdlDisplay(kScreenW, kScreenH);
+    if (!d) d = makeHeadlessDisplay();
+    screenDamage(PhRect_t{{0, 0}, {kScreenW - 1, kScreenH - 1}});
+  }
+  return *d;
+}
+
+void setDisplay(std::unique_ptr<Display> d) {
+  current() = std::move(d);
+  screenDamage(PhRect_t{{0, 0}, {kScreenW - 1, kScreenH - 1}});
+}
+
+}  // namespace gui

@@ -1,0 +1,470 @@
+#include "platform/gui/gui_driver.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "platform/gui/gui_internal.h"
+#include "platform/gui/pg_draw.h"
+#include "platform/gui/pt_list.h"
+#include "platform/gui/pt_loop.h"
+#include "platform/gui/pt_text.h"
+#include "platform/gui/pt_trend.h"
+
+namespace gui {
+bool resourceByName(const std::string& name, long& id, bool& color, bool& text);
+}
+
+using namespace gui;
+
+namespace {
+
+// Runs fn on the GUI side; see the header for when it returns.
+bool onGui(const std::function<bool()>& fn) {
+  if (lockHeld()) return fn();
+  struct State {
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    bool result = false;
+  };
+  auto st = std::make_shared<State>();
+  uint64_t modal_before = modalEntries();
+  post([st, fn] {
+    bool r = fn();
+    std::lock_guard<std::mutex> g(st->m);
+    st->done = true;
+    st->result = r;
+    st->cv.notify_all();
+  });
+  std::unique_lock<std::mutex> l(st->m);
+  for (;;) {
+    if (st->cv.wait_for(l, std::chrono::milliseconds(5), [&] { return st->done; })) return st->result;
+    // The action opened a modal dialog: it goes on once answered.
+    if (modalEntries() != modal_before) return true;
+  }
+}
+
+bool waitUntil(const std::function<bool()>& cond, int timeout_ms) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    if (cond()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    if (lockHeld()) processOnce(5);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+PtWidget_t* liveWidget(const std::string& name) {
+  PtWidget_t* w = PtFindWidgetByName(name.c_str());
+  return (w && !w->destroyed) ? w : nullptr;
+}
+
+bool pointerAt(PtWidget_t* w, unsigned long type, int clicks, PhPoint_t* at = nullptr) {
+  PtWidget_t* win = windowOf(w);
+  if (!visible(w)) return false;
+  PhRect_t r = w->parent ? absRect(w) : PhRect_t{{0, 0}, {short(w->area.size.w - 1), short(w->area.size.h - 1)}};
+  PhEvent_t ev{};
+  ev.type = type;
+  ev.data.ptr.pos = at ? *at : PhPoint_t{short((r.ul.x + r.lr.x) / 2), short((r.ul.y + r.lr.y) / 2)};
+  ev.data.ptr.buttons = Ph_BUTTON_SELECT;
+  ev.data.ptr.click_count = static_cast<uint8_t>(clicks);
+  return deliverPointer(win, &ev);
+}
+
+std::string hex(PgColor_t c) {
+  if (c == Pg_TRANSPARENT) return "transparent";
+  char b[16];
+  snprintf(b, sizeof b, "#%06X", c & 0xFFFFFF);
+  return b;
+}
+
+std::string readResource(PtWidget_t* w, const std::string& r, bool& ok) {
+  ok = true;
+  if (r == "realized") return visible(w) ? "1" : "0";
+  if (r == "blocked") return isEffectivelyBlocked(w) ? "1" : "0";
+  if (r == "set") return (w->flags & Pt_SET) ? "1" : "0";
+  if (r == "selected") return std::to_string(PtWidgetIsClass(w, PtFileSel) ? w->fs_current + 1 : PtListSelectedPos(w));
+  if (r == "selected_text") {
+    const char* t = PtListItemText(w, PtListSelectedPos(w));
+    return t ? t : "";
+  }
+  if (r == "class") return PtClassName(w->cls);
+  if (r == "area") {
+    return std::to_string(w->area.pos.x) + "," + std::to_string(w->area.pos.y) + "," +
+           std::to_string(w->area.size.w) + "," + std::to_string(w->area.size.h);
+  }
+  if (r == "trend_count") return std::to_string(PtTrendCount(w));
+  if (r == "text_height") return std::to_string(PtMultiTextHeight(w));
+  long id;
+  bool color, text;
+  if (!resourceByName(r, id, color, text)) {
+    ok = false;
+    return "";
+  }
+  if (text) return PtGetString(w, id);
+  if (id == Pt_ARG_ITEMS) {
+    std::string out;
+    for (auto& s : res(w, Pt_ARG_ITEMS).items) out += (out.empty() ? "" : "|") + s;
+    return out;
+  }
+  if (id == Pt_ARG_NUMERIC_VALUE || id == Pt_ARG_NUMERIC_MIN || id == Pt_ARG_NUMERIC_MAX) {
+    char b[64];
+    if (PtWidgetIsClass(w, PtNumericFloat)) snprintf(b, sizeof b, "%g", resDouble(w, id, 0));
+    else snprintf(b, sizeof b, "%ld", resLong(w, id, 0));
+    return b;
+  }
+  if (id == Pt_ARG_POS) return std::to_string(w->area.pos.x) + "," + std::to_string(w->area.pos.y);
+  if (id == Pt_ARG_DIM) return std::to_string(w->area.size.w) + "," + std::to_string(w->area.size.h);
+  long v = PtGetLong(w, id);
+  return color ? hex(PgColor_t(v)) : std::to_string(v);
+}
+
+bool writeSurfaceRect(cairo_surface_t* src, PhRect_t r, const std::string& path) {
+  int w = r.lr.x - r.ul.x + 1, h = r.lr.y - r.ul.y + 1;
+  if (w <= 0 || h <= 0) return false;
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  cairo_t* cr = cairo_create(out);
+  cairo_set_source_surface(cr, src, -r.ul.x, -r.ul.y);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  bool ok = cairo_surface_write_to_png(out, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(out);
+  return ok;
+}
+
+uint32_t parseKey(const std::string& s) {
+  static const std::pair<const char*, uint32_t> names[] = {
+      {"Return", Pk_Return}, {"Enter", Pk_Return}, {"Escape", Pk_Escape}, {"Tab", Pk_Tab},
+      {"BackSpace", Pk_BackSpace}, {"Delete", Pk_Delete}, {"Home", Pk_Home}, {"End", Pk_End}, {"Left", Pk_Left},
+      {"Right", Pk_Right}, {"Up", Pk_Up}, {"Down", Pk_Down}, {"Pg_Up", Pk_Pg_Up}, {"Pg_Down", Pk_Pg_Down},
+      {"space", ' '}};
+  for (auto& [n, v] : names)
+    if (s == n) return v;
+  if (s.size() >= 2 && s[0] == 'F' && isdigit(static_cast<unsigned char>(s[1]))) return Pk_F1 + uint32_t(atoi(s.c_str() + 1) - 1);
+  if (s.size() == 1) return uint32_t(static_cast<unsigned char>(s[0]));
+  return uint32_t(strtoul(s.c_str(), nullptr, 0));
+}
+
+}  // namespace
+
+namespace td {
+
+bool pressKey(uint32_t sym, uint32_t mods) {
+  return onGui([=] {
+    PhEvent_t ev{};
+    ev.type = Ph_EV_KEY;
+    ev.data.key.key_mods = mods;
+    ev.data.key.key_sym = ev.data.key.key_cap = sym;
+    ev.data.key.key_flags = Pk_KF_Key_Down | Pk_KF_Sym_Valid | Pk_KF_Cap_Valid;
+    bool ok = deliverKey(&ev);
+    PhEvent_t up = ev;
+    up.data.key.key_flags = Pk_KF_Cap_Valid;
+    deliverKey(&up);
+    return ok;
+  });
+}
+
+bool typeText(const std::string& text) {
+  for (unsigned char c : text)
+    if (!pressKey(c == '\n' ? Pk_Return : c)) return false;
+  return true;
+}
+
+bool click(const std::string& name, int clicks) {
+  return onGui([=] {
+    PtWidget_t* w = liveWidget(name);
+    if (!w) return false;
+    bool ok = true;
+    for (int i = 1; i <= clicks && ok; ++i) {
+      ok = pointerAt(w, Ph_EV_BUT_PRESS, i);
+      if (!ok) break;
+      w = liveWidget(name) ? w : nullptr;
+      if (!w) return true;
+      pointerAt(w, Ph_EV_BUT_RELEASE, i);
+      if (!liveWidget(name)) return true;
+    }
+    return ok;
+  });
+}
+
+bool select(const std::string& name, int pos) {
+  return onGui([=] {
+    PtWidget_t* w = liveWidget(name);
+    if (!w || isEffectivelyBlocked(w)) return false;
+    if (PtWidgetIsClass(w, PtFileSel)) return PtFSSelectPos(w, pos) == 0;
+    return PtListChooseItem(w, pos, 1) == 0;
+  });
+}
+
+bool drag(const std::string& name, int dx, int dy) {
+  return onGui([=] {
+    PtWidget_t* w = liveWidget(name);
+    if (!w || !visible(w)) return false;
+    PhRect_t r = absRect(w);
+    PhPoint_t c{short((r.ul.x + r.lr.x) / 2), short((r.ul.y + r.lr.y) / 2)};
+    if (!pointerAt(w, Ph_EV_BUT_PRESS, 1, &c)) return false;
+    PhPoint_t to{short(c.x + dx), short(c.y + dy)};
+    PtWidget_t* win = windowOf(w);
+    PhEvent_t mv{};
+    mv.type = Ph_EV_PTR_MOTION_BUTTON;
+    mv.data.ptr.pos = to;
+    mv.data.ptr.buttons = Ph_BUTTON_SELECT;
+    deliverPointer(win, &mv);
+    PhEvent_t rel = mv;
+    rel.type = Ph_EV_BUT_RELEASE;
+    rel.data.ptr.click_count = 1;
+    deliverPointer(win, &rel);
+    return true;
+  });
+}
+
+void answer(const std::string& a) { pushAnswer(a); }
+
+std::string get(const std::string& widget, const std::string& resource, bool* ok) {
+  std::string out;
+  bool good = false;
+  onGui([&] {
+    PtWidget_t* w = liveWidget(widget);
+    if (!w) return false;
+    out = readResource(w, resource, good);
+    return good;
+  });
+  if (ok) *ok = good;
+  return out;
+}
+
+bool set(const std::string& widget, const std::string& resource, const std::string& value) {
+  return onGui([=] {
+    PtWidget_t* w = liveWidget(widget);
+    long id;
+    bool color, text;
+    if (!w || !resourceByName(resource, id, color, text)) return false;
+    if (text) return PtSetResource(w, id, value.c_str(), 0) == 0;
+    if (id == Pt_ARG_NUMERIC_VALUE && PtWidgetIsClass(w, PtNumericFloat)) {
+      double d = atof(value.c_str());
+      return PtSetResource(w, id, &d, 0) == 0;
+    }
+    long v = color && value[0] == '#' ? long(strtoul(value.c_str() + 1, nullptr, 16)) : strtol(value.c_str(), nullptr, 0);
+    return PtSetResource(w, id, v, 0) == 0;
+  });
+}
+
+uint64_t pulses() { return pulseCount(); }
+uint64_t ticks() { return tickCount(); }
+uint64_t dialogs() { return dialogCount(); }
+bool waitPulses(uint64_t total, int timeout_ms) { return waitUntil([&] { return pulseCount() >= total; }, timeout_ms); }
+bool waitTicks(uint64_t total, int timeout_ms) { return waitUntil([&] { return tickCount() >= total; }, timeout_ms); }
+bool waitDialogs(uint64_t total, int timeout_ms) { return waitUntil([&] { return dialogCount() >= total; }, timeout_ms); }
+
+bool waitWidget(const std::string& widget, const std::string& resource, const std::string& value, int timeout_ms) {
+  return waitUntil([&] {
+    bool ok = false;
+    return get(widget, resource, &ok) == value && ok;
+  }, timeout_ms);
+}
+
+bool saveScreen(const std::string& path) {
+  return onGui([=] {
+    renderWindows();
+    return writeSurfaceRect(screenSurface(), PhRect_t{{0, 0}, {1023, 767}}, path);
+  });
+}
+
+bool saveWidget(const std::string& name, const std::string& path) {
+  return onGui([=] {
+    PtWidget_t* w = liveWidget(name);
+    if (!w || !visible(w)) return false;
+    renderWindows();
+    PtWidget_t* win = windowOf(w);
+    PhRect_t r = w->parent ? absRect(w) : PhRect_t{{0, 0}, {short(w->area.size.w - 1), short(w->area.size.h - 1)}};
+    return writeSurfaceRect(windowSurface(win), r, path);
+  });
+}
+
+void useVirtualClock(bool on) { setVirtualClock(on); }
+void advance(int ms) {
+  // Timers fire in small steps so that each tick sees the clock of its own time.
+  for (int done = 0; done < ms;) {
+    int step = std::min(1, ms - done);
+    advanceClock(int64_t(step) * 1'000'000);
+    done += step;
+  }
+}
+
+bool command(const std::string& line, std::string& reply) {
+  std::istringstream in(line);
+  std::string cmd;
+  in >> cmd;
+  auto rest = [&] {
+    std::string r;
+    std::getline(in, r);
+    size_t s = r.find_first_not_of(' ');
+    return s == std::string::npos ? std::string() : r.substr(s);
+  };
+  auto result = [&](bool ok, const std::string& what = "") {
+    reply = ok ? "ok" + (what.empty() ? "" : " " + what) : "error " + (what.empty() ? line : what);
+    return ok;
+  };
+  if (cmd.empty() || cmd[0] == '#') return result(true);
+  if (cmd == "key") {
+    std::string k, m;
+    in >> k;
+    uint32_t mods = 0;
+    while (in >> m)
+      mods |= m == "ctrl" ? Pk_KM_Ctrl : m == "shift" ? Pk_KM_Shift : m == "alt" ? Pk_KM_Alt
+            : m == "front" ? Pk_KM_FrontPanel : m == "caps" ? Pk_KM_Caps_Lock : 0;
+    return result(pressKey(parseKey(k), mods));
+  }
+  if (cmd == "type") return result(typeText(rest()));
+  if (cmd == "click" || cmd == "dclick") {
+    std::string w;
+    in >> w;
+    return result(click(w, cmd == "dclick" ? 2 : 1), "");
+  }
+  if (cmd == "select") {
+    std::string w;
+    int pos = 0;
+    in >> w >> pos;
+    return result(select(w, pos));
+  }
+  if (cmd == "drag") {
+    std::string w;
+    int dx = 0, dy = 0;
+    in >> w >> dx >> dy;
+    return result(drag(w, dx, dy));
+  }
+  if (cmd == "answer") {
+    answer(rest());
+    return result(true);
+  }
+  if (cmd == "get" || cmd == "expect") {
+    std::string w, r;
+    in >> w >> r;
+    bool ok = false;
+    std::string v = get(w, r, &ok);
+    if (!ok) return result(false, "no " + w + "." + r);
+    if (cmd == "get") return result(true, v);
+    std::string want = rest();
+    return result(v == want, v == want ? v : w + "." + r + " is \"" + v + "\", expected \"" + want + "\"");
+  }
+  if (cmd == "set") {
+    std::string w, r;
+    in >> w >> r;
+    return result(set(w, r, rest()));
+  }
+  if (cmd == "wait") {
+    std::string what;
+    in >> what;
+    if (what == "pulse" || what == "tick" || what == "dialog") {
+      uint64_t n = 1;
+      int timeout = 5000;
+      in >> n >> timeout;
+      if (what == "pulse") return result(waitPulses(pulses() + n, timeout), std::to_string(pulses()));
+      if (what == "tick") return result(waitTicks(ticks() + n, timeout), std::to_string(ticks()));
+      return result(waitDialogs(dialogs() + n, timeout));
+    }
+    if (what == "widget") {
+      std::string w, r, v;
+      int timeout = 5000;
+      in >> w >> r >> v >> timeout;
+      return result(waitWidget(w, r, v, timeout));
+    }
+    return result(false);
+  }
+  if (cmd == "screenshot") return result(saveScreen(rest()));
+  if (cmd == "snapshot") {
+    std::string w;
+    in >> w;
+    return result(saveWidget(w, rest()));
+  }
+  if (cmd == "sleep") {
+    int ms = 0;
+    in >> ms;
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return result(true);
+  }
+  if (cmd == "quit") {
+    int status = 0;
+    in >> status;
+    fflush(nullptr);
+    PtExit(status);
+  }
+  return result(false, "unknown command \"" + cmd + "\"");
+}
+
+bool startFromEnvironment() {
+  const char* spec = getenv("TCD_DRIVER");
+  if (!spec || !*spec) return false;
+  std::string s = spec;
+  if (s.rfind("socket:", 0) == 0) {
+    std::string path = s.substr(7);
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    unlink(path.c_str());
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 1) != 0) {
+      fprintf(stderr, "driver: cannot listen on %s\n", path.c_str());
+      return false;
+    }
+    std::thread([fd] {
+      for (;;) {
+        int c = accept(fd, nullptr, nullptr);
+        if (c < 0) continue;
+        std::string buf;
+        char chunk[512];
+        ssize_t n;
+        while ((n = read(c, chunk, sizeof chunk)) > 0) {
+          buf.append(chunk, size_t(n));
+          size_t nl;
+          while ((nl = buf.find('\n')) != std::string::npos) {
+            std::string line = buf.substr(0, nl);
+            buf.erase(0, nl + 1);
+            std::string reply;
+            command(line, reply);
+            reply += "\n";
+            if (write(c, reply.data(), reply.size()) < 0) break;
+          }
+        }
+        close(c);
+      }
+    }).detach();
+    return true;
+  }
+  std::thread([s] {
+    std::ifstream in(s);
+    if (!in) {
+      fprintf(stderr, "driver: cannot open script %s\n", s.c_str());
+      fflush(nullptr);
+      PtExit(70);
+    }
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+      ++n;
+      std::string reply;
+      if (!command(line, reply)) {
+        fprintf(stderr, "driver: %s:%d: %s\n", s.c_str(), n, reply.c_str());
+        fflush(nullptr);
+        PtExit(70);
+      }
+      if (reply != "ok") printf("driver: %s -> %s\n", line.c_str(), reply.c_str());
+    }
+  }).detach();
+  return true;
+}
+
+}  // namespace td

@@ -1,0 +1,63 @@
+// The test driver: drives a program's windows as a user would (keys,
+// clicks, answers to dialogs), waits for pulses, timer ticks and widget
+// states, reads resources and saves PNG screenshots. The same actions are
+// available from a script or control socket named by TCD_DRIVER (see
+// resources/README.md) and from C++ tests through these functions.
+//
+// Every function may be called from any thread. From a thread other than
+// the GUI thread it hands the action to the loop and returns once it has
+// run, or once it opened a modal dialog (which then waits for an answer).
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace td {
+
+// Presses and releases a key (symbol as Pk_... or a character).
+bool pressKey(uint32_t sym, uint32_t mods = 0);
+// Types characters into the focused widget.
+bool typeText(const std::string& text);
+// Clicks (clicks = 2: double-click) the centre of a named widget.
+bool click(const std::string& widget, int clicks = 1);
+// Chooses item `pos` (1-based) of a list or combo box, as a click would.
+bool select(const std::string& widget, int pos);
+// Drags a named widget by (dx, dy): press, move, release.
+bool drag(const std::string& widget, int dx, int dy);
+// Queues the answer for the next alert or standard dialog: a button
+// number or text for alerts, "button|text" for prompts, a path or
+// "cancel" for file selection, a font name or "cancel" for fonts,
+// "print", "file <path>" or "cancel" for print selection.
+void answer(const std::string& a);
+
+// A resource of a named widget as text: strings as they are, numbers in
+// decimal, colours as #RRGGBB, lists joined with '|'. Pseudo resources:
+// "realized", "blocked", "set", "selected", "selected_text", "class",
+// "area" ("x,y,w,h"), "trend_count". ok=false for an unknown widget/resource.
+std::string get(const std::string& widget, const std::string& resource, bool* ok = nullptr);
+bool set(const std::string& widget, const std::string& resource, const std::string& value);
+
+// Waits until the counters reach the given totals (see pulses(), ticks(), dialogs()).
+uint64_t pulses();
+uint64_t ticks();
+uint64_t dialogs();
+bool waitPulses(uint64_t total, int timeout_ms);
+bool waitTicks(uint64_t total, int timeout_ms);
+bool waitDialogs(uint64_t total, int timeout_ms);
+bool waitWidget(const std::string& widget, const std::string& resource, const std::string& value, int timeout_ms);
+
+// Screen (1024 x 768) or one widget as PNG.
+bool saveScreen(const std::string& path);
+bool saveWidget(const std::string& widget, const std::string& path);
+
+// Timers run on a virtual clock advanced by the test.
+void useVirtualClock(bool on);
+void advance(int ms);
+
+// Runs one driver command line (the script language); the reply
+// ("ok ..." or "error ...") goes to `reply`.
+bool command(const std::string& line, std::string& reply);
+// Starts the driver named by TCD_DRIVER (script file, or "socket:<path>")
+// in its own thread; called by ApInitialize. False when none is set.
+bool startFromEnvironment();
+
+}  // namespace td

@@ -1,0 +1,223 @@
+// Internal state of the widget layer, shared by its source files only.
+#pragma once
+#include <cairo.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gui/pt_widget.h"
+
+struct DrawState;
+
+// One stored resource. Which field holds the value depends on the resource.
+struct ResSlot {
+  long l = 0;
+  double d = 0;
+  std::string s;
+  std::vector<char> blob;
+  std::vector<std::string> items;
+  std::vector<char*> item_ptrs;  // views of `items` for readers
+  std::vector<unsigned short> sel;
+  std::vector<PhPoint_t> pts;
+  PhPoint_t pt{0, 0};
+  PhDim_t dim{0, 0};
+  PhArea_t area{{0, 0}, {0, 0}};
+  PhImage_t img{};
+  std::vector<PgColor_t> pal;
+  void* ptr = nullptr;
+};
+
+struct CallbackEntry {
+  long kind;
+  PtCallbackF_t fn;
+  void* data;
+  unsigned long event_mask;  // raw and filter callbacks
+  uint32_t key_sym;          // hot keys (0: every key)
+  uint32_t key_mods;
+  bool removed = false;
+};
+
+// A multi-line text attribute run.
+struct TextRun {
+  int start, end;
+  std::string font;
+  PgColor_t text_color;
+  PgColor_t background_color;
+};
+
+struct PtWidget_t {
+  const PtWidgetClass_t* cls = nullptr;
+  std::string name;
+  PtWidget_t* parent = nullptr;
+  PtWidget_t* anchor = nullptr;  // menus: the widget they open from
+  std::vector<PtWidget_t*> children;  // back to front
+  PhArea_t area{{0, 0}, {0, 0}};
+  long flags = 0;
+  bool realized = false;
+  bool destroyed = false;
+  std::map<long, ResSlot> res;
+  std::vector<CallbackEntry> callbacks;
+  uint64_t serial = 0;
+  std::string module;  // resource module the widget was created from
+
+  // Raw widgets: the backing surface their draw function paints into.
+  cairo_surface_t* backing = nullptr;
+  bool raw_dirty = false;
+
+  // Windows: their own surface and pending damage, in window coordinates.
+  cairo_surface_t* surface = nullptr;
+  std::vector<PhRect_t> damage;
+  PtWidget_t* focus = nullptr;  // focused widget inside the window
+  int block_count = 0;          // PtBlockWindow nesting
+  PtWidget_t* modal_owner = nullptr;
+  long cursor = 0;
+
+  // Texts.
+  std::vector<TextRun> runs;
+  int sel_start = 0, sel_end = 0;
+  // Lists: items live in res[Pt_ARG_ITEMS].items; selection in res[Pt_ARG_SELECTION_INDEXES].
+  // Trends: the points shown.
+  std::vector<short> trend;
+  // File selector: listed entries.
+  struct FsItem {
+    std::string fullpath;
+    std::string name;
+    int type;  // 4 file, 1 directory
+  };
+  std::vector<FsItem> fs_items;
+  int fs_current = -1;
+  // Buttons: armed by a press inside.
+  bool armed = false;
+
+  ~PtWidget_t();
+};
+
+struct PtWidgetClass_t {
+  const char* name;
+  const PtWidgetClass_t* super;
+  long default_flags;
+  bool container;
+  void (*init)(PtWidget_t*);
+  // Draws the widget itself (not its children) with the draw state
+  // translated to its parent's canvas.
+  void (*draw)(PtWidget_t*);
+  // Default handling of an event delivered to the widget; true when used.
+  bool (*event)(PtWidget_t*, PhEvent_t*);
+};
+
+namespace gui {
+
+// --- tree --------------------------------------------------------------------
+PtWidget_t* windowOf(PtWidget_t* w);
+PhRect_t absRect(PtWidget_t* w);         // widget rectangle in its window
+PhPoint_t absOrigin(PtWidget_t* w);      // widget top-left in its window
+PhPoint_t childOrigin(PtWidget_t* w);    // where w's children's (0,0) lies in the window
+bool isEffectivelyBlocked(PtWidget_t* w);
+bool visible(PtWidget_t* w);             // realized and every ancestor realized
+ResSlot* findRes(PtWidget_t* w, long type);
+ResSlot& res(PtWidget_t* w, long type);
+long resLong(PtWidget_t* w, long type, long def);
+const std::string& resString(PtWidget_t* w, long type);
+double resDouble(PtWidget_t* w, long type, double def);
+int invoke(PtWidget_t* w, long kind, unsigned long reason_subtype, PhEvent_t* ev, void* cbdata);
+void setFlags(PtWidget_t* w, long bits, long mask);
+const std::vector<PtWidget_t*>& topWindows();  // back to front
+void reapDestroyed();
+void forEachWidget(const std::function<void(PtWidget_t*)>& f);
+void setWidgetName(PtWidget_t* w, const std::string& name);
+std::vector<PhRect_t>& clipStack();
+
+// --- rendering -------------------------------------------------------------
+void damageRect(PtWidget_t* window, PhRect_t r);
+void damageWidget(PtWidget_t* w);
+void renderWindows();            // draws the damaged parts and updates the screen
+cairo_surface_t* windowSurface(PtWidget_t* window);
+void drawTree(PtWidget_t* w, const PhRect_t& clip);  // draws w and children into current target
+void screenDamage(PhRect_t r);   // screen rectangle to recompose and flush
+cairo_surface_t* screenSurface();
+void composeScreen();
+
+// --- draw state ------------------------------------------------------------
+struct DrawState {
+  cairo_surface_t* target = nullptr;
+  cairo_t* cr = nullptr;
+  int tx = 0, ty = 0;          // user coordinates + (tx, ty) = target pixels
+  PhRect_t clip{{0, 0}, {-1, -1}};  // target pixels; empty when lr < ul
+  PgColor_t stroke = 0, fill = 0xFFFFFF, text = 0;
+  int width = 1;
+  std::string font = "helv12";
+  uint32_t palette[256];
+  PtWidget_t* window = nullptr;  // window shown by the target
+  PhPoint_t target_origin{0, 0}; // where the target's (0,0) lies in the window
+  bool direct = false;           // drawing outside a draw pass goes straight to the window
+};
+DrawState& ds();
+// Makes `target` the draw target with the given translation and clip
+// (target pixels); the previous state is restored by the matching end.
+void beginDraw(cairo_surface_t* target, int tx, int ty, const PhRect_t& clip, PtWidget_t* window,
+               PhPoint_t target_origin);
+void endDraw();
+void setCairoClip();
+// Marks pixels changed by direct drawing (target pixels) for the screen.
+void directDamage(const PhRect_t& r);
+PhRect_t intersect(const PhRect_t& a, const PhRect_t& b);
+bool emptyRect(const PhRect_t& r);
+PhRect_t unite(const PhRect_t& a, const PhRect_t& b);
+
+// --- text and fonts --------------------------------------------------------
+struct FontSpec {
+  std::string family;
+  int size;  // points, as pixels at 72 dpi here
+  bool bold, italic;
+};
+FontSpec parseFont(const std::string& name);
+// Draws text with its top-left at (x, y) in the current target.
+void drawText(const std::string& text, const std::string& font, PgColor_t color, double x, double y);
+PhRect_t textExtent(const std::string& text, const std::string& font);
+int fontHeight(const std::string& font);
+
+// --- events and loop -------------------------------------------------------
+// Dispatches a key event to the focused window; false when nobody could take it.
+bool deliverKey(PhEvent_t* ev);
+// Dispatches a pointer event at window coordinates of `win`.
+bool deliverPointer(PtWidget_t* win, PhEvent_t* ev);
+// Dispatches an event from the display (screen coordinates) or PhEmit.
+void deliverEvent(PhEvent_t* ev);
+void wakeLoop();
+// Thread-safe: runs fn on the GUI side at the next loop pass.
+void post(std::function<void()> fn);
+// One pass of the loop, waiting up to timeout_ms when idle (the caller
+// holds the library lock). Returns the amount of work done.
+int processOnce(int timeout_ms);
+// Runs loop passes until done() is true (modal dialogs and waits); false
+// when the loop was told to quit first.
+bool modalLoop(const std::function<bool()>& done);
+int modalDepth();
+uint64_t modalEntries();  // modal loops started so far
+bool lockHeld();     // by the calling thread
+void libLock();
+void libUnlock();
+int64_t nowNs();     // the loop clock: monotonic, or virtual in tests
+void setVirtualClock(bool on);
+void advanceClock(int64_t ns);
+void releaseModal(PtWidget_t* w);
+uint64_t pulseCount();
+int lastPulseValue();
+uint64_t tickCount();
+// Scripted answers for alerts and standard dialogs, oldest first.
+void pushAnswer(const std::string& answer);
+bool takeAnswer(std::string& out);
+void noteDialog(const std::string& kind, const std::string& title);
+uint64_t dialogCount();
+
+// --- classes -----------------------------------------------------------------
+void classEventButton(PtWidget_t* w, PhEvent_t* ev);
+void textKey(PtWidget_t* w, const PhKeyEvent_t& k);
+void listChanged(PtWidget_t* w);
+void trendAppend(PtWidget_t* w, const short* data, int n);
+void fsRefresh(PtWidget_t* w);
+
+}  // namespace gui

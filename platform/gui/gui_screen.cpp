@@ -1,0 +1,217 @@
+// Rendering: each window paints into its own surface; damaged rectangles are
+// redrawn widget by widget; raw widgets paint into their own backing surface
+// so a damage adds to their previous pixels; windows are then composed into
+// the screen frame buffer, which the display shows.
+#include <algorithm>
+
+#include "platform/gui/display.h"
+#include "platform/gui/gui_internal.h"
+#include "platform/gui/pg_draw.h"
+
+namespace gui {
+
+namespace {
+
+PhRect_t& screenDamageRect() {
+  static PhRect_t r{{0, 0}, {-1, -1}};
+  return r;
+}
+
+constexpr PgColor_t kDesktop = 0x303040;
+
+void runRawDraw(PtWidget_t* w) {
+  int bw = std::max<int>(1, w->area.size.w), bh = std::max<int>(1, w->area.size.h);
+  if (!w->backing) {
+    w->backing = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bw, bh);
+    w->raw_dirty = true;
+  }
+  if (!w->raw_dirty) return;
+  w->raw_dirty = false;
+  PhPoint_t ao = absOrigin(w);
+  beginDraw(w->backing, -w->area.pos.x, -w->area.pos.y, PhRect_t{{0, 0}, {short(bw - 1), short(bh - 1)}},
+            windowOf(w), ao);
+  PhTile_t tile{{w->area.pos, {short(w->area.pos.x + bw - 1), short(w->area.pos.y + bh - 1)}}, nullptr};
+  auto* s = findRes(w, Pt_ARG_RAW_DRAW_F);
+  auto fn = s ? reinterpret_cast<PtRawDrawF_t>(s->ptr) : nullptr;
+  if (fn) fn(w, &tile);
+  else PtSuperClassDraw(PtBasic, w, &tile);
+  clipStack().clear();
+  endDraw();
+}
+
+void prepareRaws(PtWidget_t* w) {
+  if (!w->realized) return;
+  if (PtWidgetIsClass(w, PtRaw) && (w->raw_dirty || !w->backing)) {
+    runRawDraw(w);
+    damageRect(windowOf(w), absRect(w));
+  }
+  for (auto* c : w->children) prepareRaws(c);
+}
+
+const PtWidgetClass_t* drawingClass(PtWidget_t* w) {
+  for (auto* c = w->cls; c; c = c->super)
+    if (c->draw) return c;
+  return nullptr;
+}
+
+}  // namespace
+
+cairo_surface_t* screenSurface() {
+  static cairo_surface_t* s = [] {
+    auto* surf = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kScreenW, kScreenH);
+    cairo_t* cr = cairo_create(surf);
+    cairo_set_source_rgb(cr, ((kDesktop >> 16) & 255) / 255.0, ((kDesktop >> 8) & 255) / 255.0,
+                         (kDesktop & 255) / 255.0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return surf;
+  }();
+  return s;
+}
+
+void screenDamage(PhRect_t r) {
+  PhRect_t bounds{{0, 0}, {kScreenW - 1, kScreenH - 1}};
+  r = intersect(r, bounds);
+  if (emptyRect(r)) return;
+  screenDamageRect() = unite(screenDamageRect(), r);
+}
+
+cairo_surface_t* windowSurface(PtWidget_t* win) {
+  if (!win) return nullptr;
+  if (!win->surface) {
+    win->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max<int>(1, win->area.size.w),
+                                              std::max<int>(1, win->area.size.h));
+    win->damage.clear();
+    win->damage.push_back(PhRect_t{{0, 0}, {short(win->area.size.w - 1), short(win->area.size.h - 1)}});
+  }
+  return win->surface;
+}
+
+void damageRect(PtWidget_t* win, PhRect_t r) {
+  if (!win || win->destroyed || win->parent) return;
+  PhRect_t bounds{{0, 0}, {short(win->area.size.w - 1), short(win->area.size.h - 1)}};
+  r = intersect(r, bounds);
+  if (emptyRect(r)) return;
+  // Few rectangles are kept; beyond that they merge into their union.
+  for (auto& d : win->damage) {
+    PhRect_t i = intersect(d, r);
+    if (!emptyRect(i)) {
+      d = unite(d, r);
+      return;
+    }
+  }
+  if (win->damage.size() >= 8) {
+    PhRect_t u = r;
+    for (auto& d : win->damage) u = unite(u, d);
+    win->damage.assign(1, u);
+  } else {
+    win->damage.push_back(r);
+  }
+  wakeLoop();
+}
+
+void damageWidget(PtWidget_t* w) {
+  if (!w || w->destroyed) return;
+  if (PtWidgetIsClass(w, PtRaw)) w->raw_dirty = true;
+  if (!visible(w)) return;
+  if (!w->parent) {
+    damageRect(w, PhRect_t{{0, 0}, {short(w->area.size.w - 1), short(w->area.size.h - 1)}});
+    return;
+  }
+  damageRect(windowOf(w), absRect(w));
+}
+
+void drawTree(PtWidget_t* w, const PhRect_t& clip) {
+  if (!w->realized || w->destroyed) return;
+  auto& d = ds();
+  PhRect_t rect = w->parent ? absRect(w)
+                            : PhRect_t{{0, 0}, {short(w->area.size.w - 1), short(w->area.size.h - 1)}};
+  PhRect_t vis = intersect(rect, clip);
+  if (emptyRect(vis)) return;
+  PhPoint_t po = w->parent ? childOrigin(w->parent) : PhPoint_t{short(-w->area.pos.x), short(-w->area.pos.y)};
+  int save_tx = d.tx, save_ty = d.ty;
+  PhRect_t save_clip = d.clip;
+  d.tx = po.x;
+  d.ty = po.y;
+  d.clip = vis;
+  setCairoClip();
+  if (PtWidgetIsClass(w, PtRaw) && w->backing) {
+    cairo_save(d.cr);
+    cairo_identity_matrix(d.cr);
+    cairo_set_source_surface(d.cr, w->backing, rect.ul.x, rect.ul.y);
+    cairo_rectangle(d.cr, vis.ul.x, vis.ul.y, vis.lr.x - vis.ul.x + 1, vis.lr.y - vis.ul.y + 1);
+    cairo_fill(d.cr);
+    cairo_restore(d.cr);
+  } else if (auto* c = drawingClass(w)) {
+    d.stroke = 0;
+    d.fill = 0xFFFFFF;
+    d.width = 1;
+    c->draw(w);
+  }
+  for (auto* child : w->children) drawTree(child, vis);
+  if (w->flags & Pt_GHOST) {
+    cairo_save(d.cr);
+    cairo_identity_matrix(d.cr);
+    cairo_set_source_rgba(d.cr, 0.78, 0.78, 0.78, 0.55);
+    cairo_rectangle(d.cr, vis.ul.x, vis.ul.y, vis.lr.x - vis.ul.x + 1, vis.lr.y - vis.ul.y + 1);
+    cairo_fill(d.cr);
+    cairo_restore(d.cr);
+  }
+  d.tx = save_tx;
+  d.ty = save_ty;
+  d.clip = save_clip;
+  setCairoClip();
+}
+
+void composeScreen() {
+  PhRect_t r = screenDamageRect();
+  if (emptyRect(r)) return;
+  screenDamageRect() = PhRect_t{{0, 0}, {-1, -1}};
+  cairo_surface_t* scr = screenSurface();
+  cairo_t* cr = cairo_create(scr);
+  cairo_rectangle(cr, r.ul.x, r.ul.y, r.lr.x - r.ul.x + 1, r.lr.y - r.ul.y + 1);
+  cairo_clip(cr);
+  cairo_set_source_rgb(cr, ((kDesktop >> 16) & 255) / 255.0, ((kDesktop >> 8) & 255) / 255.0,
+                       (kDesktop & 255) / 255.0);
+  cairo_paint(cr);
+  for (auto* win : topWindows()) {
+    if (!visible(win)) continue;
+    cairo_surface_t* s = windowSurface(win);
+    cairo_set_source_surface(cr, s, win->area.pos.x, win->area.pos.y);
+    cairo_rectangle(cr, win->area.pos.x, win->area.pos.y, win->area.size.w, win->area.size.h);
+    cairo_fill(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(scr);
+  display().present(scr, r);
+}
+
+void renderWindows() {
+  auto& d = ds();
+  // Direct drawing in progress is closed first so its pixels are kept.
+  if (d.direct && d.cr) {
+    cairo_destroy(d.cr);
+    d.cr = nullptr;
+    d.target = nullptr;
+    d.direct = false;
+    clipStack().clear();
+  }
+  for (auto* win : std::vector<PtWidget_t*>(topWindows())) {
+    if (!visible(win)) continue;
+    windowSurface(win);
+    prepareRaws(win);
+    if (win->damage.empty()) continue;
+    auto rects = std::move(win->damage);
+    win->damage.clear();
+    for (auto& r : rects) {
+      beginDraw(win->surface, 0, 0, r, win, PhPoint_t{0, 0});
+      drawTree(win, r);
+      endDraw();
+      screenDamage(PhRect_t{{short(r.ul.x + win->area.pos.x), short(r.ul.y + win->area.pos.y)},
+                            {short(r.lr.x + win->area.pos.x), short(r.lr.y + win->area.pos.y)}});
+    }
+  }
+  composeScreen();
+}
+
+}  // namespace gui

@@ -1,0 +1,247 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "platform/gui/gui_driver.h"
+#include "platform/gui/photon.h"
+#include "platform/kernel/channel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int g_setup_pre = 0, g_setup_post = 0, g_activate = 0, g_selected = 0, g_raw_calls = 0;
+std::vector<uint32_t> g_keys;
+
+int test_setup(PtWidget_t*, ApInfo_t* info, PtCallbackInfo_t*) {
+  (info->reason == ABR_PRE_REALIZE ? g_setup_pre : g_setup_post)++;
+  return Pt_CONTINUE;
+}
+int test_activate(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  ++g_activate;
+  return Pt_CONTINUE;
+}
+int test_select(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cb) {
+  g_selected = static_cast<PtListCallback_t*>(cb->cbdata)->item_pos;
+  return Pt_CONTINUE;
+}
+int test_hotkey(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cb) {
+  auto* k = static_cast<PhKeyEvent_t*>(PhGetData(cb->event));
+  if (PkIsFirstDown(k->key_flags)) g_keys.push_back(k->key_sym);
+  return Pt_CONTINUE;
+}
+// Refuses the letter 'x'.
+int test_verify(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cb) {
+  auto* t = static_cast<PtTextCallback_t*>(cb->cbdata);
+  if (t->length == 1 && t->text[0] == 'x') t->length = 0;
+  return Pt_CONTINUE;
+}
+// Paints one more red column on each call: earlier columns must survive.
+void test_raw_draw(PtWidget_t* w, PhTile_t*) {
+  PhRect_t c;
+  PtCalcCanvas(w, &c);
+  if (g_raw_calls == 0) PtSuperClassDraw(PtBasic, w, nullptr);
+  PgSetStrokeColor(Pg_RED);
+  PgDrawILine(c.ul.x + g_raw_calls, c.ul.y, c.ul.x + g_raw_calls, c.lr.y);
+  ++g_raw_calls;
+}
+
+uint32_t pixel(cairo_surface_t* s, int x, int y) {
+  cairo_surface_flush(s);
+  auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+  return reinterpret_cast<uint32_t*>(row)[x] & 0xFFFFFF;
+}
+
+class Gui : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("TCD_HEADLESS", "1", 1);
+    setenv("ABLANG", "en_US", 1);
+    PtInit(nullptr);
+    ApRegisterCallback("test_setup", test_setup);
+    ApRegisterCallback("test_activate", test_activate);
+    ApRegisterCallback("test_select", test_select);
+    ApRegisterCallback("test_hotkey", test_hotkey);
+    ApRegisterCallback("test_verify", test_verify);
+    ApRegisterRawDraw("test_raw_draw", test_raw_draw);
+    ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/test"), 0);
+  }
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("gui_test_" + std::to_string(getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(Gui, WindowFromResourcesIsDrivenAndSavedAsPng) {
+  g_raw_calls = 0;
+  PtWidget_t* win = ApLinkWindow(nullptr, "test_window");
+  ASSERT_NE(win, nullptr);
+  EXPECT_EQ(g_setup_pre, 1);
+  EXPECT_EQ(g_setup_post, 1);
+
+  int before = g_activate;
+  EXPECT_TRUE(td::click("TestButton"));
+  EXPECT_EQ(g_activate, before + 1);
+  td::click("TestGhost");  // blocked and ghosted: inert
+  EXPECT_EQ(g_activate, before + 1);
+  td::click("TestToggle");
+  EXPECT_EQ(td::get("TestToggle", "set"), "1");
+
+  td::click("TestText");
+  td::typeText("axb");
+  EXPECT_EQ(td::get("TestText", "text_string"), "ab");
+  td::select("TestList", 2);
+  EXPECT_EQ(g_selected, 2);
+  EXPECT_EQ(td::get("TestList", "selected_text"), "two");
+
+  g_keys.clear();
+  td::pressKey(Pk_F5);
+  EXPECT_EQ(g_keys, std::vector<uint32_t>{Pk_F5});
+
+  short pts[] = {0, 255, 300, 128};
+  PtTrendAppend(ApWidget("TestTrend"), pts, 4);
+  PtFlush();
+  PtDamageWidget(ApWidget("TestRaw"));
+  PtFlush();
+
+  fs::path png = dir_ / "screen.png";
+  ASSERT_TRUE(td::saveScreen(png.string()));
+  cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(s), 1024);
+  EXPECT_EQ(cairo_image_surface_get_height(s), 768);
+  EXPECT_EQ(pixel(s, 195, 30), 0xFFFF00u);   // label background
+  EXPECT_EQ(pixel(s, 15, 110), 0xFF0000u);   // progress: half of the bar filled
+  EXPECT_EQ(pixel(s, 200, 110), 0xFFFFFFu);
+  EXPECT_EQ(pixel(s, 305, 15), 0x0000FFu);   // pane, outside the raw widget
+  EXPECT_EQ(pixel(s, 310, 60), 0xFF0000u);   // first raw column kept after the second draw
+  EXPECT_EQ(pixel(s, 311, 60), 0xFF0000u);
+  EXPECT_EQ(pixel(s, 400, 60), 0x0000FFu);   // raw widget is transparent elsewhere
+  EXPECT_EQ(pixel(s, 300, 250 + 99), 0x00FF00u);  // trend starts at the bottom
+  EXPECT_EQ(pixel(s, 302, 250), 0x00FF00u);       // 300 is above the range: top edge
+  EXPECT_EQ(pixel(s, 700, 700), 0x303040u);       // desktop outside the window
+  cairo_surface_destroy(s);
+  EXPECT_EQ(g_raw_calls, 2);
+
+  fs::path lab = dir_ / "label.png";
+  ASSERT_TRUE(td::saveWidget("TestLabel", lab.string()));
+  s = cairo_image_surface_create_from_png(lab.c_str());
+  EXPECT_EQ(cairo_image_surface_get_width(s), 200);
+  EXPECT_EQ(cairo_image_surface_get_height(s), 24);
+  cairo_surface_destroy(s);
+
+  PtDestroyWidget(win);
+  PtFlush();
+  EXPECT_EQ(ApWidget("TestButton"), nullptr);
+}
+
+TEST_F(Gui, SetupReturningEndRefusesTheModule) {
+  auto refuse = [](PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) { return Pt_END; };
+  EXPECT_EQ(ApLinkWindow(nullptr, "test_window", refuse), nullptr);
+  EXPECT_EQ(ApWidget("TestLabel"), nullptr);
+}
+
+TEST_F(Gui, PictureDatabaseWidgetsTextsAndUnknownNames) {
+  ApDBase_t* db = ApOpenDBase("test_pictures");
+  ASSERT_NE(db, nullptr);
+  EXPECT_STREQ(ApGetTextRes(db, "PtLabelMsgTest"), "Be careful !");
+  setenv("ABLANG", "fr_FR", 1);
+  EXPECT_STREQ(ApGetTextRes(db, "PtLabelMsgTest"), "Attention !");
+  setenv("ABLANG", "en_US", 1);
+  PtWidget_t* parent = PtCreateWidget(PtWindow, Pt_NO_PARENT, 0, nullptr);
+  PtWidget_t* pane = ApCreateDBWidget(db, "PtPaneDb", parent, nullptr, 0, nullptr);
+  ASSERT_NE(pane, nullptr);
+  PhArea_t a;
+  PtWidgetArea(pane, &a);
+  EXPECT_EQ(a.pos.x, 5);
+  EXPECT_EQ(PtWidgetChildFront(pane), nullptr);  // one widget, not its family
+  EXPECT_NE(ApCreateDBWidgetFamily(db, "PtPaneDb", parent, nullptr, 0, nullptr), nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ApCreateDBWidget(db, "PtNoSuchWidget", parent, nullptr, 0, nullptr), nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("PtNoSuchWidget"), std::string::npos);
+  ApCloseDBase(db);
+  PtDestroyWidget(parent);
+}
+
+TEST_F(Gui, MalformedResourceFileNamesFileAndLine) {
+  struct Case {
+    const char* text;
+    int line;
+  } cases[] = {
+      {"{\n \"modules\": [\n  { \"name\": \"m\", ,\n ]\n}\n", 3},
+      {"{ \"modules\": [\n { \"name\": \"m\", \"children\": [\n  { \"name\": \"W\", \"class\": \"PtNoClass\" }\n ] } ] }\n", 3},
+  };
+  for (auto& c : cases) {
+    fs::path f = dir_ / "bad.json";
+    std::ofstream(f) << c.text;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ApLoadResources(f.c_str()), -1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(f.string() + ":" + std::to_string(c.line) + ":"), std::string::npos) << err;
+  }
+}
+
+int g_order_errors = 0, g_received = 0, g_last = -1;
+int input_proc(void*, int, void* msg, size_t) {
+  int v = static_cast<_pulse*>(msg)->value.sival_int;
+  if (v != g_last + 1) ++g_order_errors;
+  g_last = v;
+  ++g_received;
+  return 0;
+}
+
+TEST_F(Gui, PulsesFromAnotherThreadReachTheInputProcedureInOrder) {
+  int chid = ChannelCreate(_NTO_CHF_UNBLOCK);
+  ASSERT_EQ(PhChannelAttach(chid, -1, nullptr), chid);
+  ASSERT_NE(PtAppCreatePulse(nullptr, -1), 0);
+  auto* id = PtAppAddInput(nullptr, 0, input_proc, nullptr);
+  int coid = ConnectAttach(ND_LOCAL_NODE, 0, chid, _NTO_SIDE_CHANNEL, 0);
+  const int n = 2000;
+  std::thread sender([&] {
+    for (int i = 0; i < n; ++i) MsgSendPulse(coid, -1, 0, i);
+  });
+  uint64_t start = td::pulses();
+  EXPECT_TRUE(td::waitPulses(start + n, 5000));
+  sender.join();
+  EXPECT_EQ(g_received, n);
+  EXPECT_EQ(g_order_errors, 0);
+  PtAppRemoveInput(nullptr, id);
+}
+
+int g_ticks = 0, g_once = 0;
+void tick(RtTimer_t* t, void*) {
+  if (++g_ticks == 30) RtTimerDelete(t);  // a timer may delete itself
+}
+void once(RtTimer_t* t, void*) {
+  ++g_once;
+  RtTimerDelete(t);
+}
+
+TEST_F(Gui, TimersRunOnTheVirtualClock) {
+  td::useVirtualClock(true);
+  RtTimer_t* t = RtTimerCreate(CLOCK_REALTIME, -1, tick, nullptr);
+  itimerspec every5ms{{0, 5'000'000}, {0, 5'000'000}};
+  ASSERT_EQ(RtTimerSetTime(t, 0, &every5ms, nullptr), 0);
+  RtTimer_t* o = RtTimerCreate(CLOCK_REALTIME, -1, once, nullptr);
+  itimerspec in12ms{{0, 0}, {0, 12'000'000}};
+  RtTimerSetTime(o, 0, &in12ms, nullptr);
+  td::advance(4);
+  EXPECT_EQ(g_ticks, 0);
+  td::advance(96);
+  EXPECT_EQ(g_ticks, 20);
+  EXPECT_EQ(g_once, 1);
+  td::advance(1000);
+  EXPECT_EQ(g_ticks, 30);
+  EXPECT_EQ(g_once, 1);
+  td::useVirtualClock(false);
+}
+}  // namespace

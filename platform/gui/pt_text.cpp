@@ -1,0 +1,411 @@
+#include "platform/gui/pt_text.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "platform/gui/gui_internal.h"
+#include "platform/gui/pg_draw.h"
+
+namespace gui {
+std::mutex& fontMutex();
+PangoFontDescription* fontDescription(const std::string& font);
+cairo_t* measureCairo();
+}  // namespace gui
+
+using namespace gui;
+
+namespace {
+
+// Byte offset of character `ch` in UTF-8 text.
+size_t byteOf(const std::string& s, int ch) {
+  size_t i = 0;
+  for (int n = 0; i < s.size() && n < ch; ++n) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+  }
+  return i;
+}
+int charsOf(const std::string& s) {
+  int n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+int charOfByte(const std::string& s, size_t b) { return charsOf(s.substr(0, std::min(b, s.size()))); }
+
+std::string defaultFont(PtWidget_t* w) {
+  auto* s = findRes(w, Pt_ARG_TEXT_FONT);
+  return (s && !s->s.empty()) ? s->s : std::string("TextFont09");
+}
+
+std::string& text(PtWidget_t* w) { return res(w, Pt_ARG_TEXT_STRING).s; }
+
+// Keeps the runs a partition of the whole text.
+void normalizeRuns(PtWidget_t* w) {
+  int n = charsOf(text(w));
+  auto& runs = w->runs;
+  if (runs.empty()) {
+    runs.push_back(TextRun{0, n, defaultFont(w), PgColor_t(resLong(w, Pt_ARG_COLOR, 0)), Pg_TRANSPARENT});
+    return;
+  }
+  std::vector<TextRun> out;
+  for (auto& r : runs) {
+    if (r.end <= r.start) continue;
+    if (!out.empty() && out.back().font == r.font && out.back().text_color == r.text_color &&
+        out.back().background_color == r.background_color)
+      out.back().end = r.end;
+    else
+      out.push_back(r);
+  }
+  if (out.empty()) out.push_back(TextRun{0, n, defaultFont(w), PgColor_t(resLong(w, Pt_ARG_COLOR, 0)), Pg_TRANSPARENT});
+  out.front().start = 0;
+  out.back().end = n;
+  runs = out;
+}
+
+void splitAt(PtWidget_t* w, int pos) {
+  for (size_t i = 0; i < w->runs.size(); ++i) {
+    auto r = w->runs[i];
+    if (pos > r.start && pos < r.end) {
+      TextRun second = r;
+      w->runs[i].end = pos;
+      second.start = pos;
+      w->runs.insert(w->runs.begin() + long(i) + 1, second);
+      return;
+    }
+  }
+}
+
+// Applies a text change to the runs: characters [start, end) replaced by n.
+void shiftRuns(PtWidget_t* w, int start, int end, int n) {
+  if (w->runs.empty()) return;
+  int removed = end - start;
+  bool grown = false;
+  for (auto& r : w->runs) {
+    int rs = r.start, re = r.end;
+    auto mapPos = [&](int p) { return p <= start ? p : p < end ? start : p - removed; };
+    r.start = mapPos(rs);
+    r.end = mapPos(re);
+    // Inserted characters take the attributes of the run they land in (or
+    // of the run just before them).
+    if (!grown && n > 0 && ((rs <= start && start < re) || (re == start && rs < start))) {
+      r.end += n;
+      grown = true;
+      continue;
+    }
+    if (grown) {
+      r.start += n;
+      r.end += n;
+    }
+  }
+  if (!grown && n > 0 && !w->runs.empty()) {
+    w->runs.front().start = 0;
+    for (size_t i = 1; i < w->runs.size(); ++i) {
+      w->runs[i].start += n;
+      w->runs[i].end += n;
+    }
+    w->runs.front().end += n;
+  }
+}
+
+void replaceRange(PtWidget_t* w, int start, int end, const std::string& ins) {
+  auto& t = text(w);
+  int n = charsOf(t);
+  start = std::clamp(start, 0, n);
+  end = std::clamp(end, start, n);
+  normalizeRuns(w);
+  size_t bs = byteOf(t, start), be = byteOf(t, end);
+  t.replace(bs, be - bs, ins);
+  shiftRuns(w, start, end, charsOf(ins));
+  normalizeRuns(w);
+  res(w, Pt_ARG_CURSOR_POSITION).l = start + charsOf(ins);
+  w->sel_start = w->sel_end = 0;
+  damageWidget(w);
+}
+
+PangoLayout* layoutFor(PtWidget_t* w, cairo_t* cr) {
+  normalizeRuns(w);
+  const std::string& t = text(w);
+  PangoLayout* l = pango_cairo_create_layout(cr);
+  pango_layout_set_font_description(l, fontDescription(defaultFont(w)));
+  pango_layout_set_text(l, t.c_str(), int(t.size()));
+  if (PtWidgetIsClass(w, PtMultiText)) {
+    int width = std::max(1, int(w->area.size.w) - 2 * int(resLong(w, Pt_ARG_BEVEL_WIDTH, 1)) - 6);
+    pango_layout_set_width(l, width * PANGO_SCALE);
+    pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
+  }
+  PangoAttrList* attrs = pango_attr_list_new();
+  for (auto& r : w->runs) {
+    guint bs = guint(byteOf(t, r.start)), be = guint(byteOf(t, r.end));
+    PangoAttribute* a = pango_attr_font_desc_new(fontDescription(r.font));
+    a->start_index = bs;
+    a->end_index = be;
+    pango_attr_list_insert(attrs, a);
+    a = pango_attr_foreground_new(guint16(((r.text_color >> 16) & 255) * 257), guint16(((r.text_color >> 8) & 255) * 257),
+                                  guint16((r.text_color & 255) * 257));
+    a->start_index = bs;
+    a->end_index = be;
+    pango_attr_list_insert(attrs, a);
+    if (r.background_color != Pg_TRANSPARENT) {
+      a = pango_attr_background_new(guint16(((r.background_color >> 16) & 255) * 257),
+                                    guint16(((r.background_color >> 8) & 255) * 257),
+                                    guint16((r.background_color & 255) * 257));
+      a->start_index = bs;
+      a->end_index = be;
+      pango_attr_list_insert(attrs, a);
+    }
+  }
+  pango_layout_set_attributes(l, attrs);
+  pango_attr_list_unref(attrs);
+  return l;
+}
+
+void drawTextWidget(PtWidget_t* w, bool multi) {
+  PtSuperClassDraw(PtBasic, w, nullptr);
+  auto& d = ds();
+  if (!d.cr) return;
+  int b = int(resLong(w, Pt_ARG_BEVEL_WIDTH, 1));
+  int x = w->area.pos.x + b + 3, y = w->area.pos.y + b + 1;
+  std::lock_guard<std::mutex> lock(fontMutex());
+  cairo_save(d.cr);
+  cairo_set_antialias(d.cr, CAIRO_ANTIALIAS_GRAY);
+  PangoLayout* l = layoutFor(w, d.cr);
+  PangoRectangle logical;
+  pango_layout_get_pixel_extents(l, nullptr, &logical);
+  if (!multi) y = w->area.pos.y + (w->area.size.h - std::max(logical.height, 1)) / 2;
+  cairo_move_to(d.cr, x, y);
+  pango_cairo_show_layout(d.cr, l);
+  bool focused = w->parent && windowOf(w)->focus == w;
+  if (focused && (resLong(w, Pt_ARG_TEXT_FLAGS, Pt_CURSOR_VISIBLE) & Pt_CURSOR_VISIBLE)) {
+    int pos = int(byteOf(text(w), int(resLong(w, Pt_ARG_CURSOR_POSITION, 0))));
+    PangoRectangle strong;
+    pango_layout_get_cursor_pos(l, pos, &strong, nullptr);
+    cairo_set_source_rgb(d.cr, 0, 0, 0);
+    cairo_rectangle(d.cr, x + strong.x / PANGO_SCALE, y + strong.y / PANGO_SCALE, 1,
+                    std::max(1, strong.height / PANGO_SCALE));
+    cairo_fill(d.cr);
+  }
+  g_object_unref(l);
+  cairo_restore(d.cr);
+}
+
+std::string utf8(uint32_t c) {
+  std::string s;
+  if (c < 0x80) s += char(c);
+  else if (c < 0x800) {
+    s += char(0xC0 | (c >> 6));
+    s += char(0x80 | (c & 0x3F));
+  } else {
+    s += char(0xE0 | (c >> 12));
+    s += char(0x80 | ((c >> 6) & 0x3F));
+    s += char(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
+// A user's change, through the verify and notify callbacks.
+bool userChange(PtWidget_t* w, int start, int end, std::string ins, PhEvent_t* ev) {
+  if (!(resLong(w, Pt_ARG_TEXT_FLAGS, Pt_EDITABLE) & Pt_EDITABLE)) return false;
+  PtTextCallback_t cb{};
+  cb.start_pos = start;
+  cb.end_pos = end;
+  cb.cur_insert = int(resLong(w, Pt_ARG_CURSOR_POSITION, 0));
+  cb.new_insert = start + charsOf(ins);
+  cb.length = int(ins.size());
+  cb.text = ins.data();
+  cb.doit = 1;
+  invoke(w, Pt_CB_MODIFY_VERIFY, 0, ev, &cb);
+  if (w->destroyed || !cb.doit || (cb.length == 0 && !ins.empty())) return false;
+  ins = std::string(cb.text ? cb.text : "", size_t(std::max(0, std::min<int>(cb.length, int(strlen(cb.text ? cb.text : ""))))));
+  long maxlen = resLong(w, Pt_ARG_MAX_LENGTH, 0);
+  if (maxlen > 0 && charsOf(text(w)) - (end - start) + charsOf(ins) > maxlen) return false;
+  replaceRange(w, start, end, ins);
+  cb.new_insert = int(resLong(w, Pt_ARG_CURSOR_POSITION, 0));
+  invoke(w, Pt_CB_MODIFY_NOTIFY, 0, ev, &cb);
+  return true;
+}
+
+}  // namespace
+
+namespace gui {
+
+void textDraw(PtWidget_t* w) { drawTextWidget(w, false); }
+void multiTextDraw(PtWidget_t* w) { drawTextWidget(w, true); }
+
+void textKey(PtWidget_t* w, const PhKeyEvent_t& k) {
+  PhEvent_t ev{};
+  ev.type = Ph_EV_KEY;
+  ev.data.key = k;
+  extern bool textEvent(PtWidget_t*, PhEvent_t*);
+  textEvent(w, &ev);
+}
+
+bool textEvent(PtWidget_t* w, PhEvent_t* ev) {
+  if (ev->type & (Ph_EV_BUT_PRESS | Ph_EV_BUT_RELEASE)) {
+    if (ev->type == Ph_EV_BUT_PRESS) PtContainerGiveFocus(w, ev);
+    return true;
+  }
+  if (ev->type != Ph_EV_KEY) return false;
+  auto& k = ev->data.key;
+  if (!PkIsKeyDown(k.key_flags)) return false;
+  if (k.key_mods & (Pk_KM_Ctrl | Pk_KM_Alt | Pk_KM_FrontPanel)) return false;
+  int n = charsOf(text(w));
+  int cur = int(resLong(w, Pt_ARG_CURSOR_POSITION, n));
+  int ss = w->sel_start, se = w->sel_end;
+  bool has_sel = se > ss;
+  bool multi = PtWidgetIsClass(w, PtMultiText);
+  switch (k.key_sym) {
+    case Pk_Left: res(w, Pt_ARG_CURSOR_POSITION).l = std::max(0, cur - 1); damageWidget(w); return true;
+    case Pk_Right: res(w, Pt_ARG_CURSOR_POSITION).l = std::min(n, cur + 1); damageWidget(w); return true;
+    case Pk_Home: res(w, Pt_ARG_CURSOR_POSITION).l = 0; damageWidget(w); return true;
+    case Pk_End: res(w, Pt_ARG_CURSOR_POSITION).l = n; damageWidget(w); return true;
+    case Pk_BackSpace:
+      if (has_sel) userChange(w, ss, se, "", ev);
+      else if (cur > 0) userChange(w, cur - 1, cur, "", ev);
+      return true;
+    case Pk_Delete:
+      if (has_sel) userChange(w, ss, se, "", ev);
+      else if (cur < n) userChange(w, cur, cur + 1, "", ev);
+      return true;
+    case Pk_Return:
+    case Pk_KP_Enter:
+      if (multi) {
+        userChange(w, has_sel ? ss : cur, has_sel ? se : cur, "\n", ev);
+        return true;
+      } else {
+        PtTextCallback_t cb{};
+        cb.cur_insert = cur;
+        invoke(w, Pt_CB_ACTIVATE, 0, ev, &cb);
+        return true;
+      }
+    default:
+      break;
+  }
+  uint32_t sym = k.key_sym;
+  if ((sym >= 0x20 && sym < 0x7F) || (sym >= 0xA0 && sym < 0xF000)) {
+    userChange(w, has_sel ? ss : cur, has_sel ? se : cur, utf8(sym), ev);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace gui
+
+int PtTextModifyText(PtWidget_t* w, int start, int end, int insert_pos, const char* t, int len) {
+  if (!w || !PtWidgetIsClass(w, PtText)) return -1;
+  std::string ins = t ? (len > 0 ? std::string(t, strnlen(t, size_t(len))) : std::string(t)) : "";
+  if (end <= start) start = end = insert_pos;
+  replaceRange(w, start, end, ins);
+  return 0;
+}
+
+int PtTextGetSelection(PtWidget_t* w, int* start, int* end) {
+  if (!w) return -1;
+  if (start) *start = w->sel_start;
+  if (end) *end = w->sel_end;
+  return w->sel_end > w->sel_start ? w->sel_end - w->sel_start : 0;
+}
+
+int PtTextSetSelection(PtWidget_t* w, int* start, int* end) {
+  if (!w || !start || !end) return -1;
+  int n = charsOf(text(w));
+  w->sel_start = std::clamp(*start, 0, n);
+  w->sel_end = std::clamp(*end, w->sel_start, n);
+  damageWidget(w);
+  return 0;
+}
+
+int PtTextInsertTyped(PtWidget_t* w, const char* t) {
+  if (!w || !t || !PtWidgetIsClass(w, PtText)) return -1;
+  int cur = int(resLong(w, Pt_ARG_CURSOR_POSITION, charsOf(text(w))));
+  bool has_sel = w->sel_end > w->sel_start;
+  return userChange(w, has_sel ? w->sel_start : cur, has_sel ? w->sel_end : cur, t, nullptr) ? 0 : -1;
+}
+
+PtMultiTextAttributes_t* PtMultiTextGetAttributes(PtWidget_t* w, int off, PtMultiTextAttributes_t* a, int* start,
+                                                  int* end) {
+  if (!w || !a) return nullptr;
+  normalizeRuns(w);
+  int n = charsOf(text(w));
+  for (auto& r : w->runs) {
+    if ((off >= r.start && off < r.end) || (off == n && r.end == n)) {
+      a->font = r.font.data();
+      a->text_color = r.text_color;
+      a->background_color = r.background_color;
+      a->flags = 0;
+      a->spare = 0;
+      if (start) *start = r.start;
+      if (end) *end = r.end;
+      return a;
+    }
+  }
+  if (start) *start = off;
+  if (end) *end = off;
+  a->font = w->runs.front().font.data();
+  a->text_color = w->runs.front().text_color;
+  a->background_color = w->runs.front().background_color;
+  return a;
+}
+
+int PtMultiTextModifyAttributes(PtWidget_t* w, int start, int end, const PtMultiTextAttributes_t* a, int flags) {
+  if (!w || !a) return -1;
+  normalizeRuns(w);
+  int n = charsOf(text(w));
+  start = std::clamp(start, 0, n);
+  end = std::clamp(end, start, n);
+  if (end == start) return 0;
+  splitAt(w, start);
+  splitAt(w, end);
+  for (auto& r : w->runs) {
+    if (r.start < start || r.end > end) continue;
+    if ((flags & Pt_MT_FONT) && a->font) r.font = a->font;
+    if (flags & Pt_MT_TEXT_COLOR) r.text_color = a->text_color;
+    if (flags & Pt_MT_BACKGROUND_COLOR) r.background_color = a->background_color;
+  }
+  normalizeRuns(w);
+  damageWidget(w);
+  return 0;
+}
+
+int PtMultiTextInfo(PtWidget_t* w, int query, int off, int line_num, PtMultiTextLine_t* out) {
+  if (!w || !out) return -1;
+  std::lock_guard<std::mutex> lock(fontMutex());
+  PangoLayout* l = layoutFor(w, measureCairo());
+  int count = pango_layout_get_line_count(l);
+  const std::string& t = text(w);
+  int index = line_num - 1;
+  if (query == Pt_MT_QUERY_CHAR) {
+    int line = 0, x = 0;
+    pango_layout_index_to_line_x(l, int(byteOf(t, off)), 0, &line, &x);
+    index = line;
+  }
+  if (index < 0 || index >= count) {
+    g_object_unref(l);
+    return -1;
+  }
+  PangoLayoutIter* it = pango_layout_get_iter(l);
+  for (int i = 0; i < index; ++i) pango_layout_iter_next_line(it);
+  int y0 = 0, y1 = 0;
+  pango_layout_iter_get_line_yrange(it, &y0, &y1);
+  PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+  out->line_num = index + 1;
+  out->num_lines = count;
+  out->char_offset = charOfByte(t, size_t(line->start_index));
+  out->length = charOfByte(t, size_t(line->start_index + line->length)) - out->char_offset;
+  out->extent = PhRect_t{{0, short(y0 / PANGO_SCALE)}, {short(w->area.size.w - 1), short(y1 / PANGO_SCALE - 1)}};
+  pango_layout_iter_free(it);
+  g_object_unref(l);
+  return 0;
+}
+
+int PtMultiTextHeight(PtWidget_t* w) {
+  PtMultiTextLine_t line{};
+  if (PtMultiTextInfo(w, Pt_MT_QUERY_LINE, 0, 1, &line) != 0) return 0;
+  int total = 0;
+  for (int i = 1; i <= line.num_lines; ++i)
+    if (PtMultiTextInfo(w, Pt_MT_QUERY_LINE, 0, i, &line) == 0) total += line.extent.lr.y - line.extent.ul.y + 1;
+  return total;
+}
