@@ -89,7 +89,7 @@ const ResName kResources[] = {
     {"clock_flags", Pt_ARG_CLOCK_FLAGS, Conv::Flags}, {"clock_font", Pt_ARG_CLOCK_FONT, Conv::String},
     {"raw_draw_f", Pt_ARG_RAW_DRAW_F, Conv::RawDraw}, {"imagearea_image", Pt_ARG_IMAGEAREA_IMAGE, Conv::Image},
     {"imagearea_zoom", Pt_ARG_IMAGEAREA_ZOOM, Conv::Long}, {"fs_root_dir", Pt_ARG_FS_ROOT_DIR, Conv::String},
-    {"fs_file_spec", Pt_ARG_FS_FILE_SPEC, Conv::String}, {"fs_flags", Pt_ARG_FS_FLAGS, Conv::Flags},
+    {"fs_file_pattern", Pt_ARG_FS_FILE_PATTERN, Conv::String}, {"fs_flags", Pt_ARG_FS_FLAGS, Conv::Flags},
     {"fs_format", Pt_ARG_FS_FORMAT, Conv::String}, {"menu_flags", Pt_ARG_MENU_FLAGS, Conv::Flags},
     {"button_type", Pt_ARG_BUTTON_TYPE, Conv::Long},
 };

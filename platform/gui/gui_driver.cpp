@@ -406,9 +406,9 @@ bool command(const std::string& line, std::string& reply) {
 }
 
 bool startFromEnvironment() {
-  const char* spec = getenv("TCD_DRIVER");
-  if (!spec || !*spec) return false;
-  std::string s = spec;
+  const char* target = getenv("TCD_DRIVER");
+  if (!target || !*target) return false;
+  std::string s = target;
   if (s.rfind("socket:", 0) == 0) {
     std::string path = s.substr(7);
     int fd = socket(AF_UNIX, SOCK_STREAM, 0);

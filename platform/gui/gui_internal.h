@@ -168,12 +168,12 @@ bool emptyRect(const PhRect_t& r);
 PhRect_t unite(const PhRect_t& a, const PhRect_t& b);
 
 // --- text and fonts --------------------------------------------------------
-struct FontSpec {
+struct FontDesc {
   std::string family;
   int size;  // points, as pixels at 72 dpi here
   bool bold, italic;
 };
-FontSpec parseFont(const std::string& name);
+FontDesc parseFont(const std::string& name);
 // Draws text with its top-left at (x, y) in the current target.
 void drawText(const std::string& text, const std::string& font, PgColor_t color, double x, double y);
 PhRect_t textExtent(const std::string& text, const std::string& font);

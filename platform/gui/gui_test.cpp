@@ -229,10 +229,10 @@ void once(RtTimer_t* t, void*) {
 TEST_F(Gui, TimersRunOnTheVirtualClock) {
   td::useVirtualClock(true);
   RtTimer_t* t = RtTimerCreate(CLOCK_REALTIME, -1, tick, nullptr);
-  itimerspec every5ms{{0, 5'000'000}, {0, 5'000'000}};
+  RtTimerValue_t every5ms{{0, 5'000'000}, {0, 5'000'000}};
   ASSERT_EQ(RtTimerSetTime(t, 0, &every5ms, nullptr), 0);
   RtTimer_t* o = RtTimerCreate(CLOCK_REALTIME, -1, once, nullptr);
-  itimerspec in12ms{{0, 0}, {0, 12'000'000}};
+  RtTimerValue_t in12ms{{0, 0}, {0, 12'000'000}};
   RtTimerSetTime(o, 0, &in12ms, nullptr);
   td::advance(4);
   EXPECT_EQ(g_ticks, 0);

@@ -14,8 +14,8 @@
 
 namespace gui {
 
-FontSpec parseFont(const std::string& name) {
-  FontSpec f{"DejaVu Sans", 12, false, false};
+FontDesc parseFont(const std::string& name) {
+  FontDesc f{"DejaVu Sans", 12, false, false};
   std::string s;
   for (char c : name) s += char(std::tolower(static_cast<unsigned char>(c)));
   size_t i = 0;
@@ -50,7 +50,7 @@ PangoFontDescription* fontDescription(const std::string& font) {
   static std::map<std::string, PangoFontDescription*> cache;
   auto it = cache.find(font);
   if (it != cache.end()) return it->second;
-  FontSpec f = parseFont(font);
+  FontDesc f = parseFont(font);
   PangoFontDescription* d = pango_font_description_new();
   pango_font_description_set_family(d, f.family.c_str());
   pango_font_description_set_absolute_size(d, f.size * PANGO_SCALE);

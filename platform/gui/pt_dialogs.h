@@ -22,7 +22,7 @@ struct PtFileSelectionInfo_t {
   PhDim_t dim;
   PhPoint_t pos;
   char format[80];
-  char fspec[80];
+  char pattern[80];
   void* user_data;
   void* confirm_display;
   void* confirm_selection;
@@ -37,7 +37,7 @@ constexpr short Pt_FSDIALOG_BTN1 = 1;
 constexpr short Pt_FSDIALOG_BTN2 = 2;
 constexpr int Pt_FSR_NO_FCHECK = 0x1;
 int PtFileSelection(PtWidget_t* parent, const PhPoint_t* pos, const char* title, const char* root_dir,
-                    const char* file_spec, const char* btn1, const char* btn2, const char* format,
+                    const char* file_pattern, const char* btn1, const char* btn2, const char* format,
                     PtFileSelectionInfo_t* info, int flags);
 
 // Font selection: the chosen font name, or nullptr on cancel.

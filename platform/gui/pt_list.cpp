@@ -189,8 +189,8 @@ bool fsEvent(PtWidget_t* w, PhEvent_t* ev) {
 void fsRefresh(PtWidget_t* w) {
   if (!PtWidgetIsClass(w, PtFileSel)) return;
   std::string root = resString(w, Pt_ARG_FS_ROOT_DIR);
-  std::string spec = resString(w, Pt_ARG_FS_FILE_SPEC);
-  if (spec.empty()) spec = "*";
+  std::string pattern_list = resString(w, Pt_ARG_FS_FILE_PATTERN);
+  if (pattern_list.empty()) pattern_list = "*";
   std::vector<PtWidget_t::FsItem> found;
   std::vector<std::string> names;
   if (!root.empty()) {
@@ -203,7 +203,7 @@ void fsRefresh(PtWidget_t* w) {
   }
   std::sort(names.begin(), names.end());
   std::vector<std::string> patterns;
-  std::istringstream ps(spec);
+  std::istringstream ps(pattern_list);
   for (std::string p; ps >> p;) patterns.push_back(p);
   std::string base = root.size() > 1 && root.back() == '/' ? root.substr(0, root.size() - 1) : root;
   for (auto& n : names) {

@@ -454,7 +454,7 @@ RtTimer_t* RtTimerCreate(clockid_t, short, RtTimerCallback_t fn, void* data) {
   return t;
 }
 
-int RtTimerSetTime(RtTimer_t* t, int, const struct itimerspec* v, struct itimerspec* ov) {
+int RtTimerSetTime(RtTimer_t* t, int, const RtTimerValue_t* v, RtTimerValue_t* ov) {
   if (!t || t->deleted) return -1;
   if (ov) RtTimerGetTime(t, ov);
   if (!v) return -1;
@@ -465,7 +465,7 @@ int RtTimerSetTime(RtTimer_t* t, int, const struct itimerspec* v, struct itimers
   return 0;
 }
 
-int RtTimerGetTime(RtTimer_t* t, struct itimerspec* v) {
+int RtTimerGetTime(RtTimer_t* t, RtTimerValue_t* v) {
   if (!t || !v) return -1;
   int64_t left = t->due ? std::max<int64_t>(0, t->due - nowNs()) : 0;
   v->it_value.tv_sec = left / 1'000'000'000;

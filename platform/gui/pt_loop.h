@@ -61,10 +61,19 @@ int PtFlush();
 // Real-time timers: the callback runs on the GUI thread; it may delete its
 // own timer.
 struct RtTimer_t;
+// Timer times (the kernel's own time-value struct has the same fields).
+struct RtTime_t {
+  long tv_sec;
+  long tv_nsec;
+};
+struct RtTimerValue_t {
+  RtTime_t it_interval;
+  RtTime_t it_value;
+};
 using RtTimerCallback_t = void (*)(RtTimer_t* timer, void* data);
 RtTimer_t* RtTimerCreate(clockid_t clock, short priority, RtTimerCallback_t fn, void* data);
-int RtTimerSetTime(RtTimer_t* timer, int flags, const struct itimerspec* value, struct itimerspec* ovalue);
-int RtTimerGetTime(RtTimer_t* timer, struct itimerspec* value);
+int RtTimerSetTime(RtTimer_t* timer, int flags, const RtTimerValue_t* value, RtTimerValue_t* ovalue);
+int RtTimerGetTime(RtTimer_t* timer, RtTimerValue_t* value);
 int RtTimerDelete(RtTimer_t* timer);
 
 // Thread-safe: queues an event for the loop (key events go to the focused

@@ -121,7 +121,7 @@ constexpr long Pt_ARG_IMAGEAREA_IMAGE = 23000;  // PhImage_t* (copied)
 constexpr long Pt_ARG_IMAGEAREA_ZOOM = 23001;
 // --- file selector ---------------------------------------------------------
 constexpr long Pt_ARG_FS_ROOT_DIR = 24000;
-constexpr long Pt_ARG_FS_FILE_SPEC = 24001;
+constexpr long Pt_ARG_FS_FILE_PATTERN = 24001;
 constexpr long Pt_ARG_FS_FLAGS = 24002;
 constexpr long Pt_ARG_FS_FORMAT = 24003;
 // --- menus -----------------------------------------------------------------

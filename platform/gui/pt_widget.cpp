@@ -30,7 +30,7 @@ Kind kindOf(long type) {
       return Kind::Color;
     case Pt_ARG_TEXT_STRING: case Pt_ARG_TEXT_FONT: case Pt_ARG_WINDOW_TITLE: case Pt_ARG_TITLE:
     case Pt_ARG_HELP_TOPIC: case Pt_ARG_NUMERIC_PREFIX: case Pt_ARG_NUMERIC_SUFFIX:
-    case Pt_ARG_FS_ROOT_DIR: case Pt_ARG_FS_FILE_SPEC: case Pt_ARG_FS_FORMAT: case Pt_ARG_CLOCK_FONT:
+    case Pt_ARG_FS_ROOT_DIR: case Pt_ARG_FS_FILE_PATTERN: case Pt_ARG_FS_FORMAT: case Pt_ARG_CLOCK_FONT:
       return Kind::String;
     case Pt_ARG_NUMERIC_VALUE: case Pt_ARG_NUMERIC_MIN: case Pt_ARG_NUMERIC_MAX:
     case Pt_ARG_NUMERIC_INCREMENT:
@@ -436,7 +436,7 @@ int PtSetResourceRaw(PtWidget_t* w, long type, long value, long len) {
         res(w, Pt_ARG_CURSOR_POSITION).l = long(s.s.size());
         w->sel_start = w->sel_end = 0;
       }
-      if (type == Pt_ARG_FS_ROOT_DIR || type == Pt_ARG_FS_FILE_SPEC) fsRefresh(w);
+      if (type == Pt_ARG_FS_ROOT_DIR || type == Pt_ARG_FS_FILE_PATTERN) fsRefresh(w);
       break;
     }
     case Kind::Numeric: {
