@@ -4,14 +4,6 @@
 
 #include "monitor/intake/rings.h"
 
-namespace {
-
-constexpr size_t kAnalogWordsOffset = 152 * 2;  // words 152-159 of a 320-byte column
-
-unsigned char* bytesOf(ColonneSpectre* c) { return reinterpret_cast<unsigned char*>(c); }
-
-}  // namespace
-
 void storeColumnBlock(const dma::ColumnView& v, int col, bool analogIO) {
   if (v.refused || col < 0 || col >= kRingLength) return;
   if (v.analog.present()) {
@@ -19,17 +11,17 @@ void storeColumnBlock(const dma::ColumnView& v, int col, bool analogIO) {
     memset(row, 0, sizeof *row);
     memcpy(row, v.analog.data, v.analog.size);
     if (analogIO) {
-      memcpy(bytesOf(tab_ech_brut[col]) + kAnalogWordsOffset, row->input, sizeof row->input);
+      memcpy(&tab_ech_brut[col]->w(colw::kAnalogFirst), row->input, sizeof row->input);
       for (int16_t& x : row->input) x = int16_t(-int(x));
     }
   }
   for (int u = 0; u < dma::kMaxUnits; ++u) {
     if (v.spectrum[u][0].present()) {
       std::lock_guard<std::mutex> lock(mutex_tab);
-      memcpy(bytesOf(tab_ech_brut[(2 * u) * kRingLength + col]), v.spectrum[u][0].data, dma::kSpectrumBytes);
+      memcpy(tab_ech_brut[(2 * u) * kRingLength + col]->bins, v.spectrum[u][0].data, dma::kSpectrumBytes);
     }
     if (v.spectrum[u][1].present())
-      memcpy(bytesOf(tab_ech_brut[(2 * u + 1) * kRingLength + col]), v.spectrum[u][1].data, dma::kSpectrumBytes);
+      memcpy(tab_ech_brut[(2 * u + 1) * kRingLength + col]->bins, v.spectrum[u][1].data, dma::kSpectrumBytes);
     if (v.modeM[u].present()) memcpy(tab_modeM[u * kRingLength + col]->data, v.modeM[u].data, dma::kModeMBytes);
     if (v.sound[u].present()) {
       ColonneSoundTrack* s = tab_sound_track[u * kRingLength + col];

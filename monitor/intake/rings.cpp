@@ -1,28 +1,18 @@
 #include "monitor/intake/rings.h"
 
-#include <cstddef>
-
 namespace {
 
-// The spectral and result columns are laid out as plain bytes of their
-// stored sizes, so the rings do not depend on how the processing names the
-// fields inside a column.
-constexpr size_t kSpectreBytes = 320;
-constexpr size_t kCalculBytes = 44;
-
-alignas(8) unsigned char tab_spectre[kNbGates][kRingLength][kSpectreBytes];
-alignas(8) unsigned char tab_spectre_brut[kNbGates][kRingLength][kSpectreBytes];
-alignas(8) unsigned char SaveCalcul[kNbGates][kRingLength][kCalculBytes];
+ColonneSpectre tab_spectre[kNbGates][kRingLength];
+ColonneSpectre tab_spectre_brut[kNbGates][kRingLength];
+CalculRecord SaveCalcul[kNbGates][kRingLength];
 ColonneModeM tab_stat_modeM[kNbUnits][kRingLength];
 ColonneSoundTrack tab_stat_soundTrack[kNbUnits][kRingLength];
 ColonneInput Tab_stat_input[kRingLength];
 ColonneInput SaveCalcul_IO[kRingLength];
-alignas(8) unsigned char tab_spectre_event[kNbGates][kEventWindowLength][kSpectreBytes];
-alignas(8) unsigned char tab_spectre_event_brut[kNbGates][kEventWindowLength][kSpectreBytes];
+ColonneSpectre tab_spectre_event[kNbGates][kEventWindowLength];
+ColonneSpectre tab_spectre_event_brut[kNbGates][kEventWindowLength];
 ColonneModeM tab_spectre_event_modeM[kNbUnits][kEventWindowLength];
 ColonneSoundTrack tab_stat_event_sound_track[kNbUnits][kEventWindowLength];
-
-ColonneSpectre* spectre(unsigned char* bytes) { return reinterpret_cast<ColonneSpectre*>(bytes); }
 
 }  // namespace
 
@@ -52,13 +42,13 @@ void layoutColumnRings() {
   for (int g = 0; g < kNbGates; ++g) {
     for (int c = 0; c < kRingLength; ++c) {
       int i = g * kRingLength + c;
-      tab_ech_FFT[i] = bufferOrder[i] = spectre(tab_spectre[g][c]);
-      tab_ech_brut[i] = bufferOrderBrut[i] = spectre(tab_spectre_brut[g][c]);
-      RecupCalcul[i] = reinterpret_cast<CalculRecord*>(SaveCalcul[g][c]);
+      tab_ech_FFT[i] = bufferOrder[i] = &tab_spectre[g][c];
+      tab_ech_brut[i] = bufferOrderBrut[i] = &tab_spectre_brut[g][c];
+      RecupCalcul[i] = &SaveCalcul[g][c];
     }
     for (int c = 0; c < kEventWindowLength; ++c) {
-      pTab_event[g * kEventWindowLength + c] = spectre(tab_spectre_event[g][c]);
-      pTab_event_brut[g * kEventWindowLength + c] = spectre(tab_spectre_event_brut[g][c]);
+      pTab_event[g * kEventWindowLength + c] = &tab_spectre_event[g][c];
+      pTab_event_brut[g * kEventWindowLength + c] = &tab_spectre_event_brut[g][c];
     }
   }
   for (int u = 0; u < kNbUnits; ++u) {

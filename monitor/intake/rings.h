@@ -8,9 +8,8 @@
 #include <mutex>
 
 #include "common/acquisition/column_types.h"
-
-struct ColonneSpectre;
-struct CalculRecord;
+#include "common/processing/calcul_record.h"
+#include "common/processing/colonne_spectre.h"
 
 constexpr int kNbGates = 4;
 constexpr int kNbUnits = 2;
