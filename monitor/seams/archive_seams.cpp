@@ -1,0 +1,6 @@
+#include "monitor/seams/archive_seams.h"
+
+void saveCurrentMonitoringInFile() {}
+int readArchiveMonitoring(FILE*) { return 0; }
+int getModeRecordFullSpectre() { return 0; }
+int loadConfigurationInFile(FILE*, uint32_t) { return 0; }

@@ -1,0 +1,10 @@
+// Presets, monitoring archive and crash-restore archive (see README.md in
+// this folder).
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+void saveCurrentMonitoringInFile();
+int readArchiveMonitoring(FILE* file);
+int getModeRecordFullSpectre();
+int loadConfigurationInFile(FILE* file, uint32_t header);
