@@ -1,7 +1,6 @@
 #include "monitor/seams/emboli_seams.h"
 
 int nb_event_stock = 0;
-int flag_embole = 0;
 int recup_label = 0;
 
 void scruteTimerEvent() {}

@@ -5,7 +5,6 @@
 struct TransportEvent;
 
 extern int nb_event_stock;  // stocked events waiting in the queue
-extern int flag_embole;     // 1: emboli detection on
 extern int recup_label;     // 1: a marker label waits
 
 void scruteTimerEvent();

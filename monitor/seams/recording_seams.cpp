@@ -4,9 +4,6 @@
 
 #include "monitor/startup/monitor_threads.h"
 
-int trend_flag = 0;
-int num_current_buffer = 0;
-
 void fillTrendArray() {}
 void detectAlarmIndex() {}
 void stopAcquisition() {}

@@ -15,6 +15,3 @@ void saveBufferEvent(TransportEvent* event, int lastColumn);
 void scrollTrend();
 int getNumColAff(long time);
 void scrollTrendEmboleZoom(int seconds);
-
-extern int trend_flag;          // trends read from a stored buffer
-extern int num_current_buffer;  // that buffer's number
