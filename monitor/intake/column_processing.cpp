@@ -1,0 +1,45 @@
+#include "monitor/intake/column_processing.h"
+
+#include "common/display/transfer_tables.h"
+#include "common/processing/gate_binding.h"
+#include "common/processing/traitement_spectre.h"
+#include "common/records/device_options.h"
+#include "common/records/gate_records.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/intake/intake_state.h"
+#include "monitor/intake/rings.h"
+#include "monitor/processing/monitor_processing.h"
+#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/seams/window_layout_seams.h"
+
+StructIndice& getTabIndice(int g, int k) { return getTabIndice(gateProcessing[g].indices, k); }
+StructIndice& getTabIndiceN(int g, int k) { return getTabIndiceN(gateProcessing[g].indices, k); }
+
+void processColumnOfGate(int g, int col) {
+  DoppGate& d = *pCurrentDopp[g];
+  ColonneSpectre& raw = *tab_ech_brut[g * kRingLength + col];
+  raw.w(colw::kResolution) = uint16_t(int16_t(int8_t(d.resolution)));
+  raw.w(colw::kModeHS) = uint16_t(int16_t(int8_t(d.modeHS)));
+
+  ProcessingEnv& env = monitorProcessing;
+  env.fftStarted = fftStarted == 1;
+  env.recording = flag_monitoring == 1;
+  env.flagEmbole = flag_embole;
+  env.moduleQ7 = mode_module_Q7 == 1;
+  env.trendFlag = trend_flag == 1;
+  env.eventFlag = flag_event == 1;
+  env.recordFullSpectre = flag_record_full_spectre == 1;
+  env.resolMonitOK = flag_resol_monit_OK == 1;
+  env.markerWidth = mode_widget == 1 ? 1 : 2;
+  env.nbPointsCorrelEmbole = int(nb_points_correl_embole);
+
+  GateSettings s = gateSettingsOf(d, g, tableaffine + 256 * g);
+  CalculRecord* row = nullptr;
+  int16_t* ioRow = nullptr;
+  if (env.recording && env.fftStarted) {
+    const int r = int(val_time_current % kRingLength);
+    row = RecupCalcul[g * kRingLength + r];
+    if (env.moduleQ7) ioRow = RecupCalcul_IO[r]->input;
+  }
+  processGateColumn(env, gateProcessing[g], s, raw, &tab_ech_FFT[g * kRingLength], kRingLength, col, row, ioRow);
+}
