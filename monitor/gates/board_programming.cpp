@@ -4,10 +4,12 @@
 #include <cstring>
 #include <mutex>
 
+#include "common/display/spectre_image.h"
 #include "common/processing/colonne_spectre.h"
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
 #include "common/records/probe_physics.h"
+#include "monitor/display/draw_state.h"
 #include "monitor/gates/board_calls.h"
 #include "monitor/gates/doppler_settings.h"
 #include "monitor/gates/fft_control.h"

@@ -5,11 +5,9 @@
 #include "common/records/gate_records.h"
 #include "monitor/gates/board_calls.h"
 #include "monitor/gates/board_programming.h"
+#include "monitor/display/pane_layout.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/seams/window_layout_seams.h"
-
-int courbeAff = 1;
-int speedDopp = 1;
 
 void initGlobalVariables() {
   const DoppGate* g0 = pCurrentDopp[0];

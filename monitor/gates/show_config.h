@@ -2,8 +2,8 @@
 // board for it.
 #pragma once
 
-extern int courbeAff;  // curves shown, from gate 0
-extern int speedDopp;  // columns per displayed pixel column
+#include "common/display/envelope_trace.h"  // courbeAff
+#include "monitor/display/draw_state.h"     // speedDopp
 
 // When gate 0 is in use, its curves and sweep speed become the display's.
 void initGlobalVariables();

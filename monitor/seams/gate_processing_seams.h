@@ -16,7 +16,6 @@ extern float max_correl[4];
 extern float max_correl_M1[4];
 extern int emboletimeout[4];
 extern int flag_embole;         // 1: emboli detection on
-extern int flag_resol_monit_OK;
 extern int flag_monitoring;
 extern int flag_monitoring_saved;
 extern int flag_preview_saved;

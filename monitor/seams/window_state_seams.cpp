@@ -1,6 +1,5 @@
 #include "monitor/seams/window_state_seams.h"
 
-int pos_col_aff = 0;
 int pos_col_aff_modeM = 0;
 int flag_audiogramme = 0;
 

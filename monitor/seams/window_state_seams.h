@@ -17,6 +17,5 @@ void showWindowLive();
 void flushDisplay();
 
 // Window state read and reset by the acquisition start.
-extern int pos_col_aff;
 extern int pos_col_aff_modeM;
 extern int flag_audiogramme;

@@ -1,0 +1,10 @@
+// State of the spectrum draw path shared by the input procedure, the
+// controls and the panes.
+#pragma once
+
+extern int speedDopp;        // columns per pixel column of the spectrum
+extern int num_col_aff;      // first column of the frozen page in the ordered ring
+extern int num_col_aff_acq;  // column the live sweep draws next
+extern int pos_col_aff;      // x offset of the live sweep, shared by all panes (0 .. raw_w)
+// Per gate: 0 until the pane's background has been cleared for the live sweep.
+extern int damage_spectre_ok[4];

@@ -1,0 +1,192 @@
+#include "monitor/display/spectre_draw.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "common/display/envelope_trace.h"
+#include "common/display/marker_trace.h"
+#include "common/display/palette.h"
+#include "common/display/spectre_image.h"
+#include "common/processing/param_spectre.h"
+#include "common/records/device_options.h"
+#include "common/records/gate_records.h"
+#include "monitor/display/draw_state.h"
+#include "monitor/display/page_math.h"
+#include "monitor/display/pane_layout.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/display/draw_state.h"
+#include "monitor/intake/intake_state.h"
+#include "monitor/intake/rings.h"
+#include "monitor/seams/display_path_seams.h"
+#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/seams/parameter_label_seams.h"
+
+using display::DrawPoint;
+
+namespace {
+
+int columnsPerPixel() { return std::max(speedDopp, 1); }
+int halfHeight() { return mode_widget != 1 ? 1 : 0; }
+int toFlag(int gate) { return isTOProbe(pCurrentDopp[gate]->probeType) ? 1 : 0; }
+
+ColonneSpectre* const* orderedRing(int gate) { return bufferOrder + gate * kRingLength; }
+ColonneSpectre* const* eventWindow(int gate) { return pTab_event + gate * kEventWindowLength; }
+
+// The curves of the group that ends at column k, drawn at pixel x.
+void traceCurves(ColonneSpectre* const* table, int length, int gate, int k, DrawPoint at, int n) {
+  const DoppGate& d = *pCurrentDopp[gate];
+  if (CurrentParamSpectre.showForward == 1)
+    traceEnveloppeRT(table, d.baseline, length, k, at, courbeAff, n, halfHeight(),
+                     d.modeEmbole == 1 ? 1 : 0);
+  if (CurrentParamSpectre.showReverse == 1)
+    traceEnveloppeNRT(table, d.baseline, length, k, at, courbeAff, n, halfHeight());
+}
+
+void traceMarkers(ColonneSpectre* const* table, int length, int gate, int k, DrawPoint at, int n) {
+  const int b = pCurrentDopp[gate]->baseline;
+  if (CurrentParamSpectre.showForward == 1) traceMarker(table, b, length, k, at, n, halfHeight(), toFlag(gate));
+  if (CurrentParamSpectre.showReverse == 1) traceMarkerN(table, b, length, k, at, n, halfHeight(), toFlag(gate));
+}
+
+// Resolution marks and curves of `count` pixel columns of a page from column c.
+void tracePageCurves(ColonneSpectre* const* table, int length, int gate, int c, int end, int n, DrawPoint origin) {
+  int x = origin.x;
+  for (int k = c; k < end && k < length; k += n, ++x) {
+    const ColonneSpectre* col = table[k];
+    if (col == nullptr) continue;
+    const uint16_t resol = col->w(colw::kResolution);
+    if (flag_resol_monit_OK == 1 && resol != resol_M1[gate]) {
+      showResolutionChange({x, origin.y});
+      std::printf("change resol : %d / %d\n", resol, resol_M1[gate]);
+    }
+    resol_M1[gate] = resol;
+    modeHS_M1[gate] = col->w(colw::kModeHS);
+    traceCurves(table, length, gate, k, {x, origin.y}, n);
+  }
+}
+
+bool gateOfSide(int side, int gate) {
+  if (side == 0) return gate == 0 || (gate == 1 && (pCurrentDopp[1]->probeType == 5 || pCurrentDopp[1]->probeType == 14));
+  if (side == 1) return gate == 2;
+  return true;
+}
+
+const EmboleEvent* emboleOf(const EventRecord* ev) {
+  if (ev == nullptr || ev->type > 1) return nullptr;
+  return static_cast<const EmboleEvent*>(ev->detail);
+}
+
+}  // namespace
+
+int getNumColBeginPage(int c) { return clampPageStart(c, columnsPerPixel(), raw_w, kRingLength); }
+int getNumColEndPage(int c) { return pageEndColumn(c, columnsPerPixel(), raw_w); }
+
+void drawSpectreInCanvas(int c, int gate, DrawPoint canvas) {
+  if (gate < 0 || gate > 3) return;
+  ColonneSpectre* const* table;
+  int length = kRingLength;
+  if (fftTimerStarted == 1) {
+    table = flag_event == 1 ? eventWindow(gate) : orderedRing(gate);
+    if (flag_event == 1) length = kEventWindowLength;
+  } else {
+    table = tab_ech_FFT + gate * kRingLength;
+  }
+  if (c < 0 || c >= length || table[c] == nullptr) return;
+  const int n = columnsPerPixel();
+  const DrawPoint at{canvas.x + pos_col_aff, canvas.y};
+  if (c % n == 0) {
+    if (gate == 0) pos_col_aff = nextSweepPos(pos_col_aff, raw_w);
+    const ColonneSpectre* col = table[c];
+    const uint16_t resol = col->w(colw::kResolution);
+    traceSpectre(col->bins, resol, at, pCurrentDopp[gate]->baseline, gate, halfHeight());
+    if (fftTimerStarted == 1 && resol != resol_M1[gate]) affResolution(pCurrentDopp[gate]->resolution);
+    resol_M1[gate] = resol;
+    traceCurves(table, length, gate, c, at, n);
+  }
+  traceMarkers(table, length, gate, c, at, n);
+}
+
+int displayData(int c, int gate, DrawPoint origin) {
+  setPaletteSpectre(0);
+  const int n = columnsPerPixel();
+  c = getNumColBeginPage(c);
+  if (gate < 0 || gate > 3) return c;
+  ColonneSpectre* const* table = orderedRing(gate);
+  if (table[c] != nullptr) resol_M1[gate] = table[c]->w(colw::kResolution);
+  traceSpectreImg(table, c, gate, n, kRingLength, origin, raw_w, halfHeight());
+  tracePageCurves(table, kRingLength, gate, c, c + n * raw_w, n, origin);
+  const int end = c / n * n + n * raw_w;
+  for (int k = c; k < end && k < kRingLength; ++k)
+    traceMarkers(table, kRingLength, gate, k, {origin.x + (k - c) / n, origin.y}, n);
+  traceMarkerAudiogramme(origin);
+  return c;
+}
+
+void displayDataEvent(EventRecord*, int, int gate, DrawPoint origin) {
+  if (flag_record_full_spectre || gate < 0 || gate > 3) return;
+  flag_event = 1;
+  speedDopp = 1;
+  ColonneSpectre* const* table = eventWindow(gate);
+  if (table[0] != nullptr) resol_M1[gate] = table[0]->w(colw::kResolution);
+  traceSpectreImg(table, 0, gate, 1, kEventWindowLength, origin, raw_w, halfHeight());
+  const int count = raw_w;  // one column a pixel
+  tracePageCurves(table, kEventWindowLength, gate, 0, count, 1, origin);
+  std::printf("\ndisplayDataEvent");
+  const int f = pCurrentDopp[gate]->freqCode;
+  for (int k = 0; k < count && k < kEventWindowLength; ++k) {
+    const DrawPoint at{origin.x + k, origin.y};
+    traceMarkers(table, kEventWindowLength, gate, k, at, 1);
+    if (f == 1 || f == 2) traceMarkerEvent(table, kEventWindowLength, gate, k, at);
+  }
+  traceMarkerAudiogramme(origin);
+}
+
+void displayMarkerEventFullSpectre(EventRecord*, int gate, DrawPoint origin) {
+  speedDopp = 1;
+  if (gate < 0 || gate > 3) return;
+  const int f = pCurrentDopp[gate]->freqCode;
+  if (f != 1 && f != 2) return;
+  for (int k = 0; k < raw_w && k < kEventWindowLength; ++k)
+    traceMarkerEvent(eventWindow(gate), kEventWindowLength, gate, k, {origin.x + k, origin.y});
+}
+
+void traceMarkerEvent(ColonneSpectre* const*, int, int gate, int k, DrawPoint p) {
+  if (flag_event != 1 || k != raw_w / 2) return;
+  if (num_current_event < 0 || num_current_event >= nb_event || num_current_event >= 1000) return;
+  const EventRecord* ev = tab_event[num_current_event];
+  const EmboleEvent* emb = emboleOf(ev);
+  if (emb == nullptr || !gateOfSide(emb->side, gate)) return;
+
+  EventArrowInput in{};
+  in.px = p.x;
+  in.k = k;
+  in.w = raw_w;
+  in.f = mode_widget == 1 ? 2 : 1;
+  in.modeRecordEvent = mode_record_event;
+  in.e = int(emb->openedAt);
+  in.h = emb->columnsFollowed;
+  in.nbColEnv = nb_col_env;
+  in.eventColumn = ev->time;
+  in.last = num_current_event + 1 >= nb_event;
+  if (!in.last) {
+    const EventRecord* next = tab_event[num_current_event + 1];
+    if (next == nullptr) {
+      in.last = true;
+    } else {
+      in.nextColumn = next->time;
+      const EmboleEvent* nextEmb = emboleOf(next);
+      in.nextEmbolus = nextEmb != nullptr;
+      in.nextH = nextEmb ? nextEmb->columnsFollowed : 0;
+    }
+  }
+  int x;
+  if (!eventArrowX(in, x)) return;
+  const int y = p.y + (mode_widget == 1 ? 256 : 128) - 18;
+  traceFleche({x, y}, 0xFFFF00, 4, 1);
+}
+
+int affSpectreEvent(int, int value) {
+  showModeEvent();
+  speedDopp = 1;
+  return flag_record_full_spectre ? 0 : value;
+}

@@ -1,0 +1,30 @@
+// What each spectrum pane shows: the live sweep, a frozen page of the
+// ordered ring, an event's window and its marker.
+#pragma once
+#include "common/display/draw_sink.h"
+#include "common/processing/colonne_spectre.h"
+
+struct EventRecord;
+
+// Page arithmetic with n = speedDopp and W = raw_w over the 12000-column ring.
+int getNumColBeginPage(int c);
+int getNumColEndPage(int c);
+
+// One live step of gate `gate` for column c, the pane's canvas at `canvas`:
+// one pixel column per speedDopp columns at the sweep position, with its
+// curves, and the beat markers of every column.
+void drawSpectreInCanvas(int c, int gate, display::DrawPoint canvas);
+
+// The frozen page of the gate's ordered ring from c (-1: the last page) with
+// its resolution marks, curves, markers and audiogram bar; the first column used.
+int displayData(int c, int gate, display::DrawPoint origin);
+// The stored window of an event recorded without full spectra.
+void displayDataEvent(EventRecord* event, int c, int gate, display::DrawPoint origin);
+// Only the event marker, over a page of a recording with full spectra.
+void displayMarkerEventFullSpectre(EventRecord* event, int gate, display::DrawPoint origin);
+// The event arrow at the window's centre column k, pixel position p.
+void traceMarkerEvent(ColonneSpectre* const* table, int length, int gate, int k, display::DrawPoint p);
+
+// Switches to the event display at one column per pixel: 0 when the
+// recording keeps full spectra, else `value`.
+int affSpectreEvent(int unused, int value);
