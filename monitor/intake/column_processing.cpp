@@ -1,5 +1,6 @@
 #include "monitor/intake/column_processing.h"
 
+#include "common/display/spectre_image.h"
 #include "common/display/transfer_tables.h"
 #include "common/processing/gate_binding.h"
 #include "common/processing/traitement_spectre.h"
