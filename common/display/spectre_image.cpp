@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "common/display/column_access.h"
+#include "platform/gui/pg_draw.h"
+#include "platform/gui/pt_loop.h"
 
 uint8_t* imgBuffDrawSpectre256[4];
 uint8_t colonne_spectre_256[256];
@@ -23,10 +24,10 @@ void createBuffImageDraw(int width) {
   destroyBuffImageDraw();
   if (width <= 0) return;
   for (uint8_t*& buffer : imgBuffDrawSpectre256) {
-    buffer = new (std::nothrow) uint8_t[size_t(width) * 256]();
+    buffer = static_cast<uint8_t*>(PgShmemCreate(size_t(width) * 256, nullptr));
     if (buffer == nullptr) {
       std::perror("createBuffImageDraw");
-      std::exit(0);
+      PtExit(0);
     }
   }
   buff_width = width;
@@ -34,7 +35,7 @@ void createBuffImageDraw(int width) {
 
 void destroyBuffImageDraw() {
   for (uint8_t*& buffer : imgBuffDrawSpectre256) {
-    delete[] buffer;
+    if (buffer != nullptr) PgShmemDestroy(buffer);
     buffer = nullptr;
   }
   buff_width = 0;
