@@ -1,0 +1,112 @@
+#include "devlib/board_channel.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "devlib/board_pci.h"
+#include "platform/kernel/thread.h"
+#include "platform/pci/io.h"
+
+std::atomic<uint8_t> status_simple{0};
+std::atomic<uint32_t> status_etendu{0};
+std::atomic<int32_t> status_recept_ok{0};
+intrspin_t spinner;
+std::atomic<uint8_t> wait_cmd_exec{0};
+int32_t flag_printf = 0;
+std::mutex mutex_command;
+
+namespace {
+
+// Reads the acknowledge flag and the answer word as the handler left them.
+void readAcknowledge(int32_t& ok, uint32_t& word) {
+  InterruptLock(&spinner);
+  ok = status_recept_ok.load();
+  word = status_etendu.load();
+  InterruptUnlock(&spinner);
+}
+
+}  // namespace
+
+uint32_t buildCommandFrame(uint8_t target, uint8_t code, uint8_t argument) {
+  uint8_t sum = static_cast<uint8_t>(target + code + argument);
+  return static_cast<uint32_t>(target) | static_cast<uint32_t>(code) << 8 | static_cast<uint32_t>(argument) << 16 |
+         static_cast<uint32_t>(sum) << 24;
+}
+
+void writeCommandFIFO(const uint32_t* frame) {
+  ThreadCtl(_NTO_TCTL_IO, nullptr);
+  if (flag_printf == 1) std::printf("write commande FIFO :commande etendue = %lx\n", static_cast<unsigned long>(*frame));
+  InterruptDisable();
+  out32(io_base_8, *frame);
+  out8(io_base_8 + 4, DOORBELL_COMMAND);
+  InterruptEnable();
+}
+
+uint32_t sendRecupStatus(uint8_t target, uint8_t code, uint32_t argument, int) {
+  std::lock_guard<std::mutex> command(mutex_command);
+  status_recept_ok = 0;
+  ThreadCtl(_NTO_TCTL_IO, nullptr);
+  uint32_t frame = buildCommandFrame(target, code, static_cast<uint8_t>(argument));
+  writeCommandFIFO(&frame);
+
+  int32_t ok = 0;
+  uint32_t word = 0;
+  readAcknowledge(ok, word);
+  const timespec poll{0, 1000000};
+  for (int i = 0; ok != 1 && i < 100; ++i) {
+    nanosleep(&poll, nullptr);
+    readAcknowledge(ok, word);
+  }
+  if (ok != 1) {
+    if (flag_printf == 1) {
+      std::printf("sortie en time out : i>250");
+      std::printf("status_simple = %x\n", status_simple.load());
+    }
+    return BOARD_ANSWER_TIMEOUT;
+  }
+  if (flag_printf == 1) std::printf("sendRecupStatus : status_simple ok= %x\n", status_simple.load());
+  status_simple.fetch_and(0x00);
+  status_etendu.fetch_and(0);
+  return word;
+}
+
+int readStatus(BoardAnswer* answer, uint32_t word) {
+  answer->size = static_cast<uint16_t>(word & 0xFFFF);
+  answer->echo = static_cast<uint8_t>((word >> 16) & 0xFF);
+  answer->result = static_cast<uint8_t>((word >> 24) & 0xFF);
+  if (flag_printf == 1)
+    std::printf("size : %x, commande : %x, arg/res : %x\n", answer->size, answer->echo, answer->result);
+  return answer->result;
+}
+
+void sendBufferSound(uint32_t n, const uint16_t* samples) {
+  std::lock_guard<std::mutex> command(mutex_command);
+  ThreadCtl(_NTO_TCTL_IO, nullptr);
+  uint32_t header = buildCommandFrame(TARGET_BOARD, CMD_SOUND_BUFFER_READY, static_cast<uint8_t>(n));
+  // The whole frame with the handler held off: an analog-output word landing
+  // among the samples would be taken for one of them.
+  InterruptDisable();
+  out32(io_base_8, header);
+  for (uint32_t i = 0; i < 2 * n; ++i) out16(io_base_8, samples[i]);
+  out8(io_base_8 + 4, DOORBELL_COMMAND);
+  InterruptEnable();
+}
+
+int getCodeKavirex(int unit) { return unit << 4; }
+
+int getCodeDP(int channel) {
+  switch (channel) {
+    case 1: return 1;
+    case 2: return 16;
+    case 3: return 17;
+    default: return 0;
+  }
+}
+
+bool readBoardAnswer(uint8_t s) {
+  if ((s & 0xF0) != 0xF0) return false;
+  (void)in16(io_base_16);
+  status_etendu = in32(io_base_16);
+  if ((s & 0xF2) == 0xF2) status_recept_ok = 1;
+  return true;
+}

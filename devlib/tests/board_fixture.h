@@ -1,0 +1,151 @@
+// A test fixture with the simulated board attached through init_pci_board, a
+// minimal interrupt handler (status byte, acknowledge, DMA start and done)
+// and an interrupt thread that keeps every DMA column block it receives.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "devlib/board_channel.h"
+#include "devlib/board_commands.h"
+#include "devlib/board_pci.h"
+#include "platform/kernel/interrupt.h"
+#include "platform/kernel/timer_timeout.h"
+#include "platform/pci/io.h"
+#include "sim/install.h"
+
+namespace testboard {
+
+inline struct sigevent intEvent;
+inline std::atomic<int> intLocal{0};
+inline std::atomic<int> intDMA{0};
+inline std::atomic<bool> fftStarted{false};
+inline std::atomic<bool> analogOut{false};
+inline std::atomic<uint32_t> analogValue{0x01020304};
+
+inline const struct sigevent* handler(void*, int) {
+  const uintptr_t cfg = io_config_register_PCI;
+  uint32_t csr = in32(cfg + REG_INTCSR);
+  if (csr & INTCSR_LOCAL_ACTIVE) {
+    intDMA = 0;
+    intLocal = 1;
+    uint8_t s = in8(io_base_8 + 4);
+    status_simple = s;
+    if (in32(cfg + REG_INTCSR) & INTCSR_LOCAL_ACTIVE) out32(cfg + REG_INTCSR, INTCSR_PCI_ENABLE);
+    if (readBoardAnswer(s)) {
+      if (fftStarted && (s & 0xF8) == 0xF8) {
+        if (analogOut) {
+          out32(io_base_8, analogValue);
+          out8(io_base_8 + 4, DOORBELL_ANALOG);
+        }
+        out32(cfg + REG_DMACSR, in32(cfg + REG_DMACSR) | DMACSR1_START);
+      }
+      return &intEvent;
+    }
+    return (s & 0xC0) ? nullptr : &intEvent;
+  }
+  if (csr & INTCSR_DMA1_ACTIVE) {
+    intDMA = 1;
+    out32(cfg + REG_DMACSR, in32(cfg + REG_DMACSR) | DMACSR1_CLEAR_INT);
+    return &intEvent;
+  }
+  return nullptr;
+}
+
+class BoardTest : public ::testing::Test {
+ protected:
+  virtual sim::Scenario scenario() {
+    sim::Scenario s;
+    s.answerLatencyUs = 100;
+    return s;
+  }
+
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("tcd-devlib-" + std::to_string(getpid()) + "-" + std::to_string(counter()++));
+    std::filesystem::create_directories(root_);
+    setenv("TCD_ROOT", root_.c_str(), 1);
+    devices_ = sim::installSimulatedDevices(scenario());
+    waitime = 0;
+    fftStarted = false;
+    analogOut = false;
+    status_recept_ok = 0;
+    if (!devices_.board) return;
+    ASSERT_EQ(init_pci_board(), 0);
+    SIGEV_INTR_INIT(&intEvent);
+    stop_ = false;
+    thread_ = std::thread([this] { interruptThread(); });
+    // The thread attaches before the enables go on.
+    while (!attached_) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    out32(io_config_register_PCI + REG_INTCSR, in32(io_config_register_PCI + REG_INTCSR) | INTCSR_ENABLE_ALL);
+  }
+
+  void TearDown() override {
+    if (thread_.joinable()) {
+      stop_ = true;
+      thread_.join();
+    }
+    fftStarted = false;
+    sim::uninstallSimulatedDevices();
+    waitime = 5;
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+    unsetenv("TCD_ROOT");
+  }
+
+  void interruptThread() {
+    int id = InterruptAttach(int_IRQ, handler, nullptr, 0, _NTO_INTR_FLAGS_TRK_MSK);
+    attached_ = true;
+    while (!stop_) {
+      uint64_t t = 20'000'000;
+      TimerTimeout(CLOCK_REALTIME, _NTO_TIMEOUT_INTR, nullptr, &t, nullptr);
+      if (InterruptWait(0, nullptr) == -1) continue;
+      if (intLocal) {
+        intLocal = 0;
+        continue;
+      }
+      if (intDMA && fftStarted) {
+        std::lock_guard<std::mutex> lock(blocksMutex_);
+        blocks_.emplace_back(bufferPCI, bufferPCI + SIZE_BUFFER_DMA);
+      }
+    }
+    InterruptDetach(id);
+  }
+
+  std::vector<std::vector<uint8_t>> blocks() {
+    std::lock_guard<std::mutex> lock(blocksMutex_);
+    return blocks_;
+  }
+
+  bool waitForBlocks(size_t n, std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (blocks().size() < n) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
+  sim::Board& board() { return *devices_.board; }
+
+  static int& counter() {
+    static int c = 0;
+    return c;
+  }
+
+  std::filesystem::path root_;
+  sim::Devices devices_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> attached_{false};
+  std::mutex blocksMutex_;
+  std::vector<std::vector<uint8_t>> blocks_;
+};
+
+}  // namespace testboard
