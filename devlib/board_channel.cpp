@@ -1,7 +1,8 @@
 #include "devlib/board_channel.h"
 
 #include <cstdio>
-#include <ctime>
+#include <chrono>
+#include <thread>
 
 #include "devlib/board_pci.h"
 #include "platform/kernel/thread.h"
@@ -52,9 +53,8 @@ uint32_t sendRecupStatus(uint8_t target, uint8_t code, uint32_t argument, int) {
   int32_t ok = 0;
   uint32_t word = 0;
   readAcknowledge(ok, word);
-  const timespec poll{0, 1000000};
   for (int i = 0; ok != 1 && i < 100; ++i) {
-    nanosleep(&poll, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     readAcknowledge(ok, word);
   }
   if (ok != 1) {

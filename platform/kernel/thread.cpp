@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <sched.h>
-#include <time.h>
+#include <chrono>
+#include <thread>
 
 int ThreadCtl(int, void*) { return 0; }
 
 unsigned delay(unsigned ms) {
-  timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-  while (nanosleep(&ts, &ts) != 0) {
-  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   return 0;
 }
 

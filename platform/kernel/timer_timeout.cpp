@@ -1,6 +1,7 @@
 #include "platform/kernel/timer_timeout.h"
 
 #include <cerrno>
+#include <thread>
 
 namespace {
 
@@ -38,14 +39,13 @@ std::optional<std::chrono::steady_clock::time_point> takeTimeout(int kind) {
 int threadJoin(pthread_t thread, void** result) {
   auto deadline = takeTimeout(_NTO_TIMEOUT_JOIN);
   if (!deadline) return pthread_join(thread, result);
-  auto left = *deadline - std::chrono::steady_clock::now();
-  if (left < std::chrono::nanoseconds(0)) left = std::chrono::nanoseconds(0);
-  timespec abs{};
-  clock_gettime(CLOCK_REALTIME, &abs);
-  auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count() + abs.tv_nsec;
-  abs.tv_sec += static_cast<time_t>(ns / 1000000000);
-  abs.tv_nsec = static_cast<long>(ns % 1000000000);
-  return pthread_timedjoin_np(thread, result, &abs);
+  // Poll the join: the thread is left running when the bound expires.
+  for (;;) {
+    int rc = pthread_tryjoin_np(thread, result);
+    if (rc != EBUSY) return rc;
+    if (std::chrono::steady_clock::now() >= *deadline) return ETIMEDOUT;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 }  // namespace platform
