@@ -1,0 +1,96 @@
+// Archive benchmarks: the exam index of a device holding 10,000 examinations
+// (one save = open the index, delete the old entries, add the card, close).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "common/examdb/patient_db.h"
+#include "common/records/fiche_patient.h"
+#include "platform/devroot.h"
+
+namespace {
+
+constexpr int kExams = 10000;
+
+const char* const kLastNames[] = {"Martin", "Bernard", "Dubois", "Thomas", "Robert",
+                                  "Richard", "Petit", "Durand", "Leroy", "Moreau"};
+
+FichePatient examCard(int i) {
+  FichePatient p{};
+  snprintf(p.fileExam, sizeof p.fileExam, "monit%06d_%06d", 200000 + i / 100, i);
+  snprintf(p.Name, sizeof p.Name, "%s", kLastNames[i % 10]);
+  snprintf(p.FirstName, sizeof p.FirstName, "First%d", i % 500);
+  snprintf(p.userName, sizeof p.userName, "%s", i % 3 ? "Smith" : "Jones");
+  p.dateExam = 20200101 + (i % 28);
+  p.BirthDay = 1 + i % 28;
+  p.BirthMonth = 1 + i % 12;
+  p.BirthYear = 1930 + i % 70;
+  p.typeExam = 2;  // every examination a monitoring: one key with 10,000 duplicates
+  snprintf(p.protocolName, sizeof p.protocolName, "Default");
+  snprintf(p.IDnumber, sizeof p.IDnumber, "ID%d", i);
+  return p;
+}
+
+// A device root whose index holds kExams examinations.
+struct FilledIndex {
+  std::string root;
+  FilledIndex() {
+    char tmpl[] = "/tmp/tcd_bench_archive_XXXXXX";
+    root = mkdtemp(tmpl);
+    setenv("TCD_ROOT", root.c_str(), 1);
+    std::filesystem::create_directories(platform::devicePath("/home/config"));
+    init("/home/config");
+    for (int i = 0; i < kExams; ++i) {
+      FichePatient p = examCard(i);
+      add_patient2(&p);
+    }
+    closeDB();
+  }
+  ~FilledIndex() { std::filesystem::remove_all(root); }
+};
+
+// Re-saving one examination: its entries are deleted and its card added.
+void BM_ExamIndexResaveAmong10000(benchmark::State& state) {
+  FilledIndex index;
+  int i = 0;
+  for (auto _ : state) {
+    FichePatient p = examCard(i);
+    init("/home/config");
+    if (deleteDB_Exam(p.fileExam) != 0 || add_patient2(&p) != 0) state.SkipWithError("index save failed");
+    closeDB();
+    i = (i + 997) % kExams;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ExamIndexResaveAmong10000)->Unit(benchmark::kMillisecond);
+
+// Filling an empty index with 10,000 examinations.
+void BM_ExamIndexAdd10000(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    char tmpl[] = "/tmp/tcd_bench_archive_XXXXXX";
+    std::string root = mkdtemp(tmpl);
+    setenv("TCD_ROOT", root.c_str(), 1);
+    std::filesystem::create_directories(platform::devicePath("/home/config"));
+    state.ResumeTiming();
+    init("/home/config");
+    for (int i = 0; i < kExams; ++i) {
+      FichePatient p = examCard(i);
+      if (add_patient2(&p) != 0) state.SkipWithError("add failed");
+    }
+    closeDB();
+    state.PauseTiming();
+    std::filesystem::remove_all(root);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kExams);
+}
+BENCHMARK(BM_ExamIndexAdd10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
