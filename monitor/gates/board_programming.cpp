@@ -6,6 +6,7 @@
 
 #include "common/display/spectre_image.h"
 #include "common/processing/colonne_spectre.h"
+#include "common/processing/param_to.h"
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
 #include "common/records/probe_physics.h"
@@ -227,8 +228,8 @@ void affParamDopp() {
 }
 
 void affParamTO() {
-  char time[64] = {0};
-  getTimePressureTO(time);
+  char time[sizeof CurrentParamTO.timePressure] = {0};
+  getTimePressureTO(time, sizeof time);
   for (int g = 0; g < 4; ++g)
     if (isTO(pCurrentDopp[g])) showParamTO(g, getAgeTO(), getWeightTO(), getHeightTO(), getPressureTO(), time);
 }
