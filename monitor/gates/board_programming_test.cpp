@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "monitor/gates/gate_limits.h"
 #include "monitor/intake/rings.h"
 #include "monitor/seams/gate_processing_seams.h"
+#include "platform/devroot.h"
 
 namespace {
 
@@ -47,6 +51,7 @@ class BoardProgramming : public testboard::BoardTest {
     transfertDefaultDopp();
     initStructParamSpectre(CurrentParamSpectre);
     initParamKavirex();
+    layoutColumnRings();
     modeReadOnly = 0;
     file_mode = 0;
     flag_extern = 0;
