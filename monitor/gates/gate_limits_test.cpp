@@ -4,17 +4,21 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/records/fiche_patient.h"
+#include "devlib/tests/board_fixture.h"
 #include "common/records/gate_records.h"
 #include "common/records/probe_physics.h"
 #include "monitor/gates/gate_globals.h"
 
 namespace {
 
-class GateLimits : public ::testing::Test {
+// On the simulated board, so that the depth moves' commands are answered.
+class GateLimits : public testboard::BoardTest {
  protected:
   void SetUp() override {
+    BoardTest::SetUp();
     transfertDefaultDopp();
     loadDefaultParameters(4);  // 2 MHz pair on unit 0: depths 34 and 40, window 6
     num_spectre_actif = 0;
@@ -136,6 +140,13 @@ TEST_F(GateLimits, ModeMParameterRecord) {
   EXPECT_EQ(rec[4], 18);
 }
 
+std::vector<uint32_t> frameArgs(sim::Board& board, uint32_t code) {
+  std::vector<uint32_t> out;
+  for (const auto& e : board.log().entries())
+    if (e.kind == "frame" && e.b == code) out.push_back(e.c);
+  return out;
+}
+
 TEST_F(GateLimits, DepthMovesOfAPair) {
   testing::internal::CaptureStdout();
   // Second gate of the pair (partner at 34): a gap of 33 is refused.
@@ -146,6 +157,9 @@ TEST_F(GateLimits, DepthMovesOfAPair) {
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("new gap out of range !!! new_gap = 33 > NB_PORTE_MODE_M"), std::string::npos) << out;
   EXPECT_EQ(CurrentPen2M1g2.depth, 66);
+  // The refused move sent nothing; the accepted one the gap and the relative depth.
+  EXPECT_EQ(frameArgs(board(), 37), std::vector<uint32_t>{32});
+  EXPECT_EQ(frameArgs(board(), 36), std::vector<uint32_t>{0});
   EXPECT_EQ(CurrentPen2M1g1.gap, 32);
   EXPECT_EQ(CurrentPen2M1g2.gap, 32);
   // A second gate never goes above its first gate, a first never below its second.
@@ -160,6 +174,20 @@ TEST_F(GateLimits, DepthMovesOfAPair) {
   EXPECT_EQ(CurrentPen2M1g1.depth, 77);  // 82 - 3 - 2
   adjustDepthSpectre(0, 0);
   EXPECT_EQ(CurrentPen2M1g1.depth, 19);  // 18 + 3 - 2
+
+  // In M-mode: window 4 and no emission offset, M-mode depth 40, depth 50.
+  saveNbPulseEmission(2, 0, 0);
+  CurrentParamSpectre.modeM = 1;
+  CurrentParamSpectre.modeMValue[0] = 40;
+  CurrentPen2M1g1.gate = 4;
+  board().log().clear();
+  EXPECT_EQ(adjustDepthSpectre(0, 50), 0);
+  EXPECT_EQ(CurrentPen2M1g1.depth, 50);
+  EXPECT_EQ(frameArgs(board(), 36), std::vector<uint32_t>{8});  // 50 - 2 - 40
+  adjustDepthSpectre(0, 90);  // the M-mode window bounds it: 40 - 2 + 32
+  EXPECT_EQ(CurrentPen2M1g1.depth, 70);
+  EXPECT_EQ(frameArgs(board(), 36), (std::vector<uint32_t>{8, 28}));  // clamped to 32 - window
+  saveNbPulseEmission(2, 20, 20);
 }
 
 }  // namespace
