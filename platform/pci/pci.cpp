@@ -80,6 +80,8 @@ void pciRemoveDevice(const PciDeviceModel* device) {
         break;
       }
     }
+    for (auto it = r.mappings.begin(); it != r.mappings.end();)
+      it = it->model.lock().get() == device ? r.mappings.erase(it) : std::next(it);
   }
   if (irq >= 0) irqRelease(irq);
 }
