@@ -7,32 +7,7 @@
 #include <cstdint>
 
 #include "common/display/draw_sink.h"
-
-// One event of a monitoring (16 bytes as stored; the detail reference is
-// held in memory only).
-struct EventRecord {
-  uint32_t type;    // 0 embolus classed as artefact, 1 embolus, 2 index alarm, 3 marker
-  int32_t time;     // recording column of the event
-  uint32_t number;  // sequence number, position in the list
-  void* detail;     // EmboleEvent, IndexEvent or MarkerEvent
-};
-
-// Detail of an embolus (36 bytes).
-struct EmboleEvent {
-  uint8_t active;
-  uint8_t side;  // 0 right (unit 0), otherwise left
-  uint8_t zero[6];
-  int32_t classLow;
-  uint32_t peakDb;
-  float energy;
-  uint32_t peakColumn;     // ring column of the peak
-  uint32_t openedAt;       // val_time_current when the candidate opened
-  int32_t columnsFollowed;
-  uint8_t embolus;
-  uint8_t unused[3];
-};
-static_assert(sizeof(EmboleEvent) == 36);
-static_assert(offsetof(EmboleEvent, openedAt) == 24 && offsetof(EmboleEvent, columnsFollowed) == 28);
+#include "common/records/event_record.h"
 
 extern EventRecord* tab_event[1000];
 extern int nb_event;
