@@ -1,0 +1,7 @@
+#include "monitor/trends/trend_slots.h"
+
+TrendIndex TrendIndexList[kNbTrendSlots] = {};
+int32_t TrendIndexPos[kNbTrendSlots] = {1, 1, 1, 1};
+// Slot colours: blue, red, green, purple.
+uint32_t current_color[kNbTrendSlots] = {0x827FFE, 0xFE7F7F, 0x2B7E80, 0xD655FE};
+int trend_index = 0;
