@@ -89,3 +89,41 @@ TEST_F(Palettes, LoadsTheTableInUseThenTheEconomyOne) {
 }
 
 }  // namespace
+
+#include "common/display/palette_strip.h"
+#include "platform/gui/photon.h"
+
+namespace {
+
+TEST_F(Palettes, StripShowsIndex255AtTheTopDownTo0) {
+  setenv("TCD_HEADLESS", "1", 1);
+  PtInit(nullptr);
+  flag_wrgb = 0;
+  buildPalettes();
+  PtWidget_t* win = PtCreateWidget(PtWindow, Pt_NO_PARENT, 0, nullptr);
+  PhArea_t area{{5, 7}, {35, 256}};
+  PtArg_t arg;
+  PtSetArg(&arg, Pt_ARG_AREA, &area, 0);
+  PtWidget_t* raw = PtCreateWidget(PtRaw, win, 1, &arg);
+  display::RecordingSink sink;
+  {
+    display::ScopedDrawSink scoped(sink);
+    drawPalette(raw, nullptr);
+  }
+  ASSERT_FALSE(sink.calls.empty());
+  EXPECT_EQ(sink.calls.front().kind, display::DrawCall::Palette);
+  EXPECT_EQ(sink.calls.front().palette[255], 0xFEFEFEu);  // the spectrum table, not the economy one
+  const auto images = sink.images();
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].x1, 5);
+  EXPECT_EQ(images[0].y1, 7);
+  EXPECT_EQ(images[0].x2, 36);
+  EXPECT_EQ(images[0].y2, 256);
+  EXPECT_EQ(images[0].pixels[0], 255);
+  EXPECT_EQ(images[0].pixels[35], 255);
+  EXPECT_EQ(images[0].pixels[36 * 100], 155);
+  EXPECT_EQ(images[0].pixels[36 * 255 + 10], 0);
+  PtDestroyWidget(win);
+}
+
+}  // namespace

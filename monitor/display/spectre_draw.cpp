@@ -13,13 +13,15 @@
 #include "monitor/display/draw_state.h"
 #include "monitor/display/page_math.h"
 #include "monitor/display/pane_layout.h"
+#include "monitor/display/pane_widgets.h"
 #include "monitor/gates/gate_globals.h"
-#include "monitor/display/draw_state.h"
 #include "monitor/intake/intake_state.h"
 #include "monitor/intake/rings.h"
 #include "monitor/seams/display_path_seams.h"
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/seams/parameter_label_seams.h"
+#include "monitor/seams/window_state_seams.h"
+#include "platform/gui/pg_draw.h"
 
 using display::DrawPoint;
 
@@ -76,7 +78,69 @@ const EmboleEvent* emboleOf(const EventRecord* ev) {
   return static_cast<const EmboleEvent*>(ev->detail);
 }
 
+bool gateInUse(int gate) { return pCurrentDopp[gate] != nullptr && pCurrentDopp[gate]->probeType != 0; }
+
+// The first gate in use whose spectrum widget this is, or -1.
+int gateOfSpectreWidget(PtWidget_t* w) {
+  for (int g = 0; g < 4; ++g)
+    if (gateInUse(g) && ptRawSpectre[g] == w) return g;
+  return -1;
+}
+
+EventRecord* currentEvent() {
+  if (num_current_event < 0 || num_current_event >= nb_event || num_current_event >= 1000) return nullptr;
+  return tab_event[num_current_event];
+}
+
 }  // namespace
+
+void rawDrawSpectre(PtWidget_t* w, PhTile_t* damage) {
+  const int gate = gateOfSpectreWidget(w);
+  if (gate < 0) return;
+  setPaletteSpectre(0);
+  PhRect_t canvas;
+  PtCalcCanvas(w, &canvas);
+  const DrawPoint origin{canvas.ul.x, canvas.ul.y};
+  const bool acquiring = fftStarted == 1;
+  const bool replaying = fftTimerStarted == 1;
+  PtClipAdd(w, &canvas);
+  if (flag_event == 1 && flag_record_full_spectre == 0 && !(acquiring || replaying)) {
+    displayDataEvent(currentEvent(), num_col_aff, gate, origin);
+  } else if (flag_event == 1 && flag_record_full_spectre == 0 && acquiring && flag_window == 1) {
+    // A dialog holds the window: live drawing waits.
+  } else if (!acquiring && !replaying) {
+    displayData(num_col_aff, gate, origin);
+    if (flag_event == 1) displayMarkerEventFullSpectre(currentEvent(), gate, origin);
+  } else {
+    if (damage_spectre_ok[gate] == 0) {
+      PtSuperClassDraw(PtBasic, w, damage);
+      PgDefaultGC(nullptr);
+      damage_spectre_ok[gate] = 1;
+    }
+    drawSpectreInCanvas(num_col_aff_acq, gate, origin);
+  }
+  PtClipRemove();
+}
+
+void drawSpectre(int c, int gate) {
+  if (gate < 0 || gate > 3 || ptRawSpectre[gate] == nullptr) return;
+  PhRect_t canvas;
+  PtCalcCanvas(ptRawSpectre[gate], &canvas);
+  drawSpectreInCanvas(c, gate, {canvas.ul.x, canvas.ul.y});
+}
+
+void damageSpectreWidget(int gate) {
+  if (gate < 0 || gate > 3 || ptRawSpectre[gate] == nullptr) return;
+  PtDamageWidget(ptRawSpectre[gate]);
+}
+
+void drawSpectreAcq() {
+  for (int g = 0; g < 4; ++g) {
+    if (!gateInUse(g)) continue;
+    damageSpectreWidget(g);
+    if (CurrentParamSpectre.modeM == 1 && (g == 0 || g == 2)) damageModeMWidget(g / 2);
+  }
+}
 
 int getNumColBeginPage(int c) { return clampPageStart(c, columnsPerPixel(), raw_w, kRingLength); }
 int getNumColEndPage(int c) { return pageEndColumn(c, columnsPerPixel(), raw_w); }

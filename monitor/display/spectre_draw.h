@@ -3,12 +3,25 @@
 #pragma once
 #include "common/display/draw_sink.h"
 #include "common/processing/colonne_spectre.h"
+#include "platform/gui/pt_widget.h"
 
 struct EventRecord;
 
 // Page arithmetic with n = speedDopp and W = raw_w over the 12000-column ring.
 int getNumColBeginPage(int c);
 int getNumColEndPage(int c);
+
+// Draw function of the spectrum widgets (ptRawSpectre): the frozen page or
+// event window when neither acquisition nor replay runs, else the next live
+// column. A widget that belongs to no gate in use is left undrawn.
+void rawDrawSpectre(PtWidget_t* widget, PhTile_t* damage);
+// One live column of the gate at the sweep position of its spectrum widget.
+void drawSpectre(int c, int gate);
+// Damages the spectrum widget of every gate in use (and the M-mode widgets
+// when M-mode is shown) so the next flush draws column num_col_aff_acq.
+void drawSpectreAcq();
+// Damages the gate's spectrum widget.
+void damageSpectreWidget(int gate);
 
 // One live step of gate `gate` for column c, the pane's canvas at `canvas`:
 // one pixel column per speedDopp columns at the sweep position, with its

@@ -11,6 +11,7 @@
 #include "common/records/gate_records.h"
 #include "common/records/probe_physics.h"
 #include "monitor/display/draw_state.h"
+#include "monitor/display/spectre_draw.h"
 #include "monitor/gates/board_calls.h"
 #include "monitor/gates/doppler_settings.h"
 #include "monitor/gates/fft_control.h"

@@ -6,6 +6,7 @@
 #include "monitor/gates/board_calls.h"
 #include "monitor/gates/board_programming.h"
 #include "monitor/display/pane_layout.h"
+#include "monitor/display/spectre_panes.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/seams/window_layout_seams.h"
 

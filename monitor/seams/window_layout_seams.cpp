@@ -3,7 +3,6 @@
 int mode_module_Q7 = 0;
 
 void setMainWindowTitle(const char*) {}
-void setWidgetPresentation(int, int) {}
 void setIndexLabels() {}
 void showModuleQ7(int) {}
 void showModuleTrendModeM(int) {}

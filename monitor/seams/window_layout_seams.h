@@ -7,7 +7,6 @@
 extern int mode_module_Q7;  // 0 emboli histogram module, 1 analog-input module
 
 void setMainWindowTitle(const char* title);
-void setWidgetPresentation(int config, int layout);
 void setIndexLabels();
 void showModuleQ7(int module);
 void showModuleTrendModeM(int show);

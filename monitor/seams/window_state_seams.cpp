@@ -7,7 +7,6 @@ void showAlarmState() {}
 void showModeMonitoring() {}
 int moveHorizontalCursorInOut(int) { return 0; }
 void showModuleAudiogramme(int) {}
-void damageSpectreWidget(int) {}
 void damageModeMWidget(int) {}
 void unblockFilterProgress(int) {}
 void showWindowLive() {}

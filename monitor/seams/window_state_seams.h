@@ -8,7 +8,6 @@ void showAlarmState();
 void showModeMonitoring();
 int moveHorizontalCursorInOut(int out);
 void showModuleAudiogramme(int show);
-void damageSpectreWidget(int g);
 void damageModeMWidget(int unit);
 void unblockFilterProgress(int g);
 // The live-acquisition look of the window (its indicator set, the frozen

@@ -1,0 +1,30 @@
+// Test helper: the headless widget layer with the monitoring program's pane
+// databases and a small stand-in for the monitoring window (a PtPaneAcq in
+// a 1024 x 750 window), loaded once per test program.
+#pragma once
+#include <cstdlib>
+
+#include "platform/gui/photon.h"
+
+namespace monitor_test {
+
+inline void initHeadlessGui() {
+  static const bool ready = [] {
+    setenv("TCD_HEADLESS", "1", 1);
+    setenv("ABLANG", "en_US", 1);
+    PtInit(nullptr);
+    ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/spectre_panes.json");
+    ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/logo_dbase.json");
+    ApLoadResources(TCD_SOURCE_DIR "/monitor/tests/resources/monitoring_test.json");
+    return true;
+  }();
+  (void)ready;
+}
+
+// Opens the stand-in window; its PtPaneAcq is then ApWidget("PtPaneAcq").
+inline PtWidget_t* openTestMonitoringWindow() {
+  initHeadlessGui();
+  return ApLinkWindow(nullptr, "test_monitoring");
+}
+
+}  // namespace monitor_test
