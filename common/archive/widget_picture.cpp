@@ -6,9 +6,10 @@
 #include "common/archive/image_jpeg.h"
 #include "common/archive/jpeg_page.h"
 #include "platform/devroot.h"
+#include "platform/gui/pg_draw.h"
 
-// The widget layer's printing and images are not part of the build yet: until
-// they are, a widget or image cannot be pictured and the callers get -1.
+// The widget layer has no printing yet: until it has, a widget cannot be
+// pictured and the callers get -1.
 int saveImageInPhs(const char* phs_path, PtWidget_t* widget) {
   (void)widget;
   fprintf(stderr, "saveImageInPhs %s: printing not available\n", phs_path);
@@ -16,11 +17,23 @@ int saveImageInPhs(const char* phs_path, PtWidget_t* widget) {
 }
 
 int writeJPEG(FILE* file, const PhImage_t* image, int quality) {
-  (void)file;
-  (void)image;
-  (void)quality;
-  fprintf(stderr, "writeJPEG: images of the widget layer not available\n");
-  return -1;
+  if (!image || !image->image) {
+    fprintf(stderr, "writeJPEG: no image\n");
+    return -1;
+  }
+  // Reject pixel formats the reader does not know before compressing.
+  PgColor_t probe;
+  if (image->size.w == 0 || image->size.h == 0 || PiGetPixelRGB(image, 0, 0, &probe) != 0) {
+    fprintf(stderr, "writeJPEG: unsupported image %dx%d type %d\n", image->size.w, image->size.h, image->type);
+    return -1;
+  }
+  return writeJPEG(file, image->size.w, image->size.h,
+                   [image](int x, int y) {
+                     PgColor_t c = 0;
+                     PiGetPixelRGB(image, static_cast<unsigned short>(x), static_cast<unsigned short>(y), &c);
+                     return static_cast<uint32_t>(c);
+                   },
+                   quality);
 }
 
 int saveImageJpegInFile(FILE* file, PtWidget_t* widget) {
