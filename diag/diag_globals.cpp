@@ -9,4 +9,4 @@ std::atomic<int> fftStarted{0};
 int state_instrument = 0;
 std::atomic<int> modeReadOnly{0};
 int speedDopp = 1;
-ParamSpectreBlock CurrentParamSpectre;
+ParamSpectre CurrentParamSpectre;

@@ -22,4 +22,4 @@ extern std::atomic<int> modeReadOnly;
 extern int speedDopp;
 
 // Display parameters of the live spectrum; a stored vessel carries its own copy.
-extern ParamSpectreBlock CurrentParamSpectre;
+extern ParamSpectre CurrentParamSpectre;

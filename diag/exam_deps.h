@@ -1,7 +1,6 @@
 // What the examination file takes from the record and archive libraries (the
 // patient and user cards, the report letter) and from the review screens
-// (page images, snapshot image). The file code is built once the record and
-// archive libraries provide the cards and the letter.
+// (page images, snapshot image).
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -9,12 +8,6 @@
 
 #include "common/archive/letter.h"
 #include "diag/proto_model.h"
-
-#if __has_include("common/records/fiche_patient.h")
-#define TCD_EXAM_DEPS_READY 1
-#else
-#define TCD_EXAM_DEPS_READY 0
-#endif
 
 constexpr uint32_t SIZE_FICHE_PATIENT = 552;
 constexpr uint32_t SIZE_FICHE_USER = 325;

@@ -1,7 +1,6 @@
 #include "diag/exam_file.h"
 
 #include "diag/exam_deps.h"
-#if TCD_EXAM_DEPS_READY
 
 #include <sys/stat.h>
 
@@ -340,5 +339,3 @@ int loadArchiveDiag(const char* name) {
   setSavedState(KIND_SNAPSHOT, STATE_NEVER_SAVED);
   return 0;
 }
-
-#endif  // TCD_EXAM_DEPS_READY

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "diag/diag_globals.h"
-#include "diag/exam_deps.h"
+#include "diag/current_cards.h"
 #include "diag/exam_file.h"
 #include "diag/probe_records.h"
 #include "diag/proto_file.h"
@@ -38,15 +38,11 @@ Exam* readProtocol(const char* name) {
 }
 
 Exam* readRestoreCopy() {
-#if TCD_EXAM_DEPS_READY
   FILE* in = std::fopen(platform::devicePath(FILE_RESTORE_EXAM).c_str(), "rb");
   if (!in) return nullptr;
   Exam* exam = loadProtoExam(in);
   std::fclose(in);
   return exam;
-#else
-  return nullptr;
-#endif
 }
 
 }  // namespace

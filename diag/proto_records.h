@@ -7,15 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/processing/param_spectre.h"
+
 // A stored 32-bit pointer: meaningless in a file, always written as 0.
 using PtrSlot = uint32_t;
-
-// The display parameters kept inside every ParamDop (68 bytes). Held as bytes
-// here: the spectrum code owns their meaning and copies them whole.
-struct ParamSpectreBlock {
-  uint8_t bytes[68];
-};
-static_assert(sizeof(ParamSpectreBlock) == 68);
 
 // Header of a protocol file, and body of the examination file's 0x200 section.
 struct ProtoHeader {
@@ -113,7 +108,7 @@ struct ParamDop {
   int8_t pulse;                // 33
   uint8_t modeEnvOnly;         // 34
   int8_t version;              // 35: below 2 = older record
-  ParamSpectreBlock spectre;   // 36-103
+  ParamSpectre spectre;        // 36-103: display parameters of the vessel
   IndexSlot indice[6];         // 104-247
 };
 static_assert(sizeof(ParamDop) == 248);

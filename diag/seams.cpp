@@ -20,6 +20,4 @@ int loadBufferImageInFile(FILE* stream, uint32_t size) {
 
 #include "diag/seams.h"
 void initCurrentProbe(Exam*) {}
-void giveCurrentCardsToExam(Exam*) {}
-void takeCardsOfRestoredExam(Exam*) {}
 

@@ -10,7 +10,3 @@ void setGainTablesForVessel(const ParamDop* param);
 
 // The explorer protocol's first vessel takes the current probe's record.
 void initCurrentProbe(Exam* exam);
-// A new examination takes a copy of the current patient (dated today) and the
-// current user; a restored one gives its cards back to the program.
-void giveCurrentCardsToExam(Exam* exam);
-void takeCardsOfRestoredExam(Exam* exam);
