@@ -1,4 +1,5 @@
-// Test helper: the headless widget layer with the monitoring program's pane
+// Test helper: the widget layer (headless, unless TCD_TEST_DISPLAY=1 asks
+// for the real display, as the run under Xvfb does) with the monitoring program's pane
 // databases and a small stand-in for the monitoring window (a PtPaneAcq in
 // a 1024 x 750 window), loaded once per test program.
 #pragma once
@@ -10,7 +11,8 @@ namespace monitor_test {
 
 inline void initHeadlessGui() {
   static const bool ready = [] {
-    setenv("TCD_HEADLESS", "1", 1);
+    const char* real = getenv("TCD_TEST_DISPLAY");
+    if (real == nullptr || real[0] != '1') setenv("TCD_HEADLESS", "1", 1);
     setenv("ABLANG", "en_US", 1);
     PtInit(nullptr);
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/spectre_panes.json");

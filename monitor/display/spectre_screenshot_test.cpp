@@ -1,0 +1,190 @@
+// The monitoring window's live spectra drawn for real: synthetic board
+// columns of four gates go through the column processing into the rings and
+// through the pulse's damage and the spectrum widgets' draw function onto
+// the screen; the screenshot is checked region by region against the
+// colours the input gives (the gate's transfer table and the palette).
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "common/display/envelope_trace.h"
+#include "common/display/palette.h"
+#include "common/display/spectre_image.h"
+#include "common/display/transfer_tables.h"
+#include "common/processing/gate_binding.h"
+#include "common/processing/testing/beat_generator.h"
+#include "common/records/gate_records.h"
+#include "monitor/display/draw_state.h"
+#include "monitor/display/pane_layout.h"
+#include "monitor/display/pane_widgets.h"
+#include "monitor/display/spectre_draw.h"
+#include "monitor/display/spectre_panes.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/intake/column_processing.h"
+#include "monitor/intake/rings.h"
+#include "monitor/processing/monitor_processing.h"
+#include "monitor/seams/display_path_seams.h"
+#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/tests/gui_fixture.h"
+#include "platform/gui/display.h"
+#include "platform/gui/gui_driver.h"
+
+namespace {
+
+constexpr int kColumns = 750;  // 3.75 s: the sweep stops a quarter of the way at 3 columns a pixel
+
+class Screen {
+ public:
+  explicit Screen(const std::string& png) : s_(cairo_image_surface_create_from_png(png.c_str())) {}
+  ~Screen() { cairo_surface_destroy(s_); }
+  bool ok() const { return cairo_surface_status(s_) == CAIRO_STATUS_SUCCESS; }
+  uint32_t at(int x, int y) const {
+    const unsigned char* row = cairo_image_surface_get_data(s_) + y * cairo_image_surface_get_stride(s_);
+    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+  }
+
+ private:
+  cairo_surface_t* s_;
+};
+
+// The colours of palette entries t[lo] .. t[hi] of a transfer table, widened by `slack` entries.
+std::set<uint32_t> coloursOf(const uint8_t* t, int lo, int hi, int slack) {
+  std::set<uint32_t> out;
+  for (int v = lo; v <= hi; ++v)
+    for (int k = std::max(0, t[v] - slack); k <= std::min(254, t[v] + slack); ++k) out.insert(mypal[k]);
+  return out;
+}
+
+class SpectreScreenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = monitor_test::openTestMonitoringWindow();
+    ASSERT_NE(window, nullptr);
+    for (int g = 0; g < 4; ++g) saved[g] = pCurrentDopp[g];
+    layoutColumnRings();
+    transfertDefaultDopp();
+    loadDefaultParameters(8);  // four gates in the 2 x 2 layout
+    getModeConfig(8);
+    setWidgetDim(mode_widget);
+    createBuffImageDraw(raw_w);
+    initStructParamSpectre(CurrentParamSpectre);
+    CurrentParamSpectre.showForward = 1;
+    CurrentParamSpectre.showReverse = 1;
+    courbeAff = 1;
+    speedDopp = 3;
+    pos_col_aff = 0;
+    flag_resol_monit_OK = 1;
+    setWidgetPresentation(8, mode_widget);
+    for (int g = 0; g < 4; ++g) {
+      DoppGate& d = *pCurrentDopp[g];
+      d.modeEmbole = 0;
+      resol_M1[g] = d.resolution;
+      setParamAffineSpectre(g, d.gain, CurrentParamSpectre.threshold);
+      setIndices(g, 2);
+      initTraitementSpectre(g);
+    }
+  }
+  void TearDown() override {
+    fftStarted = 0;
+    PtDestroyWidget(window);
+    PtFlush();
+    clearSpectrePaneArrays();
+    destroyBuffImageDraw();
+    for (int g = 0; g < 4; ++g) pCurrentDopp[g] = saved[g];
+  }
+
+  // The flows of the four gates: forward at three heart rates, and bidirectional.
+  SyntheticFlow flowOf(int g) const {
+    const DoppGate& d = *pCurrentDopp[g];
+    SyntheticFlow f;
+    f.kind = g == 3 ? SyntheticFlow::Bidirectional : SyntheticFlow::Forward;
+    f.period = 80 + 30 * g;
+    f.systolic = 110;
+    f.diastolic = 50;
+    f.baseline = int8_t(d.baseline);
+    f.invert = gateSettingsOf(d, g, nullptr).invert;
+    f.resolutionCode = d.resolution;
+    f.seed = uint32_t(g + 1);
+    return f;
+  }
+
+  // Every pulse as the input procedure gives it: the column is processed,
+  // becomes the column to draw, the widgets are damaged and drawn.
+  void runLive(int columns) {
+    fftStarted = 1;
+    BeatGenerator gens[4] = {BeatGenerator(flowOf(0)), BeatGenerator(flowOf(1)), BeatGenerator(flowOf(2)),
+                             BeatGenerator(flowOf(3))};
+    for (int c = 0; c < columns; ++c) {
+      for (int g = 0; g < 4; ++g) {
+        gens[g].next(*tab_ech_brut[g * kRingLength + c]);
+        processColumnOfGate(g, c);
+      }
+      num_col_aff_acq = c;
+      drawSpectreAcq();
+      PtFlush();
+    }
+  }
+
+  PhPoint_t rawOrigin(int g) {
+    short x, y;
+    PtGetAbsPosition(ptRawSpectre[g], &x, &y);
+    return {x, y};
+  }
+  // Screen row of a processed bin in the half-height image.
+  int rowOfBin(int g, int bin) { return rawOrigin(g).y + (255 - bin) / 2; }
+
+  PtWidget_t* window = nullptr;
+  DoppGate* saved[4];
+};
+
+TEST_F(SpectreScreenshot, LiveSweepingSpectraOfFourGates) {
+  // Under Xvfb the frames go to a real window as well.
+  const char* real = getenv("TCD_TEST_DISPLAY");
+  if (real != nullptr && real[0] == '1') EXPECT_STREQ(gui::display().name(), "sdl");
+  runLive(kColumns);
+  const std::string png = (std::filesystem::temp_directory_path() / "tcd_monitor_live.png").string();
+  ASSERT_TRUE(td::saveScreen(png));
+  Screen screen(png);
+  ASSERT_TRUE(screen.ok());
+
+  const int sweep = kColumns / speedDopp;  // pixel columns drawn
+  for (int g = 0; g < 4; ++g) {
+    SCOPED_TRACE("gate " + std::to_string(g));
+    const DoppGate& d = *pCurrentDopp[g];
+    const SyntheticFlow f = flowOf(g);
+    const uint8_t* table = tableaffine + 256 * g;
+    const int zero = 2 * d.baseline;  // bin of the zero line
+    const PhPoint_t o = rawOrigin(g);
+    // Inside the flow at every column (below the end-diastolic height): the
+    // flow's level through the gate's table; above the systolic peak: the
+    // noise floor through the same table.
+    const auto flowColours = coloursOf(table, f.level - f.levelJitter, f.level + f.levelJitter, 24);
+    const auto noiseColours = coloursOf(table, 0, f.noise, 8);
+    int flowOk = 0, flowN = 0, noiseOk = 0, noiseN = 0, white = 0, fillRight = 0, rightN = 0;
+    for (int x = 4; x < sweep - 4; x += 3) {
+      for (int bin = zero + 12; bin < zero + f.diastolic - 12; bin += 4, ++flowN)
+        flowOk += flowColours.count(screen.at(o.x + x, rowOfBin(g, bin)));
+      for (int bin = zero + f.systolic + 24; bin < std::min(250, zero + 230); bin += 6, ++noiseN)
+        noiseOk += noiseColours.count(screen.at(o.x + x, rowOfBin(g, bin)));
+      for (int bin = zero + f.diastolic - 10; bin < zero + f.systolic + 10; bin += 2)
+        white += screen.at(o.x + x, rowOfBin(g, bin)) == kColorEnvelope;
+    }
+    // Right of the sweep the widget still shows its cleared background.
+    for (int x = sweep + 3; x < raw_w; x += 5, ++rightN)
+      fillRight += screen.at(o.x + x, rowOfBin(g, zero + 30)) == 0x00003C;
+    EXPECT_GT(flowN, 100);
+    EXPECT_GE(flowOk * 100, flowN * 95) << flowOk << " / " << flowN;
+    EXPECT_GE(noiseOk * 100, noiseN * 95) << noiseOk << " / " << noiseN;
+    EXPECT_GT(white, sweep / 6);  // the forward envelope crosses the pulsatile band
+    EXPECT_EQ(fillRight, rightN);
+    // The zero line is white on every drawn column.
+    int line = 0;
+    for (int x = 4; x < sweep - 4; ++x) line += screen.at(o.x + x, rowOfBin(g, zero)) == 0xFEFEFE;
+    EXPECT_GE(line * 100, (sweep - 8) * 90);
+  }
+}
+
+}  // namespace
