@@ -104,7 +104,9 @@ void traitement(ProcessingEnv& env, GateProcessing& g, GateSettings& s, ColonneS
     calculEnvDir(r, prev, col.w(w.height), col.w(w.mean), col.w(w.otherHeight), col.w(w.otherMean));
 
   if (!env.moduleQ7) {
-    launchAlgoEmboliDetection(env, g, s, r, column);
+    // Once per column: both passes carry the same curve values, and the
+    // detector counts its columns (duration, 61-column limit, transit lag).
+    if (direction > 0) launchAlgoEmboliDetection(env, g, s, r, column);
   } else if (s.gate == 0 && column % 200 == 0 && env.analog) {
     int16_t inputs[4];
     for (int k = 0; k < 4; ++k) inputs[k] = col.sw(colw::kAnalogFirst + k);

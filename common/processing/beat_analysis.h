@@ -19,7 +19,7 @@ void traitement(ProcessingEnv& env, GateProcessing& g, GateSettings& s, ColonneS
                 int ringLength, int column, int direction, CalculRecord* calculRow = nullptr,
                 int16_t* ioRow = nullptr);
 
-// The emboli step of each pass: the detector on the records the gate's curve
+// The emboli step of the forward pass: the detector on the records the gate's curve
 // runs on, then the gate's flux/reflux correlation.
 void launchAlgoEmboliDetection(ProcessingEnv& env, GateProcessing& g, const GateSettings& s,
                                const TraitementResult& r, int column);

@@ -16,7 +16,7 @@ enum class EmboleRecord : uint8_t {
   CompanionL,
 };
 
-// Detector entry points (emboli_seam.cpp until the detector lands).
+// Detector entry points (common/emboli); a null detector does nothing.
 // The emboli curve of a processed column: words 144-149.
 void detectCourbeEmbolefb(EmboliDetector* det, ColonneSpectre& column, const uint8_t* smoothed,
                           int gate, int8_t baseline);

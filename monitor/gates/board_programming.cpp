@@ -12,6 +12,7 @@
 #include "common/records/probe_physics.h"
 #include "monitor/display/draw_state.h"
 #include "monitor/display/spectre_draw.h"
+#include "monitor/emboli/monitor_emboli.h"
 #include "monitor/gates/board_calls.h"
 #include "monitor/gates/doppler_settings.h"
 #include "monitor/gates/fft_control.h"
@@ -147,7 +148,7 @@ void startAcquisition() {
   }
   std::memset(max_correl, 0, sizeof max_correl);
   std::memset(max_correl_M1, 0, sizeof max_correl_M1);
-  if (flag_embole == 1) std::memset(emboletimeout, 0, sizeof emboletimeout);
+  if (flag_embole == 1) restartEmboliWarmUp(monitorEmboli);
   bufferFill = 0;
   pos_col_aff = 0;
   pos_col_aff_modeM = 0;

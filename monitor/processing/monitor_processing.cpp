@@ -1,5 +1,6 @@
 #include "monitor/processing/monitor_processing.h"
 
+#include "monitor/emboli/monitor_emboli.h"
 #include "monitor/gates/gate_globals.h"
 
 namespace {
@@ -8,6 +9,7 @@ ProcessingEnv makeEnv() {
   ProcessingEnv env;
   env.paramSpectre = &CurrentParamSpectre;
   env.deriveEnvelopeCoefs = true;
+  env.emboli = &monitorEmboli;
   return env;
 }
 

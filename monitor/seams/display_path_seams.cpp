@@ -1,8 +1,5 @@
 #include "monitor/seams/display_path_seams.h"
 
-EventRecord* tab_event[1000];
-int nb_event = 0;
-int num_current_event = 0;
 int mode_record_event = 1;
 int fftTimerStarted = 0;
 int flag_window = 0;

@@ -8,10 +8,8 @@
 
 #include "common/display/draw_sink.h"
 #include "common/records/event_record.h"
+#include "monitor/emboli/event_list.h"
 
-extern EventRecord* tab_event[1000];
-extern int nb_event;
-extern int num_current_event;
 extern int mode_record_event;  // 1: event files hold one pane width of columns
 
 // Replay: 0 stopped, 1 playing, 2 paused.

@@ -1,12 +1,14 @@
 #include "monitor/seams/emboli_seams.h"
 
-int nb_event_stock = 0;
-int recup_label = 0;
+#include <cstdio>
 
-void scruteTimerEvent() {}
-void saveRemainingStockEvents(int) {}
-TransportEvent* recupStockEvent() { return nullptr; }
-void addRecupEventInTabEvent(TransportEvent*) {}
-void setLabelMarkerEvent() {}
-void redrawHistogram() {}
 void drawHistogram() {}
+void affScaleEmbole() {}
+void showModeEmbole() {}
+void showEmbLevelValues() {}
+// Until the alert exists the question is answered OK: the operator pressed
+// the button to have the detection run.
+int launchMsgRedoEmboliDetection() { return 1; }
+void launchMsgUnableToRedoEmboliDetection() {
+  std::printf("Unable to redo emboli detection. Spectrum data not available!!!\n");
+}

@@ -1,16 +1,11 @@
-// Emboli detection, the stock-event queue and the histogram (see README.md
-// in this folder).
+// What the emboli work calls of the emboli pane and its alerts (see
+// README.md in this folder).
 #pragma once
 
-struct TransportEvent;
-
-extern int nb_event_stock;  // stocked events waiting in the queue
-extern int recup_label;     // 1: a marker label waits
-
-void scruteTimerEvent();
-void saveRemainingStockEvents(int lastColumn);
-TransportEvent* recupStockEvent();
-void addRecupEventInTabEvent(TransportEvent* event);
-void setLabelMarkerEvent();
-void redrawHistogram();
 void drawHistogram();
+void affScaleEmbole();
+void showModeEmbole();
+void showEmbLevelValues();
+// The redo question (1 = OK) and the no-spectrum alert of the off-line run.
+int launchMsgRedoEmboliDetection();
+void launchMsgUnableToRedoEmboliDetection();

@@ -1,9 +1,11 @@
 #include "monitor/seams/gate_processing_seams.h"
 
+#include "monitor/emboli/event_list.h"
+#include "monitor/emboli/stock_event_queue.h"
+
 int num_filter = 0;
 float max_correl[4];
 float max_correl_M1[4];
-int emboletimeout[4];
 int flag_embole = 0;
 int flag_monitoring = 0;
 int flag_monitoring_saved = 0;
@@ -14,6 +16,10 @@ int flag_alarm = 0;
 int num_current_buffer = -1;
 int real_time_start = 0;
 
-void initParamTrend() {}
+// The trend arrays come with the recording work; the events are cleared here.
+void initParamTrend() {
+  clearStockEvents();
+  clearEventList();
+}
 void setbufferOrder() {}
 int getTimeExam() { return 0; }

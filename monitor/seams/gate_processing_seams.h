@@ -14,7 +14,6 @@ int getTimeExam();
 extern int num_filter;          // index smoothing filter
 extern float max_correl[4];
 extern float max_correl_M1[4];
-extern int emboletimeout[4];
 extern int flag_embole;         // 1: emboli detection on
 extern int flag_monitoring;
 extern int flag_monitoring_saved;

@@ -1,0 +1,111 @@
+// The emboli curve: how far the mean intensity of the flow rises above its
+// slow background, in dB, per gate and flow direction.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "common/emboli/emboli_detector.h"
+#include "common/processing/conditioning.h"
+
+namespace {
+
+// Butterworth low-pass, second order: at 0.08 of the column rate (fast) and
+// at 0.002 (slow, the background reference).
+constexpr double kFastB[3] = {0.0461318009, 0.0922636017, 0.0461318009};
+constexpr double kFastA[2] = {1.30728495, -0.491811991};
+constexpr double kSlowB[3] = {3.91301983e-05, 7.82603965e-05, 3.91301983e-05};
+constexpr double kSlowA[2] = {1.98222888, -0.982385993};
+
+// Mean of the smoothed bins [first, last] strictly above `bg`; 0 when none.
+float meanAbove(const uint8_t* s, int first, int last, float bg) {
+  first = std::max(first, 0);
+  last = std::min(last, 255);
+  int sum = 0, count = 0;
+  for (int i = first; i <= last; ++i)
+    if (float(s[i]) > bg) {
+      sum += s[i];
+      ++count;
+    }
+  return count ? float(sum) / float(count) : 0.0f;
+}
+
+uint16_t curveWord(float db) { return uint16_t(int(db)); }
+
+}  // namespace
+
+float passfilter2(const double b[3], const double a[2], float x, float* in, float* out) {
+  const double y = b[0] * x + b[1] * in[0] + b[2] * in[1] + a[0] * out[0] + a[1] * out[1];
+  in[2] = in[1];
+  in[1] = in[0];
+  in[0] = x;
+  out[2] = out[1];
+  out[1] = out[0];
+  out[0] = float(y);
+  return out[0];
+}
+
+float emboliDecibels(double fast, double slow) {
+  const double y = std::max(fast, 0.0);
+  // The slow reference can undershoot to 0 or below after a sudden drop of
+  // flow: no ratio then.
+  if (!(slow > 0.0) || !(y > slow)) return 0.0f;
+  return float(20.0 * std::log10(y / slow));
+}
+
+void detectCourbeEmbolefb(EmboliDetector* det, ColonneSpectre& col, const uint8_t* s, int gate,
+                          int8_t baseline) {
+  if (!det || gate < 0 || gate > 3) return;
+  float* F = det->CbEmbF[gate];
+  float* R = det->CbEmbR[gate];
+  const int base = zeroLineBin(baseline);
+  const int fwd = col.w(colw::kFwdHeight);
+  const int rev = col.w(colw::kRevHeight);
+
+  // Background threshold: half the brightest flow bin, followed slowly.
+  float peak = 0.0f;
+  if (fwd > 5)
+    for (int i = base + 5; i <= std::min(base + fwd - 1, 255); ++i) peak = std::max(peak, float(s[i]));
+  F[0] = (0.5f * peak + 63.0f * F[0]) / 64.0f;
+
+  const float m = fwd > 5 ? meanAbove(s, base + 5, base + fwd - 1, F[0]) : 0.0f;
+  const float y = passfilter2(kFastB, kFastA, m, F + 1, F + 4);
+  float z;
+  if (gate == 0 || gate == 2) {
+    z = passfilter2(kSlowB, kSlowA, m, F + 7, F + 10);
+    F[14] = z;
+  } else {
+    z = det->CbEmbF[gate - 1][14];  // the unit's first gate sets the reference
+  }
+  float ef = emboliDecibels(y, z);
+
+  const int revSpan = std::max(rev, 5);
+  const float mr = meanAbove(s, base - revSpan, base - 6, F[0]);
+  const float yr = passfilter2(kFastB, kFastA, mr, R + 1, R + 4);
+  float er = emboliDecibels(yr, z);
+
+  if (det->emboletimeout[gate] < kEmboliWarmUp) {
+    ++det->emboletimeout[gate];
+    ef = er = 0.0f;
+  }
+  col.w(colw::kEmboliFwd) = curveWord(ef);
+  col.w(colw::kEmboliRev) = curveWord(er);
+  for (int w = 146; w <= 149; ++w) col.w(w) = 0;
+  std::memcpy(det->CbEmbF_save[gate], F, sizeof det->CbEmbF_save[gate]);
+  std::memcpy(det->CbEmbR_save[gate], R, sizeof det->CbEmbR_save[gate]);
+}
+
+void initStructCorrelEmbole(EmboliDetector* det) {
+  if (!det) return;
+  std::memcpy(det->CbEmbF, det->CbEmbF_save, sizeof det->CbEmbF);
+  std::memcpy(det->CbEmbR, det->CbEmbR_save, sizeof det->CbEmbR);
+}
+
+void restartEmboliWarmUp(EmboliDetector& d) { std::memset(d.emboletimeout, 0, sizeof d.emboletimeout); }
+
+void restartEmboliCurve(EmboliDetector& d) {
+  std::memset(d.CbEmbF, 0, sizeof d.CbEmbF);
+  std::memset(d.CbEmbR, 0, sizeof d.CbEmbR);
+  std::memset(d.CbEmbF_save, 0, sizeof d.CbEmbF_save);
+  std::memset(d.CbEmbR_save, 0, sizeof d.CbEmbR_save);
+  restartEmboliWarmUp(d);
+}

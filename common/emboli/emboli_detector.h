@@ -1,0 +1,107 @@
+// The emboli detector: the emboli curve of every gate (a fast and a slow
+// low-pass of the mean flow intensity, in dB above the slow one), and the
+// detection records that follow the curve, judge each candidate by its
+// duration and energy, class it by intensity, test it (multigate and
+// artefact), count it and hand it over as a stocked event.
+//
+// One `EmboliDetector` per program; the processing reaches it through
+// emboli_hooks.h. The settings are the program's globals: CurrentParamEmb,
+// pCurrentDopp (gate records), flagDontRecordArtefact.
+#pragma once
+#include <cstdint>
+
+#include "common/emboli/param_emb.h"
+#include "common/processing/emboli_hooks.h"
+#include "common/records/event_detail_pool.h"
+
+constexpr int kEmboleTrace = 120;      // columns a record can hold
+constexpr int kEmboleMaxColumns = 61;  // a candidate followed longer is dropped
+constexpr int kEmboleClasses = 8;
+constexpr int kEmboliWarmUp = 100;     // columns of zero curve after detection is armed
+
+// A detection record.
+struct StructEmbole {
+  uint8_t active;       // 1 while a candidate is followed
+  uint8_t side;         // 0 right (unit 0), 1 left (unit 1)
+  int32_t gate;         // gate of the candidate
+  int32_t classBound;   // class lower bound, dB
+  uint32_t peak;        // dB, integer part
+  float energy;         // sum of the stored curve values
+  uint32_t peakColumn;
+  uint32_t startTime;   // val_time_current when the candidate opened
+  int32_t n;            // columns stored
+  uint16_t curve[kEmboleTrace];     // curve value of each column, dB (integer part)
+  uint16_t envelope[kEmboleTrace];  // forward envelope height of each column
+  float correl[kEmboleTrace];       // the gate's flux/reflux correlation at each column
+  StructEmbole* companion;          // owned while active; the unit's second gate runs on it
+  uint8_t valid;                    // 1 embolus, 0 artefact
+};
+
+struct EmboliCounts {
+  int32_t nb_embole_R = 0;
+  int32_t nb_embole_L = 0;
+  int32_t nb_tot_embole = 0;
+  int32_t tab_nb_embole_R[kEmboleClasses] = {};
+  int32_t tab_nb_embole_L[kEmboleClasses] = {};
+};
+
+// Where a judged candidate goes: type 1 embolus or 0 artefact, with its
+// event detail. The program queues it as a stocked event (and wakes the
+// GUI when live).
+using EmboliEventSink = void (*)(void* context, uint32_t type, const EmboleEvent& event);
+
+constexpr int kCompanionPool = 4;  // a unit's companion and the companion's own
+
+struct EmboliDetector {
+  // Curve filters per gate: [0] background threshold (forward table only),
+  // [1]-[3] inputs and [4]-[6] outputs of the fast low-pass, [7]-[9] inputs
+  // and [10]-[12] outputs of the slow low-pass and [14] its last output
+  // (forward table only). The _save copies are taken after each column.
+  float CbEmbF[4][15];
+  float CbEmbR[4][15];
+  float CbEmbF_save[4][15];
+  float CbEmbR_save[4][15];
+  int32_t emboletimeout[4];  // columns of each gate since detection was armed
+
+  StructEmbole current_embole_R;  // unit 0
+  StructEmbole current_embole_L;  // unit 1
+  StructEmbole* current_embole;   // the record being processed
+  StructEmbole companions[kCompanionPool];
+  bool companionUsed[kCompanionPool];
+
+  EmboliCounts counts;
+  int32_t delta_ref;       // last expected multigate transit delay, columns
+  EmboleEvent save_embole; // the event being handed over
+
+  const long* valTimeCurrent;  // the program's column clock (null: 0)
+  EmboliEventSink sink;
+  void* sinkContext;
+};
+
+// Everything cleared, both records reset (side 0 right, 1 left).
+void initEmboliDetector(EmboliDetector& d);
+
+// Clears the curve filters and their saved copies and restarts the warm-up
+// of every gate: the state at the start of a run over stored columns.
+void restartEmboliCurve(EmboliDetector& d);
+// Restarts the warm-up (acquisition start with detection on).
+void restartEmboliWarmUp(EmboliDetector& d);
+
+// Record operations.
+void resetParamEmbole(EmboliDetector& d, StructEmbole& r);
+EmboleEvent copyStructEmbole(const StructEmbole& r);
+int calculEmboleEnergy(StructEmbole& r);
+
+// One column of the curve on record `r` (detectEmbole's work, without the
+// record selection). Exposed for the tests of the record's life.
+void followEmbole(EmboliDetector& d, StructEmbole& r, float value, uint16_t envelope, uint32_t column,
+                  int gate, float maxCorrel);
+
+// dB of the fast value above the slow one: 20 log10(fast / slow) when slow > 0
+// and fast above it, else 0.
+float emboliDecibels(double fast, double slow);
+
+// A second-order recursive filter step: x the new input, in[0..2] the last
+// inputs (newest first), out[0..2] the last outputs; shifts both and returns
+// the new output.
+float passfilter2(const double b[3], const double a[2], float x, float* in, float* out);

@@ -1,0 +1,67 @@
+#include "common/emboli/multigate.h"
+
+#include "common/processing/velocity.h"
+
+float FtS_Aff(float frequency, const DoppGate& record) {
+  return dopplerVelocity(frequency, 1.0f, record.frequency, float(int8_t(record.angle)));
+}
+
+int emboliMultigateLag(const StructEmbole& r, const StructEmbole& c) {
+  const int n = r.n < 0 ? 0 : (r.n > kEmboleTrace ? kEmboleTrace : r.n);
+  long best = 0;
+  int lag = 0;
+  for (int j = 0; j < n; ++j) {
+    long xc = 0;
+    // At n = 61 the last lag reaches one past the trace: values past it count as 0.
+    for (int i = 0; i < n && j + i < kEmboleTrace; ++i) xc += long(c.curve[j + i]) * long(r.curve[i]);
+    if (xc > best) {
+      best = xc;
+      lag = j;
+    }
+  }
+  return lag;
+}
+
+int detectEmboleMultigate(EmboliDetector& d, StructEmbole& r) {
+  const int gate = r.gate;
+  if (gate < 0 || gate > 3 || !pCurrentDopp[gate]) return 1;
+  const StructEmbole* c = r.companion;
+  if (!c || !c->active) {
+    const int linked = getCanalLinked(gate);
+    if (linked < 0 || !pCurrentDopp[linked] || pCurrentDopp[linked]->gateNumber != 2) return 1;
+  }
+  static const StructEmbole kNone{};
+  const int lag = emboliMultigateLag(r, c ? *c : kNone);
+
+  const DoppGate& rec = *pCurrentDopp[gate];
+  const int n = r.n;
+  if (n <= 0) return 1;
+  float sum = 0.0f;
+  for (int i = 0; i < n && i < kEmboleTrace; ++i) sum += float(r.envelope[i]);
+  const float velocity = FtS_Aff(sum, rec) / float(n);
+  // No flow measured: no transit delay to hold the lag against.
+  if (velocity == 0.0f) return 1;
+  float distance = float(int8_t(rec.gap));
+  if (rec.freqCode == 2) distance *= rec.coefPtMM;
+  distance /= 10.0f;
+  d.delta_ref = int32_t((distance / velocity) / 0.005f);
+  if (lag > d.delta_ref) {
+    r.valid = 0;
+    return -1;
+  }
+  return 1;
+}
+
+int detectArtefact(const ParamEmb& p, StructEmbole& r) {
+  double mean = 0.0;
+  const int n = r.n > kEmboleTrace ? kEmboleTrace : r.n;
+  if (n > 0) {
+    for (int i = 0; i < n; ++i) mean += r.correl[i];
+    mean /= n;
+  }
+  if (p.artefactLow < mean && mean < p.artefactHigh) {
+    r.valid = 0;
+    return -1;
+  }
+  return 1;
+}

@@ -1,0 +1,20 @@
+// The two tests a judged candidate goes through: the multigate test (an
+// embolus seen by both gates of a probe reaches the second within the
+// blood's transit time between them) and the artefact test (signal in both
+// flow directions at once). Each returns 1 (accepted) or -1 (artefact, the
+// record's valid byte cleared).
+#pragma once
+
+#include "common/emboli/emboli_detector.h"
+#include "common/records/gate_records.h"
+
+int detectEmboleMultigate(EmboliDetector& d, StructEmbole& r);
+int detectArtefact(const ParamEmb& p, StructEmbole& r);
+
+// Doppler frequency (Hz) to velocity (cm/s) for a gate record: the one
+// Doppler equation of the system (cosine of the insonation angle).
+float FtS_Aff(float frequency, const DoppGate& record);
+
+// The lag (0..n-1) at which the companion's curve best matches the
+// record's: the first of the largest cross-correlations, 0 when all are 0.
+int emboliMultigateLag(const StructEmbole& r, const StructEmbole& companion);

@@ -1,0 +1,46 @@
+// The detection button: live it switches real-time detection on and off;
+// while an archive is reviewed it runs the detection again over the stored
+// recording.
+#include "monitor/emboli/emboli_toggle.h"
+
+#include <cstdio>
+
+#include "common/records/device_options.h"
+#include "common/records/gate_records.h"
+#include "monitor/emboli/monitor_emboli.h"
+#include "monitor/emboli/offline_detection.h"
+#include "monitor/gates/board_calls.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/gates/gate_limits.h"
+#include "monitor/seams/emboli_seams.h"
+#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/seams/offline_source_seams.h"
+#include "monitor/seams/window_layout_seams.h"
+
+int setModeEmboleConfig(int mode) {
+  for (int g = 0; g < 4; ++g) {
+    DoppGate* r = pCurrentDopp[g];
+    if (!r || (r->freqCode != 1 && r->freqCode != 2)) continue;
+    r->modeEmbole = uint32_t(mode);
+    if (g == 0 || g == 2) setModeEmbole(getCurrentKavirex(g), mode, flagAutoGainEmb);
+  }
+  return 0;
+}
+
+int startEmboliDetection() {
+  if (mode_module_Q7 == 1) return 0;
+  if (file_mode != 2) {
+    const int state = flag_embole == 0 ? 1 : 0;
+    setModeEmboleConfig(state);
+    flag_embole = state;
+    initStructCorrelEmbole(&monitorEmboli);
+    showModeEmbole();
+    return 0;
+  }
+  if (flag_record_full_spectre != 1) {
+    std::printf("!!! Unable to perform ED: spectrum data not available!!!\n");
+    launchMsgUnableToRedoEmboliDetection();
+    return 0;
+  }
+  return runOfflineEmboliDetection(offlineColumnSource());
+}

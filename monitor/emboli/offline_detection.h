@@ -1,0 +1,44 @@
+// Off-line emboli re-detection over a stored recording (flag_embole 2):
+// every column of every gate in use is processed again in time order, the
+// detector runs on it and the stock-event queue ages as live, each event
+// entering the event list as soon as its window is complete. All in the GUI
+// thread, without the queue's lock and without pulses.
+#pragma once
+#include "common/processing/colonne_spectre.h"
+
+// What is known of the stored recording.
+struct OfflineRecording {
+  int nbBufferFile = 0;     // half-ring files written (nb_buffer_file)
+  long nbColEnv = 0;        // columns recorded (nb_col_env)
+  int numLastColonne = 0;   // first valid position of the ordered ring; 0 when the rings wrapped
+};
+
+// Where the stored columns come from: the recording's half-ring files, two
+// at a time, and the last ring in time order, loaded as raw columns into the
+// ordered ring (positions 0..11999 of each gate).
+class OfflineColumnSource {
+ public:
+  virtual ~OfflineColumnSource() = default;
+  virtual OfflineRecording recording() const = 0;
+  // Loads half-ring files b and b+1 into positions 0..11999.
+  virtual bool loadPair(int b) = 0;
+  // Loads the last ring in time order into positions numLastColonne..11999.
+  virtual bool loadOrderedRing() = 0;
+  // Gate g's raw ordered ring, and the processed ring the run rebuilds (12000 pointers each).
+  virtual ColonneSpectre* const* rawRing(int g) = 0;
+  virtual ColonneSpectre* const* processedRing(int g) = 0;
+};
+
+// The run itself: restarts the curve and the detector, processes every
+// stored column once in time order, and at the end enters the events still
+// queued.
+void launchOfflineEmboliDetection(OfflineColumnSource& source);
+
+// The archive-review action of the detection button for a recording with
+// full spectra: asks before redoing a detection (the list already holds
+// emboli or artefacts, or detection ran while recording), runs it, recounts
+// the histogram and restores the clock. Returns 0.
+int runOfflineEmboliDetection(OfflineColumnSource& source);
+
+// Deletes the previous results: event files, event list, counts.
+void initializeEmbData();

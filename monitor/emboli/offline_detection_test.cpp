@@ -1,0 +1,263 @@
+// The same simulated recording through the live path (interrupt-thread
+// processing, stock-event queue, event list) and through the off-line
+// re-detection over its stored half-ring files: the same events, and the
+// detection scored against the simulator's truth.
+#include "monitor/emboli/offline_detection.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <tuple>
+#include <vector>
+
+#include "common/display/transfer_tables.h"
+#include "common/processing/gate_binding.h"
+#include "common/processing/testing/emboli_generator.h"
+#include "common/processing/traitement_spectre.h"
+#include "common/records/event_detail_pool.h"
+#include "monitor/emboli/event_list.h"
+#include "monitor/emboli/monitor_emboli.h"
+#include "monitor/emboli/stock_event_queue.h"
+#include "monitor/intake/intake_state.h"
+#include "monitor/processing/monitor_processing.h"
+#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/display/pane_layout.h"
+
+namespace {
+
+constexpr int kRing = 12000;
+
+// A recording kept in memory as its half-ring files would hold it: raw columns per gate.
+struct StoredRecording : OfflineColumnSource {
+  std::vector<ColonneSpectre> columns[4];  // every recorded column
+  std::vector<ColonneSpectre> rawStore[4], procStore[4];
+  std::vector<ColonneSpectre*> raw[4], proc[4];
+  int loads = 0;
+
+  StoredRecording() {
+    for (int g = 0; g < 4; ++g) {
+      rawStore[g].resize(kRing);
+      procStore[g].resize(kRing);
+      for (int i = 0; i < kRing; ++i) {
+        raw[g].push_back(&rawStore[g][i]);
+        proc[g].push_back(&procStore[g][i]);
+      }
+    }
+  }
+  long length() const { return long(columns[0].size()); }
+  OfflineRecording recording() const override {
+    const long n = length();
+    return {int(n / 6000), n, n >= kRing ? 0 : int(kRing - n)};
+  }
+  bool loadPair(int b) override {
+    ++loads;
+    for (int g = 0; g < 4; ++g)
+      for (int i = 0; i < kRing; ++i) rawStore[g][i] = columns[g][size_t(6000L * b + i)];
+    return true;
+  }
+  bool loadOrderedRing() override {
+    ++loads;
+    const long first = length() - kRing;
+    for (int g = 0; g < 4; ++g)
+      for (int i = 0; i < kRing; ++i) rawStore[g][i] = columns[g][size_t(first + i)];
+    return true;
+  }
+  ColonneSpectre* const* rawRing(int g) override { return raw[g].data(); }
+  ColonneSpectre* const* processedRing(int g) override { return proc[g].data(); }
+};
+
+struct Found {
+  uint32_t type, time, peak, side;
+  int32_t n;
+  bool operator==(const Found&) const = default;
+};
+
+std::vector<Found> emboliInList() {
+  std::vector<Found> out;
+  for (int k = 0; k < nb_event; ++k) {
+    const EventRecord* e = tab_event[k];
+    if (!e || e->type > EVENT_EMBOLE) continue;
+    const EmboleEvent& d = eventDetail(*e)->embole;
+    out.push_back({e->type, d.openedAt, d.peakDb, d.side, d.columnsFollowed});
+  }
+  return out;
+}
+
+class OfflineDetection : public ::testing::Test {
+ protected:
+  DoppGate records[4]{};
+  DoppGate* saved[4];
+
+  void SetUp() override {
+    for (int g = 0; g < 4; ++g) {
+      saved[g] = pCurrentDopp[g];
+      DoppGate& d = records[g];
+      d.probeType = g % 2 == 0 ? 6 : 7;
+      d.gateNumber = uint8_t(g % 2 + 1);
+      d.linkable = 1;
+      d.depthGated = 1;
+      d.baseline = 64;
+      d.freqCode = 2;
+      d.frequency = 2.0f;
+      d.coefPtMM = 1.0f;
+      d.gap = 3;
+      d.resolution = 5;
+      d.courbe = 1;
+      d.modeEmbole = 1;
+      pCurrentDopp[g] = &d;
+      for (int i = 0; i < 256; ++i) tableaffine[256 * g + i] = uint8_t(i);
+    }
+    raw_w = 800;
+    reset();
+  }
+  void TearDown() override {
+    reset();
+    for (int g = 0; g < 4; ++g) pCurrentDopp[g] = saved[g];
+  }
+  void reset() {
+    initParamTrend();
+    flag_embole = 0;
+    val_time_current = 0;
+    initEmboliDetector(monitorEmboli);
+    monitorEmboli.valTimeCurrent = &val_time_current;
+    monitorEmboli.sink = queueEmboleEvent;
+    for (GateProcessing& g : gateProcessing) initGateProcessing(g, 4);
+  }
+
+  // The live recording: what the interrupt thread does per column, and the
+  // GUI thread's answer to each ready event (pulse -6).
+  void recordLive(EmboliSignal& signal, long length, StoredRecording& stored) {
+    ProcessingEnv& env = monitorProcessing;
+    flag_embole = 1;
+    env.flagEmbole = 1;
+    env.fftStarted = true;
+    env.recording = true;
+    env.nbPointsCorrelEmbole = 0;
+    updateEmboliRouting(env, pCurrentDopp);
+    std::vector<ColonneSpectre> rawRing[4], procRing[4];
+    std::vector<ColonneSpectre*> ring[4];
+    GateSettings settings[4];
+    for (int g = 0; g < 4; ++g) {
+      rawRing[g].resize(kRing);
+      procRing[g].resize(kRing);
+      for (int i = 0; i < kRing; ++i) ring[g].push_back(&procRing[g][i]);
+      settings[g] = gateSettingsOf(records[g], g, tableaffine + 256 * g);
+      stored.columns[g].reserve(size_t(length));
+    }
+    for (long t = 0; t < length; ++t) {
+      const int c = int(t % kRing);
+      for (int g = 0; g < 4; ++g) {
+        signal.column(g, rawRing[g][c]);
+        stored.columns[g].push_back(rawRing[g][c]);
+        processGateColumn(env, gateProcessing[g], settings[g], rawRing[g][c], ring[g].data(), kRing, c, nullptr);
+      }
+      signal.advance();
+      ++env.nbPointsCorrelEmbole;
+      scruteTimerEvent();
+      ++val_time_current;
+      while (TransportEvent* n = recupStockEvent()) {
+        addRecupEventInTabEvent(n);
+        freeStockEvent(n);
+      }
+    }
+    saveRemainingStockEvents(int((length - 1) % kRing));  // the recording stops
+    flag_embole = 0;
+    env.flagEmbole = 0;
+  }
+};
+
+TEST_F(OfflineDetection, FindsTheSameEmboliAsTheLiveRunAndScoresAgainstTheTruth) {
+  constexpr long kLength = 30000;  // two pairs of half-ring files, then the last ring
+  constexpr long kQuiet = 600;
+  EmboliSignal signal{EmboliFlow{}};
+  const std::vector<EmboliTruth> truth = EmboliSignal::schedule(kLength, kQuiet, 150, 5, 2, 11);
+  for (const EmboliTruth& e : truth) signal.add(e);
+  StoredRecording stored;
+  recordLive(signal, kLength, stored);
+  const std::vector<Found> live = emboliInList();
+  ASSERT_FALSE(live.empty());
+
+  // The archive is reviewed: its list is what the recording kept, and a new
+  // detection is a redo.
+  val_time_current = 1234;
+  runOfflineEmboliDetection(stored);
+  const std::vector<Found> offline = emboliInList();
+  EXPECT_EQ(stored.loads, 3);  // pairs 0 and 2, then the ordered ring
+  EXPECT_EQ(val_time_current, 1234);
+  EXPECT_EQ(flag_embole, 0);
+  ASSERT_EQ(offline.size(), live.size());
+  for (size_t i = 0; i < live.size(); ++i) EXPECT_EQ(offline[i], live[i]) << "event " << i;
+
+  // Score the detection against the truth (after the detector settled).
+  int emboli = 0, found = 0, artefacts = 0, artefactsCounted = 0, falsePositives = 0;
+  std::vector<bool> used(offline.size(), false);
+  for (const EmboliTruth& e : truth) {
+    const uint32_t side = (e.gates & 0x0C) && !(e.gates & 0x03) ? 1 : 0;
+    bool hit = false;
+    for (size_t i = 0; i < offline.size(); ++i) {
+      const Found& f = offline[i];
+      if (long(f.time) < e.start - 5 || long(f.time) > e.start + e.duration + 5) continue;
+      used[i] = true;
+      if (e.kind == EmboliTruth::Embolus && f.type == EVENT_EMBOLE && f.side == side) hit = true;
+      if (e.kind == EmboliTruth::Artefact && f.type == EVENT_EMBOLE) ++artefactsCounted;
+    }
+    if (e.kind == EmboliTruth::Embolus) {
+      ++emboli;
+      found += hit;
+    } else {
+      ++artefacts;
+    }
+  }
+  for (size_t i = 0; i < offline.size(); ++i)
+    if (!used[i] && offline[i].type == EVENT_EMBOLE && long(offline[i].time) >= kQuiet) ++falsePositives;
+  std::printf("\nemboli %d, detected %d (sensitivity %.3f); artefacts %d, counted as emboli %d; false positives %d\n",
+              emboli, found, emboli ? double(found) / emboli : 0.0, artefacts, artefactsCounted, falsePositives);
+  EXPECT_GT(emboli, 100);
+  EXPECT_GE(found * 100, emboli * 95);
+  EXPECT_EQ(artefactsCounted, 0);
+  EXPECT_EQ(falsePositives, 0);
+  int counted = 0;
+  for (const Found& f : offline) counted += f.type == EVENT_EMBOLE;
+  EXPECT_EQ(monitorEmboli.counts.nb_tot_embole, counted);
+
+  // A second run is a redo too: no embolus twice.
+  runOfflineEmboliDetection(stored);
+  EXPECT_EQ(emboliInList(), offline);
+}
+
+TEST_F(OfflineDetection, ShortRecordingKeepsItsMarkersAndAppendsAfterThem) {
+  constexpr long kLength = 5000;  // not wrapped: from num_last_colonne, no file loaded
+  EmboliSignal signal{EmboliFlow{}};
+  EmboliTruth e;
+  e.start = 2000;
+  e.duration = 15;
+  e.db = 15;
+  e.gates = 0x01;
+  signal.add(e);
+  StoredRecording stored;
+  for (long t = 0; t < kLength; ++t) {
+    for (int g = 0; g < 4; ++g) {
+      ColonneSpectre c;
+      signal.column(g, c);
+      stored.columns[g].push_back(c);
+    }
+    signal.advance();
+  }
+  // Ordered ring as the archive review left it.
+  for (int g = 0; g < 4; ++g)
+    for (long t = 0; t < kLength; ++t) stored.rawStore[g][size_t(kRing - kLength + t)] = stored.columns[g][size_t(t)];
+  // The archive holds one marker, made without detection.
+  tab_event[0] = createNewEvent();
+  *tab_event[0] = {EVENT_MARKER, 50, 0, allocEventDetail()};
+  nb_event = 1;
+  nb_event_stock = 0;  // reading an archive does not restore it
+  runOfflineEmboliDetection(stored);
+  EXPECT_EQ(stored.loads, 0);
+  ASSERT_GE(nb_event, 2);
+  EXPECT_EQ(tab_event[0]->type, EVENT_MARKER);  // kept
+  bool found = false;
+  for (const Found& f : emboliInList()) found |= f.type == EVENT_EMBOLE && long(f.time) >= e.start - 5 && long(f.time) <= e.start + 20;
+  EXPECT_TRUE(found);
+}
+
+}  // namespace

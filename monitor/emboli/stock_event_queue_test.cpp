@@ -1,0 +1,113 @@
+#include "monitor/emboli/stock_event_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "common/records/event_detail_pool.h"
+#include "monitor/emboli/event_list.h"
+#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/display/pane_layout.h"
+
+namespace {
+
+class StockQueue : public ::testing::Test {
+ protected:
+  void SetUp() override { reset(); }
+  void TearDown() override { reset(); }
+  static void reset() {
+    clearStockEvents();
+    clearEventList();
+    flag_embole = 0;
+    raw_w = 800;
+    recup_label = RecupLabel{};
+  }
+  static TransportEvent* queueMarker(int32_t column) {
+    MarkerEvent m{};
+    m.column = column;
+    uint32_t words[8];
+    std::memcpy(words, &m, sizeof m);
+    TransportEvent* n = createTransportEvent(EVENT_MARKER, words);
+    enfileStockEvent(n);
+    return n;
+  }
+  static int readyCount() {
+    int k = 0;
+    for (TransportEvent* n = p_stock_evt_debut; n; n = n->next) k += int(n->ready);
+    return k;
+  }
+};
+
+TEST_F(StockQueue, EventsAgeUntilHalfTheWindow) {
+  TransportEvent* a = queueMarker(10);
+  TransportEvent* b = queueMarker(11);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->sequence, 0u);
+  EXPECT_EQ(b->sequence, 1u);
+  EXPECT_EQ(b->time, 11u);
+  for (int i = 0; i < 399; ++i) scruteTimerEvent();
+  EXPECT_EQ(readyCount(), 0);
+  EXPECT_EQ(recupStockEvent(), nullptr);
+  scruteTimerEvent();  // the 400th step: both ready in the same column
+  EXPECT_EQ(readyCount(), 2);
+  TransportEvent* first = recupStockEvent();
+  EXPECT_EQ(first, b);  // the newest ready node first
+  addRecupEventInTabEvent(first);
+  freeStockEvent(first);
+  TransportEvent* second = recupStockEvent();
+  EXPECT_EQ(second, a);
+  addRecupEventInTabEvent(second);
+  freeStockEvent(second);
+  EXPECT_EQ(nb_event, 2);
+  ASSERT_NE(tab_event[0], nullptr);
+  EXPECT_EQ(tab_event[0]->time, 10);
+  EXPECT_EQ(eventDetail(*tab_event[1])->marker.column, 11);
+  EXPECT_EQ(stockEventNodesInUse(), 0);
+}
+
+TEST_F(StockQueue, AThousandEventsAtMostAndEveryNodeAndDetailReturns) {
+  for (int i = 0; i < kMaxEvents; ++i) ASSERT_NE(queueMarker(i), nullptr) << i;
+  EXPECT_EQ(queueMarker(1000), nullptr);
+  EXPECT_EQ(nb_event_stock, kMaxEvents);
+  EXPECT_EQ(stockEventNodesInUse(), kMaxEvents);
+  recup_label = {1, 999, nullptr, "left MCA"};
+  saveRemainingStockEvents(0);
+  EXPECT_EQ(p_stock_evt_debut, nullptr);
+  EXPECT_EQ(nb_event, kMaxEvents);
+  EXPECT_EQ(stockEventNodesInUse(), 0);
+  EXPECT_EQ(eventDetailsInUse(), kMaxEvents);  // kept by the list
+  // The newest marker comes first, while the list is still empty; the next one takes the label.
+  EXPECT_STREQ(eventDetail(*tab_event[998])->marker.label, "left MCA");
+  EXPECT_EQ(recup_label.flag, 0);
+  initParamTrend();  // acquisition start
+  EXPECT_EQ(eventDetailsInUse(), 0);
+  EXPECT_EQ(nb_event, 0);
+  // A new recording can make its thousand events again.
+  EXPECT_NE(queueMarker(0), nullptr);
+}
+
+TEST_F(StockQueue, OffLineEveryEventReadyInOneScanEntersTheList) {
+  flag_embole = 2;
+  for (int i = 0; i < 3; ++i) queueMarker(i);
+  for (int i = 0; i < 400; ++i) scruteTimerEvent();
+  EXPECT_EQ(nb_event, 3);
+  EXPECT_EQ(p_stock_evt_debut, nullptr);
+  queueMarker(5);  // its window never completes
+  drainStockEventsOffline();
+  EXPECT_EQ(nb_event, 4);
+  EXPECT_EQ(stockEventNodesInUse(), 0);
+}
+
+TEST_F(StockQueue, FullListStillTakesTheNodes) {
+  for (int i = 0; i < kMaxEvents; ++i) tab_event[i] = createNewEvent();
+  nb_event = kMaxEvents;
+  nb_event_stock = 10;
+  TransportEvent* n = queueMarker(3);
+  saveRemainingStockEvents(0);
+  (void)n;
+  EXPECT_EQ(nb_event, kMaxEvents);
+  EXPECT_EQ(stockEventNodesInUse(), 0);
+  EXPECT_EQ(eventDetailsInUse(), 0);
+}
+
+}  // namespace
