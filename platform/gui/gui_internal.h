@@ -139,6 +139,8 @@ void drawTree(PtWidget_t* w, const PhRect_t& clip);  // draws w and children int
 void screenDamage(PhRect_t r);   // screen rectangle to recompose and flush
 cairo_surface_t* screenSurface();
 void composeScreen();
+// The widget tree drawn into a new image of the widget's size (caller destroys it).
+cairo_surface_t* renderWidgetImage(PtWidget_t* w);
 
 // --- draw state ------------------------------------------------------------
 struct DrawState {
@@ -153,6 +155,7 @@ struct DrawState {
   PtWidget_t* window = nullptr;  // window shown by the target
   PhPoint_t target_origin{0, 0}; // where the target's (0,0) lies in the window
   bool direct = false;           // drawing outside a draw pass goes straight to the window
+  int base_x = 0, base_y = 0;    // window coordinates + base = target pixels (widget trees drawn off screen)
 };
 DrawState& ds();
 // Makes `target` the draw target with the given translation and clip

@@ -131,15 +131,16 @@ void drawTree(PtWidget_t* w, const PhRect_t& clip) {
   PhPoint_t po = w->parent ? childOrigin(w->parent) : PhPoint_t{short(-w->area.pos.x), short(-w->area.pos.y)};
   int save_tx = d.tx, save_ty = d.ty;
   PhRect_t save_clip = d.clip;
-  d.tx = po.x;
-  d.ty = po.y;
-  d.clip = vis;
+  int bx = d.base_x, by = d.base_y;
+  d.tx = po.x + bx;
+  d.ty = po.y + by;
+  d.clip = PhRect_t{{short(vis.ul.x + bx), short(vis.ul.y + by)}, {short(vis.lr.x + bx), short(vis.lr.y + by)}};
   setCairoClip();
   if (PtWidgetIsClass(w, PtRaw) && w->backing) {
     cairo_save(d.cr);
     cairo_identity_matrix(d.cr);
-    cairo_set_source_surface(d.cr, w->backing, rect.ul.x, rect.ul.y);
-    cairo_rectangle(d.cr, vis.ul.x, vis.ul.y, vis.lr.x - vis.ul.x + 1, vis.lr.y - vis.ul.y + 1);
+    cairo_set_source_surface(d.cr, w->backing, rect.ul.x + bx, rect.ul.y + by);
+    cairo_rectangle(d.cr, vis.ul.x + bx, vis.ul.y + by, vis.lr.x - vis.ul.x + 1, vis.lr.y - vis.ul.y + 1);
     cairo_fill(d.cr);
     cairo_restore(d.cr);
   } else if (auto* c = drawingClass(w)) {
@@ -153,7 +154,7 @@ void drawTree(PtWidget_t* w, const PhRect_t& clip) {
     cairo_save(d.cr);
     cairo_identity_matrix(d.cr);
     cairo_set_source_rgba(d.cr, 0.78, 0.78, 0.78, 0.55);
-    cairo_rectangle(d.cr, vis.ul.x, vis.ul.y, vis.lr.x - vis.ul.x + 1, vis.lr.y - vis.ul.y + 1);
+    cairo_rectangle(d.cr, vis.ul.x + bx, vis.ul.y + by, vis.lr.x - vis.ul.x + 1, vis.lr.y - vis.ul.y + 1);
     cairo_fill(d.cr);
     cairo_restore(d.cr);
   }
@@ -184,6 +185,28 @@ void composeScreen() {
   cairo_destroy(cr);
   cairo_surface_flush(scr);
   display().present(scr, r);
+}
+
+cairo_surface_t* renderWidgetImage(PtWidget_t* w) {
+  renderWindows();
+  prepareRaws(w);
+  PhRect_t r = w->parent ? absRect(w) : PhRect_t{{0, 0}, {short(w->area.size.w - 1), short(w->area.size.h - 1)}};
+  int iw = std::max(1, r.lr.x - r.ul.x + 1), ih = std::max(1, r.lr.y - r.ul.y + 1);
+  cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, iw, ih);
+  cairo_t* cr = cairo_create(img);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  beginDraw(img, 0, 0, PhRect_t{{0, 0}, {short(iw - 1), short(ih - 1)}}, windowOf(w), PhPoint_t{0, 0});
+  ds().base_x = -r.ul.x;
+  ds().base_y = -r.ul.y;
+  // Ancestors are not drawn; the widget's own realization is what counts.
+  bool was = w->realized;
+  w->realized = true;
+  drawTree(w, r);
+  w->realized = was;
+  endDraw();
+  return img;
 }
 
 void renderWindows() {

@@ -70,6 +70,7 @@ void beginDraw(cairo_surface_t* target, int tx, int ty, const PhRect_t& clip, Pt
   d.stroke = 0;
   d.width = 1;
   d.fill = 0xFFFFFF;
+  d.base_x = d.base_y = 0;
   setCairoClip();
 }
 
