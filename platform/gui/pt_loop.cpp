@@ -32,9 +32,7 @@ class LibLock {
       ++count_;
       return;
     }
-    cv_.wait(l, [&] { return count_ == 0; });
-    owner_ = me;
-    count_ = 1;
+    take(l, 1);
   }
   void unlock() {
     std::unique_lock<std::mutex> l(m_);
@@ -56,9 +54,20 @@ class LibLock {
   void reacquire(int c) {
     if (c <= 0) return;
     std::unique_lock<std::mutex> l(m_);
-    cv_.wait(l, [&] { return count_ == 0; });
-    owner_ = std::this_thread::get_id();
-    count_ = c;
+    take(l, c);
+  }
+  // Lets a thread waiting for the lock run before going on, so a GUI thread
+  // that only polls (PtBkgdHandlerProcess in a long loop) cannot starve it.
+  void yieldToWaiters() {
+    std::unique_lock<std::mutex> l(m_);
+    auto me = std::this_thread::get_id();
+    if (waiting_ == 0 || count_ == 0 || owner_ != me) return;
+    int c = count_;
+    count_ = 0;
+    owner_ = {};
+    yielder_ = me;
+    cv_.notify_all();
+    take(l, c);
   }
   bool held() {
     std::unique_lock<std::mutex> l(m_);
@@ -66,10 +75,21 @@ class LibLock {
   }
 
  private:
+  // Waits until the lock is free and not just given up by this thread.
+  void take(std::unique_lock<std::mutex>& l, int c) {
+    auto me = std::this_thread::get_id();
+    ++waiting_;
+    cv_.wait(l, [&] { return count_ == 0 && yielder_ != me; });
+    --waiting_;
+    yielder_ = {};
+    owner_ = me;
+    count_ = c;
+  }
   std::mutex m_;
   std::condition_variable cv_;
-  std::thread::id owner_;
+  std::thread::id owner_, yielder_;
   int count_ = 0;
+  int waiting_ = 0;
 };
 
 struct Input {
@@ -311,6 +331,7 @@ int processOnce(int timeout_ms) {
   auto& L = loop();
   bool held = lockHeld();
   if (!held) libLock();
+  L.lock.yieldToWaiters();
   int n = handlePulses();
   n += handleWork();
   n += handleEvents();

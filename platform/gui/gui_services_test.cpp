@@ -1,0 +1,224 @@
+// Dialogs from other threads, child processes, printing and the SDL window.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/gui/display.h"
+#include "platform/gui/gui_driver.h"
+#include "platform/gui/photon.h"
+#include "platform/print/pp_print.h"
+#include "platform/proc/pt_spawn.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string run(const std::string& cmd) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[256];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  pclose(p);
+  return out;
+}
+
+int pdfPages(const std::string& info) {
+  size_t at = info.find("Pages:");
+  return at == std::string::npos ? -1 : atoi(info.c_str() + at + 6);
+}
+
+class GuiServices : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TCD_HEADLESS", "1", 1);
+    PtInit(nullptr);
+    root_ = fs::temp_directory_path() / ("gui_services_" + std::to_string(getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(root_ / "tmp");
+    fs::create_directories(root_ / "home");
+    setenv("TCD_ROOT", root_.c_str(), 1);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  fs::path root_;
+};
+
+TEST_F(GuiServices, ModalAlertFromAnotherThreadUnderTheLibraryLockIsAnsweredByScript) {
+  std::atomic<int> result{-1};
+  uint64_t before = td::dialogs();
+  std::thread worker([&] {
+    PtEnter(0);
+    const char* buttons[] = {"Yes", "No", "Cancel"};
+    result = PtAlert(nullptr, nullptr, "Save", nullptr, "Save the monitoring ?", "helv14", 3, buttons, nullptr, 1,
+                     3, Pt_MODAL);
+    PtLeave(0);
+  });
+  ASSERT_TRUE(td::waitDialogs(before + 1, 5000));
+  std::string reply;
+  EXPECT_TRUE(td::command("answer No", reply));
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (result < 0 && std::chrono::steady_clock::now() < end) PtBkgdHandlerProcess();
+  worker.join();
+  EXPECT_EQ(result, 2);
+}
+
+TEST_F(GuiServices, QueuedAnswersCompleteTheStandardDialogs) {
+  td::answer("2");
+  const char* b[] = {"OK", "Cancel"};
+  EXPECT_EQ(PtAlert(nullptr, nullptr, "t", nullptr, "m", nullptr, 2, b, nullptr, 1, 2, 0), 2);
+  td::answer("1|newdir");
+  char text[64] = "";
+  EXPECT_EQ(PtPrompt(nullptr, nullptr, "New directory", nullptr, "Name :", nullptr, 2, b, nullptr, 1, 2,
+                     sizeof text, text, nullptr, nullptr, 0),
+            1);
+  EXPECT_STREQ(text, "newdir");
+  td::answer("/home/letter/model1");
+  PtFileSelectionInfo_t info{};
+  EXPECT_EQ(PtFileSelection(nullptr, nullptr, "Load letter", "/home/letter", "*", "Load", "Cancel", "nsd", &info, 0), 0);
+  EXPECT_EQ(info.ret, Pt_FSDIALOG_BTN1);
+  EXPECT_STREQ(info.path, "/home/letter/model1");
+  td::answer("cancel");
+  EXPECT_EQ(PtFontSelection(nullptr, nullptr, "Select a font", "times12", -1, 51, "Brix Medical"), nullptr);
+  td::answer("helv14b");
+  EXPECT_STREQ(PtFontSelection(nullptr, nullptr, "Select a font", "times12", -1, 51, "Brix Medical"), "helv14b");
+}
+
+int g_status = -100;
+std::thread::id g_cb_thread;
+void ended(void*, int status) {
+  g_status = status;
+  g_cb_thread = std::this_thread::get_id();
+}
+
+TEST_F(GuiServices, SpawnEndCallbacksArriveInsideBackgroundProcessing) {
+  const char* argv[] = {"sh", "-c", "exit 3", nullptr};
+  g_status = -100;
+  ASSERT_GT(PtSpawn("/bin/sh", argv, nullptr, nullptr, ended, nullptr, nullptr), 0);
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (g_status == -100 && std::chrono::steady_clock::now() < end) PtBkgdHandlerProcess();
+  EXPECT_EQ(g_status, 3);
+  EXPECT_EQ(g_cb_thread, std::this_thread::get_id());
+
+  // Device programs run from the device root; a missing one cannot start.
+  fs::path card = root_ / "home" / "fiche_patient";
+  std::ofstream(card) << "#!/bin/sh\nexit 7\n";
+  fs::permissions(card, fs::perms::owner_all);
+  const char* cargv[] = {"fiche_patient", "0", nullptr};
+  EXPECT_EQ(PtSpawnWait("/home/fiche_patient", cargv, nullptr, nullptr, nullptr), 7);
+  EXPECT_EQ(PtSpawnWait("/home/no_such_program", cargv, nullptr, nullptr, nullptr), -1);
+  char* sargv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>("exit 4"), nullptr};
+  EXPECT_EQ(spawnv(P_WAIT, "/bin/sh", sargv), 4);
+  // Shell commands see device paths inside the root.
+  EXPECT_EQ(platform::system("echo hi > /tmp/out.txt"), 0);
+  EXPECT_TRUE(fs::exists(root_ / "tmp" / "out.txt"));
+}
+
+TEST_F(GuiServices, PrintedWidgetIsAOnePagePdf) {
+  if (run("command -v pdfinfo").empty()) GTEST_SKIP() << "pdfinfo is not installed";
+  PtWidget_t* win = PtCreateWidget(PtWindow, Pt_NO_PARENT, 0, nullptr);
+  PhArea_t a{{0, 0}, {600, 800}};
+  PtSetResource(win, Pt_ARG_AREA, &a, 0);
+  PtArg_t args[2];
+  PtSetArg(&args[0], Pt_ARG_TEXT_STRING, "Report letter", 0);
+  PtSetArg(&args[1], Pt_ARG_FILL_COLOR, 0xFFFF00, 0);
+  PtWidget_t* lab = PtCreateWidget(PtLabel, win, 2, args);
+  PhArea_t la{{20, 20}, {200, 30}};
+  PtSetResource(lab, Pt_ARG_AREA, &la, 0);
+  PtRealizeWidget(win);
+  PtFlush();
+
+  PpPrintContext_t* pc = PpCreatePC();
+  td::answer("file /tmp/page.pdf");
+  ASSERT_EQ(PtPrintSelect(win, nullptr, "Print parameters", pc, nullptr, nullptr, nullptr, nullptr, 0),
+            Pt_PRINTSEL_PRINT);
+  PhDim_t dim{600, 800};
+  PpSetCanvas(pc, &dim, 0);
+  ASSERT_EQ(PpStartJob(pc), 0);
+  PpContinueJob(pc);
+  ASSERT_EQ(PpPrintWidget(pc, win, nullptr, nullptr, 0), 0);
+  PpSuspendJob(pc);
+  ASSERT_EQ(PpEndJob(pc), 0);
+  fs::path pdf = root_ / "tmp" / "page.pdf";
+  ASSERT_TRUE(fs::exists(pdf));
+  std::string info = run("pdfinfo " + pdf.string());
+  EXPECT_EQ(pdfPages(info), 1) << info;
+  EXPECT_NE(info.find("595"), std::string::npos) << info;  // A4 width in points
+
+  // To the printer: one PDF per job in the spool folder.
+  td::answer("print");
+  PtPrintSelect(win, nullptr, "Print parameters", pc, nullptr, nullptr, nullptr, nullptr, 0);
+  PpStartJob(pc);
+  PpContinueJob(pc);
+  PpPrintWidget(pc, win, nullptr, nullptr, 0);
+  PpPrintNewPage(pc);
+  PpPrintWidget(pc, lab, nullptr, nullptr, 0);
+  PpSuspendJob(pc);
+  ASSERT_EQ(PpEndJob(pc), 0);
+  std::string spooled = PpLastOutput(pc);
+  EXPECT_EQ(spooled.find((root_ / "var/spool/print/default").string()), 0u) << spooled;
+  EXPECT_EQ(pdfPages(run("pdfinfo " + spooled)), 2);
+  PpReleasePC(pc);
+  PtDestroyWidget(win);
+}
+
+// Runs in a child process with a display: the window opens in an SDL
+// window and is driven by a script.
+TEST(GuiSdlChild, DrivenByScript) {
+  if (!getenv("TCD_GUI_CHILD")) GTEST_SKIP() << "runs as the child of GuiSdl.WindowOpensUnderXvfb";
+  PtInit(nullptr);
+  ASSERT_STREQ(gui::display().name(), "sdl");
+  ApRegisterCallback("test_setup", [](PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) { return Pt_CONTINUE; });
+  ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/test"), 0);
+  ASSERT_NE(ApLinkWindow(nullptr, "test_window"), nullptr);
+  ASSERT_TRUE(td::startFromEnvironment());
+  PtMainLoop();
+}
+
+TEST(GuiSdl, WindowOpensUnderXvfb) {
+  if (run("command -v Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
+  fs::path dir = fs::temp_directory_path() / ("gui_sdl_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  int display = 90 + getpid() % 100;
+  pid_t xvfb = fork();
+  if (xvfb == 0) {
+    std::string d = ":" + std::to_string(display);
+    execlp("Xvfb", "Xvfb", d.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  fs::path lock = "/tmp/.X11-unix/X" + std::to_string(display);
+  for (int i = 0; i < 100 && !fs::exists(lock); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (!fs::exists(lock)) {
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+    GTEST_SKIP() << "Xvfb did not start";
+  }
+  fs::path script = dir / "drive.txt", shot = dir / "screen.png";
+  std::ofstream(script) << "click TestToggle\nexpect TestToggle set 1\nscreenshot " << shot.string() << "\nquit 0\n";
+  std::string cmd = "env -u TCD_HEADLESS DISPLAY=:" + std::to_string(display) + " TCD_GUI_CHILD=1 TCD_DRIVER=" +
+                    script.string() + " timeout 30 /proc/" + std::to_string(getpid()) +
+                    "/exe --gtest_filter=GuiSdlChild.DrivenByScript > " + (dir / "child.log").string() + " 2>&1";
+  int status = ::system(cmd.c_str());
+  kill(xvfb, SIGTERM);
+  waitpid(xvfb, nullptr, 0);
+  std::ifstream log(dir / "child.log");
+  std::string text((std::istreambuf_iterator<char>(log)), {});
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+  cairo_surface_t* s = cairo_image_surface_create_from_png(shot.c_str());
+  ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(s), 1024);
+  EXPECT_EQ(cairo_image_surface_get_height(s), 768);
+  cairo_surface_flush(s);
+  auto* row = cairo_image_surface_get_data(s) + 30 * cairo_image_surface_get_stride(s);
+  EXPECT_EQ(reinterpret_cast<uint32_t*>(row)[195] & 0xFFFFFF, 0xFFFF00u);  // the label's colour
+  cairo_surface_destroy(s);
+  fs::remove_all(dir);
+}
+
+}  // namespace
