@@ -149,7 +149,17 @@ TEST_F(GuiServices, PrintedWidgetIsAOnePagePdf) {
   ASSERT_TRUE(fs::exists(pdf));
   std::string info = run("pdfinfo " + pdf.string());
   EXPECT_EQ(pdfPages(info), 1) << info;
-  EXPECT_NE(info.find("595"), std::string::npos) << info;  // A4 width in points
+  EXPECT_NE(info.find("600 x 800 pts"), std::string::npos) << info;  // a print file holds the canvas
+  // The bitmap tool gives the widget's pixels back.
+  if (fs::exists(TCD_BINARY_DIR "/bin/phs-to-bmp")) {
+    EXPECT_EQ(platform::system("phs-to-bmp /tmp/page.pdf > /tmp/page.bmp"), 0);
+    std::ifstream bmp(root_ / "tmp" / "page.bmp", std::ios::binary);
+    unsigned char head[26] = {};
+    bmp.read(reinterpret_cast<char*>(head), sizeof head);
+    EXPECT_EQ(head[0], 'B');
+    EXPECT_EQ(head[18] | (head[19] << 8), 600);
+    EXPECT_EQ(head[22] | (head[23] << 8), 800);
+  }
 
   // To the printer: one PDF per job in the spool folder.
   td::answer("print");
@@ -163,7 +173,9 @@ TEST_F(GuiServices, PrintedWidgetIsAOnePagePdf) {
   ASSERT_EQ(PpEndJob(pc), 0);
   std::string spooled = PpLastOutput(pc);
   EXPECT_EQ(spooled.find((root_ / "var/spool/print/default").string()), 0u) << spooled;
-  EXPECT_EQ(pdfPages(run("pdfinfo " + spooled)), 2);
+  std::string sinfo = run("pdfinfo " + spooled);
+  EXPECT_EQ(pdfPages(sinfo), 2);
+  EXPECT_NE(sinfo.find("595"), std::string::npos) << sinfo;  // A4 width in points
   PpReleasePC(pc);
   PtDestroyWidget(win);
 }

@@ -402,10 +402,12 @@ int PtInit(const char*) {
 }
 
 void PtMainLoop() {
+  bool held = lockHeld();
   PtInit(nullptr);
   auto& L = loop();
   L.quit = false;
   while (!L.quit) processOnce(-1);
+  if (!held) libUnlock();
 }
 
 void PtQuitMainLoop() {

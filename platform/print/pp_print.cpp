@@ -32,10 +32,16 @@ namespace {
 
 std::atomic<int> g_job{0};
 
+// A print file holds the canvas at one point a pixel, so that converting it
+// back to a bitmap gives the printed widget's own pixels; a printer gets the paper.
+bool canvasPage(const PpPrintContext_t* pc) { return !pc->file.empty() && pc->canvas.w && pc->canvas.h; }
+
 double pageW(const PpPrintContext_t* pc) {
+  if (canvasPage(pc)) return pc->canvas.w;
   return (pc->orientation ? pc->paper.h : pc->paper.w) * 72.0 / 1000.0;
 }
 double pageH(const PpPrintContext_t* pc) {
+  if (canvasPage(pc)) return pc->canvas.h;
   return (pc->orientation ? pc->paper.w : pc->paper.h) * 72.0 / 1000.0;
 }
 
@@ -143,8 +149,9 @@ int PpPrintWidget(PpPrintContext_t* pc, PtWidget_t* w, const PhPoint_t* trans, c
   if (!held) gui::libUnlock();
   int iw = cairo_image_surface_get_width(img), ih = cairo_image_surface_get_height(img);
   double cw = pc->canvas.w ? pc->canvas.w : iw, ch = pc->canvas.h ? pc->canvas.h : ih;
-  double ml = pc->margins.ul.x * 72.0 / 1000, mt = pc->margins.ul.y * 72.0 / 1000;
-  double mr = pc->margins.lr.x * 72.0 / 1000, mb = pc->margins.lr.y * 72.0 / 1000;
+  double k = canvasPage(pc) ? 0.0 : 72.0 / 1000;
+  double ml = pc->margins.ul.x * k, mt = pc->margins.ul.y * k;
+  double mr = pc->margins.lr.x * k, mb = pc->margins.lr.y * k;
   double avail_w = pageW(pc) - ml - mr, avail_h = pageH(pc) - mt - mb;
   double scale = std::min(avail_w / cw, avail_h / ch);
   cairo_save(pc->cr);

@@ -1,0 +1,126 @@
+// Widget layer speed: pushing an 800 x 256 palette image to the screen,
+// a full repaint of a 1024 x 768 window, and one pulse from another thread
+// to the input procedure.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "platform/gui/photon.h"
+#include "platform/kernel/channel.h"
+
+namespace {
+
+std::vector<unsigned char> g_image(800 * 256);
+PgColor_t g_palette[256];
+
+void drawImage(PtWidget_t* w, PhTile_t*) {
+  PhRect_t c;
+  PtCalcCanvas(w, &c);
+  PgSetPalette(g_palette, 0, 0, 256, 0, 0);
+  PhDim_t size{800, 256};
+  PgDrawImage(g_image.data(), Pg_IMAGE_PALETTE_BYTE, &c.ul, &size, 800, 0);
+}
+
+PtWidget_t* makeWindow() {
+  static bool init = [] {
+    setenv("TCD_HEADLESS", "1", 0);
+    PtInit(nullptr);
+    for (int i = 0; i < 256; ++i) g_palette[i] = PgRGB(i, 255 - i, i / 2);
+    for (size_t i = 0; i < g_image.size(); ++i) g_image[i] = static_cast<unsigned char>(i * 7);
+    return true;
+  }();
+  (void)init;
+  PtWidget_t* win = PtCreateWidget(PtWindow, Pt_NO_PARENT, 0, nullptr);
+  PhArea_t a{{0, 0}, {1024, 768}};
+  PtSetResource(win, Pt_ARG_AREA, &a, 0);
+  return win;
+}
+
+void BM_PushPaletteImage800x256(benchmark::State& state) {
+  PtWidget_t* win = makeWindow();
+  PtWidget_t* raw = PtCreateWidget(PtRaw, win, 0, nullptr);
+  PhArea_t a{{100, 50}, {800, 256}};
+  PtSetResource(raw, Pt_ARG_AREA, &a, 0);
+  PtSetResource(raw, Pt_ARG_RAW_DRAW_F, reinterpret_cast<void*>(drawImage), 0);
+  PtRealizeWidget(win);
+  PtFlush();
+  for (auto _ : state) {
+    PtDamageWidget(raw);
+    PtFlush();  // draw function, window, screen frame buffer, display
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel("frames");
+  PtDestroyWidget(win);
+  PtFlush();
+}
+BENCHMARK(BM_PushPaletteImage800x256);
+
+void BM_FullRepaint1024x768(benchmark::State& state) {
+  PtWidget_t* win = makeWindow();
+  // A window like the monitoring window: panes of labels, buttons and bars.
+  for (int p = 0; p < 4; ++p) {
+    PtWidget_t* pane = PtCreateWidget(PtPane, win, 0, nullptr);
+    PhArea_t pa{{short((p % 2) * 512), short((p / 2) * 384)}, {510, 382}};
+    PtSetResource(pane, Pt_ARG_AREA, &pa, 0);
+    PtSetResource(pane, Pt_ARG_FILL_COLOR, 0x202020, 0);
+    for (int i = 0; i < 16; ++i) {
+      PtWidget_t* l = PtCreateWidget(i % 4 == 3 ? PtButton : PtLabel, pane, 0, nullptr);
+      PhArea_t la{{short(10 + (i % 4) * 120), short(10 + (i / 4) * 30)}, {110, 24}};
+      PtSetResource(l, Pt_ARG_AREA, &la, 0);
+      PtSetResource(l, Pt_ARG_TEXT_STRING, "Depth : 51 mm", 0);
+      PtSetResource(l, Pt_ARG_COLOR, 0xFFFFFF, 0);
+    }
+    PtWidget_t* bar = PtCreateWidget(PtProgress, pane, 0, nullptr);
+    PhArea_t ba{{10, 200}, {300, 16}};
+    PtSetResource(bar, Pt_ARG_AREA, &ba, 0);
+    PtSetResource(bar, Pt_ARG_GAUGE_VALUE, 40, 0);
+  }
+  PtRealizeWidget(win);
+  PtFlush();
+  for (auto _ : state) {
+    PtDamageWidget(win);
+    PtFlush();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel("frames");
+  PtDestroyWidget(win);
+  PtFlush();
+}
+BENCHMARK(BM_FullRepaint1024x768);
+
+std::atomic<int> g_seen{-1};
+int inputProc(void*, int, void* msg, size_t) {
+  g_seen.store(static_cast<_pulse*>(msg)->value.sival_int, std::memory_order_release);
+  return 0;
+}
+
+// One pulse from the sending thread until the input procedure has run on
+// the GUI thread (the loop runs in its own thread here).
+void BM_PulseToInputProcedure(benchmark::State& state) {
+  makeWindow();
+  int chid = ChannelCreate(_NTO_CHF_UNBLOCK);
+  PhChannelAttach(chid, -1, nullptr);
+  PtAppAddInput(nullptr, 0, inputProc, nullptr);
+  int coid = ConnectAttach(ND_LOCAL_NODE, 0, chid, _NTO_SIDE_CHANNEL, 0);
+  PtLeave(0);  // the loop thread becomes the GUI thread
+  std::thread loop([] { PtMainLoop(); });
+  int v = 0;
+  for (auto _ : state) {
+    MsgSendPulse(coid, -1, 0, ++v);
+    while (g_seen.load(std::memory_order_acquire) != v) {
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel("pulses");
+  PtQuitMainLoop();
+  loop.join();
+  PtEnter(0);
+}
+BENCHMARK(BM_PulseToInputProcedure)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
