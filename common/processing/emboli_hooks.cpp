@@ -19,15 +19,18 @@ void updateFluxReflux(FluxRefluxState& st, int p, float flux, float reflux) {
   st.BuffReflux[p] = reflux;
   st.max_correl = 0.0f;
   // Oldest first: positions p + 1 onwards, wrapping.
-  float a[20], b[20];
+  // The reflux values twice over, so every lag reads a plain run (no modulo
+  // in the inner loop: this runs for every column of every gate).
+  float a[20], b[40];
   for (int i = 0; i < 20; ++i) {
-    a[i] = st.BuffFlux[(p + 1 + i) % 20];
-    b[i] = st.BuffReflux[(p + 1 + i) % 20];
+    const int at = p + 1 + i < 20 ? p + 1 + i : p + 1 + i - 20;
+    a[i] = st.BuffFlux[at];
+    b[i] = b[i + 20] = st.BuffReflux[at];
   }
   float best = 0.0f;
   for (int k = 0; k < 20; ++k) {
     float x = 0.0f;
-    for (int i = 0; i < 20; ++i) x += a[i] * b[(i + k) % 20];
+    for (int i = 0; i < 20; ++i) x += a[i] * b[i + k];
     if (x > best) best = x;
   }
   float energy = 0.0f;

@@ -1,0 +1,138 @@
+// Off-line emboli re-detection over a stored, simulated 4-gate recording of
+// 30 minutes: the half-ring files are read back pair by pair and every
+// column of every gate is processed again with the detector and the
+// stock-event queue. Reported as gate-columns per second, as a ratio to
+// real time (x_real_time) and as the seconds a 6-hour recording would take.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/display/transfer_tables.h"
+#include "common/processing/testing/emboli_generator.h"
+#include "common/records/gate_records.h"
+#include "monitor/display/pane_layout.h"
+#include "monitor/emboli/event_list.h"
+#include "monitor/emboli/monitor_emboli.h"
+#include "monitor/emboli/offline_detection.h"
+#include "monitor/emboli/stock_event_queue.h"
+#include "monitor/intake/intake_state.h"
+#include "monitor/seams/gate_processing_seams.h"
+
+namespace {
+
+constexpr int kRing = 12000;
+constexpr int kHalf = 6000;
+constexpr int kFiles = 4;               // distinct half-ring files on disk, read in turn
+constexpr long kLength = 30L * 60 * 200;  // 30 minutes
+
+// Half-ring files as the recording leaves them: each gate's 6000 raw columns in turn.
+struct FileRecording : OfflineColumnSource {
+  std::string dir;
+  std::vector<ColonneSpectre> rawStore[4], procStore[4];
+  std::vector<ColonneSpectre*> raw[4], proc[4];
+
+  FileRecording() {
+    dir = (std::filesystem::temp_directory_path() / "bench_emboli").string();
+    std::filesystem::create_directories(dir);
+    EmboliSignal signal{EmboliFlow{}};
+    for (const EmboliTruth& e : EmboliSignal::schedule(long(kFiles) * kHalf, 600, 600, 5, 2, 3)) signal.add(e);
+    std::vector<ColonneSpectre> half[4];
+    for (int f = 0; f < kFiles; ++f) {
+      for (int g = 0; g < 4; ++g) half[g].resize(kHalf);
+      for (int t = 0; t < kHalf; ++t) {
+        for (int g = 0; g < 4; ++g) signal.column(g, half[g][size_t(t)]);
+        signal.advance();
+      }
+      FILE* out = std::fopen(path(f).c_str(), "wb");
+      for (int g = 0; g < 4; ++g) std::fwrite(half[g].data(), sizeof(ColonneSpectre), kHalf, out);
+      std::fclose(out);
+    }
+    for (int g = 0; g < 4; ++g) {
+      rawStore[g].resize(kRing);
+      procStore[g].resize(kRing);
+      for (int i = 0; i < kRing; ++i) {
+        raw[g].push_back(&rawStore[g][i]);
+        proc[g].push_back(&procStore[g][i]);
+      }
+    }
+  }
+  ~FileRecording() override { std::filesystem::remove_all(dir); }
+  std::string path(int f) const { return dir + "/buffSpectre" + std::to_string(f); }
+  void readHalf(int file, int at) {
+    FILE* in = std::fopen(path(file % kFiles).c_str(), "rb");
+    if (!in) return;
+    for (int g = 0; g < 4; ++g)
+      if (std::fread(&rawStore[g][size_t(at)], sizeof(ColonneSpectre), kHalf, in) != size_t(kHalf)) break;
+    std::fclose(in);
+  }
+  OfflineRecording recording() const override { return {int(kLength / kHalf), kLength, 0}; }
+  bool loadPair(int b) override {
+    readHalf(b, 0);
+    readHalf(b + 1, kHalf);
+    return true;
+  }
+  bool loadOrderedRing() override {
+    const int last = int(kLength / kHalf);
+    readHalf(last - 2, 0);
+    readHalf(last - 1, kHalf);
+    return true;
+  }
+  ColonneSpectre* const* rawRing(int g) override { return raw[g].data(); }
+  ColonneSpectre* const* processedRing(int g) override { return proc[g].data(); }
+};
+
+void setUpGates(DoppGate (&records)[4]) {
+  for (int g = 0; g < 4; ++g) {
+    DoppGate& d = records[g];
+    d = DoppGate{};
+    d.probeType = g % 2 == 0 ? 6 : 7;
+    d.gateNumber = uint8_t(g % 2 + 1);
+    d.linkable = 1;
+    d.depthGated = 1;
+    d.baseline = 64;
+    d.freqCode = 2;
+    d.frequency = 2.0f;
+    d.coefPtMM = 1.0f;
+    d.gap = 3;
+    d.resolution = 5;
+    d.courbe = 1;
+    d.modeEmbole = 1;
+    pCurrentDopp[g] = &d;
+    for (int i = 0; i < 256; ++i) tableaffine[256 * g + i] = uint8_t(i);
+  }
+}
+
+void BM_OfflineRedetection30Minutes(benchmark::State& state) {
+  DoppGate records[4];
+  setUpGates(records);
+  raw_w = 800;
+  FileRecording recording;
+  int events = 0;
+  const auto begin = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    initParamTrend();
+    flag_embole = 2;
+    val_time_current = 0;
+    launchOfflineEmboliDetection(recording);
+    events = nb_event;
+    flag_embole = 0;
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() / double(state.iterations());
+  const double gateColumns = double(kLength) * 4.0;
+  state.SetItemsProcessed(int64_t(double(state.iterations()) * gateColumns));
+  // Real time is 800 gate-columns a second for four gates.
+  state.counters["x_real_time"] =
+      benchmark::Counter(double(state.iterations()) * gateColumns / 800.0, benchmark::Counter::kIsRate);
+  state.counters["six_hours_s"] = seconds * 21600.0 / (double(kLength) / 200.0);
+  state.counters["events"] = events;
+}
+BENCHMARK(BM_OfflineRedetection30Minutes)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
