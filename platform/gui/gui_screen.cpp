@@ -219,12 +219,23 @@ void renderWindows() {
     d.direct = false;
     clipStack().clear();
   }
-  for (auto* win : std::vector<PtWidget_t*>(topWindows())) {
+  // Scratch lists that keep their storage from one frame to the next, so a
+  // frame allocates nothing; a nested render (from a draw function) gets its own.
+  static thread_local std::vector<PtWidget_t*> windowsScratch;
+  static thread_local std::vector<PhRect_t> rectsScratch;
+  static thread_local int depth = 0;
+  std::vector<PtWidget_t*> nestedWindows;
+  std::vector<PhRect_t> nestedRects;
+  auto& windows = depth == 0 ? windowsScratch : nestedWindows;
+  auto& rects = depth == 0 ? rectsScratch : nestedRects;
+  ++depth;
+  windows.assign(topWindows().begin(), topWindows().end());
+  for (auto* win : windows) {
     if (!visible(win)) continue;
     windowSurface(win);
     prepareRaws(win);
     if (win->damage.empty()) continue;
-    auto rects = std::move(win->damage);
+    rects.assign(win->damage.begin(), win->damage.end());
     win->damage.clear();
     for (auto& r : rects) {
       beginDraw(win->surface, 0, 0, r, win, PhPoint_t{0, 0});
@@ -234,6 +245,7 @@ void renderWindows() {
                             {short(r.lr.x + win->area.pos.x), short(r.lr.y + win->area.pos.y)}});
     }
   }
+  --depth;
   composeScreen();
 }
 

@@ -80,12 +80,13 @@ void endDraw() {
     cairo_destroy(d.cr);
     cairo_surface_flush(d.target);
   }
-  auto palette = std::vector<uint32_t>(d.palette, d.palette + 256);
   if (stack().empty()) return;
+  uint32_t palette[256];
+  std::copy(d.palette, d.palette + 256, palette);
   d = stack().back().st;
   stack().pop_back();
   // The palette stays loaded like the device's draw context would keep it.
-  std::copy(palette.begin(), palette.end(), d.palette);
+  std::copy(palette, palette + 256, d.palette);
 }
 
 namespace {

@@ -1,0 +1,158 @@
+// The spectrum display of tcdmonitor on the headless screen, through the
+// real path of each pulse: the column to draw is set, the spectrum widgets
+// of the gates in use are damaged and the loop's flush runs their draw
+// function and shows the window.
+//  - BM_LiveSweep: 60 s of columns (12000) of four gates with envelopes,
+//    emboli curves and beat markers, reported in gate-columns per second
+//    (real time is 800) with the allocations made per column.
+//  - BM_PageChange: a stored recording paged for four panes: each pane's
+//    next page drawn with its curves and markers (goal: under 50 ms).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "common/display/envelope_trace.h"
+#include "common/display/spectre_image.h"
+#include "common/display/transfer_tables.h"
+#include "common/processing/gate_binding.h"
+#include "common/processing/testing/beat_generator.h"
+#include "common/records/gate_records.h"
+#include "monitor/display/draw_state.h"
+#include "monitor/display/pane_layout.h"
+#include "monitor/display/pane_widgets.h"
+#include "monitor/display/spectre_draw.h"
+#include "monitor/display/spectre_panes.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/intake/column_processing.h"
+#include "monitor/intake/rings.h"
+#include "monitor/processing/monitor_processing.h"
+#include "platform/gui/photon.h"
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+constexpr int kConfig = 8;  // four gates, 2 x 2 panes
+
+// The monitoring window's acquisition area with the panes of four gates,
+// and a minute of processed columns in the rings.
+struct Display {
+  PtWidget_t* window = nullptr;
+
+  Display() {
+    setenv("TCD_HEADLESS", "1", 1);
+    const ApContext_t ctx{"tcdmonitor"};
+    ApInitialize(0, nullptr, &ctx);
+    window = PtCreateWidget(PtWindow, Pt_NO_PARENT, 0, nullptr);
+    PhArea_t area{{0, 0}, {1024, 750}};
+    PtSetResource(window, Pt_ARG_AREA, &area, 0);
+    PhArea_t acqArea{{0, 0}, {1020, 432}};
+    PtArg_t arg;
+    PtSetArg(&arg, Pt_ARG_AREA, &acqArea, 0);
+    PtWidget_t* acq = PtCreateWidget(PtPane, window, 1, &arg);
+    PtRealizeWidget(window);
+
+    layoutColumnRings();
+    transfertDefaultDopp();
+    loadDefaultParameters(kConfig);
+    getModeConfig(kConfig);
+    setWidgetDim(mode_widget);
+    createBuffImageDraw(800);
+    initStructParamSpectre(CurrentParamSpectre);
+    CurrentParamSpectre.showForward = 1;
+    CurrentParamSpectre.showReverse = 1;
+    courbeAff = 1 | 2 | 4;
+    flag_resol_monit_OK = 1;
+    setWidgetPres(kConfig, acq);
+    for (int g = 0; g < 4; ++g) {
+      DoppGate& d = *pCurrentDopp[g];
+      d.modeEmbole = 1;
+      resol_M1[g] = d.resolution;
+      setParamAffineSpectre(g, d.gain, CurrentParamSpectre.threshold);
+      setIndices(g, 2);
+      initTraitementSpectre(g);
+      SyntheticFlow f;
+      f.kind = g == 3 ? SyntheticFlow::Bidirectional : SyntheticFlow::Forward;
+      f.period = 80 + 30 * g;
+      f.baseline = int8_t(d.baseline);
+      f.invert = gateSettingsOf(d, g, nullptr).invert;
+      f.seed = uint32_t(g + 1);
+      BeatGenerator gen(f);
+      for (int c = 0; c < kRingLength; ++c) {
+        gen.next(*tab_ech_brut[g * kRingLength + c]);
+        processColumnOfGate(g, c);
+      }
+    }
+    // A few live frames first: the widget layer's scratch lists reach their size.
+    fftStarted = 1;
+    for (int c = 0; c < 8; ++c) {
+      num_col_aff_acq = c;
+      drawSpectreAcq();
+      PtFlush();
+    }
+    fftStarted = 0;
+  }
+};
+
+Display& display() {
+  static Display d;
+  return d;
+}
+
+void BM_LiveSweep(benchmark::State& state) {
+  display();
+  speedDopp = int(state.range(0));
+  fftStarted = 1;
+  long allocations = 0;
+  for (auto _ : state) {
+    pos_col_aff = 0;
+    for (int g = 0; g < 4; ++g) damage_spectre_ok[g] = 0;
+    const long before = g_allocations.load();
+    for (int c = 0; c < kRingLength; ++c) {
+      num_col_aff_acq = c;
+      drawSpectreAcq();
+      PtFlush();
+    }
+    allocations += g_allocations.load() - before;
+  }
+  fftStarted = 0;
+  const double gateColumns = double(state.iterations()) * kRingLength * 4;
+  state.SetItemsProcessed(int64_t(gateColumns));
+  state.counters["allocations_per_column"] = double(allocations) / (double(state.iterations()) * kRingLength);
+  state.counters["x_real_time"] = benchmark::Counter(gateColumns / 800.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LiveSweep)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_PageChange(benchmark::State& state) {
+  display();
+  fftStarted = 0;
+  speedDopp = 3;
+  const int page = speedDopp * raw_w;
+  int first = 0;
+  for (auto _ : state) {
+    first = (first + page) % (kRingLength - page);
+    num_col_aff = first;
+    for (int g = 0; g < 4; ++g) damageSpectreWidget(g);
+    PtFlush();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PageChange)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// Counts every allocation so the run shows what the per-column path makes.
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+BENCHMARK_MAIN();
