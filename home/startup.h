@@ -1,0 +1,17 @@
+// Start-up of the home program: language, archive paths, device options,
+// keyboard micro-controller, empty current patient and user, signals, the
+// GUI channel and pulse, and the interrupt thread.
+#pragma once
+
+// The language code of ABLANG (the text before the first "_"), newly allocated.
+char* GetLanguage(const char* ablang);
+// Sets `language` from ABLANG, setting ABLANG to "en_US" when unset.
+void initLang();
+// Home's own keys of the device options file, after the shared reader: the
+// product label, and the probe flags whose missing keys mean "not fitted".
+int readHomeOptionsInFile();
+void initDefaultPatient();
+// Fatal signals: the board is given up and the program ends.
+void signalHandler(int signo);
+// The whole sequence; 0, or exits with status 1 when the pulse cannot be made.
+int start(int argc, char* argv[]);

@@ -1,0 +1,16 @@
+// tcdhome: the home program, always running on the device.
+#include "home/base1.h"
+#include "home/startup.h"
+#include "platform/gui/photon.h"
+#include "sim/install.h"
+
+int main(int argc, char* argv[]) {
+  sim::installSimulatedDevices();
+  ApContext_t context{"tcdhome"};
+  if (ApInitialize(argc, argv, &context) != 0) return 1;
+  registerHomeCallbacks();
+  start(argc, argv);
+  if (!ApLinkWindow(nullptr, "base1")) return 1;
+  PtMainLoop();
+  return 0;
+}

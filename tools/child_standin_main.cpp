@@ -1,0 +1,32 @@
+// Stand-in for a program that tcdhome starts (examination or test program):
+// appends its command line to a log and ends with a chosen status.
+//   TCD_STANDIN_LOG     the log (default "/tmp/children.log" of the device root);
+//                       one line a run, the arguments separated by '|'
+//   TCD_STANDIN_WAIT    a file to wait for before ending (at most 20 s)
+//   TCD_STANDIN_STATUS  the exit status (default 0)
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/devroot.h"
+
+int main(int argc, char* argv[]) {
+  const char* log = std::getenv("TCD_STANDIN_LOG");
+  std::string path = log ? log : platform::devicePath("/tmp/children.log");
+  if (FILE* f = std::fopen(path.c_str(), "a")) {
+    for (int i = 0; i < argc; ++i) std::fprintf(f, "%s%s", i ? "|" : "", argv[i]);
+    std::fprintf(f, "\n");
+    std::fclose(f);
+  }
+  if (const char* wait = std::getenv("TCD_STANDIN_WAIT")) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (access(wait, F_OK) != 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const char* status = std::getenv("TCD_STANDIN_STATUS");
+  return status ? std::atoi(status) : 0;
+}
