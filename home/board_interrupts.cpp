@@ -106,7 +106,7 @@ void* interrupt_thread(void*) {
     pthread_mutex_lock(&mutex);
     pthread_mutex_unlock(&mutex);
     // Bounded so that the thread can be stopped; a time-out is no wake-up.
-    uint64_t timeout = 1'000'000'000;
+    uint64_t timeout = 250'000'000;
     TimerTimeout(CLOCK_REALTIME, _NTO_TIMEOUT_INTR, nullptr, &timeout, nullptr);
     if (InterruptWait(0, nullptr) == -1) continue;
     if (int_local) {
