@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/archive/image_jpeg.h"
 #include "common/archive/letter.h"
 #include "common/archive/text_height.h"
 #include "common/archive/widget_picture.h"
@@ -138,6 +139,37 @@ TEST_F(LetterWidgetTest, ImageOfTheWidgetLayerBecomesAJpeg) {
   f = fopen(jpg.c_str(), "wb");
   EXPECT_EQ(writeJPEG(f, &empty, 85), -1);
   fclose(f);
+}
+
+TEST_F(LetterWidgetTest, PageWidgetGoesThroughThePrintFileIntoAPageSection) {
+  PtWidget_t* win = PtCreateWidget(PtWindow, Pt_NO_PARENT, 0, nullptr);
+  PhArea_t area{{0, 0}, {120, 80}};
+  PtSetResource(win, Pt_ARG_AREA, &area, 0);
+  PtSetResource(win, Pt_ARG_FILL_COLOR, 0x00FF00, 0);
+  PtRealizeWidget(win);
+  std::string path = dev("/tmp/page.sections");
+  FILE* f = fopen(path.c_str(), "w+b");
+  ASSERT_EQ(writeImgJpegPrev(f, 2, win, IMAGE_TYPE_REVIEW, 1, nullptr), 0);
+  fclose(f);
+  std::string bytes = readBytes(path);
+  ASSERT_GT(bytes.size(), 20u);
+  uint16_t num = 0, type = 0;
+  std::memcpy(&num, bytes.data() + 12, 2);
+  std::memcpy(&type, bytes.data() + 14, 2);
+  EXPECT_EQ(num, 2);
+  EXPECT_EQ(type, IMAGE_TYPE_REVIEW);
+  std::string jpg = dev("/tmp/page.jpg");
+  writeBytes(jpg, bytes.substr(20));
+  int status = -1;
+  std::string ppm = run("djpeg -pnm '" + jpg + "' 2>/dev/null", &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ppm.rfind("P6\n120 80\n", 0), 0u) << ppm.substr(0, 20);
+  size_t head = std::string("P6\n120 80\n255\n").size();
+  ASSERT_GE(ppm.size(), head + 120 * 80 * 3);
+  const unsigned char* px = reinterpret_cast<const unsigned char*>(ppm.data() + head + (40 * 120 + 60) * 3);
+  EXPECT_LT(px[0], 60);
+  EXPECT_GT(px[1], 200);
+  PtDestroyWidget(win);
 }
 
 }  // namespace

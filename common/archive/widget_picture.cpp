@@ -7,13 +7,41 @@
 #include "common/archive/jpeg_page.h"
 #include "platform/devroot.h"
 #include "platform/gui/pg_draw.h"
+#include "platform/gui/photon.h"
+#include "platform/print/pp_print.h"
+#include "platform/proc/pt_spawn.h"
 
-// The widget layer has no printing yet: until it has, a widget cannot be
-// pictured and the callers get -1.
 int saveImageInPhs(const char* phs_path, PtWidget_t* widget) {
-  (void)widget;
-  fprintf(stderr, "saveImageInPhs %s: printing not available\n", phs_path);
-  return -1;
+  if (!widget || !phs_path) return -1;
+  // A scrolled page is printed whole: from its start, through its container.
+  if (PtWidgetIsClass(widget, PtScrollContainer)) {
+    PhPoint_t origin{0, 0};
+    PtSetResource(widget, Pt_ARG_SCROLL_AREA_POS, &origin, 0);
+    if (PtWidget_t* parent = PtWidgetParent(widget)) widget = parent;
+  }
+  PtFlush();
+  // The print layer renders any widget tree as it stands, so the page needs
+  // no window of its own to be printed.
+  const PhDim_t* dim = nullptr;
+  PtGetResource(widget, Pt_ARG_DIM, &dim, 0);
+  PpPrintContext_t* pc = PpCreatePC();
+  if (!pc) return -1;
+  PpSetPC(pc, Pp_PC_FILENAME, phs_path, 0);
+  if (dim) PpSetCanvas(pc, dim, 0);
+  int ret = -1;
+  if (PpStartJob(pc) != 0) {
+    printf("error start print job\n");
+  } else {
+    PpContinueJob(pc);
+    int printed = PpPrintWidget(pc, widget, nullptr, nullptr, 0);
+    PpSuspendJob(pc);
+    int ended = PpEndJob(pc);
+    printf("end print job, ret = %d\n", ended);
+    if (ended != 0) printf("error end print job\n");
+    ret = printed == 0 && ended == 0 ? 0 : -1;
+  }
+  PpReleasePC(pc);
+  return ret;
 }
 
 int writeJPEG(FILE* file, const PhImage_t* image, int quality) {
@@ -40,11 +68,15 @@ int saveImageJpegInFile(FILE* file, PtWidget_t* widget) {
   const std::string phs = platform::devicePath("/tmp/tmp.phs");
   const std::string bmp = platform::devicePath("/tmp/tmp.bmp");
   if (saveImageInPhs(phs.c_str(), widget) != 0) return -1;
-  std::string command = "phs-to-bmp " + phs + " > " + bmp;
   printf("phs-to-bmp /tmp/tmp.phs\n");
-  int ret = system(command.c_str());
+  int ret = platform::system("phs-to-bmp /tmp/tmp.phs > /tmp/tmp.bmp");
   if (ret == -1) {
     printf("error command phs-to-bmp: shell could not be run\n");
+    return -1;
+  }
+  // A converter that failed leaves no usable bitmap.
+  if (ret != 0) {
+    printf("error command phs-to-bmp: status %d\n", ret);
     return -1;
   }
   printf("BMP file created OK\n");
