@@ -596,7 +596,7 @@ PtWidgetClass_t kFileSel{"PtFileSel", &kBasic, Pt_SELECTABLE | Pt_GETS_FOCUS, fa
                          res(w, Pt_ARG_FILL_COLOR).l = 0xFFFFFF;
                          res(w, Pt_ARG_BEVEL_WIDTH).l = 1;
                          res(w, Pt_ARG_OUTLINE_COLOR).l = 0x606060;
-                         res(w, Pt_ARG_FS_FILE_PATTERN).s = "*";
+                         res(w, Pt_ARG_FS_FILE_PATTERN).s.assign(1, '*');
                        },
                        fsDraw, fsEvent};
 

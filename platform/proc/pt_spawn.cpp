@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -104,8 +103,7 @@ std::string programPath(const std::string& path) {
 
 int system(const char* command) {
   if (!command) return ::system(nullptr);
-  std::istringstream in(command);
-  std::string out, tok;
+  std::string out;
   // Word by word: absolute paths go to the device root when it holds them
   // or their folder; redirections keep their operator.
   std::string text = command;
