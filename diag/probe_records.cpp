@@ -35,6 +35,23 @@ const ParamDop DefaultPenTO = builtIn(4, 2);
 
 ParamDop CurrentPen1M, CurrentPen2M, CurrentPen4M, CurrentPen8M, CurrentPen16M, CurrentPenTO;
 
+ParamSpectre CurrentSpectre1M, CurrentSpectre2M, CurrentSpectre4M, CurrentSpectre8M, CurrentSpectre16M,
+    CurrentSpectreTO;
+
+std::array<ParamSpectre*, 6> allCurrentSpectre() {
+  return {&CurrentSpectre1M, &CurrentSpectre2M, &CurrentSpectre4M, &CurrentSpectre8M, &CurrentSpectre16M,
+          &CurrentSpectreTO};
+}
+
+void copySpectreIntoPenRecords() {
+  CurrentPen1M.spectre = CurrentSpectre1M;
+  CurrentPen2M.spectre = CurrentSpectre2M;
+  CurrentPen4M.spectre = CurrentSpectre4M;
+  CurrentPen8M.spectre = CurrentSpectre8M;
+  CurrentPen16M.spectre = CurrentSpectre16M;
+  CurrentPenTO.spectre = CurrentSpectreTO;
+}
+
 void initCurrentPenRecords() {
   CurrentPen1M = DefaultPen1M;
   CurrentPen2M = DefaultPen2M;

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
+#include "common/display/spectre_image.h"
+#include "common/records/fiche_patient.h"
 #include "diag/command_line.h"
+#include "diag/diag_globals.h"
+#include "diag/exam_file.h"
+#include "diag/startup/start.h"
+#include "diag/tests/diag_root.h"
 
 namespace {
 
@@ -46,6 +53,49 @@ TEST(DiagCommandLine, Table) {
       EXPECT_EQ(cl.directory, c.directory) << what;
     }
   }
+}
+
+// Carrying the command line out: the archive directory of a fourth
+// argument, the default one otherwise.
+class ApplyCommandLineTest : public DiagRootTest {
+ protected:
+  void TearDown() override {
+    freeProto(proto_Archive);
+    proto_Archive = nullptr;
+    std::strcpy(pathname_exam, "/home/ArchiveExam");
+    mode_archive = 1;
+    DiagRootTest::TearDown();
+  }
+};
+
+TEST_F(ApplyCommandLineTest, ArchiveDirectoryOfTheFourthArgument) {
+  std::filesystem::create_directories(dev("/home/Other"));
+  Exam exam;
+  std::strcpy(exam.head.name, "Carotid");
+  exam.vessels.emplace_back(create_exam("MCA", SIDE_RIGHT));
+  exam.vessels[0]->param.resolcode = 7;
+  exam.vessels[0]->v.acquired = 1;
+  std::strcpy(exam.vessels[0]->v.file_name, "file_vaisseau0");
+  exam.patient = std::make_shared<FichePatient>();
+  std::strcpy(exam.patient->fileExam, "fdiag1");
+  ASSERT_EQ(saveProtoExamFile(&exam, "/home/Other/fdiag1", SAVE_MODE_EXAM), 0);
+
+  const char* three[] = {"tcddiag", "2", "fdiag1"};
+  EXPECT_EQ(applyDiagCommandLine(parseDiagCommandLine(3, three)), -1);
+  EXPECT_STREQ(pathname_exam, "/home/ArchiveExam");
+
+  std::filesystem::create_directories(dev("/home/Other/rep_fdiag1"));
+  writeFile("/home/Other/rep_fdiag1/file_vaisseau0", "v");
+  resol_M1[0] = 0;
+  const char* four[] = {"tcddiag", "2", "fdiag1", "/home/Other"};
+  ASSERT_EQ(applyDiagCommandLine(parseDiagCommandLine(4, four)), 0);
+  EXPECT_STREQ(pathname_exam, "/home/Other");
+  EXPECT_STREQ(name_archive, "fdiag1");
+  EXPECT_EQ(mode_archive, 2);
+  EXPECT_EQ(flag_archive, 2);
+  ASSERT_NE(proto_Archive, nullptr);
+  EXPECT_STREQ(proto_Archive->head.name, "Carotid");
+  EXPECT_EQ(resol_M1[0], 7);
 }
 
 }  // namespace

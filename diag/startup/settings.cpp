@@ -1,0 +1,90 @@
+#include "diag/startup/settings.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/processing/index_names.h"
+#include "diag/load_protocol.h"
+#include "platform/config/pxconfig.h"
+
+char* language = nullptr;
+int soundValue = 6;
+int code_scale_resol = 9;
+int flag_IO_active = 0;
+int flag_optimize_preview = 1;
+int mode_next_vessel = 1;
+int flag_ask_next_vessel = 0;
+
+namespace {
+constexpr const char* kFileInit = "/home/config/fileInit.cfg";
+constexpr const char* kAnalogOutput = "/home/config/analogOuput.cfg";
+}  // namespace
+
+char* GetLanguage(const char* locale) {
+  char* code = static_cast<char*>(std::calloc(5, 1));
+  if (code && locale) std::sscanf(locale, "%4[^_]", code);
+  return code;
+}
+
+void initLang() {
+  const char* ablang = std::getenv("ABLANG");
+  if (!ablang) {
+    setenv("ABLANG", "en_US", 0);
+    ablang = "en_US";
+  }
+  std::free(language);
+  language = GetLanguage(ablang);
+  GetListIndex(language);
+}
+
+int readParamModeExplorerInFile() {
+  if (!PxConfigOpen(kFileInit, PXCONFIG_READ)) {
+    std::printf("Open fileInit.cfg for read Error!!!!\n");
+    return -1;
+  }
+  PxConfigReadString("Mode Explorer", "name_proto", "**** MODE_EXPLORER ****", name_proto_explorer,
+                     sizeof name_proto_explorer);
+  PxConfigClose();
+  return 0;
+}
+
+int readSoundValueInFile() {
+  if (!PxConfigOpen(kFileInit, PXCONFIG_READ)) return soundValue;
+  PxConfigReadInt("Doppler", "Sound_value", 6, &soundValue);
+  PxConfigClose();
+  return soundValue;
+}
+
+int readConfigScaleEnvInFile(int* code) {
+  if (!PxConfigOpen(kAnalogOutput, PXCONFIG_READ)) return -1;
+  PxConfigReadInt("Analog Ouput", "code_scale_resol", 9, code);
+  PxConfigClose();
+  return 1;
+}
+
+void writeConfigScaleEnvInFile(int code) {
+  if (!PxConfigOpen(kAnalogOutput, PXCONFIG_WRITE) && !PxConfigOpen(kAnalogOutput, PXCONFIG_CREATE)) return;
+  std::printf("write analogOuput in file ");
+  std::printf("code_scale_resol = %d\n", code);
+  PxConfigWriteInt("Analog Ouput", "code_scale_resol", PXCONFIG_FMT_INT_DECIMAL, code);
+  PxConfigClose();
+  sync();
+}
+
+int readModeOptimizationPreviewInFile() {
+  if (!PxConfigOpen(kFileInit, PXCONFIG_READ)) return -1;
+  int value = 0;
+  PxConfigReadInt("Preview", "flag_optimize_preview", 0, &value);
+  PxConfigClose();
+  return value;
+}
+
+int readModeNextVesselInFile() {
+  if (!PxConfigOpen(kFileInit, PXCONFIG_READ)) return -1;
+  PxConfigReadInt("Vessel", "mode_next_vessel", 1, &mode_next_vessel);
+  PxConfigReadInt("Vessel", "flag_ask_next_vessel", 0, &flag_ask_next_vessel);
+  PxConfigClose();
+  return 0;
+}

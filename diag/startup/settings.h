@@ -1,0 +1,41 @@
+// The settings tcddiag reads at start: language, explorer protocol name,
+// loudspeaker volume, analog output scale, review order and next-vessel
+// mode. Each reader leaves its variable as it was when the file cannot be
+// opened.
+#pragma once
+
+// Language code of ABLANG (the text before the first "_"); "en" by default.
+extern char* language;
+// Loudspeaker volume 0..16.
+extern int soundValue;
+// Resolution code whose range maps to the full analog output.
+extern int code_scale_resol;
+// 1: the envelope output is switched on.
+extern int flag_IO_active;
+// Review order: 1 acquisition order, 0 paired preview order.
+extern int flag_optimize_preview;
+// Save & Next: 1 goes to the next vessel, 0 adds a same vessel; 1 asks each time.
+extern int mode_next_vessel;
+extern int flag_ask_next_vessel;
+
+// A newly allocated copy of the text before the first "_" (4 bytes at most).
+char* GetLanguage(const char* locale);
+// language from ABLANG, which is set to "en_US" when absent; the index
+// names follow it.
+void initLang();
+
+// "Mode Explorer" / "name_proto" of fileInit.cfg into name_proto_explorer;
+// 0, or -1 when the file cannot be opened.
+int readParamModeExplorerInFile();
+// "Doppler" / "Sound_value" of fileInit.cfg (default 6); the volume read.
+int readSoundValueInFile();
+// "Analog Ouput" / "code_scale_resol" of analogOuput.cfg (default 9); 1, or
+// -1 when the file cannot be opened.
+int readConfigScaleEnvInFile(int* code);
+void writeConfigScaleEnvInFile(int code);
+// "Preview" / "flag_optimize_preview" (0 when the key is missing); -1 when
+// the file cannot be opened.
+int readModeOptimizationPreviewInFile();
+// "Vessel" / "mode_next_vessel" (default 1) and "flag_ask_next_vessel"
+// (default 0); -1 when the file cannot be opened.
+int readModeNextVesselInFile();

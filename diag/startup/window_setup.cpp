@@ -1,0 +1,128 @@
+#include "diag/startup/window_setup.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/records/device_options.h"
+#include "devlib/board_commands.h"
+#include "devlib/board_fifo.h"
+#include "diag/acquisition/default_probe.h"
+#include "diag/acquisition/interrupt_thread.h"
+#include "diag/diag_globals.h"
+#include "diag/exam_deps.h"
+#include "diag/exam_file.h"
+#include "diag/seams.h"
+#include "platform/gui/pt_resources.h"
+
+PtWidget_t* ptLabelIndice[6];
+PtWidget_t* ptLabelIndiceN[6];
+PtWidget_t* ptLabelIndiceVaV[6];
+PtWidget_t* ptLabelIndiceVaVN[6];
+int flag_error_386 = 0;
+int externalInput = 0;
+
+namespace {
+
+void bindIndexLabels() {
+  char name[32];
+  for (int k = 0; k < 6; ++k) {
+    std::snprintf(name, sizeof name, "PtLabelValIndice%d", k);
+    ptLabelIndice[k] = ApWidget(name);
+    std::snprintf(name, sizeof name, "PtLabelValIndiceN%d", k);
+    ptLabelIndiceN[k] = ApWidget(name);
+    std::snprintf(name, sizeof name, "PtLabelValIndiceVaV%d", k);
+    ptLabelIndiceVaV[k] = ApWidget(name);
+    std::snprintf(name, sizeof name, "PtLabelValIndiceVaVN%d", k);
+    ptLabelIndiceVaVN[k] = ApWidget(name);
+  }
+}
+
+void setWindowTitle(PtWidget_t* window, const ProtoHeader& head) {
+  const std::string title(head.name, strnlen(head.name, sizeof head.name));
+  PtSetResource(window, Pt_ARG_WINDOW_TITLE, title.c_str(), 0);
+}
+
+// Gain gauges full; the volume button only where the keyboard
+// micro-controller does not drive the loudspeaker.
+void setGaugesAndVolume() {
+  for (const char* gauge : {"PtGaugeGainDopp", "PtGaugeGainVaVDopp"})
+    if (PtWidget_t* w = ApWidget(gauge)) PtSetResource(w, Pt_ARG_GAUGE_VALUE, 32, 0);
+  if (flag_pSoc) return;
+  if (PtWidget_t* volume = ApWidget("PtButtonVolume")) {
+    const PhDim_t none{0, 0};
+    PtSetResource(volume, Pt_ARG_DIM, &none, 0);
+    PtSetResource(volume, Pt_ARG_FLAGS, Pt_BLOCKED, Pt_BLOCKED);
+  }
+}
+
+void setUpModeM(const Exam* exam) {
+  const Vessel* vessel = exam && index_exam_current < static_cast<int>(exam->vessels.size())
+                             ? exam->vessels[index_exam_current].get()
+                             : nullptr;
+  if (vessel && vessel->param.spectre.modeM) setModuleVaVModeM(1);
+}
+
+int setUpArchiveWithVesselFiles(PtWidget_t* window) {
+  if (modeReadOnly == 0 && !flag_debug_DSP) initEpld();
+  setWindowTitle(window, proto_Archive->head);
+  bindIndexLabels();
+  setGaugesAndVolume();
+  setUpModeM(proto_Archive);
+  setSavedState(KIND_EXAM, STATE_NEVER_SAVED);
+  setSavedState(KIND_SNAPSHOT, STATE_NEVER_SAVED);
+  setSavedState(KIND_FULL, STATE_SAVED);
+  flag_letter_saved = 1;
+  saveCurrentNameArchive(KIND_FULL, examFileNameOf(proto_Archive).c_str());
+  lancerVaisseau(proto_Archive, index_exam_current);
+  setTextButtonDopp();
+  showModeEnvOutput();
+  if (modeReadOnly == 0) setModePlaybackSoundTrack(0);
+  return Pt_CONTINUE;
+}
+
+int setUpLiveProtocol(PtWidget_t* window) {
+  // Without a board the window opens for the review only.
+  const bool board = modeReadOnly == 0;
+  setWindowTitle(window, proto_current->head);
+  if (board) {
+    clearFIFO();
+    flag_error_386 = getVersion386();
+    if (!flag_debug_DSP) initEpld();
+  }
+  bindIndexLabels();
+  setSavedState(KIND_EXAM, STATE_NEVER_SAVED);
+  setSavedState(KIND_SNAPSHOT, STATE_NEVER_SAVED);
+  setSavedState(KIND_FULL, STATE_NEVER_SAVED);
+  flag_letter_saved = 2;
+  proto_current->head.flag_live = 0;
+  externalInput = 0;
+  if (board) setModeExtern(0, 0);
+  showModeEnvOutput();
+  if (board) {
+    setModePlaybackSoundTrack(0);
+    initDefaultProbe();
+  }
+  setGaugesAndVolume();
+  setUpModeM(proto_current);
+  lancerVaisseau(proto_current, index_exam_current);
+  setTextButtonDopp();
+  return Pt_CONTINUE;
+}
+
+}  // namespace
+
+int initDoppler(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
+  if (!apinfo || apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
+  if (flag_archive == 1) return Pt_END;
+  if (flag_archive == 2) return setUpArchiveWithVesselFiles(widget);
+  return setUpLiveProtocol(widget);
+}
+
+int initPresentation(PtWidget_t*, ApInfo_t* apinfo, PtCallbackInfo_t*) {
+  if (!apinfo || apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
+  if (flag_archive != 1) return Pt_END;
+  initWinPresentation();
+  saveCurrentNameArchive(flag_snapshot == 1 ? KIND_SNAPSHOT : KIND_EXAM, examFileNameOf(proto_Archive).c_str());
+  return Pt_CONTINUE;
+}

@@ -1,0 +1,28 @@
+// tcddiag: the diagnostic examination program.
+#include "diag/acquisition/board_attach.h"
+#include "diag/startup/start.h"
+#include "diag/startup/window_setup.h"
+#include "platform/gui/ap_runtime.h"
+#include "platform/gui/pt_loop.h"
+#include "sim/install.h"
+
+namespace {
+
+const ApContext_t AbContext{"tcddiag"};
+// The interrupt thread attaches the board within milliseconds; one that
+// takes longer than this counts as absent.
+constexpr int kAttachWaitMs = 5000;
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  sim::installSimulatedDevices();
+  ApInitialize(argc, argv, &AbContext);
+  start(argc, argv);
+  // No board command goes out before the thread has attached the board.
+  waitBoardAttach(kAttachWaitMs);
+  ApLinkWindow(nullptr, "doppler", initDoppler);
+  ApLinkWindow(nullptr, "presentation", initPresentation);
+  PtMainLoop();
+  PtExit(0);
+}

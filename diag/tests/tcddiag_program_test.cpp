@@ -1,0 +1,319 @@
+// The tcddiag program itself, started headless on the simulated board in a
+// device root of its own: the command lines that end it, a live protocol, the
+// restore copy and stored examinations, and the end on SIGTERM.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "common/records/fiche_patient.h"
+#include "diag/diag_globals.h"
+#include "diag/exam_file.h"
+#include "diag/proto_file.h"
+#include "diag/tests/diag_root.h"
+#include "diag/working_set.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class Program {
+ public:
+  Program(const std::string& root, const std::vector<std::string>& args) : root_(root) {
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string kv = *e;
+      const size_t eq = kv.find('=');
+      if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
+    }
+    env["TCD_ROOT"] = root;
+    env["TCD_HEADLESS"] = "1";
+    env["TCD_BOARD_LOG"] = root + "/board.log";
+    env["TCD_DRIVER"] = "socket:" + socketPath();
+    env.erase("TCD_BOARD_SCENARIO");
+    env.erase("ABLANG");
+    std::vector<std::string> envs;
+    for (const auto& [k, v] : env) envs.push_back(k + "=" + v);
+    std::vector<char*> envp;
+    for (auto& s : envs) envp.push_back(s.data());
+    envp.push_back(nullptr);
+
+    std::vector<std::string> argv_s{std::string(TCD_BINARY_DIR) + "/bin/tcddiag"};
+    argv_s.insert(argv_s.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& s : argv_s) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string out = root + "/out.txt";
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Program() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (fd_ >= 0) close(fd_);
+  }
+
+  pid_t pid() const { return pid_; }
+  std::string socketPath() const { return root_ + "/driver.sock"; }
+
+  // The exit status, or -1 when the program did not end in time (it is then killed).
+  int waitExit(std::chrono::milliseconds timeout = 10s) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+      const pid_t r = waitpid(pid_, &status, WNOHANG);
+      if (r == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return -1;
+  }
+
+  // One test-driver command; its reply line ("ok ..." or "error ...").
+  std::string driver(const std::string& command) {
+    if (fd_ < 0 && !connectDriver()) return "error no driver";
+    const std::string line = command + "\n";
+    if (write(fd_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return "error write";
+    std::string reply;
+    char c;
+    while (read(fd_, &c, 1) == 1 && c != '\n') reply += c;
+    return reply;
+  }
+
+  std::string output() const { return slurp(root_ + "/out.txt"); }
+  std::string boardLog() const { return slurp(root_ + "/board.log"); }
+
+ private:
+  static std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  bool connectDriver() {
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < end) {
+      int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un addr{};
+      addr.sun_family = AF_UNIX;
+      std::strncpy(addr.sun_path, socketPath().c_str(), sizeof addr.sun_path - 1);
+      if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        // No reply may take longer than the waits the test asks for.
+        timeval tv{15, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        fd_ = fd;
+        return true;
+      }
+      close(fd);
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+
+  std::string root_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int fd_ = -1;
+};
+
+struct LogLine {
+  std::string source, kind;
+  double time = 0;
+  std::vector<uint32_t> fields;
+  std::string text;
+};
+
+std::vector<LogLine> parseLog(const std::string& log) {
+  std::vector<LogLine> out;
+  std::istringstream in(log);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream ls(line);
+    LogLine l;
+    int pid;
+    ls >> l.source >> pid >> l.time >> l.kind;
+    for (int i = 0; i < 4; ++i) {
+      std::string f;
+      ls >> f;
+      l.fields.push_back(static_cast<uint32_t>(std::stoul(f, nullptr, 16)));
+    }
+    std::getline(ls, l.text);
+    out.push_back(l);
+  }
+  return out;
+}
+
+class TcddiagProgramTest : public DiagRootTest {
+ protected:
+  void SetUp() override {
+    DiagRootTest::SetUp();
+    std::filesystem::create_directories(dev("/home/listProto"));
+    mode_archive = 1;
+    setWorkingSetDir(DIR_RESTORE_EXAM);
+    std::strcpy(pathname_exam, "/home/ArchiveExam");
+  }
+
+  static std::unique_ptr<Exam> exam(const char* name, const char* file_name, bool acquired) {
+    auto e = std::make_unique<Exam>();
+    std::strcpy(e->head.name, name);
+    for (int s : {SIDE_RIGHT, SIDE_LEFT}) e->vessels.emplace_back(create_exam("MCA", s));
+    for (auto& v : e->vessels) {
+      v->param.probefrequency = 2;
+      v->param.resolcode = 4;
+      v->param.version = 2;
+    }
+    if (acquired) {
+      e->vessels[0]->v.acquired = 1;
+      std::strcpy(e->vessels[0]->v.file_name, "file_vaisseau0");
+      e->vessels[0]->blocks.resize(NB_BLOCKS_VESSEL);
+    }
+    auto patient = std::make_shared<FichePatient>();
+    std::strcpy(patient->fileExam, file_name);
+    std::strcpy(patient->Name, "Doe");
+    patient->typeExam = 2;
+    e->patient = patient;
+    e->user = std::make_shared<FicheUser>();
+    return e;
+  }
+
+  void writeProtocol() {
+    auto e = exam("Carotid", "", false);
+    FILE* out = std::fopen(dev("/home/listProto/carotid.pro").c_str(), "wb");
+    ASSERT_EQ(saveProto(e.get(), out), 0);
+    std::fclose(out);
+    writeFile("/home/config/listProto", "Carotid|/home/listProto/carotid.pro\n");
+  }
+
+  // Ends the running program with SIGTERM and checks it left the board quiet.
+  static void endWithSigterm(Program& p) {
+    ASSERT_EQ(kill(p.pid(), SIGTERM), 0);
+    EXPECT_EQ(p.waitExit(), 255);
+    EXPECT_NE(p.output().find("sortie erreur 15"), std::string::npos) << p.output();
+    const auto log = parseLog(p.boardLog());
+    int enabled = -1, last = -1;
+    for (size_t i = 0; i < log.size(); ++i) {
+      const auto& l = log[i];
+      if (l.source != "board" || l.kind != "reg" || l.fields[1] != 0x68) continue;
+      if (l.fields[2] == 0x80900) enabled = static_cast<int>(i);
+      last = static_cast<int>(i);
+    }
+    ASSERT_GE(enabled, 0) << "interrupts never enabled";
+    ASSERT_GT(last, enabled);
+    EXPECT_EQ(log[last].fields[2], 0u) << "interrupts left on";
+    for (size_t i = static_cast<size_t>(last) + 1; i < log.size(); ++i)
+      EXPECT_NE(log[i].kind, "column") << "columns after the end";
+  }
+};
+
+TEST_F(TcddiagProgramTest, CommandLinesThatEndTheProgram) {
+  writeProtocol();
+  writeFile("/home/ArchiveExam/exam_bad", "not an examination");
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, "missing arguments to launch tcddiag..."},
+      {{"1"}, "missing arguments to launch tcddiag..."},
+      {{"3", "Carotid"}, "error reading mode_archive"},
+      {{"x", "Carotid"}, "error reading mode_archive"},
+      {{"1", "Carotids"}, "error open protocol file"},
+      {{"1", "saveExam"}, "error open protocol file"},  // no restore copy
+      {{"2", "exam_missing"}, "File view open problem"},
+      {{"2", "exam_bad"}, "error load exam DIAG !!"},
+  };
+  for (const auto& c : cases) {
+    Program p(root_, c.args);
+    ASSERT_GT(p.pid(), 0);
+    EXPECT_EQ(p.waitExit(), 255) << c.message;
+    EXPECT_NE(p.output().find(c.message), std::string::npos) << p.output();
+  }
+}
+
+TEST_F(TcddiagProgramTest, LiveProtocolStartsAndEndsOnSigterm) {
+  writeProtocol();
+  Program p(root_, {"1", "Carotid"});
+  ASSERT_GT(p.pid(), 0);
+  EXPECT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("get doppler window_title"), "ok Carotid");
+  EXPECT_EQ(p.driver("get PtGaugeGainDopp gauge_value"), "ok 32");
+  EXPECT_EQ(p.driver("get presentation realized"), "error no presentation.realized");
+
+  // The keyboard micro-controller: reset, 50 ms, auto-detect, 50 ms, volume.
+  std::vector<LogLine> keys;
+  for (const auto& l : parseLog(p.boardLog()))
+    if (l.source == "keyboard" && l.kind == "byte") keys.push_back(l);
+  ASSERT_GE(keys.size(), 3u);
+  EXPECT_EQ(keys[0].fields[0], 0x50u);
+  EXPECT_EQ(keys[1].fields[0], 0x51u);
+  EXPECT_EQ(keys[2].fields[0], 0x20u + 6);
+  EXPECT_GE(keys[1].time - keys[0].time, 0.045);
+  EXPECT_GE(keys[2].time - keys[1].time, 0.045);
+  endWithSigterm(p);
+}
+
+TEST_F(TcddiagProgramTest, RestoreCopyAndStoredExaminations) {
+  // The interrupted examination, and two stored ones: with and without the
+  // folder of vessel files.
+  auto interrupted = exam("Interrupted", "exam230102_090000", true);
+  ASSERT_EQ(saveRestoreProto(interrupted.get()), 0);
+  writeFile("/home/RestoreExam/file_vaisseau0", "interrupted");
+  const std::string restore_before = readFile(FILE_RESTORE_EXAM);
+  auto full = exam("Full", "fdiag230101_080000", true);
+  ASSERT_EQ(saveProtoExamFile(full.get(), "/home/ArchiveExam/fdiag230101_080000", SAVE_MODE_FULL), 0);
+  writeFile("/home/ArchiveExam/rep_fdiag230101_080000/file_vaisseau0", "archived");
+  auto plain = exam("Plain", "exam230101_070000", true);
+  ASSERT_EQ(saveProtoExamFile(plain.get(), "/home/ArchiveExam/exam230101_070000", SAVE_MODE_EXAM), 0);
+
+  {
+    Program p(root_, {"1", "saveExam"});
+    EXPECT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("get doppler window_title"), "ok Interrupted");
+    endWithSigterm(p);
+  }
+  {
+    Program p(root_, {"2", "fdiag230101_080000"});
+    EXPECT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("get doppler window_title"), "ok Full");
+    EXPECT_NE(p.output().find("flag_archive = 2"), std::string::npos);
+    EXPECT_EQ(readFile("/home/ReviewExam/file_vaisseau0"), "archived");
+    endWithSigterm(p);
+  }
+  {
+    // Without vessel files only the review opens.
+    Program p(root_, {"2", "exam230101_070000"});
+    EXPECT_EQ(p.driver("wait widget presentation realized 1 10000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("get doppler realized"), "error no doppler.realized");
+    EXPECT_NE(p.output().find("loadExamProto OK"), std::string::npos);
+    p.driver("quit 0");
+    EXPECT_EQ(p.waitExit(), 0);
+  }
+  EXPECT_EQ(readFile(FILE_RESTORE_EXAM), restore_before);
+  EXPECT_EQ(readFile("/home/RestoreExam/file_vaisseau0"), "interrupted");
+}
+
+}  // namespace
