@@ -17,6 +17,7 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/intake/intake_state.h"
 #include "monitor/intake/rings.h"
+#include "monitor/recording/buffer_files.h"
 #include "monitor/seams/display_path_seams.h"
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/seams/parameter_label_seams.h"

@@ -7,6 +7,7 @@
 #include "monitor/gates/board_calls.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/intake/rings.h"
+#include "monitor/recording/buffer_files.h"
 #include "monitor/seams/gate_processing_seams.h"
 
 namespace {

@@ -14,8 +14,9 @@ extern std::atomic<uint32_t> val_env_out;
 extern int timer_start_valid;   // wakes since the last start (stops at 201)
 extern int cmpt_error_start;    // re-initialisations tried since the last start
 extern long val_time_current;   // columns since the start of the monitoring
-extern long nb_col_env;         // columns of the recording
-extern long trend_time;         // seconds
+// Read by the writer thread and the GUI thread while the interrupt thread counts.
+extern std::atomic<long> nb_col_env;  // columns of the recording
+extern std::atomic<long> trend_time;  // seconds filled in the trend arrays
 extern long current_time;       // seconds
 extern long nb_points_correl_embole;
 extern int size_sound_track_M0;

@@ -1,6 +1,5 @@
 #include "monitor/seams/display_path_seams.h"
 
-int mode_record_event = 1;
 int fftTimerStarted = 0;
 int flag_window = 0;
 

@@ -10,7 +10,6 @@
 #include "common/records/event_record.h"
 #include "monitor/emboli/event_list.h"
 
-extern int mode_record_event;  // 1: event files hold one pane width of columns
 
 // Replay: 0 stopped, 1 playing, 2 paused.
 extern int fftTimerStarted;

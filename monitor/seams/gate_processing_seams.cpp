@@ -21,5 +21,4 @@ void initParamTrend() {
   clearStockEvents();
   clearEventList();
 }
-void setbufferOrder() {}
 int getTimeExam() { return 0; }

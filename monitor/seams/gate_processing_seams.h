@@ -8,7 +8,6 @@
 #include "monitor/processing/monitor_processing.h"
 
 void initParamTrend();
-void setbufferOrder();
 int getTimeExam();
 
 extern int num_filter;          // index smoothing filter

@@ -1,5 +1,4 @@
-// Recording: half-ring writer, recording start and stop, event list, trend
-// arrays (see README.md in this folder).
+// Recording: event list, trend arrays (see README.md in this folder).
 #pragma once
 
 struct TransportEvent;
@@ -8,8 +7,6 @@ void fillTrendArray();
 void detectAlarmIndex();
 void stopAcquisition();
 void launchMsgEndMonitoring(int limit);
-void activateWritingThread();
-void* write_thread(void* arg);
 void showNbEvent();
 void saveBufferEvent(TransportEvent* event, int lastColumn);
 void scrollTrend();

@@ -1,0 +1,75 @@
+// The recording's buffer files: every finished half ring (6000 columns, 30 s)
+// as a numbered file, the whole ring in time order when recording stops, and
+// each stored event's spectral window; the loaders that bring them back into
+// the display buffers, re-running the column processing; and the move of the
+// files into a saved monitoring's own directory.
+//
+// File n holds recording columns 6000n .. 6000n + 5999 (ring half n mod 2).
+// Per active gate its raw spectra, then tagged sections of M-mode and sound
+// (full form "buffSpectre%d"), or per active gate its result rows, then the
+// M-mode parameter bytes (results form "buffCalcul%d"); "buffAnalogIO%d"
+// with the analog-input module.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+constexpr int kHalfRing = 6000;
+constexpr uint32_t kCurrentBufferLayout = 0x03000000;
+
+// One more than the highest half-ring file written (files below it may be
+// missing when their write failed). Written by the writer thread.
+extern std::atomic<int> nb_buffer_file;
+// First valid position of the order tables: 12000 - num_colonne before the
+// first wrap, 0 after it.
+extern int num_last_colonne;
+// 1: event files hold raw_w columns a gate; 0: 1600 (older archives).
+extern int mode_record_event;
+// Top byte of the open archive's version word: 0x03000000 current layout.
+extern uint32_t code_archive_monit;
+
+// Rebuilds the order tables of every ring in time order (acquisition stopped).
+void setbufferOrder();
+// The half-ring file whose pair covers the recording column.
+int getRecupBuffer(int column);
+
+// Writes half-ring file n in the recording's form, then checks that the half
+// was not overwritten meanwhile (else the file is removed). 1 when written,
+// -1 otherwise; nb_buffer_file becomes at least n + 1 on success.
+int saveBufferInFile(int n);
+// The two forms alone: 1, or -1 when the file cannot be written.
+int saveBufferSpectreTempInFile(int n);
+int saveBufferCalculTempInFile(int n);
+// "bufferOrder": the whole ring in time order from num_last_colonne.
+int saveBufferOrderInFile();
+
+// Cuts the window of an event at ring column `column` out of the rings into
+// the event store and writes "buffEvent<number>"; `last` is the last column
+// received. 1 or -1.
+int saveBufferEventWindow(int column, int number, int last);
+// Writes "buffEvent<k>" from the event store.
+int saveBufferEventInFile(int k);
+
+// Loads the half-ring pair n, n + 1 into the order positions 0 .. 11999 and
+// rebuilds the processed spectra. A pair that loads in neither form shows
+// the critical-error alert and empty rows, and returns -1.
+int loadBufferInFile(int n);
+// Loads the time-ordered ring (after a crash restore, the pair holding the
+// last recorded columns). 1 or -1.
+int loadBufferOrderInFile();
+// Loads event window k into the event store and rebuilds its processed columns.
+int loadBufferEventInFile(int k);
+
+// 1 when the open archive holds full-spectrum file 0.
+int getModeRecordFullSpectre();
+
+// Moves the buffer files from the live directory into `dir` (a saved
+// monitoring's directory). A file that exists and cannot be moved fails the
+// move (-1) and the files already moved go back; files missing because
+// their write failed are listed in a message. 1 on success.
+int moveBufferInRepMonitoring(const char* dir);
+// Removes the buffer files of the live directory (a new recording starts).
+void clearLiveBufferFiles();
+
+// The critical-error alert of a buffer that cannot be loaded.
+void launchMsgErrorLoadBuffer();

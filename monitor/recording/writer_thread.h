@@ -1,0 +1,24 @@
+// The writer thread: writes each finished half ring to its numbered file so
+// that neither the GUI nor the acquisition waits on the disk. Each request
+// carries the number of the finished half and is queued (requests are never
+// merged); the writer takes them in order under `mutex_write`.
+#pragma once
+
+// Queues the write of half-ring file n (n < 0 is ignored).
+void activateWritingThread(int n);
+// The request of pulse -5: the half just finished, from nb_col_env.
+void activateWritingThread();
+// Thread body: serves requests until stopWritingThread.
+void* write_thread(void* arg);
+// Ends the writer after its current write (tests; the program's writer runs
+// for the life of the process).
+void stopWritingThread();
+
+// Waits until no request is pending and no write runs. Without a running
+// writer the pending requests are written here. Bounded: false on time-out.
+bool waitWriterIdle();
+// Writes half n now, excluding the writer thread meanwhile (the last half at
+// the stop of a recording). 1 or -1.
+int writeHalfRingNow(int n);
+// Drops the pending requests (a new recording starts).
+void dropWriterRequests();
