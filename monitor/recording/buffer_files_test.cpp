@@ -119,6 +119,7 @@ TEST_F(BufferFiles, HalfOverwrittenDuringItsWriteIsDroppedAndTheNextStays) {
 
   fftStarted = 0;
   for (int k = 0; k < 4 * kRingLength; ++k) bufferOrderBrut[k]->w(152) = 0xEEEE;
+  td::answer("1");
   testing::internal::CaptureStdout();
   EXPECT_EQ(loadBufferInFile(0), -1);
   const std::string out = testing::internal::GetCapturedStdout();

@@ -22,6 +22,8 @@
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/seams/startup_seams.h"
 #include "monitor/seams/window_layout_seams.h"
+#include "platform/gui/gui_driver.h"
+#include "platform/gui/pt_loop.h"
 
 namespace rectest {
 
@@ -42,6 +44,8 @@ class RecordingFixture : public ::testing::Test {
     char tmpl[] = "/tmp/tcd_recording_XXXXXX";
     root_ = mkdtemp(tmpl);
     setenv("TCD_ROOT", root_.c_str(), 1);
+    setenv("TCD_HEADLESS", "1", 1);
+    PtInit(nullptr);
     ::mkdir((root_ + "/home").c_str(), 0700);
     ::mkdir((root_ + "/home/ArchiveExam").c_str(), 0700);
     ::mkdir((root_ + "/home/RestoreExam").c_str(), 0700);
