@@ -24,6 +24,7 @@
 #include "monitor/display/spectre_panes.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/intake/column_processing.h"
+#include "monitor/intake/intake_state.h"
 #include "monitor/intake/rings.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/seams/display_path_seams.h"
@@ -185,6 +186,83 @@ TEST_F(SpectreScreenshot, LiveSweepingSpectraOfFourGates) {
     for (int x = 4; x < sweep - 4; ++x) line += screen.at(o.x + x, rowOfBin(g, zero)) == 0xFEFEFE;
     EXPECT_GE(line * 100, (sweep - 8) * 90);
   }
+}
+
+TEST_F(SpectreScreenshot, FrozenPageAndEventWindow) {
+  runLive(kColumns);
+  const int n = speedDopp;
+  const int drawn = kColumns / n;
+
+  // Stopped: every pane shows the page of the ordered ring from column 0,
+  // pixel x showing column x * n, with no sweep offset between the gates.
+  fftStarted = 0;
+  num_col_aff = 0;
+  for (int g = 0; g < 4; ++g) damageSpectreWidget(g);
+  PtFlush();
+  std::string png = (std::filesystem::temp_directory_path() / "tcd_monitor_frozen.png").string();
+  ASSERT_TRUE(td::saveScreen(png));
+  {
+    Screen screen(png);
+    ASSERT_TRUE(screen.ok());
+    for (int g = 0; g < 4; ++g) {
+      SCOPED_TRACE("gate " + std::to_string(g));
+      const PhPoint_t o = rawOrigin(g);
+      const int zero = 2 * pCurrentDopp[g]->baseline;
+      // Pixel by pixel the colour of the column's bin through the palette
+      // (curves, markers and the velocity cursor line lie over a few).
+      int same = 0, count = 0;
+      for (int x = 0; x < drawn; x += 7)
+        for (int bin = zero + 4; bin < zero + 120; bin += 10, ++count)
+          same += screen.at(o.x + x, rowOfBin(g, bin)) ==
+                  mypal[tab_ech_FFT[g * kRingLength + x * n]->bins[bin - (bin & 1) + 1]];
+      EXPECT_GE(same * 100, count * 85) << same << " / " << count;
+      // Past the recorded columns the page shows empty bins.
+      EXPECT_EQ(screen.at(o.x + drawn + 20, rowOfBin(g, zero + 20)), mypal[0]);
+    }
+  }
+
+  // An embolus of the right side (gate 0) shown from its stored window, one
+  // column a pixel, with its arrow at the window's centre.
+  for (int g = 0; g < 4; ++g)
+    for (int k = 0; k < kEventWindowLength; ++k)
+      *pTab_event[g * kEventWindowLength + k] = *tab_ech_FFT[g * kRingLength + k];
+  EmboleEvent embolus{};
+  embolus.side = 0;
+  embolus.openedAt = uint32_t(raw_w);  // past the centre column: the arrow stays there
+  embolus.columnsFollowed = 10;
+  EventRecord event{1, 5000, 0, &embolus};
+  tab_event[0] = &event;
+  nb_event = 1;
+  num_current_event = 0;
+  mode_record_event = 1;
+  nb_col_env = 100000;
+  const int savedFull = flag_record_full_spectre;
+  flag_record_full_spectre = 0;
+  flag_event = 1;
+  for (int g = 0; g < 4; ++g) damageSpectreWidget(g);
+  PtFlush();
+  png = (std::filesystem::temp_directory_path() / "tcd_monitor_event.png").string();
+  ASSERT_TRUE(td::saveScreen(png));
+  flag_event = 0;
+  flag_record_full_spectre = savedFull;
+  tab_event[0] = nullptr;
+  nb_event = 0;
+  Screen screen(png);
+  ASSERT_TRUE(screen.ok());
+  EXPECT_EQ(speedDopp, 1);
+  // One column a pixel: pixel x shows event column x.
+  const PhPoint_t o0 = rawOrigin(0);
+  const int zero0 = 2 * pCurrentDopp[0]->baseline;
+  int same = 0, count = 0;
+  for (int x = 0; x < raw_w; x += 5, ++count)
+    same += screen.at(o0.x + x, rowOfBin(0, zero0 + 30)) == mypal[pTab_event[x]->bins[zero0 + 31]];
+  EXPECT_GE(same * 100, count * 90) << same << " / " << count;
+  // The yellow arrow stands at the centre column of gate 0's window, 18
+  // pixels above the bottom, and only there.
+  const int cx = raw_w / 2, ay = 128 - 18 + 4;
+  EXPECT_EQ(screen.at(o0.x + cx, o0.y + ay), 0xFFFF00u);
+  const PhPoint_t o2 = rawOrigin(2);
+  EXPECT_NE(screen.at(o2.x + cx, o2.y + ay), 0xFFFF00u);
 }
 
 }  // namespace
