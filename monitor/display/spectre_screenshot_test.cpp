@@ -26,6 +26,7 @@
 #include "monitor/intake/column_processing.h"
 #include "monitor/intake/intake_state.h"
 #include "monitor/intake/rings.h"
+#include "monitor/recording/buffer_files.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/seams/display_path_seams.h"
 #include "monitor/seams/gate_processing_seams.h"
