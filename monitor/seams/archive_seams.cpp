@@ -2,7 +2,6 @@
 
 void saveCurrentMonitoringInFile() {}
 int readArchiveMonitoring(FILE*) { return 0; }
-int loadConfigurationInFile(FILE*, uint32_t) { return 0; }
 
 char pathname_exam[101] = "/home/ArchiveExam";
 char file_name[51] = "";

@@ -6,7 +6,6 @@
 
 void saveCurrentMonitoringInFile();
 int readArchiveMonitoring(FILE* file);
-int loadConfigurationInFile(FILE* file, uint32_t header);
 
 extern char pathname_exam[101];  // archive directory
 extern char file_name[51];       // archive name

@@ -1,0 +1,38 @@
+// Configuration presets of tcdmonitor: the configuration block between the
+// program's globals and a file (a preset in "/home/listConfig" or an
+// archive), and the save-configuration dialog's actions.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "common/archive/config_block.h"
+#include "common/processing/analog_inputs.h"
+
+constexpr const char* CONFIG_PRESET_DIR = "/home/listConfig";
+
+extern int powerconsigne_init[4];  // power of each gate as the preset gave it
+extern AnalogInputIndices analogInputIndices;
+
+// The block as the globals stand, for a file of mode word `mode`.
+ConfigurationBlock gatherConfigurationBlock();
+// Puts a block that was read into the globals.
+void applyConfigurationBlock(const ConfigurationBlock& b, uint32_t mode);
+
+// Writes the block of the globals; 1, or -1 when a write failed.
+int saveConfigurationInFile(FILE* file, uint32_t mode);
+// Reads a block into the globals; 1, or -1 (globals untouched) when the file
+// is cut short or malformed.
+int loadConfigurationInFile(FILE* file, uint32_t mode);
+
+// Mode word of a preset written now.
+uint32_t presetModeWord();
+// Writes the preset `name` whole (temporary file, sync, rename); 0, or -1
+// when the name is refused (one of "/[]:*|+=;,?" in its first 49
+// characters, or empty) or the file cannot be written.
+int saveConfigurationPreset(const char* name);
+// Saves the preset named in the Save_config dialog's name field
+// (PtTextNameConfig); 0 or -1.
+int getSaveNameConfig();
+// OK of the Save_config dialog: Pt_END when saving failed (the dialog stays
+// open), else the dialog's window work and 0.
+int on_SaveConfigOK(struct PtWidget_t* widget, void* data, struct PtCallbackInfo_t* cbinfo);

@@ -1,0 +1,158 @@
+#include "monitor/archive/config_preset.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "common/display/spectre_image.h"
+#include "common/emboli/param_emb.h"
+#include "common/records/byte_codec.h"
+#include "common/tests/temp_root.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/seams/window_layout_seams.h"
+#include "monitor/trends/trend_slots.h"
+
+namespace {
+
+class ConfigPresetTest : public TempRootTest {
+ protected:
+  void SetUp() override {
+    TempRootTest::SetUp();
+    std::filesystem::create_directories(dev(CONFIG_PRESET_DIR));
+    transfertDefaultDopp();
+    num_config = 3;
+    loadDefaultParameters(num_config);
+    mode_widget = 2;
+    file_mode = 0;
+    flag_monitoring = 0;
+    mode_module_Q7 = 0;
+    flag_resol_monit_OK = 1;
+    pCurrentDopp[1]->depth = 55;
+    pCurrentDopp[1]->probeType = 15;  // a TO probe
+    setParamTO(52, 81, 175, 33, "09:45");
+    TrendIndexList[0] = TrendIndex{};
+    std::strcpy(TrendIndexList[0].name, "Vm");
+    TrendIndexList[0].num_spectre = 1;
+    TrendIndexList[0].direction = -1;
+    TrendIndexList[0].inUse = 1;
+    trend_index = 1;
+    current_color[1] = 0x123456;
+    flag_alarm = 1;
+    CurrentParamEmb = kDefaultParamEmb;
+    CurrentParamEmb.threshold = 9;
+    CurrentParamSpectre.threshold = 31;
+  }
+  void TearDown() override {
+    flag_resol_monit_OK = 0;
+    TempRootTest::TearDown();
+  }
+  // Changes every global the preset holds.
+  static void scramble() {
+    mode_widget = 1;
+    num_config = 1;
+    loadDefaultParameters(1);
+    setParamTO(1, 1, 1, 1, "");
+    TrendIndexList[0] = TrendIndex{};
+    TrendIndexPos[0] = 1;
+    trend_index = 0;
+    current_color[1] = 0;
+    flag_alarm = 0;
+    CurrentParamEmb.threshold = 1;
+    CurrentParamSpectre.threshold = 1;
+  }
+  static int load(const std::string& path) {
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return -2;
+    uint32_t mode = 0;
+    int r = fread(&mode, 4, 1, f) == 1 ? loadConfigurationInFile(f, mode) : -1;
+    fclose(f);
+    return r;
+  }
+};
+
+TEST_F(ConfigPresetTest, PresetComesBackAsSaved) {
+  ASSERT_EQ(saveConfigurationPreset("Carotid left"), 0);
+  std::string path = dev("/home/listConfig/Carotid left");
+  std::string bytes = readBytes(path);
+  ASSERT_GE(bytes.size(), 4u);
+  EXPECT_EQ(records::getU32(reinterpret_cast<const uint8_t*>(bytes.data()), 0), 0x1000002u);
+  scramble();
+  ASSERT_EQ(load(path), 1);
+  EXPECT_EQ(mode_widget, 2);
+  EXPECT_EQ(num_config, 3);
+  EXPECT_EQ(pCurrentDopp[1]->depth, 55);
+  EXPECT_EQ(CurrentParamTO.age, 52);
+  EXPECT_STREQ(CurrentParamTO.timePressure, "09:45");
+  EXPECT_STREQ(TrendIndexList[0].name, "Vm");
+  EXPECT_EQ(TrendIndexPos[0], -1);
+  EXPECT_EQ(trend_index, 1);
+  EXPECT_EQ(current_color[1], 0x123456u);
+  EXPECT_EQ(flag_alarm, 1);
+  EXPECT_EQ(CurrentParamEmb.threshold, 9);
+  EXPECT_EQ(CurrentParamSpectre.threshold, 31);
+  EXPECT_EQ(powerconsigne_init[1], pCurrentDopp[1]->power);
+}
+
+TEST_F(ConfigPresetTest, ModeWordFollowsLayoutAndModule) {
+  struct Case {
+    int resolOK, module;
+    uint32_t mode;
+  } cases[] = {{1, 0, 0x1000002}, {1, 1, 0x1000012}, {0, 1, 0x12}, {0, 0, 2}};
+  for (const Case& c : cases) {
+    flag_resol_monit_OK = c.resolOK;
+    mode_module_Q7 = c.module;
+    EXPECT_EQ(presetModeWord(), c.mode);
+    ASSERT_EQ(saveConfigurationPreset("p"), 0);
+    scramble();
+    mode_module_Q7 = c.module;
+    ASSERT_EQ(load(dev("/home/listConfig/p")), 1);
+    EXPECT_STREQ(TrendIndexList[0].name, "Vm");
+    // The old layout has no direction: forward.
+    EXPECT_EQ(TrendIndexList[0].direction, c.resolOK ? -1 : 1);
+    TrendIndexList[0].direction = -1;
+  }
+}
+
+TEST_F(ConfigPresetTest, RefusedNamesWriteNothing) {
+  const char* refused[] = {"", "a/b", "left:right", "why?", "x*", "[a]", "a|b", "a+b", "a=b", "a;b", "a,b"};
+  for (const char* name : refused) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(saveConfigurationPreset(name), -1);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dev(CONFIG_PRESET_DIR)));
+  // Only the first 49 characters are checked.
+  std::string late = std::string(49, 'n') + "?";
+  EXPECT_EQ(saveConfigurationPreset(late.c_str()), 0);
+}
+
+TEST_F(ConfigPresetTest, OlderGateRecordGetsRevisionTwoAndSliders) {
+  pCurrentDopp[0]->recordRevision = 1;
+  pCurrentDopp[0]->baseline = 77;
+  pCurrentDopp[0]->speedSlider = 5;
+  ASSERT_EQ(saveConfigurationPreset("old"), 0);
+  scramble();
+  ASSERT_EQ(load(dev("/home/listConfig/old")), 1);
+  EXPECT_EQ(pCurrentDopp[0]->recordRevision, 2);
+  EXPECT_EQ(pCurrentDopp[0]->speedSlider, 77);
+  EXPECT_EQ(pCurrentDopp[0]->speedSlider2, 77);
+}
+
+TEST_F(ConfigPresetTest, CutPresetLeavesTheConfigurationAsItWas) {
+  ASSERT_EQ(saveConfigurationPreset("cut"), 0);
+  std::string path = dev("/home/listConfig/cut");
+  std::string bytes = readBytes(path);
+  writeBytes(path, bytes.substr(0, bytes.size() - 30));
+  scramble();
+  EXPECT_EQ(load(path), -1);
+  EXPECT_EQ(num_config, 1);
+  EXPECT_EQ(trend_index, 0);
+  EXPECT_EQ(CurrentParamEmb.threshold, 1);
+}
+
+TEST_F(ConfigPresetTest, PresetThatCannotBeCreatedIsReported) {
+  std::filesystem::remove_all(dev(CONFIG_PRESET_DIR));
+  EXPECT_EQ(saveConfigurationPreset("nowhere"), -1);
+}
+
+}  // namespace
