@@ -6,7 +6,8 @@
 //    emboli curves and beat markers, reported in gate-columns per second
 //    (real time is 800) with the allocations made per column.
 //  - BM_PageChange: a stored recording paged for four panes: each pane's
-//    next page drawn with its curves and markers (goal: under 50 ms).
+//    next page with its indices recomputed from the ring's start to the
+//    page's end, drawn with its curves and markers (goal: under 50 ms).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -20,6 +21,7 @@
 #include "common/processing/testing/beat_generator.h"
 #include "common/records/gate_records.h"
 #include "monitor/display/draw_state.h"
+#include "monitor/display/page_display.h"
 #include "monitor/display/pane_layout.h"
 #include "monitor/display/pane_widgets.h"
 #include "monitor/display/spectre_draw.h"
@@ -28,6 +30,7 @@
 #include "monitor/intake/column_processing.h"
 #include "monitor/intake/rings.h"
 #include "monitor/processing/monitor_processing.h"
+#include "monitor/recording/buffer_files.h"
 #include "platform/gui/photon.h"
 
 namespace {
@@ -130,11 +133,11 @@ void BM_PageChange(benchmark::State& state) {
   fftStarted = 0;
   speedDopp = 3;
   const int page = speedDopp * raw_w;
+  num_last_colonne = 0;
   int first = 0;
   for (auto _ : state) {
     first = (first + page) % (kRingLength - page);
-    num_col_aff = first;
-    for (int g = 0; g < 4; ++g) damageSpectreWidget(g);
+    for (int g = 0; g < 4; ++g) affSpectre(first, g);
     PtFlush();
   }
   state.SetItemsProcessed(state.iterations());

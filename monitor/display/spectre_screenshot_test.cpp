@@ -12,6 +12,7 @@
 
 #include "common/display/envelope_trace.h"
 #include "common/display/palette.h"
+#include "common/display/recording_sink.h"
 #include "common/display/spectre_image.h"
 #include "common/display/transfer_tables.h"
 #include "common/processing/gate_binding.h"
@@ -19,6 +20,7 @@
 #include "common/records/gate_records.h"
 #include "monitor/display/draw_state.h"
 #include "monitor/display/pane_layout.h"
+#include "monitor/display/page_display.h"
 #include "monitor/display/pane_widgets.h"
 #include "monitor/display/spectre_draw.h"
 #include "monitor/display/spectre_panes.h"
@@ -264,6 +266,41 @@ TEST_F(SpectreScreenshot, FrozenPageAndEventWindow) {
   EXPECT_EQ(screen.at(o0.x + cx, o0.y + ay), 0xFFFF00u);
   const PhPoint_t o2 = rawOrigin(2);
   EXPECT_NE(screen.at(o2.x + cx, o2.y + ay), 0xFFFF00u);
+}
+
+TEST_F(SpectreScreenshot, PagingClampsThePageAndShowsItsIndices) {
+  runLive(kColumns);
+  fftStarted = 0;
+  num_last_colonne = 0;
+  const int last = kRingLength - speedDopp * raw_w;
+  struct Case {
+    int asked, shown;
+  } cases[] = {{-1, last}, {20000, last}, {last + 1, last}, {100, 100}, {0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(affSpectre(c.asked, 1), c.shown) << c.asked;
+    EXPECT_EQ(num_col_aff, c.shown);
+  }
+  // The page from column 0 covers the recorded beats: gate 1's indices are
+  // computed from them, shown in its index slots and kept in its record.
+  DoppGate& d = *pCurrentDopp[1];
+  for (int k = 0; k < 4; ++k) d.indexChoice[6 * k + 3] = 0;
+  affSpectre(0, 1);
+  int shown = 0;
+  for (PtWidget_t* w : {ptLabelIndexValue0[1], ptLabelIndexValue1[1], ptLabelIndexValue2[1], ptLabelIndexValue3[1]})
+    shown += std::string(PtGetString(w, Pt_ARG_TEXT_STRING)) != "-----";
+  EXPECT_GT(shown, 0);
+  int valid = 0;
+  for (int k = 0; k < 4; ++k) valid += d.indexChoice[6 * k + 3] != 0;
+  EXPECT_EQ(valid, shown);
+  // The pane draws that page at the next flush.
+  display::RecordingSink sink;
+  {
+    display::ScopedDrawSink scoped(sink);
+    PtFlush();
+  }
+  const auto images = sink.images();
+  ASSERT_FALSE(images.empty());
+  EXPECT_EQ(images.back().x2, raw_w);
 }
 
 }  // namespace

@@ -1,0 +1,119 @@
+#include "monitor/display/page_display.h"
+
+#include <algorithm>
+
+#include "common/display/spectre_image.h"
+#include "common/display/transfer_tables.h"
+#include "common/processing/beat_analysis.h"
+#include "common/processing/gate_binding.h"
+#include "common/processing/live_indices.h"
+#include "common/records/device_options.h"
+#include "common/records/gate_records.h"
+#include "monitor/display/draw_state.h"
+#include "monitor/display/pane_layout.h"
+#include "monitor/display/pane_widgets.h"
+#include "monitor/display/spectre_draw.h"
+#include "monitor/gates/board_programming.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/gates/gate_limits.h"
+#include "monitor/intake/rings.h"
+#include "monitor/processing/monitor_processing.h"
+#include "monitor/recording/buffer_files.h"
+#include "monitor/seams/display_path_seams.h"
+#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/seams/window_layout_seams.h"
+#include "monitor/seams/window_state_seams.h"
+
+namespace {
+
+// An index value label of a pane; its parent is the index slot whose title
+// names the index.
+class PaneIndexLabel final : public IndiceLabel {
+ public:
+  explicit PaneIndexLabel(PtWidget_t* w) : w_(w) {}
+  void setText(const char* text) override { PtSetResource(w_, Pt_ARG_TEXT_STRING, text, 0); }
+  bool setParentTitle(const char* title) override {
+    PtWidget_t* parent = PtWidgetParent(w_);
+    if (parent == nullptr) return false;
+    PtSetResource(parent, Pt_ARG_TITLE, title, 0);
+    return true;
+  }
+
+ private:
+  PtWidget_t* w_;
+};
+
+PtWidget_t* forwardLabel(int k, int gate) {
+  PtWidget_t* const* labels[] = {ptLabelIndexValue0, ptLabelIndexValue1, ptLabelIndexValue2, ptLabelIndexValue3};
+  return labels[k][gate];
+}
+PtWidget_t* reverseLabel(int k, int gate) {
+  PtWidget_t* const* labels[] = {ptLabelIndexValueN0, ptLabelIndexValueN1, ptLabelIndexValueN2,
+                                 ptLabelIndexValueN3};
+  return labels[k][gate];
+}
+
+// The processing sees the program's state as the column step does.
+ProcessingEnv& pagingEnv() {
+  ProcessingEnv& env = monitorProcessing;
+  env.fftStarted = fftStarted == 1;
+  env.recording = flag_monitoring == 1;
+  env.flagEmbole = flag_embole;
+  env.moduleQ7 = mode_module_Q7 == 1;
+  env.trendFlag = trend_flag == 1;
+  env.eventFlag = flag_event == 1;
+  env.recordFullSpectre = flag_record_full_spectre == 1;
+  env.resolMonitOK = flag_resol_monit_OK == 1;
+  env.markerWidth = mode_widget == 1 ? 1 : 2;
+  return env;
+}
+
+int pageLength() { return std::max(speedDopp, 1) * raw_w; }
+
+}  // namespace
+
+void affIndicesSpectre(int c, int gate) {
+  if (gate < 0 || gate > 3 || pCurrentDopp[gate] == nullptr) return;
+  DoppGate& d = *pCurrentDopp[gate];
+  GateProcessing& gp = gateProcessing[gate];
+  setIndices(gate, num_filter);
+  ProcessingEnv& env = pagingEnv();
+  initIndices(env, gp);
+  GateSettings s = gateSettingsOf(d, gate, tableaffine + 256 * gate);
+  ColonneSpectre* const* ring = bufferOrder + gate * kRingLength;
+  const int first = std::max(num_last_colonne, 0);
+  const int end = std::min(c + pageLength() - 1, kRingLength - 1);
+  for (int direction : {1, -1})
+    for (int k = first; k <= end; ++k)
+      if (ring[k] != nullptr) traitement(env, gp, s, ring, kRingLength, k, direction);
+
+  const ParamSpectre& p = CurrentParamSpectre;
+  for (int k = 0; k < 4; ++k) {
+    if (PtWidget_t* w = forwardLabel(k, gate)) {
+      PaneIndexLabel label(w);
+      displayIndice(label, getTabIndice(gp.indices, k), 1, p.showForward, p.showReverse);
+    }
+    if (PtWidget_t* w = reverseLabel(k, gate)) {
+      PaneIndexLabel label(w);
+      displayIndice(label, getTabIndiceN(gp.indices, k), -1, p.showForward, p.showReverse);
+    }
+    saveStructIndice(gp.indices, k, d);
+  }
+}
+
+int affSpectre(int c, int gate) {
+  showModeEvent();
+  c = getNumColBeginPage(c);
+  num_col_aff = c;
+  damageSpectreWidget(gate);
+  affIndicesSpectre(c, gate);
+  if (gate == 0 || gate == 2) {
+    const int unit = gate / 2;
+    const int last = std::min(c + pageLength() - 1, kRingLength - 1);
+    if (const ColonneModeM* m = bufferOrderModeM[unit * kRingLength + last])
+      recupParamModeM(m->paramModeM, unit, gate);
+    affParamDopp();
+    if (CurrentParamSpectre.modeM == 1) damageModeMWidget(unit);
+  }
+  return num_col_aff;
+}
