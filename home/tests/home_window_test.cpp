@@ -221,3 +221,28 @@ TEST_F(HomeWindow, PackedArchiveIsKeptWhenUnpackingFails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HomeWindow, StartUpResetsTheKeyboardAndForgetsThePatient) {
+  writeFile("/home/config/patient.cfg", "[patient]\nName = *OLD*\nFirstName = *Card*\n");
+  writeFile("/home/configOndix.cfg", "[Ondix]\nType doppler = 0\nNom doppler = Fenu\n");
+  unsetenv("ABLANG");
+  openWindow();
+  EXPECT_STREQ(language, "en");
+  EXPECT_STREQ(std::getenv("ABLANG"), "en_US");
+  auto bytes = devices_.keyboard->bytes();
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(bytes[0].value, 80);
+  EXPECT_EQ(bytes[1].value, 81);
+  EXPECT_EQ(bytes[0].port, "ser2");
+  // The card read back is the default one, not the old patient's.
+  EXPECT_EQ(td::get("PtLabel_patient_name", "text_string"), "xxx xxx");
+  EXPECT_EQ(td::get("PtLabelNameDevice", "text_string"), "Fenu");
+  EXPECT_EQ(td::get("PtLabelExposant", "color"), "#3A98A1");
+  // No 2 or 1 MHz probe: no transcranial title.
+  EXPECT_EQ(td::get("PtLabelTranscranial", "area").rfind("-500,69,", 0), 0u);
+  setenv("ABLANG", "en_US", 1);
+}
+
+}  // namespace
