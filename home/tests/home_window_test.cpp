@@ -231,8 +231,8 @@ TEST_F(HomeWindow, StartUpResetsTheKeyboardAndForgetsThePatient) {
   openWindow();
   EXPECT_STREQ(language, "en");
   EXPECT_STREQ(std::getenv("ABLANG"), "en_US");
+  ASSERT_TRUE(devices_.keyboard->waitForBytes(2, std::chrono::seconds(5)));
   auto bytes = devices_.keyboard->bytes();
-  ASSERT_GE(bytes.size(), 2u);
   EXPECT_EQ(bytes[0].value, 80);
   EXPECT_EQ(bytes[1].value, 81);
   EXPECT_EQ(bytes[0].port, "ser2");
