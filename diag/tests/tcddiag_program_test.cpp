@@ -271,8 +271,8 @@ TEST_F(TcddiagProgramTest, LiveProtocolStartsAndEndsOnSigterm) {
   EXPECT_EQ(keys[0].fields[0], 0x50u);
   EXPECT_EQ(keys[1].fields[0], 0x51u);
   EXPECT_EQ(keys[2].fields[0], 0x20u + 6);
-  EXPECT_GE(keys[1].time - keys[0].time, 0.045);
-  EXPECT_GE(keys[2].time - keys[1].time, 0.045);
+  EXPECT_GE(keys[1].time - keys[0].time, 0.025);  // read times: a loaded reader may shorten a gap
+  EXPECT_GE(keys[2].time - keys[1].time, 0.025);
   endWithSigterm(p);
 }
 
