@@ -5,9 +5,7 @@
 
 #include "diag/exam_deps.h"
 
-void upgradeBufferSpectre() {}
 void setGainTablesForVessel(const ParamDop*) {}
-void initCurrentProbe(Exam*) {}
 
 // No printed review pages yet: the examination file carries no page image.
 int writeReviewPageImages(FILE*) { return 0; }
@@ -21,22 +19,18 @@ int loadBufferImageInFile(FILE* stream, uint32_t size) {
   return std::fseek(stream, static_cast<long>(size) + 4, SEEK_CUR) == 0 ? 0 : -1;
 }
 
-void initColumnProcessing() {}
-void watchdogStartAcquisition(bool) {}
-void handleStatusByte(int) {}
-void acquireColumn(int) {}
-int input_proc(void*, int, void*, size_t) { return 0; }
-
-int val_retour_lancerVaisseau = 0;
-int lancerVaisseau(Exam*, int) {
-  val_retour_lancerVaisseau = 0;
-  return 0;
-}
-int readParamProbeInFile() { return 0; }
 void setTextButtonDopp() {}
 void setModuleVaVModeM(int) {}
 void showModeEnvOutput() {}
 void createBuffImageDrawModeM(int) {}
+void displayIndice(PtWidget_t*, StructIndice*, ParamDop*, int, int) {}
+void affParamDopp(ParamDop*, int) {}
+int affSpectre(int first) { return first; }
+void affSpeedDopp() {}
+void moveHorizontalCursorInOut(int) {}
+void adjustParamModeM(int) {}
+void setindices(ParamDop*) {}
+void stopSoundTrack() {}
 
 void initWinPresentation() {}
 

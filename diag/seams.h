@@ -4,36 +4,19 @@
 #pragma once
 #include <cstddef>
 
+#include "common/processing/index_catalogue.h"
+#include "diag/acquisition/acquisition_thread.h"
+#include "diag/acquisition/column_processing.h"
+#include "diag/acquisition/probe_file.h"
+#include "diag/acquisition/vessel_acquisition.h"
 #include "diag/proto_model.h"
+#include "platform/gui/pt_types.h"
 
 // Stored vessels.
-// Processes every stored raw column again for display.
-void upgradeBufferSpectre();
 // Spectrum and M-mode gain tables from a stored vessel's settings.
 void setGainTablesForVessel(const ParamDop* param);
-// The explorer protocol's first vessel takes the current probe's record.
-void initCurrentProbe(Exam* exam);
 
-// Acquisition thread.
-// Correlation and envelope states of the active channel, at thread start.
-void initColumnProcessing();
-// The start watchdog, after every wait for the board.
-void watchdogStartAcquisition(bool timed_out);
-// A status byte of the board: front-panel keys, playback requests.
-void handleStatusByte(int c);
-// One DMA block into column c of the rings, processed, with its envelope
-// output value.
-void acquireColumn(int c);
-// The GUI thread's input procedure: a column index, or -10 (end of playback).
-int input_proc(void* data, int rcvid, void* message, size_t size);
-
-// Examination flow and Doppler window.
-// Launches vessel k: shows it stored, or starts its acquisition. 0, 1 past
-// the last vessel, 2 before the first, negative when acquisition did not start.
-int lancerVaisseau(Exam* exam, int k);
-extern int val_retour_lancerVaisseau;
-// Probe parameter file "/home/config/paramSonde.cfg" into the probe records.
-int readParamProbeInFile();
+// Doppler window.
 // Labels and states of the Doppler window's command buttons.
 void setTextButtonDopp();
 // Lower module of the Doppler window: 1 M-mode, 0 contralateral vessel.
@@ -42,6 +25,24 @@ void setModuleVaVModeM(int on);
 void showModeEnvOutput();
 // M-mode drawing buffer of `width` columns.
 void createBuffImageDrawModeM(int width);
+// One index value label of a direction (+1, -1) with the vessel's cursor mode.
+void displayIndice(PtWidget_t* label, StructIndice* entry, ParamDop* param, int direction, int cursor_mode);
+// All Doppler parameter labels of a vessel's settings.
+void affParamDopp(ParamDop* param, int all);
+// Indices over the page from `first` (or the last page for -1) and redraw;
+// the first column used.
+int affSpectre(int first);
+// Sweep-speed and time labels of the spectrum pane.
+void affSpeedDopp();
+// Horizontal measurement cursors into (0) or out of (1) the pane.
+void moveHorizontalCursorInOut(int out);
+// M-mode parameters of a replayed column.
+void adjustParamModeM(int column);
+
+// Index set of a vessel: the six live entries chosen by its settings.
+void setindices(ParamDop* param);
+// Sound-track replay.
+void stopSoundTrack();
 
 // Review window contents.
 void initWinPresentation();

@@ -164,6 +164,6 @@ int loadImageInFile(Vessel* vessel) {
   vessel->v.first_valid_col = start;
   vessel->v.first_displayed_col = std::clamp(vessel->v.first_displayed_col, start, buff_spectre_length - 1);
   num_last_colonne = start;
-  upgradeBufferSpectre();
+  upgradeBufferSpectre(&vessel->param, 0);
   return 0;
 }

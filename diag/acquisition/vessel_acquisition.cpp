@@ -1,0 +1,456 @@
+#include "diag/acquisition/vessel_acquisition.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+
+#include "common/display/envelope_trace.h"
+#include "common/display/transfer_tables.h"
+#include "common/records/device_options.h"
+#include "common/records/probe_physics.h"
+#include "devlib/board_commands.h"
+#include "devlib/board_tables.h"
+#include "diag/acquisition/acquisition_thread.h"
+#include "diag/acquisition/column_processing.h"
+#include "diag/acquisition/probe_file.h"
+#include "diag/diag_globals.h"
+#include "diag/diag_rings.h"
+#include "diag/exam_file.h"
+#include "diag/load_protocol.h"
+#include "diag/probe_records.h"
+#include "diag/seams.h"
+#include "diag/startup/settings.h"
+#include "diag/vessel_file.h"
+#include "platform/config/pxconfig.h"
+#include "platform/gui/ap_runtime.h"
+#include "platform/gui/pt_dialogs.h"
+#include "platform/gui/pt_widget.h"
+
+int val_retour_lancerVaisseau = 0;
+int flag_visu_modeM = 0;
+int current_depth_M_1M = 0, current_depth_M_2M = 0, current_depth_M_4M = 0, current_depth_M_8M = 0,
+    current_depth_M_16M = 0;
+int soundState = 0;
+
+namespace {
+
+constexpr int kWindowModeM = 32;  // M-mode window, depth steps
+
+int& rememberedDepthModeM(int probefrequency) {
+  switch (probefrequency) {
+    case 1: return current_depth_M_1M;
+    case 4: return current_depth_M_4M;
+    case 8: return current_depth_M_8M;
+    case 16: return current_depth_M_16M;
+    default: return current_depth_M_2M;
+  }
+}
+
+// M-mode depth of the unit for a gate at `depth` of width `gate`.
+int depthModeMFor(int M, const ParamDop& p, int delta) {
+  const int minP = getDepthMinProbe(p.probefrequency), maxP = getDepthMaxProbe(p.probefrequency);
+  int high, low, wanted;
+  if (M) {
+    high = delta / 2 - p.gate / 2 + p.depth;
+    if (high >= maxP - 31) high = maxP - kWindowModeM;
+    low = std::max(minP, delta / 2 + p.gate / 2 - kWindowModeM + p.depth);
+    wanted = rememberedDepthModeM(p.probefrequency);
+  } else {
+    high = maxP - p.gate / 2;
+    low = minP;
+    wanted = delta / 2 - p.gate / 2 + p.depth;
+  }
+  return std::min(high, std::max(low, wanted));
+}
+
+int depthRelative(int M, int depthModeM, const ParamDop& p, int delta) {
+  if (!M) return 0;
+  return std::clamp(p.depth - depthModeM - p.gate / 2 + delta / 2, 0, kWindowModeM - p.gate);
+}
+
+// The resolution the gate allows, and the high-speed mode that goes with it.
+void getNewResolHS(ParamDop* p, int M) {
+  const int32_t t = getMintimeValue(M, getRealProbeFrequency(p->probefrequency), p->pulse == 1 ? 1 : 0, getNbPas(),
+                                    CurrentParamSpectre.modeMValue[0], p->depth, p->gate);
+  const int limit = std::clamp(getLimitResolution(t), 0, 9);
+  const int resolution = std::max(std::min(int(p->resolcode), limit), 0);
+  p->resolcode = static_cast<uint8_t>(resolution);
+  p->mode_hs = (resolution < 3 && resolution + 2 < limit) ? 1 : 0;
+}
+
+int readModeSmoothing() {
+  int v = 0;
+  if (PxConfigOpen("/home/config/fileInit.cfg", PXCONFIG_READ) != 1) return 0;
+  PxConfigReadBool("Doppler", "Mode_smoothing", 0, &v);
+  PxConfigClose();
+  return v;
+}
+
+void damage(const char* name) {
+  if (PtWidget_t* w = ApWidget(name)) PtDamageWidget(w);
+}
+
+SpectrumBlock blockOf(const ColonneSpectre& col) {
+  SpectrumBlock b{};
+  std::memcpy(b.w, col.bins, 256);
+  b.w[129] = col.w(colw::kFwdHeight);
+  b.w[130] = col.w(colw::kFwdMean);
+  b.w[131] = col.w(colw::kDirEnvelope);
+  b.w[132] = col.w(colw::kModeHS);
+  b.w[135] = col.w(colw::kRevHeight);
+  b.w[136] = col.w(colw::kRevMean);
+  b.w[142] = col.w(colw::kResolution);
+  b.w[143] = col.w(colw::kModeHS);
+  return b;
+}
+
+const ColonneSpectre& orderedColumn(int c) { return *reinterpret_cast<const ColonneSpectre*>(bufferOrder[c]); }
+
+// Block (b - d / speedDopp) takes word `height` of column c - d into `slot`.
+void backReference(std::vector<SpectrumBlock>& blocks, int c, int b, int d, int height, int slot, bool atLeastOne) {
+  const int speed = std::max(speedDopp, 1);
+  const int target = b - d / speed;
+  if (c - d < 0 || target < 0 || target >= static_cast<int>(blocks.size())) return;
+  uint16_t v = orderedColumn(c - d).w(height);
+  if (atLeastOne && v == 0) v = 1;
+  blocks[static_cast<size_t>(target)].w[slot] = v;
+}
+
+// Operator message when a stored vessel's file could not be written; only
+// with the Doppler window up (there is no one to read it otherwise).
+void alertVesselFileNotWritten() {
+  std::printf("vessel file not written: the vessel stays in memory only\n");
+  PtWidget_t* window = ApWidget("doppler");
+  if (!window) return;
+  const char* ok[] = {"OK"};
+  PtAlert(window, nullptr, "Alert", nullptr, "The vessel file could not be written.", nullptr, 1, ok, nullptr, 1, 1,
+          Pt_MODAL);
+}
+
+}  // namespace
+
+void setSpeedDopp(int speedCode) {
+  switch (speedCode) {
+    case 0: speedDopp = 1; break;
+    case 10: speedDopp = 2; break;
+    case 20: speedDopp = 4; break;
+    case 30: speedDopp = 8; break;
+    default: break;
+  }
+}
+
+int getTimeExam() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec;
+}
+
+ParamDop* currentPenFor(const ParamDop& p) {
+  switch (p.probefrequency) {
+    case 1: return &CurrentPen1M;
+    case 2: return &CurrentPen2M;
+    case 4: return p.type_probe == 2 ? &CurrentPenTO : &CurrentPen4M;
+    case 8: return &CurrentPen8M;
+    case 16: return &CurrentPen16M;
+    default: return &CurrentPen4M;
+  }
+}
+
+void checkValidParamDopp(ParamDop* p) {
+  const int minP = getDepthMinProbe(p->probefrequency), maxP = getDepthMaxProbe(p->probefrequency);
+  if (p->depth < minP || p->depth > maxP) p->depth = static_cast<uint8_t>(minP);
+  if (p->gate < 2 || p->gate > 31) p->gate = 6;
+  if (p->powerconsigne > 7) p->powerconsigne = 0;
+}
+
+int setParamDoppDigital(ParamDop* p, int full) {
+  checkValidParamDopp(p);
+  int M = CurrentParamSpectre.modeM == 1 ? 1 : 0;
+  const int delta = getDeltaEmission(M, p->probefrequency);
+  stopDoppler();
+  if (full == 1) {
+    configSondeDIAG(p->probefrequency, p->pulse);
+    setSigne(0, p->signe);
+    setGainFFT(0, 7);
+    setRecordSoundTrack(flag_record_sound_track);
+  }
+  int pulses = 20, relative = 0;
+  uint8_t& depthModeM = CurrentParamSpectre.modeMValue[0];
+  if (p->pulse == 1) {
+    pulses = getNbPulseEmission(M, p->probefrequency);
+    depthModeM = static_cast<uint8_t>(depthModeMFor(M, *p, delta));
+    relative = depthRelative(M, depthModeM, *p, delta);
+  } else if (M) {
+    // A continuous probe has no depth: no M-mode.
+    CurrentParamSpectre.modeM = 0;
+    M = 0;
+    setModuleVaVModeM(0);
+  }
+  getNewResolHS(p, M);
+  if (p->pulse == 1) {
+    setNbPorte(0, 1);
+    setNbPulse(0, pulses);
+    setDepthModeM(0, depthModeM);
+    setDepthRelative(0, relative);
+    setWindow(0, p->gate);
+    setGap(0, 0);
+    setPowerFFT(0, p->powerconsigne, p->probefrequency, mode_boost);
+    setGainModeM(0, CurrentParamSpectre.modeMGain[0]);
+  }
+  setFiltre(0, p->filtre);
+  setModeHS(0, p->mode_hs);
+  setResolution(p->resolcode + (p->mode_hs == 1 ? 3 : 0));
+  setModeM(0, M);
+  return 0;
+}
+
+int setParamDopp(ParamDop* p, int full) { return setParamDoppDigital(p, full); }
+
+int initDefaultProbeDigital() {
+  for (int unit = 0; unit < 2; ++unit) {
+    configSonde(unit, 3, 1, 0);
+    setPowerFFT(unit, 0, 2, 0);
+    setDepthModeM(unit, 0);
+    setWindow(unit, 0);
+  }
+  return configSonde(1, 0, 1, 0);
+}
+
+void resetBufferSpectre() {
+  std::lock_guard<std::mutex> lock(mutex);
+  clearRings();
+}
+
+void setbufferOrder() {
+  const int length = buff_spectre_length;
+  const int n = std::clamp(num_colonne, 0, length);
+  num_last_colonne = bufferFill.load() == 1 ? 0 : length - n;
+  for (int i = 0; i < length; ++i) {
+    const int ring = i < length - n ? n + i : i - (length - n);
+    bufferOrderBrut[i] = tab_ech_brut[ring];
+    bufferOrder[i] = tab_ech_FFT[ring];
+    bufferOrderModeM[i] = tab_ech_modeM[ring];
+    tab_sound_track_order[i] = tab_sound_track_ptr[ring];
+  }
+}
+
+int testExamEmpty(Exam* exam) {
+  int n = 0;
+  for (const auto& v : exam->vessels) n += v->v.acquired ? 1 : 0;
+  return n;
+}
+
+int checkVesselProtocolLimit(Exam* exam, int k) {
+  if (k < 0) return 2;
+  if (k >= static_cast<int>(exam->vessels.size())) return 1;
+  return 0;
+}
+
+void setParamSpectreProbe(const ParamSpectre* source, ParamSpectre* destination) { *destination = *source; }
+
+void initParamGlobal(Exam* exam) {
+  ParamDop* p = &exam->vessels[static_cast<size_t>(index_exam_current)]->param;
+  const ParamDop* pen = currentPenOf(p->probefrequency);
+  gainValue = pen->gain;
+  current_decalage = pen->decalage;
+  initModeHS(p);
+  setParamAffineSpectre(0, gainValue, CurrentParamSpectre.threshold);
+}
+
+void initCurrentPowerHP(ParamDop* p) {
+  // Without the file the record keeps its own power.
+  if (PxConfigOpen(FILE_PARAM_SONDE, PXCONFIG_READ) != 1) return;
+  const char* key = "default_power2M";
+  switch (p->probefrequency) {
+    case 1: key = "default_power1M"; break;
+    case 4: key = "default_power4M"; break;
+    case 8: key = "default_power8M"; break;
+    case 16: key = "default_power16M"; break;
+    default: break;
+  }
+  int power = 0;
+  PxConfigReadInt("Global", key, 0, &power);
+  PxConfigClose();
+  p->powerconsigne = static_cast<uint8_t>(power);
+}
+
+void initCurrentProbe(Exam* exam) {
+  if (!exam || index_exam_current < 0 || index_exam_current >= static_cast<int>(exam->vessels.size())) return;
+  int frequency = 2;
+  if (PxConfigOpen(FILE_PARAM_SONDE, PXCONFIG_READ) == 1) {
+    PxConfigReadInt("Global", "current_probefrequency", 2, &frequency);
+    PxConfigClose();
+  } else {
+    // A device without the file starts on the built-in 2 MHz settings.
+    std::printf("error read file '/home/config/paramSonde.cfg'...\n");
+    std::printf("built-in probe settings used\n");
+  }
+  ParamDop* p = &exam->vessels[static_cast<size_t>(index_exam_current)]->param;
+  *p = *currentPenOf(frequency);
+  gainValue = p->gain;
+  current_decalage = p->decalage;
+  initCurrentPowerHP(p);
+  initModeHS(p);
+  setParamAffineSpectre(0, gainValue, CurrentParamSpectre.threshold);
+}
+
+int startAcquisition(Exam* exam, int k) {
+  if (modeReadOnly == 1) return -2;
+  Vessel* vessel = exam->vessels[static_cast<size_t>(k)].get();
+  ParamDop* p = &vessel->param;
+  stopDoppler();
+  flag_protect_resol = 1;
+  bufferFill = 0;
+  num_col_aff = 0;
+  num_col_aff_acq = 0;
+  mode_boost = 0;
+  cmpt_mode_boost = 0;
+  timer_start_valid = 0;
+  cmpt_error_start = 0;
+  moveHorizontalCursorInOut(0);
+  initIndices(envDiag, canalM1);
+  resetBufferSpectre();
+  damage("PtRawTopDopp");
+  damage("ptRawModeM");
+
+  p->gain = static_cast<uint8_t>(gainValue);
+  p->decalage = static_cast<uint8_t>(current_decalage);
+  readGainValueInFile(p);
+  if (p->flag_probe_record == 1) *p = *currentPenFor(*p);
+
+  setindices(p);
+  setSpeedDopp(p->speed);
+  courbeAff = p->courbe_aff;
+  CurrentParamSpectre.noSpectrum = p->modeEnvOnly;
+  CurrentParamSpectre.showForward = p->indiceP;
+  CurrentParamSpectre.showReverse = p->indiceN;
+  CurrentParamSpectre.smoothing = readModeSmoothing();
+  setParamAffineSpectre(0, p->gain, CurrentParamSpectre.threshold);
+
+  setParamDoppDigital(p, 1);
+
+  p->version = 2;
+  p->pos_rc[0] = p->pos_rc[1] = 0;
+  p->pos_curseur[0] = p->pos_curseur[1] = p->decalage;
+  p->mode_curseur = 0;
+  p->time_frozen = 0;
+
+  if (vessel->v.acquired) {
+    // Acquired again: what was stored is discarded.
+    std::vector<SpectrumBlock>().swap(vessel->blocks);
+    vessel->v.acquired = 0;
+  }
+  initStructCorrelSpectre();
+  initStructEnvSpectreM1();
+  startFFT();
+  if (setSound(0, 1) >= 0) soundState = 1;
+  setVolumeDoppler(soundValue);
+  affParamDopp(p, 1);
+  val_retour_lancerVaisseau = 0;
+  setModifiedState();
+  return 0;
+}
+
+void stopAcquisition() {
+  stopFFT();
+  ParamDop* p = currentParamDop();
+  if (modeReadOnly == 0) setPowerFFT(0, 0, p->probefrequency, 0);
+  upgradeBufferSpectre(p, 0);
+  p->mode_curseur = 0;
+  p->time_frozen = static_cast<uint32_t>(getTimeExam());
+  rememberedDepthModeM(p->probefrequency) = CurrentParamSpectre.modeMValue[0];
+  saveParamCurrentProbe(p);
+  affSpectre(-1);
+}
+
+void saveMarkerImage(std::vector<SpectrumBlock>& blocks, int c, int b) {
+  const ColonneSpectre& col = orderedColumn(c);
+  if (col.w(colw::kFwdBeatFlag) != 1) return;
+  backReference(blocks, c, b, col.w(colw::kFwdSysDist), colw::kFwdHeight, 133, false);
+  backReference(blocks, c, b, col.w(colw::kFwdEndDist), colw::kFwdHeight, 134, true);
+}
+
+void saveMarkerImageN(std::vector<SpectrumBlock>& blocks, int c, int b) {
+  const ColonneSpectre& col = orderedColumn(c);
+  if (col.w(colw::kRevBeatFlag) != 1) return;
+  backReference(blocks, c, b, col.w(colw::kRevSysDist), colw::kRevHeight, 137, false);
+  backReference(blocks, c, b, col.w(colw::kRevEndDist), colw::kRevHeight, 128, true);
+}
+
+std::vector<SpectrumBlock>& saveImageinProto(Vessel* vessel) {
+  // A stored table is reused; entries no column reaches stay zero blocks.
+  std::vector<SpectrumBlock>& blocks = vessel->blocks;
+  blocks.assign(NB_BLOCKS_VESSEL, SpectrumBlock{});
+  const int speed = std::max(speedDopp, 1);
+  const int first = std::max(num_col_aff, 0);
+  const int end = std::min(first + speed * NB_BLOCKS_VESSEL, buff_spectre_length);
+  int made = 0;
+  for (int c = first; c < end; ++c) {
+    if ((c - first) % speed == 0) blocks[static_cast<size_t>(made++)] = blockOf(orderedColumn(c));
+    const int b = made - 1;
+    saveMarkerImage(blocks, c, b);
+    saveMarkerImageN(blocks, c, b);
+  }
+
+  initIndices(envDiag, canalM1);
+  setindices(&vessel->param);
+  for (int c = std::max(num_last_colonne, 0); c < end; ++c) {
+    traitement(bufferOrder, c, 1);
+    traitement(bufferOrder, c, -1);
+  }
+  for (int k = 0; k < 6; ++k) {
+    IndexSlot& slot = vessel->param.indice[k];
+    slot.value_p = TabIndice()[k].value;
+    slot.valid_p = TabIndice()[k].valid;
+    slot.value_n = TabIndiceN()[k].value;
+    slot.valid_n = TabIndiceN()[k].valid;
+  }
+  return blocks;
+}
+
+void saveAcquisition(Exam* exam, int k) {
+  Vessel* vessel = exam->vessels[static_cast<size_t>(k)].get();
+  vessel->v.first_valid_col = num_last_colonne;
+  vessel->v.first_displayed_col = num_col_aff;
+  saveImageinProto(vessel);
+  if (saveImageInFile(vessel, k) != 0) alertVesselFileNotWritten();
+  if (mode_archive != 2) saveRestoreProto(exam);
+  rememberedDepthModeM(vessel->param.probefrequency) = CurrentParamSpectre.modeMValue[0];
+}
+
+int lancerVaisseau(Exam* exam, int k) {
+  if (k < 0) return 2;
+  if (!exam || k >= static_cast<int>(exam->vessels.size())) return 1;
+  if (modeReadOnly == 0 && setSound(0, 0) >= 0) soundState = 0;
+  initStructEnvSpectreM1();
+  initStructCorrelSpectre();
+  Vessel* vessel = exam->vessels[static_cast<size_t>(k)].get();
+  if (vessel->v.acquired) {
+    resetBufferSpectre();
+    stopFFT();
+    num_last_colonne = vessel->v.first_valid_col;
+    loadImageInFile(vessel);
+    state_instrument = 0;
+    setModuleVaVModeM(vessel->param.spectre.modeM);
+    affParamDopp(&vessel->param, 1);
+    setSpeedDopp(vessel->param.speed);
+    num_col_aff = vessel->v.first_displayed_col;
+    affSpectre(vessel->v.first_displayed_col);
+    return 0;
+  }
+  if (flag_archive != 0) {
+    std::printf("Vaisseau non acquis!!\n");
+    std::printf("Mode_archive --> pas de lancement de l'acquisition...\n");
+    state_instrument = 2;
+    resetBufferSpectre();
+    num_last_colonne = std::max(buff_spectre_length - speedDopp * 800, 0);
+    affParamDopp(&vessel->param, 1);
+    affSpectre(-1);
+    return 0;
+  }
+  const int r = startAcquisition(exam, k);
+  return (r == -1 || r == -2) ? r : 0;
+}

@@ -1,0 +1,57 @@
+// One vessel's acquisition on the single live channel: the board programmed
+// from the vessel's settings, live acquisition, freezing, the stored block
+// table with its indices, the vessel file and the restore copy, and the
+// launch of a vessel (stored: shown again; else acquired).
+#pragma once
+#include <vector>
+
+#include "diag/proto_model.h"
+
+// gainValue and current_decalage (load_protocol.h): what the next acquisition takes.
+extern int val_retour_lancerVaisseau;
+// 1 while the vessel's settings say M-mode is shown.
+extern int flag_visu_modeM;
+// Remembered M-mode depth per probe frequency.
+extern int current_depth_M_1M, current_depth_M_2M, current_depth_M_4M, current_depth_M_8M, current_depth_M_16M;
+// 1 when the loudspeaker is on.
+extern int soundState;
+
+// -2 read-only, else the board programming result (0).
+int startAcquisition(Exam* exam, int k);
+void stopAcquisition();
+void saveAcquisition(Exam* exam, int k);
+// Fills the vessel's block table (800 entries, missing ones zero) from the
+// time-ordered processed ring and stores its six index values.
+std::vector<SpectrumBlock>& saveImageinProto(Vessel* vessel);
+// Marker back-references of processed time-ordered column c, block b.
+void saveMarkerImage(std::vector<SpectrumBlock>& blocks, int c, int b);
+void saveMarkerImageN(std::vector<SpectrumBlock>& blocks, int c, int b);
+// 2 index below 0, 1 index past the last, -1 or -2 when acquisition did not
+// start, else 0.
+int lancerVaisseau(Exam* exam, int k);
+
+// Board programming of a vessel; full 1 also sends the probe, sign, FFT gain
+// and sound-track recording. 0.
+int setParamDoppDigital(ParamDop* param, int full);
+int setParamDopp(ParamDop* param, int full);
+// Depth into the probe's range (else its minimum), gate 2-31 (else 6),
+// power 0-7 (else 0).
+void checkValidParamDopp(ParamDop* param);
+int initDefaultProbeDigital();
+
+void resetBufferSpectre();
+// Time order of the rings from num_colonne and bufferFill; sets num_last_colonne.
+void setbufferOrder();
+int testExamEmpty(Exam* exam);
+int checkVesselProtocolLimit(Exam* exam, int k);
+
+// The probe record of a probe frequency (and kind) for a vessel's settings.
+ParamDop* currentPenFor(const ParamDop& p);
+void initParamGlobal(Exam* exam);
+void initCurrentProbe(Exam* exam);
+void initCurrentPowerHP(ParamDop* param);
+void setParamSpectreProbe(const ParamSpectre* source, ParamSpectre* destination);
+// The board's columns per pixel column from a vessel's speed code.
+void setSpeedDopp(int speedCode);
+// Time of day as HHMMSS.
+int getTimeExam();
