@@ -1,0 +1,128 @@
+// The probe parameter file: round trip of a probe section, defaults and
+// fix-ups, the section of odd frequencies, the TO probe's shared section,
+// and the explorer vessel's probe without the file.
+#include "diag/acquisition/probe_file.h"
+
+#include <gtest/gtest.h>
+
+#include "diag/acquisition/vessel_acquisition.h"
+#include "diag/diag_globals.h"
+#include "diag/load_protocol.h"
+#include "diag/probe_records.h"
+#include "diag/tests/diag_root.h"
+
+namespace {
+
+class ProbeFileTest : public DiagRootTest {
+ protected:
+  void SetUp() override {
+    DiagRootTest::SetUp();
+    initStructParamSpectre(CurrentParamSpectre);
+    initCurrentPenRecords();
+  }
+};
+
+TEST_F(ProbeFileTest, RoundTripOfASection) {
+  writeFile(FILE_PARAM_SONDE, "");
+  ParamDop r = DefaultPen8M;
+  r.depth = 40;
+  r.gain = 20;
+  r.signe = 1;
+  r.angle = -30;
+  r.courbe_aff = 4;
+  r.spectre.smoothing = 1;
+  r.indice[3].id = 7;
+  CurrentParamSpectre.showReverse = 1;
+  CurrentParamSpectre.threshold = 9;
+  saveParamCurrentProbe(&r);
+  EXPECT_EQ(CurrentPen8M.gain, 20);
+
+  initCurrentPenRecords();
+  initStructParamSpectre(CurrentParamSpectre);
+  ASSERT_EQ(readParamProbeInFile(), 1);
+  EXPECT_EQ(CurrentPen8M.depth, 40);
+  EXPECT_EQ(CurrentPen8M.gain, 20);
+  EXPECT_EQ(CurrentPen8M.signe, 1);
+  EXPECT_EQ(CurrentPen8M.angle, -30);
+  EXPECT_EQ(CurrentPen8M.courbe_aff, 4);
+  EXPECT_EQ(CurrentPen8M.spectre.smoothing, 1);
+  EXPECT_EQ(CurrentPen8M.indice[3].id, 7u);
+  EXPECT_EQ(CurrentPen8M.indiceN, 1);  // the shared display flags
+  EXPECT_EQ(CurrentParamSpectre.threshold, 9);
+  EXPECT_EQ(CurrentSpectre8M.smoothing, 1);
+  EXPECT_NE(readFile(FILE_PARAM_SONDE).find("current_probefrequency = 8"), std::string::npos);
+}
+
+TEST_F(ProbeFileTest, DefaultsAndFixUps) {
+  writeFile(FILE_PARAM_SONDE,
+            "[Global]\n"
+            "[Sonde 2M]\ndepth = 0\ngate = 0\nmodeSmoothing = 2\n"
+            "[Sonde 4M]\ngate = 12\n");
+  ASSERT_EQ(readParamProbeInFile(), 1);
+  EXPECT_EQ(CurrentPen2M.depth, 25);
+  EXPECT_EQ(CurrentPen2M.gate, 6);
+  EXPECT_EQ(CurrentPen2M.spectre.smoothing, 0);
+  EXPECT_EQ(CurrentPen1M.depth, 34);
+  EXPECT_EQ(CurrentPen1M.probefrequency, 1);
+  EXPECT_EQ(CurrentPen1M.gain, 12);
+  EXPECT_EQ(CurrentPen1M.spectre.modeMGain[0], 6);
+  EXPECT_EQ(CurrentPen4M.gate, 12);
+  EXPECT_EQ(CurrentParamSpectre.paletteMax, 256);
+  EXPECT_EQ(CurrentParamSpectre.affineCorrection, 1);
+  // The TO record is not read from the file.
+  EXPECT_EQ(CurrentPenTO.gate, DefaultPenTO.gate);
+}
+
+TEST_F(ProbeFileTest, OddFrequenciesAndTheTOProbe) {
+  EXPECT_STREQ(sectionOfProbe(3), "Sonde 2M");
+  EXPECT_STREQ(sectionOfProbe(32), "Sonde 2M");
+  EXPECT_STREQ(sectionOfProbe(4), "Sonde 4M");
+  writeFile(FILE_PARAM_SONDE, "");
+  ParamDop odd = DefaultPen2M;
+  odd.probefrequency = 3;
+  odd.gain = 3;
+  saveParamCurrentProbe(&odd);
+  EXPECT_EQ(CurrentPen4M.gain, 3);  // kept as the 4 MHz record
+  EXPECT_NE(readFile(FILE_PARAM_SONDE).find("[Sonde 2M]"), std::string::npos);
+
+  ParamDop to = DefaultPenTO;
+  to.gain = 17;
+  saveParamCurrentProbe(&to);
+  EXPECT_EQ(CurrentPenTO.gain, 17);
+  initCurrentPenRecords();
+  ASSERT_EQ(readParamProbeInFile(), 1);
+  EXPECT_EQ(CurrentPen4M.gain, 17);  // the shared section fills the ordinary record
+  EXPECT_EQ(CurrentPenTO.gain, DefaultPenTO.gain);
+}
+
+TEST_F(ProbeFileTest, MissingFile) {
+  EXPECT_EQ(readParamProbeInFile(), -1);
+  ParamDop r = DefaultPen2M;
+  EXPECT_EQ(readGainValueInFile(&r), -1);
+  // The explorer vessel takes the built-in 2 MHz record and the program goes on.
+  Exam exam;
+  exam.vessels.emplace_back(create_exam("-", SIDE_NONE));
+  index_exam_current = 0;
+  initCurrentProbe(&exam);
+  EXPECT_EQ(exam.vessels[0]->param.probefrequency, 2);
+  EXPECT_EQ(exam.vessels[0]->param.depth, DefaultPen2M.depth);
+  EXPECT_EQ(gainValue, DefaultPen2M.gain);
+  // A save then falls back to the second path.
+  saveParamCurrentProbe(&r);
+  EXPECT_TRUE(exists(FILE_PARAM_SONDE_FALLBACK));
+  EXPECT_FALSE(exists(FILE_PARAM_SONDE));
+}
+
+TEST_F(ProbeFileTest, CurrentProbeAndPower) {
+  writeFile(FILE_PARAM_SONDE, "[Global]\ncurrent_probefrequency = 8\ndefault_power8M = 3\n[Sonde 8M]\ngain = 21\n");
+  ASSERT_EQ(readParamProbeInFile(), 1);
+  Exam exam;
+  exam.vessels.emplace_back(create_exam("-", SIDE_NONE));
+  index_exam_current = 0;
+  initCurrentProbe(&exam);
+  EXPECT_EQ(exam.vessels[0]->param.probefrequency, 8);
+  EXPECT_EQ(exam.vessels[0]->param.powerconsigne, 3);
+  EXPECT_EQ(gainValue, 21);
+}
+
+}  // namespace
