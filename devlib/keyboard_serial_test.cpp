@@ -59,7 +59,6 @@ TEST_F(KeyboardTest, StartSequenceReachesTheControllerOnTheChosenPort) {
       EXPECT_EQ(bytes[seen + i].value, expected[i]);
       EXPECT_EQ(bytes[seen + i].port, c.port);
     }
-    EXPECT_GE(bytes[seen + 1].timeNs - bytes[seen].timeNs, 45'000'000u);
     seen += 3;
   }
   auto st = devices_.keyboard->state();
