@@ -88,6 +88,14 @@ int gateOfSpectreWidget(PtWidget_t* w) {
   return -1;
 }
 
+// Columns a spectrum widget draws at most in one pass to catch up with the pulses (1 s).
+constexpr int kMaxLiveCatchUp = 200;
+// Per gate the last live column drawn, -1 when a new sweep starts.
+int last_col_drawn[4] = {-1, -1, -1, -1};
+
+void drawSpectreAt(int c, int gate, DrawPoint canvas, int pos);
+void drawLiveColumns(int gate, DrawPoint origin);
+
 EventRecord* currentEvent() {
   if (num_current_event < 0 || num_current_event >= nb_event || num_current_event >= 1000) return nullptr;
   return tab_event[num_current_event];
@@ -117,11 +125,14 @@ void rawDrawSpectre(PtWidget_t* w, PhTile_t* damage) {
       PtSuperClassDraw(PtBasic, w, damage);
       PgDefaultGC(nullptr);
       damage_spectre_ok[gate] = 1;
+      last_col_drawn[gate] = -1;  // a new sweep: nothing to catch up
     }
-    drawSpectreInCanvas(num_col_aff_acq, gate, origin);
+    drawLiveColumns(gate, origin);
   }
   PtClipRemove();
 }
+
+void rawDrawSpectrePrev(PtWidget_t*, PhTile_t*) {}
 
 void drawSpectre(int c, int gate) {
   if (gate < 0 || gate > 3 || ptRawSpectre[gate] == nullptr) return;
@@ -146,7 +157,11 @@ void drawSpectreAcq() {
 int getNumColBeginPage(int c) { return clampPageStart(c, columnsPerPixel(), raw_w, kRingLength); }
 int getNumColEndPage(int c) { return pageEndColumn(c, columnsPerPixel(), raw_w); }
 
-void drawSpectreInCanvas(int c, int gate, DrawPoint canvas) {
+void drawSpectreInCanvas(int c, int gate, DrawPoint canvas) { drawSpectreAt(c, gate, canvas, pos_col_aff); }
+
+namespace {
+
+void drawSpectreAt(int c, int gate, DrawPoint canvas, int pos) {
   if (gate < 0 || gate > 3) return;
   ColonneSpectre* const* table;
   int length = kRingLength;
@@ -158,7 +173,7 @@ void drawSpectreInCanvas(int c, int gate, DrawPoint canvas) {
   }
   if (c < 0 || c >= length || table[c] == nullptr) return;
   const int n = columnsPerPixel();
-  const DrawPoint at{canvas.x + pos_col_aff, canvas.y};
+  const DrawPoint at{canvas.x + pos, canvas.y};
   if (c % n == 0) {
     if (gate == 0) pos_col_aff = nextSweepPos(pos_col_aff, raw_w);
     const ColonneSpectre* col = table[c];
@@ -170,6 +185,38 @@ void drawSpectreInCanvas(int c, int gate, DrawPoint canvas) {
   }
   traceMarkers(table, length, gate, c, at, n);
 }
+
+int floorDiv(int a, int n) { return a >= 0 ? a / n : -((-a + n - 1) / n); }
+
+// The live columns of a gate from the one after the last drawn up to
+// num_col_aff_acq. Pulses that came faster than the window was drawn leave
+// several columns to draw at once: gate 0 moves the sweep for each; the
+// other gates put each column where the sweep stood when gate 0 drew it.
+void drawLiveColumns(int gate, DrawPoint origin) {
+  const int length = fftTimerStarted == 1 && flag_event == 1 ? kEventWindowLength : kRingLength;
+  const int target = num_col_aff_acq;
+  int count = 1;
+  if (last_col_drawn[gate] >= 0) {
+    const int behind = ((target - last_col_drawn[gate]) % length + length) % length;
+    if (behind > 1 && behind <= kMaxLiveCatchUp) count = behind;
+  }
+  const int n = columnsPerPixel();
+  for (int i = count - 1; i >= 0; --i) {
+    const int k = ((target - i) % length + length) % length;
+    if (gate == 0) {
+      drawSpectreAt(k, 0, origin, pos_col_aff);
+      continue;
+    }
+    // Sweep moves gate 0 made after column k, taken back from where it stands now.
+    int pos = pos_col_aff;
+    for (int moves = floorDiv(target, n) - floorDiv(target - i, n); moves > 0; --moves)
+      pos = pos == 0 ? raw_w : pos - 1;
+    drawSpectreAt(k, gate, origin, pos);
+  }
+  last_col_drawn[gate] = target;
+}
+
+}  // namespace
 
 int displayData(int c, int gate, DrawPoint origin) {
   setPaletteSpectre(0);

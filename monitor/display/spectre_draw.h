@@ -15,6 +15,8 @@ int getNumColEndPage(int c);
 // event window when neither acquisition nor replay runs, else the next live
 // column. A widget that belongs to no gate in use is left undrawn.
 void rawDrawSpectre(PtWidget_t* widget, PhTile_t* damage);
+// Draw function of the preview panes' spectrum widgets: they show nothing.
+void rawDrawSpectrePrev(PtWidget_t* widget, PhTile_t* damage);
 // One live column of the gate at the sweep position of its spectrum widget.
 void drawSpectre(int c, int gate);
 // Damages the spectrum widget of every gate in use (and the M-mode widgets

@@ -2,6 +2,8 @@
 // draws, and which of live column, frozen page and event window it shows.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/display/recording_sink.h"
 #include "common/display/spectre_image.h"
 #include "common/records/device_options.h"
@@ -133,6 +135,32 @@ TEST_F(SpectreWidgets, EachPulseDrawsOneColumnPerGateInUse) {
   EXPECT_EQ(images[3].x1, canvasOf(0).ul.x + 1);
   EXPECT_EQ(images[6].x1, canvasOf(0).ul.x + 2);
   EXPECT_EQ(pos_col_aff, 3);
+}
+
+TEST_F(SpectreWidgets, ColumnsOfPulsesDrawnLateAreAllDrawnWhereTheyBelong) {
+  fftStarted = 1;
+  display::ScopedDrawSink scoped(sink);
+  // After the first pulse the window is drawn at every third pulse only.
+  for (int c = 0; c < 10; ++c) {
+    num_col_aff_acq = c;
+    drawSpectreAcq();
+    if (c % 3 == 0) PtFlush();
+  }
+  auto images = sink.images();
+  ASSERT_EQ(images.size(), 3u + 9u * 3u);
+  images.erase(images.begin(), images.begin() + 3);
+  // Per gate every column once, at the pixel it has when each pulse is drawn
+  // at once: gate 0 at c, the gates drawn after it one pixel on.
+  // Each flush draws gate 0's three columns, then gate 1's, then gate 2's.
+  const int x0 = canvasOf(0).ul.x;
+  std::vector<int> gate0, gate1;
+  for (size_t i = 0; i < images.size(); i += 9) {
+    for (size_t j = 0; j < 3; ++j) gate0.push_back(images[i + j].x1 - x0);
+    for (size_t j = 3; j < 6; ++j) gate1.push_back(images[i + j].x1 - x0);
+  }
+  EXPECT_EQ(gate0, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(gate1, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(pos_col_aff, 10);
 }
 
 }  // namespace
