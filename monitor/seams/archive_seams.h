@@ -4,8 +4,20 @@
 #include <cstdint>
 #include <cstdio>
 
-void saveCurrentMonitoringInFile();
-int readArchiveMonitoring(FILE* file);
+#include "monitor/archive/config_preset.h"
+#include "monitor/archive/monitoring_archive.h"
+
 
 extern char pathname_exam[101];  // archive directory
 extern char file_name[51];       // archive name
+extern char file_name_monit[21];     // name the monitoring was last saved under
+extern char file_name_snapshot[21];  // name the snapshot was last saved under
+extern int flag_preview;             // 1 while the preview window is open
+
+// The preview page widget (null until the preview window exists) and the
+// return to the monitoring window after an off-screen preview.
+struct PtWidget_t* previewPageWidget();
+void goBackToWinMonitoring();
+void showModeLigneBaseHS();
+void setSnapshotBackColor(int white);
+extern int white_background;

@@ -1,0 +1,212 @@
+#include "monitor/archive/monitoring_archive.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "common/archive/letter.h"
+#include "common/records/device_options.h"
+#include "common/tests/temp_root.h"
+#include "monitor/emboli/event_list.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/intake/intake_state.h"
+#include "monitor/recording/buffer_files.h"
+#include "monitor/seams/archive_seams.h"
+#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/seams/trend_array_seams.h"
+#include "monitor/seams/window_layout_seams.h"
+
+namespace {
+
+class MonitoringArchiveTest : public TempRootTest {
+ protected:
+  void SetUp() override {
+    TempRootTest::SetUp();
+    std::strcpy(pathname_exam, "/home/ArchiveExam");
+    std::filesystem::create_directories(dev("/home/ArchiveExam/rep_saveMonitoring"));
+    transfertDefaultDopp();
+    num_config = 1;
+    loadDefaultParameters(1);
+    std::strcpy(CurrentPatient.Name, "Martin");
+    std::strcpy(CurrentPatient.FirstName, "Anne");
+    std::strcpy(CurrentUser.Name, "Durand");
+    file_mode = 1;
+    file_name[0] = 0;
+    flag_monitoring_saved = 0;
+    fftStarted = 0;
+    flag_record_full_spectre = 0;
+    mode_module_Q7 = 0;
+    clearEventList();
+    fillTrends(600);
+    nb_col_env = 600 * 200;
+    nb_buffer_file = 1;
+    real_time_start = 93000;
+    writeBytes(dev("/home/ArchiveExam/rep_saveMonitoring/buffCalcul0"), "half ring");
+  }
+  void TearDown() override {
+    clearEventList();
+    freeLetter();
+    TempRootTest::TearDown();
+  }
+  static void fillTrends(int seconds) {
+    trend_time = seconds;
+    for (int k = 0; k < 4; ++k)
+      for (int t = 0; t < seconds; ++t) tab_trend[k][t] = float(k * 100000 + t);
+    for (int t = 0; t < seconds; ++t) tab_embole[t] = uint32_t(t / 60);
+  }
+  static int readBack(const std::string& path) {
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return -2;
+    int r = readArchiveMonitoring(f);
+    fclose(f);
+    return r;
+  }
+};
+
+TEST_F(MonitoringArchiveTest, SavedRecordingMovesItsFilesEntersTheIndexAndReadsBack) {
+  EventRecord* e = createNewEvent();
+  e->type = EVENT_MARKER;
+  e->time = 4000;
+  e->detail = allocEventDetail();
+  std::strcpy(static_cast<EventDetail*>(e->detail)->marker.label, "cough");
+  tab_event[nb_event++] = e;
+  writeBytes(dev("/home/ArchiveExam/rep_saveMonitoring/buffEvent0"), "event window");
+  ASSERT_EQ(saveMonitoring(ARCHIVE_TYPE_MONITORING), 1);
+  const std::string name = file_name_monit;
+  EXPECT_EQ(name.rfind("monit", 0), 0u);
+  EXPECT_EQ(file_mode, 2);
+  EXPECT_EQ(std::string(file_name), name);
+  EXPECT_TRUE(std::filesystem::exists(dev("/home/ArchiveExam/rep_" + name + "/buffCalcul0")));
+  EXPECT_FALSE(std::filesystem::exists(dev("/home/ArchiveExam/rep_saveMonitoring/buffCalcul0")));
+  std::string dump = run("db5.3_dump -p '" + dev("/home/config/patient.db") + "' 2>&1");
+  EXPECT_NE(dump.find(name), std::string::npos) << dump;
+  auto count = [&](const std::string& text) {
+    size_t n = 0;
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) ++n;
+    return n;
+  };
+  const size_t once = count(dump);
+
+  // Saved again after a change: same name, rewritten, one index entry.
+  flag_monitoring_saved = 1;
+  ASSERT_EQ(saveMonitoring(ARCHIVE_TYPE_MONITORING), 1);
+  EXPECT_EQ(std::string(file_name_monit), name);
+  dump = run("db5.3_dump -p '" + dev("/home/config/patient.db") + "' 2>&1");
+  EXPECT_EQ(count(dump), once) << dump;
+
+  fillTrends(3);
+  clearEventList();
+  ASSERT_EQ(readBack(dev("/home/ArchiveExam/" + name)), 0);
+  EXPECT_EQ(trend_time.load(), 600);
+  EXPECT_EQ(tab_trend[2][599], 200599.0f);
+  EXPECT_EQ(tab_embole[599], 9u);
+  ASSERT_EQ(nb_event, 1);
+  EXPECT_STREQ(static_cast<EventDetail*>(tab_event[0]->detail)->marker.label, "cough");
+  EXPECT_EQ(file_mode, 2);
+  EXPECT_EQ(real_time_start, 93000);
+  EXPECT_STREQ(CurrentPatient.fileExam, name.c_str());
+}
+
+TEST_F(MonitoringArchiveTest, FailedSaveLeavesFilesNamesAndModeAsTheyWere) {
+  // The archive's final name is taken by a folder: the file cannot be put in place.
+  flag_monitoring_saved = 1;
+  std::strcpy(file_name_monit, "monit_busy");
+  std::filesystem::create_directories(dev("/home/ArchiveExam/monit_busy/x"));
+  EXPECT_EQ(saveMonitoring(ARCHIVE_TYPE_MONITORING), -1);
+  EXPECT_EQ(file_mode, 1);
+  EXPECT_STREQ(file_name, "");
+  EXPECT_TRUE(std::filesystem::exists(dev("/home/ArchiveExam/rep_saveMonitoring/buffCalcul0")));
+  EXPECT_FALSE(std::filesystem::exists(dev("/home/ArchiveExam/rep_monit_busy")));
+}
+
+TEST_F(MonitoringArchiveTest, KillDuringRestoreRewriteLeavesAReadableRestore) {
+  fillTrends(21600);
+  ASSERT_EQ(saveCurrentMonitoringInFile(), 0);
+  const std::string restore = dev("/home/ArchiveExam/saveMonitoring");
+  for (int delay_us : {200, 1500, 5000, 20000}) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      for (;;) saveCurrentMonitoringInFile();
+    }
+    usleep(delay_us);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    fillTrends(1);
+    EXPECT_EQ(readBack(restore), 0) << "killed after " << delay_us << " us";
+    EXPECT_EQ(trend_time.load(), 21600);
+    fillTrends(21600);
+  }
+  // No half-written temporary file is taken for the restore.
+  EXPECT_EQ(readBytes(restore).size(), std::filesystem::file_size(restore));
+}
+
+TEST_F(MonitoringArchiveTest, FullDiskDuringRestoreRewriteIsReportedAndRecordingGoesOn) {
+  ASSERT_EQ(saveCurrentMonitoringInFile(), 0);
+  const std::string restore = dev("/home/ArchiveExam/saveMonitoring");
+  const std::string before = readBytes(restore);
+  pid_t pid = fork();
+  if (pid == 0) {
+    // The disk holds no more than 64 KiB of any file: the rewrite fails.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{64 * 1024, 64 * 1024};
+    setrlimit(RLIMIT_FSIZE, &lim);
+    fillTrends(21600);
+    int r = saveCurrentMonitoringInFile();
+    _exit(r == -1 ? 0 : 1);  // still running, with the failure reported
+  }
+  int status = -1;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(readBytes(restore), before);
+}
+
+TEST_F(MonitoringArchiveTest, RestoreArchiveHasNoPreviewNoDirectoryNoIndexEntry) {
+  ASSERT_EQ(saveCurrentMonitoringInFile(), 0);
+  EXPECT_FALSE(std::filesystem::exists(dev("/home/config/patient.db")));
+  EXPECT_TRUE(std::filesystem::exists(dev("/home/ArchiveExam/rep_saveMonitoring/buffCalcul0")));
+  EXPECT_EQ(file_mode, 1);
+}
+
+TEST_F(MonitoringArchiveTest, NamesFollowTheOpenArchive) {
+  struct Case {
+    int mode;
+    const char* open;
+    int saved, type;
+    const char* expected;  // nullptr: a new time-stamped name
+  } cases[] = {
+      {2, "saveMonitoring", 0, 2, nullptr},
+      {2, "monit_a", 0, 2, "monit_a"},
+      {3, "event_b", 0, 3, "event_b"},
+      {0, "", 1, 2, "monit_last"},
+      {1, "", 0, 2, nullptr},
+  };
+  std::strcpy(file_name_monit, "monit_last");
+  for (const Case& c : cases) {
+    file_mode = c.mode;
+    std::strcpy(file_name, c.open);
+    flag_monitoring_saved = c.saved;
+    char* name = getNameArchiveMonitoring(c.type);
+    if (c.expected)
+      EXPECT_STREQ(name, c.expected);
+    else
+      EXPECT_EQ(std::string(name).rfind(c.type == 3 ? "event" : "monit", 0), 0u) << name;
+    EXPECT_EQ(flag_new_name_dbase, 1);
+    free(name);
+  }
+}
+
+TEST_F(MonitoringArchiveTest, CopyFileCopiesFilesAndFolders) {
+  writeBytes(dev("/tmp/a"), "frame");
+  EXPECT_EQ(copyFile("/tmp/a", "/tmp/b"), 0);
+  EXPECT_EQ(readBytes(dev("/tmp/b")), "frame");
+  EXPECT_EQ(copyFile("/home/ArchiveExam/rep_saveMonitoring", "/tmp/rep"), 0);
+  EXPECT_TRUE(std::filesystem::exists(dev("/tmp/rep/buffCalcul0")));
+  EXPECT_EQ(copyFile("/tmp/missing", "/tmp/c"), -1);
+}
+
+}  // namespace
