@@ -34,4 +34,3 @@ void stopSoundTrack() {}
 
 void initWinPresentation() {}
 
-int readWinArchiveCfg() { return 0; }

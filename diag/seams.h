@@ -47,5 +47,3 @@ void stopSoundTrack();
 // Review window contents.
 void initWinPresentation();
 
-// Local, removable and network archive paths ("/home/config/winarchive.cfg").
-int readWinArchiveCfg();

@@ -12,6 +12,7 @@
 #include "common/processing/peaks.h"
 #include "common/records/device_options.h"
 #include "common/records/fiche_patient.h"
+#include "devlib/archive_paths.h"
 #include "devlib/board_pci.h"
 #include "devlib/board_tables.h"
 #include "devlib/keyboard_serial.h"
