@@ -1,4 +1,5 @@
-// Archive benchmarks: the exam index of a device holding 10,000 examinations
+// Archive benchmarks: save and reload of a 6-hour monitoring archive with
+// 1000 events (written whole and synced), and the exam index of a device holding 10,000 examinations
 // (one save = open the index, delete the old entries, add the card, close).
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "common/archive/archive_file.h"
+#include "common/archive/atomic_file.h"
 #include "common/examdb/patient_db.h"
 #include "common/records/fiche_patient.h"
 #include "platform/devroot.h"
@@ -90,6 +93,60 @@ void BM_ExamIndexAdd10000(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kExams);
 }
 BENCHMARK(BM_ExamIndexAdd10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+namespace {
+
+// A recording of 6 hours: four trend curves and the emboli trend at one
+// value a second, 1000 events.
+ArchiveMonitoring sixHourArchive() {
+  ArchiveMonitoring a;
+  snprintf(a.patient.fileExam, sizeof a.patient.fileExam, "monit261212_101500");
+  a.mode = CONFIG_MODE_CURRENT_LAYOUT | CONFIG_MODE_MONITORING;
+  a.config.mode_widget = 1;
+  a.config.num_config = 1;
+  ParamMonitoring& p = a.monitoring;
+  p.nb_col_env = 4320000;
+  for (auto& curve : p.tab_trend) {
+    curve.resize(kMaxTrendSeconds);
+    for (int t = 0; t < kMaxTrendSeconds; ++t) curve[size_t(t)] = float(t % 300);
+  }
+  p.tab_embole.resize(kMaxTrendSeconds);
+  p.events.resize(kMaxArchiveEvents);
+  for (int i = 0; i < kMaxArchiveEvents; ++i) {
+    p.events[size_t(i)].type = uint32_t(i % 4);
+    p.events[size_t(i)].time = i * 4000;
+    p.events[size_t(i)].number = uint32_t(i);
+  }
+  return a;
+}
+
+void BM_ArchiveSaveAndReload6Hours(benchmark::State& state) {
+  char tmpl[] = "/tmp/tcd_bench_archive_XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  std::string path = dir + "/monit261212_101500";
+  const ArchiveMonitoring archive = sixHourArchive();
+  for (auto _ : state) {
+    AtomicFile out(path);
+    if (!out.open() || writeArchiveFile(out.stream(), archive, nullptr) != 0 || !out.commit()) {
+      state.SkipWithError("save failed");
+      break;
+    }
+    FILE* in = fopen(path.c_str(), "rb");
+    ArchiveMonitoring back;
+    int r = readArchiveFile(in, &back);
+    fclose(in);
+    if (r != 0 || back.monitoring.events.size() != size_t(kMaxArchiveEvents)) {
+      state.SkipWithError("reload failed");
+      break;
+    }
+    benchmark::DoNotOptimize(back.monitoring.tab_trend[3].back());
+  }
+  state.SetItemsProcessed(state.iterations());
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ArchiveSaveAndReload6Hours)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -33,6 +33,7 @@
 #include "monitor/seams/window_layout_seams.h"
 #include "platform/devroot.h"
 #include "platform/gui/pg_draw.h"
+#include "platform/gui/pt_loop.h"
 #include "platform/proc/pt_spawn.h"
 
 int flag_new_name_dbase = 0;
@@ -332,6 +333,29 @@ int readArchiveMonitoring(FILE* file) {
   name_config[sizeof a.name_config] = '\0';
   if (!(mode_record_event != 0 && a.twoBytes[0] == 0)) std::strcpy(name_config, "---");
   return 0;
+}
+
+int saveImageSnapshot() {
+  // The monitoring window's working area, below its title bar.
+  const PhRect_t rect{{0, 19}, {1021, 727}};
+  size_ImgSnapshot = uint32_t(PgReadScreenSize(&rect));
+  void* block = PgShmemCreate(size_ImgSnapshot, nullptr);
+  if (!block) {
+    // Without a picture the snapshot keeps the previous one; the program goes on.
+    printf("Error PgShmemCreate ! Cannot allocate memery size_ImgSnapshot\n");
+    return -1;
+  }
+  PhImage_t* screen = PgReadScreen(&rect, block);
+  PhImage_t* copy = screen ? PiDuplicateImage(screen, 0) : nullptr;
+  PgShmemDestroy(block);
+  if (!copy) return -1;
+  copy->flags = char(Ph_RELEASE_IMAGE | Ph_RELEASE_PALETTE);
+  if (ImgSnapshot) {
+    PhReleaseImage(ImgSnapshot);
+    free(ImgSnapshot);
+  }
+  ImgSnapshot = copy;
+  return 1;
 }
 
 int copyFile(const char* source, const char* destination) {

@@ -37,6 +37,10 @@ int saveCurrentMonitoringInFile();
 // Reads an archive into the globals; 0, or 1 when it is malformed.
 int readArchiveMonitoring(FILE* file);
 
+// Captures the monitoring window's working area as ImgSnapshot; 1, or -1
+// when no memory is left for it (the previous snapshot stays).
+int saveImageSnapshot();
+
 // Runs "/bin/cp -f" (-Rf for a folder) and waits; its exit status, or -1
 // when the source does not exist.
 int copyFile(const char* source, const char* destination);

@@ -19,6 +19,7 @@
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/seams/trend_array_seams.h"
 #include "monitor/seams/window_layout_seams.h"
+#include "platform/gui/photon.h"
 
 namespace {
 
@@ -198,6 +199,28 @@ TEST_F(MonitoringArchiveTest, NamesFollowTheOpenArchive) {
     EXPECT_EQ(flag_new_name_dbase, 1);
     free(name);
   }
+}
+
+TEST_F(MonitoringArchiveTest, SnapshotArchiveKeepsTheScreenPicture) {
+  setenv("TCD_HEADLESS", "1", 1);
+  PtInit(nullptr);
+  ASSERT_EQ(saveImageSnapshot(), 1);
+  ASSERT_NE(ImgSnapshot, nullptr);
+  EXPECT_EQ(ImgSnapshot->size.w, 1022);
+  EXPECT_EQ(ImgSnapshot->size.h, 709);
+  std::vector<char> pixels(ImgSnapshot->image, ImgSnapshot->image + size_t(ImgSnapshot->bpl) * 709);
+  current_time_monit = 101010;
+  ASSERT_EQ(saveMonitoring(ARCHIVE_TYPE_SNAPSHOT), 1);
+  const std::string name = file_name_snapshot;
+  EXPECT_EQ(name.rfind("event", 0), 0u);
+  EXPECT_FALSE(std::filesystem::exists(dev("/home/ArchiveExam/rep_" + name)));
+  current_time_monit = 0;
+  ASSERT_EQ(readBack(dev("/home/ArchiveExam/" + name)), 0);
+  EXPECT_EQ(file_mode, 3);
+  EXPECT_EQ(current_time_monit, 101010);
+  ASSERT_NE(ImgSnapshot, nullptr);
+  EXPECT_EQ(ImgSnapshot->size.w, 1022);
+  EXPECT_EQ(std::memcmp(ImgSnapshot->image, pixels.data(), pixels.size()), 0);
 }
 
 TEST_F(MonitoringArchiveTest, CopyFileCopiesFilesAndFolders) {
