@@ -4,6 +4,7 @@
 // the setup), >k (contralateral partner is vessel k).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -144,7 +145,15 @@ const ListCase kCases[] = {
     {"pairing compares whole names", "MCA/R MCA+/L", Op::Pair, 0, "", "MCA/R MCA+/L"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Lists, VesselListTest, ::testing::ValuesIn(kCases));
+// Named from the case's text: the default name prints the case's bytes
+// (pointers included), which changes from build to build.
+std::string caseName(const ::testing::TestParamInfo<ListCase>& info) {
+  std::string name = std::to_string(info.index) + "_";
+  for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, VesselListTest, ::testing::ValuesIn(kCases), caseName);
 
 TEST(VesselQueries, OnTheArchiveWhenSet) {
   Exam live, archive;
