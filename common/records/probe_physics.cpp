@@ -80,78 +80,59 @@ int getFiltreValue(int resolution, int modeHS) {
   return modeHS == 1 ? 0 : 1;
 }
 
+namespace {
+
+// The fields the gate record and its stored form have in common, copied the
+// same way in both directions.
+template <typename To, typename From>
+void copyStoredFields(To& to, const From& from) {
+  to.power = from.power;
+  to.depth = from.depth;
+  to.gate = from.gate;
+  to.probeCode = from.probeCode;
+  to.probeType = from.probeType;
+  to.gateNumber = from.gateNumber;
+  to.linkable = from.linkable;
+  to.baseline = from.baseline;
+  to.speed = from.speed;
+  to.diameter = from.diameter;
+  to.resolution = from.resolution;
+  to.courbe = from.courbe;
+  to.modeHS = from.modeHS;
+  to.sound = from.sound;
+  to.modeEmbole = from.modeEmbole;
+  to.gain = from.gain;
+  to.filter = from.filter;
+  to.recordRevision = from.recordRevision;
+  to.speedSlider = from.speedSlider;
+  to.speedSlider2 = from.speedSlider2;
+  to.signe = from.signe;
+  to.scaleUnit = from.scaleUnit;
+  to.signMode = from.signMode;
+  to.angle = from.angle;
+  to.probeIndex = from.probeIndex;
+  to.depthGated = from.depthGated;
+  to.gap = from.gap;
+  to.side = from.side;
+  // Zero-terminated within the 48 stored bytes: at most 47 characters either way.
+  static_assert(sizeof from.vesselName >= 48 && sizeof to.vesselName >= 48);
+  std::memcpy(to.vesselName, from.vesselName, strnlen(from.vesselName, 47));
+  static_assert(sizeof to.indexChoice == sizeof from.indexChoice);
+  std::memcpy(to.indexChoice, from.indexChoice, sizeof to.indexChoice);
+}
+
+}  // namespace
+
 int fillStructSondeArchive(StructSondeArchive* out, const DoppGate* in) {
   StructSondeArchive s{};
-  s.power = in->power;
-  s.depth = in->depth;
-  s.gate = in->gate;
-  s.probeCode = in->probeCode;
-  s.probeType = in->probeType;
-  s.gateNumber = in->gateNumber;
-  s.linkable = in->linkable;
-  s.baseline = in->baseline;
-  s.speed = in->speed;
-  s.diameter = in->diameter;
-  s.resolution = in->resolution;
-  s.courbe = in->courbe;
-  s.modeHS = in->modeHS;
-  s.sound = in->sound;
-  s.modeEmbole = in->modeEmbole;
-  s.gain = in->gain;
-  s.filter = in->filter;
-  s.recordRevision = in->recordRevision;
-  s.speedSlider = in->speedSlider;
-  s.speedSlider2 = in->speedSlider2;
-  s.signe = in->signe;
-  s.scaleUnit = in->scaleUnit;
-  s.signMode = in->signMode;
-  s.angle = in->angle;
-  s.probeIndex = in->probeIndex;
-  s.depthGated = in->depthGated;
-  s.gap = in->gap;
-  s.side = in->side;
-  // Zero-terminated within the 48 stored bytes.
-  size_t n = strnlen(in->vesselName, sizeof s.vesselName - 1);
-  std::memcpy(s.vesselName, in->vesselName, n);
-  std::memcpy(s.indexChoice, in->indexChoice, sizeof s.indexChoice);
+  copyStoredFields(s, *in);
   *out = s;
   return 1;
 }
 
 int fillStructSondeProg(DoppGate* out, const StructSondeArchive* in) {
   DoppGate g{};
-  g.power = in->power;
-  g.depth = in->depth;
-  g.gate = in->gate;
-  g.probeCode = in->probeCode;
-  g.probeType = in->probeType;
-  g.gateNumber = in->gateNumber;
-  g.linkable = in->linkable;
-  g.baseline = in->baseline;
-  g.speed = in->speed;
-  g.diameter = in->diameter;
-  g.resolution = in->resolution;
-  g.courbe = in->courbe;
-  g.modeHS = in->modeHS;
-  g.sound = in->sound;
-  g.modeEmbole = in->modeEmbole;
-  g.gain = in->gain;
-  g.filter = in->filter;
-  g.recordRevision = in->recordRevision;
-  g.speedSlider = in->speedSlider;
-  g.speedSlider2 = in->speedSlider2;
-  g.signe = in->signe;
-  g.scaleUnit = in->scaleUnit;
-  g.signMode = in->signMode;
-  g.angle = in->angle;
-  g.probeIndex = in->probeIndex;
-  g.depthGated = in->depthGated;
-  g.gap = in->gap;
-  g.side = in->side;
-  // A stored name may fill all 48 bytes: keep at most 47 characters.
-  size_t n = strnlen(in->vesselName, sizeof in->vesselName - 1);
-  std::memcpy(g.vesselName, in->vesselName, n);
-  std::memcpy(g.indexChoice, in->indexChoice, sizeof g.indexChoice);
+  copyStoredFields(g, *in);
   g.freqCode = uint8_t(normalizedCode(in->probeCode));
   g.frequency = getRealProbeFrequency(g.freqCode);
   g.coefPtMM = float(getCoefPtMM(g.freqCode));
