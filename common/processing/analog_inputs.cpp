@@ -57,24 +57,9 @@ float convertInputUnit(int16_t raw, int k, const AnalogInputIndices& a) {
 float RF_CalculeInput(const float* calculInput) { return calculInput[5]; }
 
 float calculInputIndice(StructIndice& e, const float* calculInput, const IndexFilter& f) {
+  // The entry's own clamp range (set from its slot), and smoothing always.
   uint8_t valid = 1;
-  auto clamp = [&](float v) {
-    if (v > e.clampMax) {
-      v = e.clampMax;
-      valid = 0;
-    }
-    if (v < e.clampMin) {
-      v = e.clampMin;
-      valid = 0;
-    }
-    return v;
-  };
-  float x = clamp(RF_CalculeInput(calculInput));
-  e.value = x;
-  const float y = f.f1 * x + f.f2 * e.filterY1 + f.f3 * e.filterY2;
-  e.filterY2 = e.filterY1;
-  e.filterY1 = y;
-  x = clamp(y);
+  const float x = clampSmoothIndex(e, RF_CalculeInput(calculInput), e.clampMin, e.clampMax, true, f, valid);
   e.value = x;
   e.valid = valid;
   return x;

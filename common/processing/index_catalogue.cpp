@@ -198,34 +198,39 @@ float indexFormula(int r, const CalculIndice& in, const ParamTO& to) {
   return kFormulas[r](in, to);
 }
 
-float calculeindice(StructIndice& e, const CalculIndice& in, const IndexFilter& f, const ParamTO& to) {
-  if (e.id < 0 || e.id >= kNbIndices) {  // not a catalogue entry: nothing to compute
-    e.valid = 0;
-    return e.value;
-  }
-  const StructIndice& cat = TabIndiceSRC[e.id];
-  float x = indexFormula(e.id, in, to);
-  uint8_t valid = 1;
+float clampSmoothIndex(StructIndice& e, float x, float lo, float hi, bool smooth, const IndexFilter& f,
+                       uint8_t& valid) {
   auto clamp = [&](float v) {
-    if (v > cat.clampMax) {
-      v = cat.clampMax;
+    if (v > hi) {
+      v = hi;
       valid = 0;
     }
-    if (v < cat.clampMin) {
-      v = cat.clampMin;
+    if (v < lo) {
+      v = lo;
       valid = 0;
     }
     return v;
   };
   x = clamp(x);
   e.value = x;
-  if (cat.filterY1 != 0.0f) {
+  if (smooth) {
     const float y = f.f1 * x + f.f2 * e.filterY1 + f.f3 * e.filterY2;
     e.filterY2 = e.filterY1;
     e.filterY1 = y;
     x = y;
   }
-  x = clamp(x);
+  return clamp(x);
+}
+
+float calculeindice(StructIndice& e, const CalculIndice& in, const IndexFilter& f, const ParamTO& to) {
+  if (e.id < 0 || e.id >= kNbIndices) {  // not a catalogue entry: nothing to compute
+    e.valid = 0;
+    return e.value;
+  }
+  const StructIndice& cat = TabIndiceSRC[e.id];
+  uint8_t valid = 1;
+  float x = clampSmoothIndex(e, indexFormula(e.id, in, to), cat.clampMin, cat.clampMax, cat.filterY1 != 0.0f, f,
+                             valid);
   if (in.noBeat && e.needsBeat) valid = 0;
   e.value = x;
   e.valid = valid;

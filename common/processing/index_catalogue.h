@@ -83,6 +83,12 @@ extern const StructIndice TabIndiceSRC[kNbIndices];
 // The formula of catalogue row `row` (rows 1 and 19 share theirs).
 float indexFormula(int row, const CalculIndice& in, const ParamTO& to);
 
+// The common tail of every index evaluation: clamp x to [lo, hi], store it,
+// smooth it with the entry's filter state when `smooth`, clamp again. Returns
+// the result; `valid` is cleared when either clamp bit.
+float clampSmoothIndex(StructIndice& e, float x, float lo, float hi, bool smooth, const IndexFilter& f,
+                       uint8_t& valid);
+
 // Evaluates entry `e` with inputs `in`: formula, clamp to the catalogue
 // row's range, smoothing, clamp again, beat validity. Returns the value.
 float calculeindice(StructIndice& e, const CalculIndice& in, const IndexFilter& f, const ParamTO& to);
