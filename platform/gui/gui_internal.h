@@ -163,6 +163,8 @@ DrawState& ds();
 void beginDraw(cairo_surface_t* target, int tx, int ty, const PhRect_t& clip, PtWidget_t* window,
                PhPoint_t target_origin);
 void endDraw();
+// Closes direct drawing in progress (outside a draw pass), keeping its pixels.
+void endDirectDraw();
 void setCairoClip();
 // Marks pixels changed by direct drawing (target pixels) for the screen.
 void directDamage(const PhRect_t& r);

@@ -210,15 +210,8 @@ cairo_surface_t* renderWidgetImage(PtWidget_t* w) {
 }
 
 void renderWindows() {
-  auto& d = ds();
   // Direct drawing in progress is closed first so its pixels are kept.
-  if (d.direct && d.cr) {
-    cairo_destroy(d.cr);
-    d.cr = nullptr;
-    d.target = nullptr;
-    d.direct = false;
-    clipStack().clear();
-  }
+  endDirectDraw();
   // Scratch lists that keep their storage from one frame to the next, so a
   // frame allocates nothing; a nested render (from a draw function) gets its own.
   static thread_local std::vector<PtWidget_t*> windowsScratch;

@@ -89,6 +89,17 @@ void endDraw() {
   std::copy(palette, palette + 256, d.palette);
 }
 
+void endDirectDraw() {
+  auto& d = ds();
+  if (d.direct && d.cr) {
+    cairo_destroy(d.cr);
+    d.cr = nullptr;
+    d.target = nullptr;
+    d.direct = false;
+    clipStack().clear();
+  }
+}
+
 namespace {
 
 // Drawing outside a draw pass goes to the window that the program made the
@@ -422,13 +433,7 @@ int PtClipRemove() {
 int PgFlush() {
   auto& d = ds();
   if (d.cr) cairo_surface_flush(d.target);
-  if (d.direct && d.cr) {
-    cairo_destroy(d.cr);
-    d.cr = nullptr;
-    d.target = nullptr;
-    d.direct = false;
-    clipStack().clear();
-  }
+  endDirectDraw();
   composeScreen();
   return 0;
 }

@@ -738,28 +738,25 @@ int PtWidgetToBack(PtWidget_t* w) {
   damageWidget(w);
   return 0;
 }
-int PtWindowToFront(PtWidget_t* w) {
+namespace {
+
+// Moves a window to the top (front) or the bottom of the window stack.
+int restackWindow(PtWidget_t* w, bool front) {
   w = windowOf(w);
   if (!w) return -1;
   auto& wins = reg().windows;
   auto it = std::find(wins.begin(), wins.end(), w);
   if (it == wins.end()) return -1;
   wins.erase(it);
-  wins.push_back(w);
+  wins.insert(front ? wins.end() : wins.begin(), w);
   composeScreen();
   return 0;
 }
-int PtWindowToBack(PtWidget_t* w) {
-  w = windowOf(w);
-  if (!w) return -1;
-  auto& wins = reg().windows;
-  auto it = std::find(wins.begin(), wins.end(), w);
-  if (it == wins.end()) return -1;
-  wins.erase(it);
-  wins.insert(wins.begin(), w);
-  composeScreen();
-  return 0;
-}
+
+}  // namespace
+
+int PtWindowToFront(PtWidget_t* w) { return restackWindow(w, true); }
+int PtWindowToBack(PtWidget_t* w) { return restackWindow(w, false); }
 int PtWindowFocus(PtWidget_t* w) { return PtWindowToFront(w); }
 
 PtWidget_t* PtWidgetFocused() {
