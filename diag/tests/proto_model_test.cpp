@@ -28,6 +28,10 @@ struct ListCase {
   int current_after = 0;
 };
 
+// gtest prints each case in the test list (and so in the CTest names): its
+// text, not its bytes, which hold pointers.
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.what; }
+
 int sideCode(char c) { return c == 'R' ? SIDE_RIGHT : c == 'L' ? SIDE_LEFT : SIDE_NONE; }
 
 std::vector<std::string> tokens(const char* list) {
