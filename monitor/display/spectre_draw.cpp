@@ -18,6 +18,7 @@
 #include "monitor/intake/intake_state.h"
 #include "monitor/intake/rings.h"
 #include "monitor/recording/buffer_files.h"
+#include "monitor/recording/event_navigation.h"
 #include "monitor/seams/display_path_seams.h"
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/seams/parameter_label_seams.h"

@@ -4,7 +4,7 @@
 #include "monitor/emboli/event_list.h"
 #include "monitor/emboli/monitor_emboli.h"
 #include "monitor/seams/emboli_seams.h"
-#include "monitor/seams/recording_seams.h"
+#include "monitor/recording/event_navigation.h"
 
 int nb_embole_max = 20;
 int emb_scale_max = 50;

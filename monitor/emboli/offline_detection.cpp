@@ -16,7 +16,7 @@
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/seams/archive_seams.h"
 #include "monitor/seams/emboli_seams.h"
-#include "monitor/seams/recording_seams.h"
+#include "monitor/recording/event_navigation.h"
 #include "monitor/seams/gate_processing_seams.h"
 #include "platform/devroot.h"
 

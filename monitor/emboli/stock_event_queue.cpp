@@ -9,7 +9,8 @@
 #include "monitor/intake/rings.h"
 #include "monitor/display/pane_layout.h"
 #include "monitor/seams/gate_processing_seams.h"
-#include "monitor/seams/recording_seams.h"
+#include "monitor/recording/buffer_files.h"
+#include "monitor/recording/event_navigation.h"
 #include "platform/kernel/channel.h"
 
 TransportEvent* p_stock_evt_debut = nullptr;

@@ -21,6 +21,7 @@
 #include "monitor/gates/resolution.h"
 #include "monitor/intake/intake_state.h"
 #include "monitor/intake/rings.h"
+#include "monitor/recording/recording_control.h"
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/seams/parameter_label_seams.h"
 #include "monitor/seams/window_state_seams.h"

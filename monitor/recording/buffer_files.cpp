@@ -22,6 +22,7 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
 #include "monitor/intake/intake_state.h"
+#include "monitor/emboli/stock_event_queue.h"
 #include "monitor/intake/rings.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/recording_alerts.h"
@@ -446,6 +447,10 @@ int saveBufferEventWindow(int column, int number, int last) {
       *pTab_event_sound_track[u * kEventWindowLength + i] = *tab_sound_track[u * kRingLength + row(i)];
     }
   return saveBufferEventInFile(number);
+}
+
+void saveBufferEvent(TransportEvent* event, int last) {
+  if (event) saveBufferEventWindow(int(event->column), int(event->sequence), last);
 }
 
 int saveBufferEventInFile(int k) {

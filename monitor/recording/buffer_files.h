@@ -47,6 +47,9 @@ int saveBufferOrderInFile();
 // the event store and writes "buffEvent<number>"; `last` is the last column
 // received. 1 or -1.
 int saveBufferEventWindow(int column, int number, int last);
+// The window of an event taken from the stock queue (pulse -6).
+struct TransportEvent;
+void saveBufferEvent(TransportEvent* event, int last);
 // Writes "buffEvent<k>" from the event store.
 int saveBufferEventInFile(int k);
 

@@ -3,7 +3,6 @@
 int fftTimerStarted = 0;
 int flag_window = 0;
 
-void showModeEvent() {}
 int displayDataModeM(int c, int, display::DrawPoint) { return c; }
 void displayDataEventModeM(int, int, display::DrawPoint) {}
 void traceMarkerAudiogramme(display::DrawPoint) {}

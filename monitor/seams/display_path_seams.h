@@ -16,8 +16,6 @@ extern int fftTimerStarted;
 // 1 while a dialog holds the monitoring window: live drawing is suspended.
 extern int flag_window;
 
-// Captions of the event display mode.
-void showModeEvent();
 // M-mode pages of a unit.
 int displayDataModeM(int c, int unit, display::DrawPoint origin);
 void displayDataEventModeM(int c, int unit, display::DrawPoint origin);

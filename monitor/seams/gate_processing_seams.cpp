@@ -21,4 +21,3 @@ void initParamTrend() {
   clearStockEvents();
   clearEventList();
 }
-int getTimeExam() { return 0; }

@@ -8,7 +8,7 @@
 #include "monitor/processing/monitor_processing.h"
 
 void initParamTrend();
-int getTimeExam();
+
 
 extern int num_filter;          // index smoothing filter
 extern float max_correl[4];

@@ -4,7 +4,6 @@ int pos_col_aff_modeM = 0;
 int flag_audiogramme = 0;
 
 void showAlarmState() {}
-void showModeMonitoring() {}
 int moveHorizontalCursorInOut(int) { return 0; }
 void showModuleAudiogramme(int) {}
 void damageModeMWidget(int) {}

@@ -5,7 +5,6 @@
 #pragma once
 
 void showAlarmState();
-void showModeMonitoring();
 int moveHorizontalCursorInOut(int out);
 void showModuleAudiogramme(int show);
 void damageModeMWidget(int unit);

@@ -1,0 +1,291 @@
+#include "monitor/recording/recording_control.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+
+#include "common/records/gate_records.h"
+#include "devlib/board_commands.h"
+#include "monitor/gates/fft_control.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/intake/intake_state.h"
+#include "monitor/intake/rings.h"
+#include "monitor/recording/buffer_files.h"
+#include "monitor/recording/recording_alerts.h"
+#include "monitor/recording/recording_paths.h"
+#include "monitor/recording/trend_arrays.h"
+#include "monitor/recording/writer_thread.h"
+#include "monitor/seams/archive_seams.h"
+#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/seams/parameter_label_seams.h"
+#include "monitor/seams/recording_control_seams.h"
+#include "monitor/seams/window_layout_seams.h"
+#include "monitor/seams/window_state_seams.h"
+#include "platform/devroot.h"
+#include "platform/gui/ap_runtime.h"
+#include "platform/gui/pt_resources.h"
+#include "platform/gui/pt_widget.h"
+
+int flag_letter_saved = 0;
+int current_time_monit = 0;
+
+namespace {
+
+bool inUse(int g) { return pCurrentDopp[g] && pCurrentDopp[g]->probeType != 0; }
+
+// ---- controls ----
+
+ApDBase_t* msgdbase() {
+  static ApDBase_t* db = ApOpenDBase("msgdbase");
+  return db;
+}
+
+void setText(const char* widget, const char* label) {
+  PtWidget_t* w = ApWidget(widget);
+  if (!w) return;
+  const char* text = msgdbase() ? ApGetTextRes(msgdbase(), label) : nullptr;
+  if (!text || !*text) {
+    std::printf("Error ApGetTextRes %s\n", label);
+    return;
+  }
+  PtSetResource(w, Pt_ARG_TEXT_STRING, text, 0);
+}
+
+void enable(const char* widget, bool on) {
+  if (PtWidget_t* w = ApWidget(widget)) PtSetResource(w, Pt_ARG_FLAGS, on ? 0L : (Pt_BLOCKED | Pt_GHOST), Pt_BLOCKED | Pt_GHOST);
+}
+
+void fill(const char* widget, long colour) {
+  if (PtWidget_t* w = ApWidget(widget)) PtSetResource(w, Pt_ARG_FILL_COLOR, colour, 0);
+}
+
+void toFront(const char* widget) {
+  if (PtWidget_t* w = ApWidget(widget)) PtWidgetToFront(w);
+}
+
+const char* const kShiftButtons[] = {"PtButtonShiftLeft", "PtButtonShiftRight", "PtButtonShiftLeftFast",
+                                     "PtButtonShiftRightFast"};
+const char* const kModuleButtons[] = {"PtButtonSelectModule", "PtMenuButtonSelectModule"};
+
+constexpr long kRed = 0xFF0000;
+constexpr long kRecordingColour = 19378312;
+constexpr long kTrendRecording = 0xFFDEBD;
+
+}  // namespace
+
+int getTimeExam() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%H%M%S", &local);
+  return int(std::atol(text));
+}
+
+int getMaxPowerMonit() {
+  int power = 0;
+  for (int g = 0; g < 4; ++g)
+    if (pCurrentDopp[g] && pCurrentDopp[g]->power > power) power = pCurrentDopp[g]->power;
+  return power;
+}
+
+int startRecording() {
+  flag_monitoring = 1;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    num_colonne = 0;
+    bufferFill = 0;
+  }
+  // Files of an earlier recording must never be read as this one's.
+  waitWriterIdle();
+  dropWriterRequests();
+  clearLiveBufferFiles();
+  initParamTrend();
+  if (getMaxPowerMonit() > 4) launchMsgReducePower();
+  const std::string marker = platform::devicePath(kRestoreMarker);
+  FILE* f = std::fopen(marker.c_str(), "wb");
+  if (!f) {
+    std::printf("error creating file restoreMonit.safe\n");
+    std::exit(-1);
+  }
+  real_time_start = getTimeExam();
+  std::printf("+++ realTimeStart monit = %ld +++\n", long(real_time_start));
+  const int32_t value = real_time_start;  // little-endian host
+  const bool written = std::fwrite(&value, sizeof value, 1, f) == 1;
+  if (std::fclose(f) != 0 || !written) {
+    std::perror("Error writing realTimeStart ");
+    return -1;
+  }
+  return 0;
+}
+
+void stopAcquisition() {
+  if (fftStarted != 1) return;
+  for (int g = 0; g < 4; ++g) {
+    if (!inUse(g)) continue;
+    setSound(g, 0);
+    pCurrentDopp[g]->sound = 0;
+    affSound(g);
+    if (g == 0 || g == 2) setPowerFFT(g / 2, 0, pCurrentDopp[g]->freqCode, mode_boost);
+  }
+  if (buzzer_alarm == 1) setBuzzerAlarm(0);
+  stopFFT();
+  affSpeed();
+  for (int g = 0; g < 4; ++g) {
+    if (!inUse(g)) continue;
+    blockFilterControl(g);
+    pCurrentDopp[g]->speedSlider2 = pCurrentDopp[g]->speedSlider;
+    moveHorizontalCursorInOut(0);
+    moveSliderSpeedValue(g, pCurrentDopp[g]->speedSlider2);
+  }
+  for (int g = 0; g < 4; ++g)
+    if (inUse(g)) {
+      upgradeBufferSpectre(g);
+      affSpectre(-1, g);
+    }
+  showModeMonitoring();
+  stopClockTimeMonit();
+  current_time_monit = getTimeExam();
+  if (mode_module_Q7 == 1) clearInputGauges();
+  if (flag_monitoring != 1) return;
+
+  current_time_monit = getRealTimeClock(real_time_start, nb_col_env);
+  saveCurrentMonitoringInFile();
+  saveBufferOrderInFile();
+  const std::string marker = platform::devicePath(kRestoreMarker);
+  if (std::remove(marker.c_str()) != 0 && errno != ENOENT) std::printf("error removing restoreMonit.safe\n");
+  // A write still pending or running finishes first: the last half is never
+  // written by two writers at once.
+  waitWriterIdle();
+  const int last = int((num_last_colonne + nb_col_env - kRingLength) / kHalfRing);
+  if (last == nb_buffer_file) writeHalfRingNow(last);
+  val_time_current = getLimitValTimeMax();
+  scrollTrend();
+}
+
+int startMonitoring() {
+  if (flag_monitoring != 1 && fftStarted == 1)
+    startRecording();
+  else if (flag_monitoring == 1 && fftStarted == 1)
+    stopAcquisition();
+  else if (flag_monitoring != 1)
+    return 0;
+  showModeMonitoring();
+  return 0;
+}
+
+int startPedale1() {
+  if (fftStarted == 1) {
+    if (flag_monitoring != 1) stopAcquisition();
+  } else {
+    gotoPreview();
+  }
+  return 0;
+}
+
+void showModeMonitoring() {
+  enable("PtButtonStartMonitoring", true);
+  enable("PtButtonPedale1", true);
+  enable("PtButtonMarqueurEvt", true);
+  enable("PtButtonExitMonitoring", false);
+  enable("PtButtonStartDetection", false);
+  for (const char* b : kModuleButtons) enable(b, false);
+  for (const char* b : kShiftButtons) enable(b, false);
+  fill("PtLabelInfoMonitoring", kRed);
+  fill("PtPolygonMonitoringState", kRed);
+
+  const bool recording = flag_monitoring == 1;
+  const bool live = fftStarted == 1;
+  const long stateColour = recording ? kRecordingColour : kRed;
+  fill("PtLabelInfoMonitoring", stateColour);
+  fill("PtPolygonMonitoringState", stateColour);
+  fill("PtPaneTrend", recording ? kTrendRecording : -1);
+  if (!recording && live) {  // set-up
+    setText("PtLabelInfoMonitoring", "PtLabelSpectrumSetUp");
+    setText("PtButtonStartMonitoring", "PtLabelStartMonitoring");
+    toFront("PtButtonStartMonitoring");
+    setText("PtButtonPedale1", "PtButtonFreeze");
+    enable("PtButtonExitMonitoring", true);
+    setText("PtButtonMarqueurEvt", "PtLabelConfig");
+    setText("PtButtonSigne", "PtButtonPlusMoins");
+    enable("PtButtonSigne", true);
+    enable("PtButtonModeM", true);
+    enable("PtButtonStartDetection", true);
+    setText("PtButtonPrevious", "PtLabelStart");
+    setText("PtButtonNext", "PtLabelStop");
+    enable("PtButtonPrevious", true);
+    enable("PtButtonNext", false);
+    enable("PtButtonPrintPage", true);
+    for (const char* b : kModuleButtons) enable(b, true);
+    enable("PtButtonWaveRecorder", false);
+    enable("PtButtonAudiogramme", false);
+  } else if (!recording) {  // spectrum playback
+    setText("PtLabelInfoMonitoring", "PtLabelSpectrumPlayback");
+    enable("PtButtonStartMonitoring", false);
+    setText("PtButtonPedale1", "PtButtonPreview");
+    enable("PtButtonExitMonitoring", true);
+    setText("PtButtonMarqueurEvt", "PtLabelSave");
+    setText("PtButtonSigne", "PtButtonRedo");
+    enable("PtButtonSigne", true);
+    enable("PtButtonPrevious", false);
+    enable("PtButtonNext", false);
+    enable("PtButtonPrintPage", true);
+    for (const char* b : kShiftButtons) enable(b, true);
+    enable("PtButtonWaveRecorder", false);
+    enable("PtButtonAudiogramme", false);
+  } else if (live) {  // recording
+    setText("PtLabelInfoMonitoring", "PtLabelRecording");
+    toFront("PtButtonStopMonitoring");
+    enable("PtButtonStopMonitoring", true);
+    setText("PtButtonPedale1", "PtButtonFreeze");
+    enable("PtButtonPedale1", false);
+    setText("PtButtonMarqueurEvt", "PtLabelMarker");
+    setText("PtButtonSigne", "PtButtonPlusMoins");
+    enable("PtButtonSigne", false);
+    setText("PtButtonPrevious", "PtLabelStart");
+    setText("PtButtonNext", "PtLabelStop");
+    enable("PtButtonPrevious", false);
+    enable("PtButtonNext", true);
+    enable("PtButtonPrintPage", false);
+    enable("PtButtonWaveRecorder", false);
+    enable("PtButtonAudiogramme", false);
+  } else {  // monitoring playback
+    setText("PtLabelInfoMonitoring", "PtLabelMonitoringPlayback");
+    enable("PtButtonStartMonitoring", false);
+    enable("PtButtonStopMonitoring", false);
+    setText("PtButtonPedale1", "PtButtonPreview");
+    enable("PtButtonExitMonitoring", true);
+    setText("PtButtonMarqueurEvt", "PtLabelSave");
+    setText("PtButtonSigne", "PtButtonRedo");
+    enable("PtButtonSigne", true);
+    setText("PtButtonPrevious", "PtLabelPrevious");
+    setText("PtButtonNext", "PtLabelNext");
+    enable("PtButtonPrevious", true);
+    enable("PtButtonNext", true);
+    enable("PtButtonPrintPage", true);
+    for (const char* b : kShiftButtons) enable(b, true);
+    enable("PtButtonWaveRecorder", true);
+    enable("PtButtonAudiogramme", flag_embole == 1);
+  }
+  showMonitoringSaveState();
+  showModeLigneBaseHS();
+}
+
+void launchMsgEndMonitoring(int limit) {
+  const char* label = limit == kEventLimit ? "PtLabelMsgNbEventMax"
+                      : limit == kColumnLimit ? "PtLabelMsgNbColEnvMax"
+                                               : nullptr;
+  const char* text = "You've reached limits of monitoring";
+  if (label && msgdbase()) {
+    const char* t = ApGetTextRes(msgdbase(), label);
+    if (t && *t) text = t;
+    else if (limit == kEventLimit) text = "You have reached the maximum number of events recordable !!";
+    else text = "You have reached the maximum length for monitoring !!";
+  } else if (label) {
+    text = limit == kEventLimit ? "You have reached the maximum number of events recordable !!"
+                                : "You have reached the maximum length for monitoring !!";
+  }
+  recordingAlert("End monitoring", text);
+  setBuzzerAlarm(0);
+}

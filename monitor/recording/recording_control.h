@@ -1,0 +1,23 @@
+// Recording start and stop: the restore marker, the ring reset, the last
+// half ring and the ordered ring at the stop, the controls of each of the
+// four states (set-up, spectrum playback, recording, monitoring playback)
+// and the end-of-monitoring alert.
+#pragma once
+
+// Saved state of a piece of work: 0 never saved, 1 saved then changed, 2 saved.
+extern int flag_letter_saved;
+extern int real_time_start;   // HHMMSS of the recording's start
+extern int current_time_monit;  // HHMMSS shown by the window's clock
+
+constexpr int kEventLimit = 1000;
+constexpr long kColumnLimit = 4320000;  // 6 hours
+
+int startMonitoring();
+int startPedale1();
+// 0, or -1 when the marker could not be written.
+int startRecording();
+void stopAcquisition();
+void showModeMonitoring();
+int getTimeExam();
+int getMaxPowerMonit();
+void launchMsgEndMonitoring(int limit);

@@ -1,0 +1,174 @@
+#include "monitor/recording/trend_arrays.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "monitor/display/draw_state.h"
+#include "monitor/display/pane_layout.h"
+#include "monitor/emboli/monitor_emboli.h"
+#include "monitor/intake/column_processing.h"
+#include "monitor/intake/intake_state.h"
+#include "monitor/intake/rings.h"
+#include "monitor/processing/monitor_processing.h"
+#include "monitor/recording/buffer_files.h"
+#include "monitor/seams/display_path_seams.h"
+#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/seams/recording_control_seams.h"
+#include "monitor/trends/trend_slots.h"
+#include "platform/gui/ap_runtime.h"
+#include "platform/gui/pt_resources.h"
+#include "platform/gui/pt_trend.h"
+
+float tab_trend[4][kTrendSeconds];
+uint32_t tab_embole[kTrendSeconds];
+int trend_speed = 1;
+
+float getIndiceTrend(int spectrum, int entry, int direction) {
+  if (entry < 0 || entry >= kMaxIndexEntries) return 0.0f;
+  const StructIndice* e = nullptr;
+  if (spectrum >= 0 && spectrum <= 3)
+    e = direction == 1 ? &getTabIndice(spectrum, entry) : &getTabIndiceN(spectrum, entry);
+  else if (monitorProcessing.analog && entry < kNbInputEntries)
+    e = &monitorProcessing.analog->TabInputIndice[entry];
+  if (!e || e->valid == 0) return 0.0f;
+  return e->value;
+}
+
+void fillTrendArray() {
+  const long t = trend_time;
+  // The recording stops at 6 hours; never write past the arrays.
+  if (t < 0 || t >= kTrendSeconds) return;
+  for (int k = 0; k < 4; ++k) {
+    const TrendIndex& s = TrendIndexList[k];
+    tab_trend[k][t] = s.inUse == 1 ? getIndiceTrend(s.num_spectre, s.entry, s.direction) : 0.0f;
+  }
+  tab_embole[t] = uint32_t(monitorEmboli.counts.nb_tot_embole);
+}
+
+double normalizeTrendIndex(int slot, double value) {
+  if (slot < 0 || slot > 3) return 0;
+  const float lo = float(TrendIndexList[slot].scaleMin);
+  const float hi = float(TrendIndexList[slot].scaleMax);
+  if (hi == lo) return 0;
+  float v = float(value);
+  if (v < lo) v = lo;
+  if (v > hi) v = hi;
+  return double(int16_t(std::trunc((v - lo) * 255.0f / (hi - lo))));
+}
+
+void formatTimeHMS(char* out, int size, double s) {
+  if (!(s >= 0)) {
+    std::snprintf(out, size_t(size), "0s");
+    return;
+  }
+  const int h = int(std::floor(s / 3600));
+  const int m = int(std::floor((s - 3600.0 * h) / 60));
+  const int sec = int(std::floor(s - 3600.0 * h - 60.0 * m));
+  if (h != 0) {
+    std::snprintf(out, size_t(size), "%02d:%02d:%02d", h, m, sec);
+  } else if (m != 0) {
+    std::snprintf(out, size_t(size), "%02d:%02d", m, sec);
+  } else {
+    const int f = int(std::trunc(s * 1000 - sec * 1000.0));
+    if (f != 0)
+      std::snprintf(out, size_t(size), "%d,%ds", sec, f / 100);
+    else
+      std::snprintf(out, size_t(size), "%ds", sec);
+  }
+}
+
+void setTimeHMS(PtWidget_t* label, double seconds) {
+  if (!label) return;
+  char text[32];
+  formatTimeHMS(text, sizeof text, seconds);
+  PtSetResource(label, Pt_ARG_TEXT_STRING, text, 0);
+}
+
+void affSpeedTrend(long c) {
+  static const char* const kLabels[5] = {"PtLabelTrendTimeZoom4", "PtLabelTrendTimeZoom3", "PtLabelTrendTimeZoom2",
+                                         "PtLabelTrendTimeZoom1", "PtLabelTrendTimeZoom0"};
+  const long env = nb_col_env;
+  const double t = c <= kRingLength ? 60 : std::trunc(0.005 * double(c < env ? c : env));
+  for (int i = 0; i < 5; ++i) {
+    const double v = c <= kRingLength ? 60 - 15 * i : t - 15 * i;
+    setTimeHMS(ApWidget(kLabels[i]), v);
+  }
+}
+
+void clearAllTrend() {
+  static const char* const kTrends[] = {"PtTrendIndex0", "PtTrendIndex1", "PtTrendIndex2", "PtTrendIndex3",
+                                        "PtTrendZoom0",  "PtTrendZoom1",  "PtTrendZoom2",  "PtTrendZoom3",
+                                        "PtTrendCursor", "PtTrendCursorZoom", "PtTrendEmbole", "PtTrendEmboleZoom"};
+  for (const char* name : kTrends)
+    if (PtWidget_t* w = ApWidget(name)) PtTrendClear(w);
+  trend_speed = 1;
+}
+
+bool emboleZoomPoints(int s, short out[60]) {
+  if (monitorEmboli.counts.nb_tot_embole == 0) return false;
+  const long t = trend_time;
+  if (s >= 0 && s + 59 < t) {
+    for (int i = 0; i < 60; ++i) out[i] = short(tab_embole[s + i]);
+  } else if (t <= 60) {
+    const int zeros = int(60 - t);
+    for (int i = 0; i < 60; ++i) out[i] = i < zeros ? 0 : short(tab_embole[i - zeros]);
+  } else {
+    for (int i = 0; i < 60; ++i) out[i] = short(tab_embole[t - 60 + i]);
+  }
+  return true;
+}
+
+void scrollTrendEmboleZoom(int s) {
+  short points[60];
+  if (!emboleZoomPoints(s, points)) return;
+  if (PtWidget_t* w = ApWidget("PtTrendEmboleZoom")) {
+    PtTrendClear(w);
+    PtTrendAppend(w, points, 60);
+  }
+}
+
+int getLimitValTimeMin() { return num_last_colonne; }
+
+int getLimitValTimeMax() {
+  const long env = nb_col_env;
+  return int((env > kRingLength ? env : kRingLength) - long(speedDopp) * raw_w);
+}
+
+int getValTimeInitBuffOrder() {
+  const long env = nb_col_env;
+  return env > kRingLength ? int(env - kRingLength) : num_last_colonne;
+}
+
+int getNumColAff(long column) {
+  if (trend_flag == 1) return int(column - long(kHalfRing) * num_current_buffer);
+  const long env = nb_col_env;
+  return env <= kRingLength ? int(column) : int(column - env + kRingLength);
+}
+
+void scrollTrend() {
+  const long env = nb_col_env;
+  const long w = long(speedDopp) * raw_w;
+  const long top = (env <= kRingLength ? kRingLength : env) - w;
+  if (val_time_current > top) val_time_current = top;
+  if (val_time_current < num_last_colonne) val_time_current = num_last_colonne;
+  const long ringStart = env <= kRingLength ? num_last_colonne : env - kRingLength;
+  if (val_time_current < ringStart) {
+    trend_flag = 1;
+    const int n = getRecupBuffer(int(val_time_current));
+    num_col_aff = int(val_time_current - long(kHalfRing) * n);
+    if (n != num_current_buffer) {
+      num_current_buffer = n;
+      loadBufferInFile(n);
+    }
+  } else {
+    if (trend_flag == 1) {
+      trend_flag = 0;
+      num_current_buffer = -1;
+      loadBufferOrderInFile();
+    }
+    num_col_aff = int(env > kRingLength ? val_time_current - (env - kRingLength) : val_time_current);
+  }
+  displayCurrentTrendData();
+  redrawTrendAudio();
+  if (fftTimerStarted == 0) displayCurrentSpectrumData();
+}

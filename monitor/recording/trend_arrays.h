@@ -1,0 +1,43 @@
+// The trend arrays: one value a second of each of the four trend slots and
+// the cumulated emboli count over up to 6 hours, filled by the interrupt
+// thread; their scaling for the trend widgets, the time labels, and the
+// displayed position through the recording (ordered ring or half-ring pair).
+#pragma once
+#include <cstdint>
+
+#include "platform/gui/pt_widget.h"
+
+constexpr int kTrendSeconds = 21600;
+
+extern float tab_trend[4][kTrendSeconds];
+extern uint32_t tab_embole[kTrendSeconds];
+extern int trend_speed;  // seconds a point of the main trends
+
+// Interrupt thread, every 200 columns, before trend_time grows.
+void fillTrendArray();
+// Live value of one index, 0 when not valid.
+float getIndiceTrend(int spectrum, int entry, int direction);
+// A slot's value scaled to 0 .. 255 by its display scale.
+double normalizeTrendIndex(int slot, double value);
+// The time text of a label ("01:02:05", "02:05", "12,5s", "12s").
+void setTimeHMS(PtWidget_t* label, double seconds);
+// The same text, for the labels and tests.
+void formatTimeHMS(char* out, int size, double seconds);
+// The zoom trends' time scale at a column.
+void affSpeedTrend(long column);
+// Empties every trend widget; trend_speed = 1.
+void clearAllTrend();
+// Emboli zoom trend from second s (60 points).
+void scrollTrendEmboleZoom(int seconds);
+// Fills `out` with the 60 points the emboli zoom shows from second s; false
+// when there is nothing to show.
+bool emboleZoomPoints(int seconds, short out[60]);
+
+// Moves the display to val_time_current: the ordered ring, or the half-ring
+// pair that holds it.
+void scrollTrend();
+
+int getLimitValTimeMin();
+int getLimitValTimeMax();
+int getValTimeInitBuffOrder();
+int getNumColAff(long column);

@@ -1,0 +1,19 @@
+#include "monitor/seams/recording_control_seams.h"
+
+int buzzer_alarm = 0;
+void setBuzzerAlarm(int on) { buzzer_alarm = on; }
+void launchMsgReducePower() {}
+void affSpeed() {}
+void blockFilterControl(int) {}
+void moveSliderSpeedValue(int, int) {}
+void upgradeBufferSpectre(int) {}
+void affSpectre(int, int) {}
+void stopClockTimeMonit() {}
+void clearInputGauges() {}
+int getRealTimeClock(int start, long) { return start; }
+void showMonitoringSaveState() {}
+void showModeLigneBaseHS() {}
+void gotoPreview() {}
+void displayCurrentTrendData() {}
+void displayCurrentSpectrumData() {}
+void redrawTrendAudio() {}

@@ -1,0 +1,23 @@
+// What the recording start and stop call of later work: the buzzer, the
+// gate controls and frozen spectra, the window clock and gauges, the trend
+// zone and spectrum refresh, the save indicator and the preview (see
+// README.md in this folder).
+#pragma once
+
+extern int buzzer_alarm;  // 1 while the alarm buzzer sounds
+void setBuzzerAlarm(int on);
+void launchMsgReducePower();
+void affSpeed();
+void blockFilterControl(int gate);
+void moveSliderSpeedValue(int gate, int value);
+void upgradeBufferSpectre(int gate);
+void affSpectre(int column, int gate);
+void stopClockTimeMonit();
+void clearInputGauges();
+int getRealTimeClock(int start, long columns);
+void showMonitoringSaveState();
+void showModeLigneBaseHS();
+void gotoPreview();
+void displayCurrentTrendData();
+void displayCurrentSpectrumData();
+void redrawTrendAudio();
