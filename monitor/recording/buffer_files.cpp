@@ -430,6 +430,7 @@ int saveBufferOrderInFile() {
 int saveBufferEventWindow(int column, int number, int last) {
   const int W = raw_w;
   if (W < 1 || W > kEventWindowLength || number < 0) return -1;
+  if (!tab_ech_brut[0] || !pTab_event_brut[0]) return -1;  // rings not laid out: no acquisition yet
   int start = column - W / 2;
   if (fftStarted == 0 && start + W > last) start = last - W;
   const bool wrapped = bufferFill == 1;
