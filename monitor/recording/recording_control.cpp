@@ -7,6 +7,7 @@
 
 #include "common/records/gate_records.h"
 #include "devlib/board_commands.h"
+#include "monitor/display/page_display.h"
 #include "monitor/gates/fft_control.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/intake/intake_state.h"

@@ -7,7 +7,6 @@ void affSpeed() {}
 void blockFilterControl(int) {}
 void moveSliderSpeedValue(int, int) {}
 void upgradeBufferSpectre(int) {}
-void affSpectre(int, int) {}
 void stopClockTimeMonit() {}
 void clearInputGauges() {}
 int getRealTimeClock(int start, long) { return start; }

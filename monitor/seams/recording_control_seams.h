@@ -11,7 +11,6 @@ void affSpeed();
 void blockFilterControl(int gate);
 void moveSliderSpeedValue(int gate, int value);
 void upgradeBufferSpectre(int gate);
-void affSpectre(int column, int gate);
 void stopClockTimeMonit();
 void clearInputGauges();
 int getRealTimeClock(int start, long columns);
