@@ -16,6 +16,7 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/intake/intake_state.h"
 #include "monitor/intake/rings.h"
+#include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/recording_paths.h"
 #include "monitor/recording/writer_thread.h"
@@ -51,6 +52,12 @@ class RecordingFixture : public ::testing::Test {
     ::mkdir((root_ + "/home/RestoreExam").c_str(), 0700);
     ::mkdir(liveBufferDir().c_str(), 0700);
     layoutColumnRings();
+    // Reloads run the program's processing instance: other tests find it as they left it.
+    savedEnv_ = monitorProcessing;
+    for (int g = 0; g < 4; ++g) savedGates_[g] = gateProcessing[g];
+    savedBilateral_ = mode_bilateral;
+    savedRawW_ = raw_w;
+    savedFull_ = flag_record_full_spectre;
     for (int g = 0; g < 4; ++g) {
       saved_[g] = pCurrentDopp[g];
       gates_[g] = DoppGate{};
@@ -77,6 +84,16 @@ class RecordingFixture : public ::testing::Test {
   }
   void TearDown() override {
     for (int g = 0; g < 4; ++g) pCurrentDopp[g] = saved_[g];
+    monitorProcessing = savedEnv_;
+    for (int g = 0; g < 4; ++g) gateProcessing[g] = savedGates_[g];
+    mode_bilateral = savedBilateral_;
+    raw_w = savedRawW_;
+    flag_record_full_spectre = savedFull_;
+    nb_col_env = 0;
+    val_time_current = 0;
+    nb_buffer_file = 0;
+    num_colonne = 0;
+    bufferFill = 0;
     fftStarted = 0;
     std::system(("rm -rf " + root_).c_str());
   }
@@ -122,6 +139,9 @@ class RecordingFixture : public ::testing::Test {
   std::string root_;
   DoppGate gates_[4];
   DoppGate* saved_[4];
+  ProcessingEnv savedEnv_;
+  GateProcessing savedGates_[4];
+  int savedBilateral_ = 0, savedRawW_ = 0, savedFull_ = 1;
 };
 
 }  // namespace rectest
