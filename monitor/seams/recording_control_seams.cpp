@@ -11,7 +11,6 @@ void stopClockTimeMonit() {}
 void clearInputGauges() {}
 int getRealTimeClock(int start, long) { return start; }
 void showMonitoringSaveState() {}
-void showModeLigneBaseHS() {}
 void gotoPreview() {}
 void displayCurrentTrendData() {}
 void displayCurrentSpectrumData() {}

@@ -15,7 +15,6 @@ void stopClockTimeMonit();
 void clearInputGauges();
 int getRealTimeClock(int start, long columns);
 void showMonitoringSaveState();
-void showModeLigneBaseHS();
 void gotoPreview();
 void displayCurrentTrendData();
 void displayCurrentSpectrumData();
