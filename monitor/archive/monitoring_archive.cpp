@@ -29,7 +29,7 @@
 #include "monitor/seams/archive_seams.h"
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/seams/startup_seams.h"
-#include "monitor/seams/trend_array_seams.h"
+#include "monitor/recording/trend_arrays.h"
 #include "monitor/seams/window_layout_seams.h"
 #include "platform/devroot.h"
 #include "platform/gui/pg_draw.h"

@@ -17,7 +17,7 @@
 #include "monitor/recording/buffer_files.h"
 #include "monitor/seams/archive_seams.h"
 #include "monitor/seams/gate_processing_seams.h"
-#include "monitor/seams/trend_array_seams.h"
+#include "monitor/recording/trend_arrays.h"
 #include "monitor/seams/window_layout_seams.h"
 #include "platform/gui/photon.h"
 

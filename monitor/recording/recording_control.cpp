@@ -7,6 +7,7 @@
 
 #include "common/records/gate_records.h"
 #include "devlib/board_commands.h"
+#include "monitor/archive/monitoring_archive.h"
 #include "monitor/display/page_display.h"
 #include "monitor/gates/fft_control.h"
 #include "monitor/gates/gate_globals.h"
@@ -29,7 +30,6 @@
 #include "platform/gui/pt_widget.h"
 
 int flag_letter_saved = 0;
-int current_time_monit = 0;
 
 namespace {
 

@@ -7,7 +7,7 @@
 // Saved state of a piece of work: 0 never saved, 1 saved then changed, 2 saved.
 extern int flag_letter_saved;
 extern int real_time_start;   // HHMMSS of the recording's start
-extern int current_time_monit;  // HHMMSS shown by the window's clock
+// current_time_monit (monitor/archive/monitoring_archive.h): HHMMSS shown by the window's clock.
 
 constexpr int kEventLimit = 1000;
 constexpr long kColumnLimit = 4320000;  // 6 hours
