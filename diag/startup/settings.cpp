@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/processing/index_names.h"
+#include "common/records/vessel_list.h"
 #include "diag/load_protocol.h"
 #include "platform/config/pxconfig.h"
 
@@ -37,6 +38,7 @@ void initLang() {
   std::free(language);
   language = GetLanguage(ablang);
   GetListIndex(language);
+  GetListVessel(language);
 }
 
 int readParamModeExplorerInFile() {

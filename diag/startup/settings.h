@@ -21,7 +21,7 @@ extern int flag_ask_next_vessel;
 // A newly allocated copy of the text before the first "_" (4 bytes at most).
 char* GetLanguage(const char* locale);
 // language from ABLANG, which is set to "en_US" when absent; the index
-// names follow it.
+// and vessel names follow it.
 void initLang();
 
 // "Mode Explorer" / "name_proto" of fileInit.cfg into name_proto_explorer;
