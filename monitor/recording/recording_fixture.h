@@ -39,9 +39,11 @@ inline long fileSize(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? long(st.st_size) : -1;
 }
 
-class RecordingFixture : public ::testing::Test {
+template <class Base>
+class RecordingFixtureOn : public Base {
  protected:
   void SetUp() override {
+    Base::SetUp();
     char tmpl[] = "/tmp/tcd_recording_XXXXXX";
     root_ = mkdtemp(tmpl);
     setenv("TCD_ROOT", root_.c_str(), 1);
@@ -96,6 +98,7 @@ class RecordingFixture : public ::testing::Test {
     bufferFill = 0;
     fftStarted = 0;
     std::system(("rm -rf " + root_).c_str());
+    Base::TearDown();
   }
 
   // One recorded column into the rings at the write position, then the
@@ -143,5 +146,7 @@ class RecordingFixture : public ::testing::Test {
   GateProcessing savedGates_[4];
   int savedBilateral_ = 0, savedRawW_ = 0, savedFull_ = 1;
 };
+
+using RecordingFixture = RecordingFixtureOn<::testing::Test>;
 
 }  // namespace rectest
