@@ -37,6 +37,36 @@ inline float getF32(const uint8_t* b, size_t at) {
 }
 inline void getBytes(const uint8_t* b, size_t at, void* dst, size_t n) { std::memcpy(dst, b + at, n); }
 
+// One field list serves both directions: a record's field function names
+// each field once with its stored offset, and is called with a FieldWriter to
+// store the record or a FieldReader to load it. Character arrays are stored at
+// their full width.
+struct FieldWriter {
+  uint8_t* b;
+  void operator()(size_t at, uint8_t v) const { putU8(b, at, v); }
+  void operator()(size_t at, uint16_t v) const { putU16(b, at, v); }
+  void operator()(size_t at, uint32_t v) const { putU32(b, at, v); }
+  template <size_t N>
+  void operator()(size_t at, const char (&f)[N]) const { putBytes(b, at, f, N); }
+  template <size_t N>
+  void operator()(size_t at, const uint32_t (&f)[N]) const {
+    for (size_t i = 0; i < N; ++i) putU32(b, at + 4 * i, f[i]);
+  }
+};
+
+struct FieldReader {
+  const uint8_t* b;
+  void operator()(size_t at, uint8_t& v) const { v = getU8(b, at); }
+  void operator()(size_t at, uint16_t& v) const { v = getU16(b, at); }
+  void operator()(size_t at, uint32_t& v) const { v = getU32(b, at); }
+  template <size_t N>
+  void operator()(size_t at, char (&f)[N]) const { getBytes(b, at, f, N); }
+  template <size_t N>
+  void operator()(size_t at, uint32_t (&f)[N]) const {
+    for (size_t i = 0; i < N; ++i) f[i] = getU32(b, at + 4 * i);
+  }
+};
+
 // A character field that may fill its whole width without a terminating
 // zero, as a string bounded by that width.
 inline size_t fieldLength(const char* f, size_t width) {

@@ -66,85 +66,70 @@ int writeWrapped(const char* section, const char* key, const char* field, size_t
 
 // ---- stored form ----
 
+namespace {
+
+// The stored offsets of each field, named once for both directions; the
+// padding bytes (110, 493, 550) are not fields and stay zero.
+template <typename Patient, typename Codec>
+void patientFields(Patient& p, const Codec& c) {
+  c(0, p.fileExam);
+  c(20, p.Name);
+  c(50, p.FirstName);
+  c(80, p.userName);
+  c(112, p.dateExam);
+  c(116, p.ReferedBy);
+  c(166, p.BirthDay);
+  c(167, p.BirthMonth);
+  c(168, p.BirthYear);
+  c(172, p.sexe);
+  c(173, p.AddressLG1);
+  c(223, p.AddressLG2);
+  c(273, p.AddressLG3);
+  c(323, p.AccessionNumber);
+  c(373, p.StudyDesc);
+  c(423, p.IDnumber);
+  c(443, p.protocolName);
+  c(496, p.typeExam);
+  c(500, p.labelRemark);
+}
+
+template <typename User, typename Codec>
+void userFields(User& u, const Codec& c) {
+  c(0, u.NameSection);
+  c(15, u.Name);
+  c(45, u.FirstName);
+  c(75, u.AddressL1);
+  c(125, u.AddressL2);
+  c(175, u.AddressL3);
+  c(225, u.AddressL4);
+  c(275, u.AddressL5);
+}
+
+}  // namespace
+
 void encodeFichePatient(const FichePatient& p, uint8_t out[kFichePatientSize]) {
-  using namespace records;
   std::memset(out, 0, kFichePatientSize);
-  putBytes(out, 0, p.fileExam, 20);
-  putBytes(out, 20, p.Name, 30);
-  putBytes(out, 50, p.FirstName, 30);
-  putBytes(out, 80, p.userName, 30);
-  putU32(out, 112, p.dateExam);
-  putBytes(out, 116, p.ReferedBy, 50);
-  putU8(out, 166, p.BirthDay);
-  putU8(out, 167, p.BirthMonth);
-  putU32(out, 168, p.BirthYear);
-  putU8(out, 172, p.sexe);
-  putBytes(out, 173, p.AddressLG1, 50);
-  putBytes(out, 223, p.AddressLG2, 50);
-  putBytes(out, 273, p.AddressLG3, 50);
-  putBytes(out, 323, p.AccessionNumber, 50);
-  putBytes(out, 373, p.StudyDesc, 50);
-  putBytes(out, 423, p.IDnumber, 20);
-  putBytes(out, 443, p.protocolName, 50);
-  putU32(out, 496, p.typeExam);
-  putBytes(out, 500, p.labelRemark, 50);
+  patientFields(p, records::FieldWriter{out});
 }
 
 bool decodeFichePatient(const uint8_t* in, size_t size, FichePatient& p) {
-  using namespace records;
   if (size != kFichePatientSize) {
     std::fprintf(stderr, "patient record: %zu bytes instead of %zu\n", size, kFichePatientSize);
     return false;
   }
   p = FichePatient{};
-  getBytes(in, 0, p.fileExam, 20);
-  getBytes(in, 20, p.Name, 30);
-  getBytes(in, 50, p.FirstName, 30);
-  getBytes(in, 80, p.userName, 30);
-  p.dateExam = getU32(in, 112);
-  getBytes(in, 116, p.ReferedBy, 50);
-  p.BirthDay = getU8(in, 166);
-  p.BirthMonth = getU8(in, 167);
-  p.BirthYear = getU32(in, 168);
-  p.sexe = getU8(in, 172);
-  getBytes(in, 173, p.AddressLG1, 50);
-  getBytes(in, 223, p.AddressLG2, 50);
-  getBytes(in, 273, p.AddressLG3, 50);
-  getBytes(in, 323, p.AccessionNumber, 50);
-  getBytes(in, 373, p.StudyDesc, 50);
-  getBytes(in, 423, p.IDnumber, 20);
-  getBytes(in, 443, p.protocolName, 50);
-  p.typeExam = getU32(in, 496);
-  getBytes(in, 500, p.labelRemark, 50);
+  patientFields(p, records::FieldReader{in});
   return true;
 }
 
-void encodeFicheUser(const FicheUser& u, uint8_t out[kFicheUserSize]) {
-  using namespace records;
-  putBytes(out, 0, u.NameSection, 15);
-  putBytes(out, 15, u.Name, 30);
-  putBytes(out, 45, u.FirstName, 30);
-  putBytes(out, 75, u.AddressL1, 50);
-  putBytes(out, 125, u.AddressL2, 50);
-  putBytes(out, 175, u.AddressL3, 50);
-  putBytes(out, 225, u.AddressL4, 50);
-  putBytes(out, 275, u.AddressL5, 50);
-}
+void encodeFicheUser(const FicheUser& u, uint8_t out[kFicheUserSize]) { userFields(u, records::FieldWriter{out}); }
 
 bool decodeFicheUser(const uint8_t* in, size_t size, FicheUser& u) {
-  using namespace records;
   if (size != kFicheUserSize) {
     std::fprintf(stderr, "user record: %zu bytes instead of %zu\n", size, kFicheUserSize);
     return false;
   }
-  getBytes(in, 0, u.NameSection, 15);
-  getBytes(in, 15, u.Name, 30);
-  getBytes(in, 45, u.FirstName, 30);
-  getBytes(in, 75, u.AddressL1, 50);
-  getBytes(in, 125, u.AddressL2, 50);
-  getBytes(in, 175, u.AddressL3, 50);
-  getBytes(in, 225, u.AddressL4, 50);
-  getBytes(in, 275, u.AddressL5, 50);
+  userFields(u, records::FieldReader{in});
   return true;
 }
 

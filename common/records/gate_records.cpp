@@ -1,6 +1,7 @@
 #include "common/records/gate_records.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "common/records/byte_codec.h"
 #include "common/records/probe_physics.h"
@@ -11,69 +12,58 @@ static_assert(offsetof(StructSondeArchive, modeEmbole) == 16 && offsetof(StructS
 
 // ---- stored form ----
 
+namespace {
+
+// The stored offsets of each field, named once for both directions; the
+// reserved bytes (9, 12, 22, 28-31) are not fields: written 0, not read.
+template <typename Stored, typename Codec>
+void sondeArchiveFields(Stored& s, const Codec& c) {
+  c(0, s.power);
+  c(1, s.depth);
+  c(2, s.gate);
+  c(3, s.probeCode);
+  c(4, s.probeType);
+  c(5, s.gateNumber);
+  c(6, s.linkable);
+  c(7, s.baseline);
+  c(8, s.speed);
+  c(10, s.diameter);
+  c(11, s.resolution);
+  c(13, s.courbe);
+  c(14, s.modeHS);
+  c(15, s.sound);
+  c(16, s.modeEmbole);
+  c(20, s.gain);
+  c(21, s.filter);
+  c(23, s.recordRevision);
+  c(24, s.speedSlider);
+  c(26, s.speedSlider2);
+  c(32, s.signe);
+  c(33, s.scaleUnit);
+  c(34, s.signMode);
+  c(35, s.angle);
+  c(36, s.probeIndex);
+  c(37, s.depthGated);
+  c(38, s.gap);
+  c(39, s.side);
+  c(40, s.vesselName);
+  c(88, s.indexChoice);
+}
+
+}  // namespace
+
 void encodeStructSondeArchive(const StructSondeArchive& s, uint8_t out[kStructSondeArchiveSize]) {
-  using namespace records;
-  const uint8_t head[9] = {s.power, s.depth, s.gate, s.probeCode, s.probeType, s.gateNumber, s.linkable, s.baseline,
-                           s.speed};
-  putBytes(out, 0, head, 9);
-  putU8(out, 9, 0);
-  putU8(out, 10, s.diameter);
-  putU8(out, 11, s.resolution);
-  putU8(out, 12, 0);
-  putU8(out, 13, s.courbe);
-  putU8(out, 14, s.modeHS);
-  putU8(out, 15, s.sound);
-  putU32(out, 16, s.modeEmbole);
-  putU8(out, 20, s.gain);
-  putU8(out, 21, s.filter);
-  putU8(out, 22, 0);
-  putU8(out, 23, s.recordRevision);
-  putU16(out, 24, s.speedSlider);
-  putU16(out, 26, s.speedSlider2);
-  putU32(out, 28, 0);
-  const uint8_t tail[8] = {s.signe, s.scaleUnit, s.signMode, s.angle, s.probeIndex, s.depthGated, s.gap, s.side};
-  putBytes(out, 32, tail, 8);
-  putBytes(out, 40, s.vesselName, 48);
-  for (int i = 0; i < 24; ++i) putU32(out, 88 + 4 * i, s.indexChoice[i]);
+  std::memset(out, 0, kStructSondeArchiveSize);
+  sondeArchiveFields(s, records::FieldWriter{out});
 }
 
 bool decodeStructSondeArchive(const uint8_t* in, size_t size, StructSondeArchive& s) {
-  using namespace records;
   if (size != kStructSondeArchiveSize) {
     std::fprintf(stderr, "gate record: %zu bytes instead of %zu\n", size, kStructSondeArchiveSize);
     return false;
   }
   s = StructSondeArchive{};
-  s.power = in[0];
-  s.depth = in[1];
-  s.gate = in[2];
-  s.probeCode = in[3];
-  s.probeType = in[4];
-  s.gateNumber = in[5];
-  s.linkable = in[6];
-  s.baseline = in[7];
-  s.speed = in[8];
-  s.diameter = in[10];
-  s.resolution = in[11];
-  s.courbe = in[13];
-  s.modeHS = in[14];
-  s.sound = in[15];
-  s.modeEmbole = getU32(in, 16);
-  s.gain = in[20];
-  s.filter = in[21];
-  s.recordRevision = in[23];
-  s.speedSlider = getU16(in, 24);
-  s.speedSlider2 = getU16(in, 26);
-  s.signe = in[32];
-  s.scaleUnit = in[33];
-  s.signMode = in[34];
-  s.angle = in[35];
-  s.probeIndex = in[36];
-  s.depthGated = in[37];
-  s.gap = in[38];
-  s.side = in[39];
-  getBytes(in, 40, s.vesselName, 48);
-  for (int i = 0; i < 24; ++i) s.indexChoice[i] = getU32(in, 88 + 4 * i);
+  sondeArchiveFields(s, records::FieldReader{in});
   return true;
 }
 
