@@ -33,7 +33,8 @@ inline const struct sigevent* handler(void*, int) {
   const uintptr_t cfg = io_config_register_PCI;
   uint32_t csr = in32(cfg + REG_INTCSR);
   if (csr & INTCSR_LOCAL_ACTIVE) {
-    intDMA = 0;
+    // A done transfer the thread has not taken yet stays flagged: events
+    // merge, and the next column's status may come before the thread looks.
     intLocal = 1;
     uint8_t s = in8(io_base_8 + 4);
     status_simple = s;
@@ -106,11 +107,8 @@ class BoardTest : public ::testing::Test {
       uint64_t t = 20'000'000;
       TimerTimeout(CLOCK_REALTIME, _NTO_TIMEOUT_INTR, nullptr, &t, nullptr);
       if (InterruptWait(0, nullptr) == -1) continue;
-      if (intLocal) {
-        intLocal = 0;
-        continue;
-      }
-      if (intDMA && fftStarted) {
+      intLocal = 0;
+      if (intDMA.exchange(0) && fftStarted) {
         std::lock_guard<std::mutex> lock(blocksMutex_);
         blocks_.emplace_back(bufferPCI, bufferPCI + SIZE_BUFFER_DMA);
       }
