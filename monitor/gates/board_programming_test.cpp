@@ -253,7 +253,9 @@ TEST_F(BoardProgramming, AcquisitionStartForEveryConfiguration) {
     for (int g = 0; g < 4; ++g) {
       EXPECT_EQ(pCurrentDopp[g]->recordRevision, 2);
       EXPECT_EQ(pCurrentDopp[g]->speedSlider, pCurrentDopp[g]->baseline);
-      if (pCurrentDopp[g]->probeType != 0) EXPECT_EQ(pCurrentDopp[g]->sound, 1);
+      if (pCurrentDopp[g]->probeType != 0) {
+        EXPECT_EQ(pCurrentDopp[g]->sound, 1);
+      }
     }
     fftStarted = 0;
   }
