@@ -24,9 +24,7 @@ void setModuleVaVModeM(int) {}
 void showModeEnvOutput() {}
 void createBuffImageDrawModeM(int) {}
 void displayIndice(PtWidget_t*, StructIndice*, ParamDop*, int, int) {}
-void affParamDopp(ParamDop*, int) {}
 int affSpectre(int first) { return first; }
-void affSpeedDopp() {}
 void moveHorizontalCursorInOut(int) {}
 void adjustParamModeM(int) {}
 void setindices(ParamDop*) {}

@@ -9,6 +9,7 @@
 #include "diag/acquisition/column_processing.h"
 #include "diag/acquisition/probe_file.h"
 #include "diag/acquisition/vessel_acquisition.h"
+#include "diag/doppler/param_labels.h"
 #include "diag/proto_model.h"
 #include "platform/gui/pt_types.h"
 
@@ -27,13 +28,9 @@ void showModeEnvOutput();
 void createBuffImageDrawModeM(int width);
 // One index value label of a direction (+1, -1) with the vessel's cursor mode.
 void displayIndice(PtWidget_t* label, StructIndice* entry, ParamDop* param, int direction, int cursor_mode);
-// All Doppler parameter labels of a vessel's settings.
-void affParamDopp(ParamDop* param, int all);
 // Indices over the page from `first` (or the last page for -1) and redraw;
 // the first column used.
 int affSpectre(int first);
-// Sweep-speed and time labels of the spectrum pane.
-void affSpeedDopp();
 // Horizontal measurement cursors into (0) or out of (1) the pane.
 void moveHorizontalCursorInOut(int out);
 // M-mode parameters of a replayed column.
