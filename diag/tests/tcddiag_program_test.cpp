@@ -260,7 +260,9 @@ TEST_F(TcddiagProgramTest, LiveProtocolStartsAndEndsOnSigterm) {
   ASSERT_GT(p.pid(), 0);
   EXPECT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
   EXPECT_EQ(p.driver("get doppler window_title"), "ok Carotid");
-  EXPECT_EQ(p.driver("get PtGaugeGainDopp gauge_value"), "ok 32");
+  // The launched vessel shows its gain: the probe record's default 12.
+  EXPECT_EQ(p.driver("get PtGaugeGainDopp gauge_value"), "ok 12");
+  EXPECT_EQ(p.driver("get PtLabelGainValue text_string"), "ok 12");
   EXPECT_EQ(p.driver("get presentation realized"), "error no presentation.realized");
 
   // The keyboard micro-controller: reset, auto-detect, volume (the pauses
