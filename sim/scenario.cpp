@@ -1,6 +1,7 @@
 #include "sim/scenario.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -54,15 +55,46 @@ std::vector<int> gateList(const std::string& word) {
   return out;
 }
 
+int boundedInt(const Fields& f, const std::string& key, int def, int lo, int hi) {
+  double v = num(f, key, def);
+  if (v < lo || v > hi || v != std::floor(v))
+    throw std::invalid_argument(key + " must be a whole number in " + std::to_string(lo) + ".." + std::to_string(hi));
+  return static_cast<int>(v);
+}
+
+// A change of model starts from that model's defaults; the Doppler fields stay.
+void setModel(GateSignal& gs, const std::string& word) {
+  GateSignal n;
+  if (word == "doppler") n = GateSignal{};
+  else if (word == "beats") n = beatsDefaults();
+  else if (word == "steady") n = steadyDefaults();
+  else throw std::invalid_argument("model must be doppler, beats or steady");
+  if (n.model == gs.model) return;
+  n.heartRate = gs.heartRate;
+  n.systolicHz = gs.systolicHz;
+  n.diastolicHz = gs.diastolicHz;
+  n.direction = gs.direction;
+  n.reverseRatio = gs.reverseRatio;
+  n.noiseFloor = gs.noiseFloor;
+  n.amplitude = gs.amplitude;
+  n.gain = gs.gain;
+  n.phase = gs.phase;
+  gs = n;
+}
+
 void parseGate(Scenario& s, const std::string& which, const Fields& f) {
-  checkKeys(f, {"hr", "systolic", "diastolic", "direction", "reverse_ratio", "noise", "amplitude", "gain", "phase"});
+  checkKeys(f, {"hr", "systolic", "diastolic", "direction", "reverse_ratio", "noise", "amplitude", "gain", "phase",
+                "model", "period", "vs", "vd", "rise", "decay", "reverse_vs", "reverse_vd", "to", "height", "swing",
+                "level", "jitter", "baseline", "invert", "flat_at_ms", "flat_ms"});
   for (int g : gateList(which)) {
     GateSignal& gs = s.signal.gates[g];
+    if (auto it = f.find("model"); it != f.end()) setModel(gs, it->second);
     gs.heartRate = num(f, "hr", gs.heartRate);
     gs.systolicHz = num(f, "systolic", gs.systolicHz);
     gs.diastolicHz = num(f, "diastolic", gs.diastolicHz);
     gs.reverseRatio = num(f, "reverse_ratio", gs.reverseRatio);
-    gs.noiseFloor = num(f, "noise", gs.noiseFloor);
+    if (gs.model == SpectrumModel::Doppler) gs.noiseFloor = num(f, "noise", gs.noiseFloor);
+    else gs.noise = boundedInt(f, "noise", gs.noise, 0, 255);
     gs.amplitude = num(f, "amplitude", gs.amplitude);
     gs.gain = num(f, "gain", gs.gain);
     gs.phase = num(f, "phase", gs.phase);
@@ -73,6 +105,22 @@ void parseGate(Scenario& s, const std::string& which, const Fields& f) {
       else throw std::invalid_argument("direction must be forward, reverse or both");
     }
     if (gs.heartRate <= 0 || gs.systolicHz <= 0) throw std::invalid_argument("hr and systolic must be positive");
+    gs.period = boundedInt(f, "period", gs.period, 1, 100000);
+    gs.vs = boundedInt(f, "vs", gs.vs, 0, 255);
+    gs.vd = boundedInt(f, "vd", gs.vd, 0, 255);
+    gs.rise = boundedInt(f, "rise", gs.rise, 0, 100000);
+    gs.decay = boundedInt(f, "decay", gs.decay, 0, 100000);
+    gs.reverseVs = boundedInt(f, "reverse_vs", gs.reverseVs, 0, 255);
+    gs.reverseVd = boundedInt(f, "reverse_vd", gs.reverseVd, 0, 255);
+    gs.toProbe = boundedInt(f, "to", gs.toProbe ? 1 : 0, 0, 1) != 0;
+    gs.height = boundedInt(f, "height", gs.height, 0, 255);
+    gs.swing = boundedInt(f, "swing", gs.swing, 0, 255);
+    gs.level = boundedInt(f, "level", gs.level, 0, 255);
+    gs.jitter = boundedInt(f, "jitter", gs.jitter, 0, 255);
+    gs.baseline = boundedInt(f, "baseline", gs.baseline, 0, 127);
+    gs.invert = boundedInt(f, "invert", gs.invert ? 1 : 0, 0, 1) != 0;
+    if (f.count("flat_at_ms")) gs.flatColumn = columnOfMs(num(f, "flat_at_ms", 0));
+    if (f.count("flat_ms")) gs.flatColumns = static_cast<int>(columnOfMs(num(f, "flat_ms", 0)));
   }
 }
 
@@ -139,13 +187,18 @@ void parseLine(Scenario& s, const std::vector<std::string>& words) {
     if (positional.size() != 1) throw std::invalid_argument("gate needs a gate number or all");
     parseGate(s, positional[0], f);
   } else if (d == "embolus") {
-    checkKeys(f, {"at_ms", "gate", "energy_db", "duration_ms"});
+    checkKeys(f, {"at_ms", "gate", "energy_db", "duration_ms", "linked", "lag_ms"});
     Embolus e;
     e.column = columnOfMs(num(f, "at_ms", 0));
     e.gate = static_cast<int>(num(f, "gate", 0));
     e.energyDb = num(f, "energy_db", e.energyDb);
     e.durationColumns = std::max<int>(1, static_cast<int>(columnOfMs(num(f, "duration_ms", 20))));
+    e.linkedGate = static_cast<int>(num(f, "linked", -1));
+    e.lagColumns = static_cast<int>(columnOfMs(num(f, "lag_ms", 0)));
     if (e.gate < 0 || e.gate > 3) throw std::invalid_argument("gate out of 0..3");
+    if (e.linkedGate < -1 || e.linkedGate > 3 || e.linkedGate == e.gate)
+      throw std::invalid_argument("linked must be another gate 0..3");
+    if (e.lagColumns < 0) throw std::invalid_argument("lag_ms must not be negative");
     s.signal.emboli.push_back(e);
   } else if (d == "artefact") {
     checkKeys(f, {"at_ms", "gates", "energy_db", "duration_ms"});

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sim/spectrum_truth.h"
+
 namespace sim {
 
 namespace {
@@ -59,7 +61,12 @@ double SignalGenerator::envelopeHz(int gate, int64_t column) const {
 double SignalGenerator::embolusFactor(int gate, int64_t column) const {
   double f = 0;
   for (const auto& e : s_.emboli)
-    if (e.gate == gate) f += std::pow(10.0, e.energyDb / 20) * transient(column, e.column, e.durationColumns);
+  {
+    const double amp = std::pow(10.0, e.energyDb / 20);
+    if (e.gate == gate) f += amp * transient(column, e.column, e.durationColumns);
+    if (e.linkedGate == gate && e.linkedGate != e.gate)
+      f += amp * transient(column, e.column + e.lagColumns, e.durationColumns);
+  }
   return f;
 }
 
@@ -70,8 +77,87 @@ double SignalGenerator::artefactFactor(int gate, int64_t column) const {
   return f;
 }
 
+GateSignal beatsDefaults() {
+  GateSignal g;
+  g.model = SpectrumModel::Beats;
+  return g;
+}
+
+GateSignal steadyDefaults() {
+  GateSignal g;
+  g.model = SpectrumModel::Steady;
+  g.period = 160;
+  g.level = 30;
+  g.jitter = 2;
+  g.noise = 6;
+  return g;
+}
+
+// The truth models ignore the board's gain, filter and resolution: their
+// truth is in bins of the host's column.
+void SignalGenerator::truthSpectrum(int gate, int64_t column, uint8_t out[256]) const {
+  const GateSignal& g = s_.gates[gate & 3];
+  const int period = std::max(g.period, 1);
+  int hf = 0, hr = 0;
+  if (g.model == SpectrumModel::Steady) {
+    hf = steadyHeight(static_cast<long>(column), g.height, g.swing, period);
+  } else {
+    // During the no-beat stretch the envelope holds its end-diastolic height;
+    // afterwards the beat goes on from where it stopped.
+    int64_t beatColumn = column;
+    bool flat = false;
+    if (g.flatColumns > 0 && g.flatColumn >= 0 && column >= g.flatColumn) {
+      flat = column < g.flatColumn + g.flatColumns;
+      beatColumn -= std::min<int64_t>(column - g.flatColumn, g.flatColumns);
+    }
+    const int64_t offset = std::llround(g.phase * period);
+    const int t = flat ? period - 1 : static_cast<int>(((beatColumn + offset) % period + period) % period);
+    const bool fwd = g.direction != -1;
+    const bool rev = g.direction != 1 && !g.toProbe;
+    if (fwd) hf = beatHeight(t, period, g.rise, g.decay, g.vs, g.vd, g.toProbe);
+    if (rev)
+      hr = g.direction == -1 ? beatHeight(t, period, g.rise, g.decay, g.vs, g.vd, false)
+                             : beatHeight(t, period, g.rise, g.decay, g.reverseVs, g.reverseVd, false);
+  }
+
+  // Emboli raise the forward flow's intensity; artefacts light both sides.
+  double fwdGain = 1.0;
+  int broadband = 0;
+  double broadLevel = 0;
+  for (const auto& e : s_.emboli) {
+    int64_t start = -1;
+    if (e.gate == gate) start = e.column;
+    else if (e.linkedGate == gate) start = e.column + e.lagColumns;
+    if (start < 0 || column < start || column >= start + e.durationColumns) continue;
+    fwdGain = std::max(fwdGain, std::pow(10.0, e.energyDb / 20));
+  }
+  for (const auto& a : s_.artefacts) {
+    if (!(a.gateMask & (1u << gate)) || column < a.column || column >= a.column + a.durationColumns) continue;
+    broadband = std::max(broadband, hf + 20);
+    broadLevel = std::max(broadLevel, g.level * std::pow(10.0, a.energyDb / 20));
+  }
+
+  const int z = zeroLineOf(g.baseline);
+  uint8_t oriented[256] = {};
+  for (int p = 0; p < 256; ++p) {
+    const int d = p - z;
+    const double r = uniform(column, gate * 256 + p, 7);
+    double v;
+    if ((d >= 1 && d <= hf) || (d <= -1 && -d <= hr)) {
+      const int j = g.jitter > 0 ? static_cast<int>(r * (2 * g.jitter + 1)) - g.jitter : 0;
+      v = std::lround((g.level + j) * (d > 0 ? fwdGain : 1.0));
+    } else {
+      v = g.noise > 0 ? static_cast<int>(r * (g.noise + 1)) : 0;
+    }
+    if (broadband > 0 && d != 0 && std::abs(d) <= broadband) v = std::max(v, std::floor(broadLevel));
+    oriented[rawBinOf(p, g.baseline)] = toByte(v);
+  }
+  for (int i = 0; i < 256; ++i) out[i] = g.invert ? oriented[255 - i] : oriented[i];
+}
+
 void SignalGenerator::spectrum(int gate, int64_t column, const Acquisition& acq, uint8_t out[256]) const {
   const GateSignal& g = s_.gates[gate & 3];
+  if (g.model != SpectrumModel::Doppler) return truthSpectrum(gate, column, out);
   const double res = acq.resolutionHz > 0 ? acq.resolutionHz : 7.8;
   const double level = g.amplitude * g.gain * std::pow(10.0, acq.levelDb / 20);
   const double env = envelopeHz(gate, column);

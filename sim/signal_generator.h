@@ -10,8 +10,15 @@ namespace sim {
 
 constexpr double kColumnSeconds = 0.005;
 
+// How a gate's spectrum is made: the Doppler model below (shifts in Hz,
+// following the board's acquisition settings), or one of the truth models of
+// sim/spectrum_truth.h, drawn in the bins of the host's rotated column for
+// the gate's baseline and inversion and then placed in the board's raw order.
+enum class SpectrumModel { Doppler, Beats, Steady };
+
 // Flow seen by one gate.
 struct GateSignal {
+  SpectrumModel model = SpectrumModel::Doppler;
   double heartRate = 72;      // beats per minute
   double systolicHz = 1600;   // peak systolic Doppler shift
   double diastolicHz = 550;   // end-diastolic Doppler shift
@@ -21,7 +28,27 @@ struct GateSignal {
   double amplitude = 120;     // flow bin value above the noise at full gain
   double gain = 1.0;          // linear factor on the flow
   double phase = 0;           // cardiac phase at column 0, in cycles
+
+  // Truth models (bins from the zero line, columns). Beats: period, vs, vd,
+  // rise, decay; the reverse side of a bidirectional flow reverseVs and
+  // reverseVd; a TO probe ejects forward only, from 0. Steady: height and
+  // swing over period. Both: flow bins level +- jitter, the rest 0..noise.
+  int period = 100;
+  int vs = 120, vd = 40;
+  int rise = 15, decay = 60;
+  int reverseVs = 50, reverseVd = 15;
+  bool toProbe = false;
+  int height = 50, swing = 10;
+  int level = 120, jitter = 8, noise = 20;
+  int baseline = 64;    // the gate's baseline the raw column is made for (0..127)
+  bool invert = false;  // the gate's inversion flag the raw column is made for
+  int64_t flatColumn = -1;  // a no-beat stretch (end-diastolic height held) from this column
+  int flatColumns = 0;      // on for this many columns; the beat resumes where it stopped
 };
+
+// The truth models' defaults (the processing and emboli tests' own).
+GateSignal beatsDefaults();
+GateSignal steadyDefaults();
 
 // A short high-intensity transient in one gate, in the flow's direction.
 struct Embolus {
@@ -29,6 +56,8 @@ struct Embolus {
   int gate = 0;
   double energyDb = 20;  // above the flow
   int durationColumns = 4;
+  int linkedGate = -1;  // the same burst in this gate too, lagColumns later
+  int lagColumns = 0;
 };
 
 // A broadband, bidirectional transient on several gates at once.
@@ -85,6 +114,7 @@ class SignalGenerator {
 
  private:
   double uniform(uint64_t a, uint64_t b, uint64_t c) const;
+  void truthSpectrum(int gate, int64_t column, uint8_t out[256]) const;
   SignalScenario s_;
   double soundPhase_[2][6] = {};
 };

@@ -3,29 +3,14 @@
 #include <algorithm>
 
 #include "common/processing/conditioning.h"
+#include "sim/spectrum_truth.h"
 
-namespace {
-
-int shapeHeight(int t, int period, int rise, int decay, int vs, int vd, bool to) {
-  const int base = to ? 0 : vd;
-  const int fall = std::max(1, std::min(decay, period - rise));
-  if (t < rise) {
-    // Rise from the end-diastolic level (0 for a TO ejection) to the peak.
-    return base + (vs - base) * t / std::max(rise, 1);
-  }
-  const int u = t - rise;
-  if (u >= fall) return base;
-  return vs - (vs - base) * u / fall;
-}
-
-}  // namespace
+// The beat shape and the raw bin order are the simulated board's own.
+using sim::beatHeight;
 
 BeatGenerator::BeatGenerator(const SyntheticFlow& flow) : flow_(flow), state_(flow.seed ? flow.seed : 1) {
-  // Where each processed bin comes from: rotate an identity column.
-  uint8_t identity[256], rotated[256];
-  for (int i = 0; i < 256; ++i) identity[i] = uint8_t(i);
-  setColonneSpectre256(rotated, identity, flow_.baseline);
-  for (int p = 0; p < 256; ++p) toRaw_[p] = rotated[p];
+  // Where each processed bin comes from, as the simulated board places it.
+  for (int p = 0; p < 256; ++p) toRaw_[p] = uint8_t(sim::rawBinOf(p, flow_.baseline));
 }
 
 uint32_t BeatGenerator::random() {
@@ -37,8 +22,8 @@ uint32_t BeatGenerator::random() {
 
 int BeatGenerator::heightAt(int t, bool reverse) const {
   const SyntheticFlow& f = flow_;
-  if (reverse) return shapeHeight(t, f.period, f.rise, f.decay, f.reverseSystolic, f.reverseDiastolic, false);
-  return shapeHeight(t, f.period, f.rise, f.decay, f.systolic, f.diastolic, f.toProbe);
+  if (reverse) return beatHeight(t, f.period, f.rise, f.decay, f.reverseSystolic, f.reverseDiastolic, false);
+  return beatHeight(t, f.period, f.rise, f.decay, f.systolic, f.diastolic, f.toProbe);
 }
 
 void BeatGenerator::next(ColonneSpectre& raw) {
@@ -48,7 +33,7 @@ void BeatGenerator::next(ColonneSpectre& raw) {
   const bool rev = f.kind != SyntheticFlow::Forward && !f.toProbe;
   int hf = 0, hr = 0;
   if (fwd) hf = heightAt(t, false);
-  if (rev) hr = f.kind == SyntheticFlow::Reverse ? shapeHeight(t, f.period, f.rise, f.decay, f.systolic, f.diastolic, false)
+  if (rev) hr = f.kind == SyntheticFlow::Reverse ? beatHeight(t, f.period, f.rise, f.decay, f.systolic, f.diastolic, false)
                                                  : heightAt(t, true);
 
   uint8_t processed[256];
@@ -82,13 +67,13 @@ FlowTruth BeatGenerator::truthOf(const SyntheticFlow& f) {
   long sum = 0;
   int vmin = 1 << 30, vs = 0;
   for (int i = 0; i < f.period; ++i) {
-    const int h = shapeHeight(i, f.period, f.rise, f.decay, f.systolic, f.diastolic, f.toProbe);
+    const int h = beatHeight(i, f.period, f.rise, f.decay, f.systolic, f.diastolic, f.toProbe);
     sum += h;
     vmin = std::min(vmin, h);
     vs = std::max(vs, h);
   }
   t.vs = vs;
-  t.vd = shapeHeight(f.period - 1, f.period, f.rise, f.decay, f.systolic, f.diastolic, f.toProbe);
+  t.vd = beatHeight(f.period - 1, f.period, f.rise, f.decay, f.systolic, f.diastolic, f.toProbe);
   t.vmin = vmin;
   t.meanHeight = f.period > 0 ? float(sum) / float(f.period) : 0.0f;
   t.ri = vs ? float(vs - t.vd) / float(vs) : 0.0f;

@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "common/processing/conditioning.h"
+#include "sim/spectrum_truth.h"
 
 EmboliSignal::EmboliSignal(const EmboliFlow& flow) : flow_(flow), state_(flow.seed ? flow.seed : 1) {
-  uint8_t identity[256], rotated[256];
-  for (int i = 0; i < 256; ++i) identity[i] = uint8_t(i);
-  setColonneSpectre256(rotated, identity, flow_.baseline);
-  for (int p = 0; p < 256; ++p) toRaw_[p] = rotated[p];
+  // Where each processed bin comes from, as the simulated board places it.
+  for (int p = 0; p < 256; ++p) toRaw_[p] = uint8_t(sim::rawBinOf(p, flow_.baseline));
 }
 
 uint32_t EmboliSignal::random() {
@@ -22,8 +21,7 @@ uint32_t EmboliSignal::random() {
 void EmboliSignal::column(int gate, ColonneSpectre& raw) {
   const EmboliFlow& f = flow_;
   const long t = column_;
-  const int phase = int(t % f.period);
-  const int height = f.height + int(std::lround(f.swing * std::sin(2.0 * M_PI * phase / f.period)));
+  const int height = sim::steadyHeight(t, f.height, f.swing, f.period);
   float fwdGain = 1.0f;
   int broadband = 0;  // bins of each side lit by an artefact
   float broadLevel = 0.0f;

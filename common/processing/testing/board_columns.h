@@ -1,0 +1,46 @@
+// Raw spectral columns of the simulated board, taken from its column blocks
+// as the intake takes them, for tests that run the board's signal through
+// the processing core.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#include "common/processing/colonne_spectre.h"
+#include "sim/column_block.h"
+
+namespace board_testing {
+
+// Record tag of gate g's spectrum (unit g / 2, its first or second gate).
+inline uint16_t spectrumTag(int gate) {
+  return uint16_t((gate % 2 ? sim::kTagSpectrum1 : sim::kTagSpectrum0) | (gate / 2));
+}
+
+// Copies the 256 bins of the record `tag` of a column block into raw, with
+// the resolution code and high-speed mode the intake adds; false when the
+// block has no such record.
+inline bool spectrumOf(const uint8_t* block, uint16_t tag, ColonneSpectre& raw, uint16_t resolutionCode = 5) {
+  auto u16 = [block](int off) { return uint16_t(block[off] | block[off + 1] << 8); };
+  const int total = u16(2);
+  for (int off = 4; off + 4 <= total;) {
+    const uint16_t t = u16(off), size = u16(off + 2);
+    if (t == tag && size == 256 && off + 4 + size <= total) {
+      std::memcpy(raw.bins, block + off + 4, 256);
+      for (uint16_t& w : raw.words) w = 0;
+      raw.w(colw::kResolution) = resolutionCode;
+      return true;
+    }
+    off += 4 + size;
+  }
+  return false;
+}
+
+// The raw column of one gate from the board's block of that column.
+inline bool boardColumn(sim::SignalGenerator& gen, const sim::CommandState& cmd, int64_t column, int gate,
+                        ColonneSpectre& raw) {
+  uint8_t block[sim::kLocalBlockSize];
+  sim::buildColumnBlock(gen, cmd, column, std::nullopt, block);
+  return spectrumOf(block, spectrumTag(gate), raw);
+}
+
+}  // namespace board_testing
