@@ -9,6 +9,7 @@
 #include "diag/acquisition/column_processing.h"
 #include "diag/acquisition/probe_file.h"
 #include "diag/acquisition/vessel_acquisition.h"
+#include "diag/doppler/index_labels.h"
 #include "diag/doppler/param_labels.h"
 #include "diag/proto_model.h"
 #include "platform/gui/pt_types.h"
@@ -26,8 +27,6 @@ void setModuleVaVModeM(int on);
 void showModeEnvOutput();
 // M-mode drawing buffer of `width` columns.
 void createBuffImageDrawModeM(int width);
-// One index value label of a direction (+1, -1) with the vessel's cursor mode.
-void displayIndice(PtWidget_t* label, StructIndice* entry, ParamDop* param, int direction, int cursor_mode);
 // Indices over the page from `first` (or the last page for -1) and redraw;
 // the first column used.
 int affSpectre(int first);

@@ -1,0 +1,68 @@
+#include "diag/doppler/index_labels.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "common/display/palette.h"
+#include "common/processing/index_names.h"
+#include "diag/acquisition/column_processing.h"
+#include "diag/diag_globals.h"
+#include "diag/diag_rings.h"
+#include "diag/seams.h"
+#include "diag/startup/window_setup.h"
+#include "platform/gui/pt_resources.h"
+#include "platform/gui/pt_widget.h"
+
+int displayIndice(PtWidget_t* label, StructIndice* e, ParamDop* p, int direction, int cursor_mode) {
+  if (!label || !e || !p) return -1;
+  const int unit = (e->unitNo >= 0 && e->unitNo < kNbIndexUnits) ? e->unitNo : 2;
+  const int name = (e->nameNo >= 0 && e->nameNo < kNbIndexNames) ? e->nameNo : 0;
+  char text[32];
+  if (cursor_mode) {
+    if (direction == -1) e->valid = 0;
+  } else if ((direction == 1 && p->indiceP == 0) || (direction == -1 && p->indiceN == 0)) {
+    e->valid = 0;
+  }
+  if (cursor_mode && direction == 1 && e->mark == 0)
+    std::snprintf(text, sizeof text, "NC");
+  else if (e->valid)
+    std::snprintf(text, sizeof text, list_prec2[unit], double(e->value));
+  else
+    std::snprintf(text, sizeof text, "-----");
+  PtSetResource(label, Pt_ARG_TEXT_STRING, text, 0);
+  PtSetResource(label, Pt_ARG_COLOR, cursor_mode ? getColorRed() : 0x000000u, 0);
+  // A broken pane must not end an examination: report and go on.
+  PtWidget_t* parent = PtWidgetParent(label);
+  if (!parent) {
+    std::puts("PtWidgetParent == NULL !!!");
+    return -1;
+  }
+  const char* shortName = pStr_IndiceShort ? pStr_IndiceShort[name] : nullptr;
+  if (!shortName || !*shortName) {
+    std::puts("error recup label name!!");
+    return -1;
+  }
+  char caption[96];
+  std::snprintf(caption, sizeof caption, "%s (%s)", shortName, list_unit[unit]);
+  PtSetResource(parent, Pt_ARG_TITLE, caption, 0);
+  return 0;
+}
+
+int boundCursorColumn(int c) {
+  const int bound = buff_spectre_length - std::max(speedDopp, 1) * 800;
+  if (c == -1 || c > bound) c = bound;
+  // The short ring at speed 8 holds less than a page: stay inside it.
+  return std::max({c, num_last_colonne, 0});
+}
+
+void displayIndicePN(int column) {
+  ParamDop* p = currentParamDop();
+  canalM1.calcul = CalculIndice{};
+  canalM1.result = TraitementResult{};
+  setindices(p);
+  traitementCurseur(bufferOrder, boundCursorColumn(column));
+  for (int k = 0; k < 6; ++k) {
+    displayIndice(ptLabelIndice[k], &TabIndice()[k], p, 1, p->mode_curseur);
+    displayIndice(ptLabelIndiceN[k], &TabIndiceN()[k], p, -1, p->mode_curseur);
+  }
+}
