@@ -1,22 +1,12 @@
-// Parameter labels, M-mode marks and the resolution scale of the monitoring
-// window. The monitoring window work builds them for real and removes them
-// from here; until then they show nothing.
+// M-mode marks, speed limits, the high-speed indicator, the M-mode switch
+// and the TO patient parameters of the monitoring window. Later work builds
+// them for real and removes them from here; until then they show nothing.
+// The parameter labels themselves are real (parameter_labels.h).
 #pragma once
+#include "monitor/labels/parameter_labels.h"
 
 struct DoppGate;
 
-void affSonde(int g);
-void affDepth(int g);
-void affGate(int g);
-void affPower(int g);
-void affGain(int g);
-void affSound(int g);
-void affVesselSide(int g);
-void affSigne(int g);
-void affVesselName(int g);
-void affAngle(int g);
-void affResolution(int r);
-void affFiltre();
 void affParamModeM(int M);
 void affDepthModeM(int g, int depth, int window, int offset, int moveSlider);
 void affSpeedLimitations(DoppGate* record);
