@@ -20,6 +20,7 @@
 #include "monitor/emboli/offline_detection.h"
 #include "monitor/emboli/stock_event_queue.h"
 #include "monitor/intake/intake_state.h"
+#include "monitor/recording/trend_arrays.h"
 #include "monitor/seams/gate_processing_seams.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "monitor/emboli/stock_event_queue.h"
 #include "monitor/intake/intake_state.h"
 #include "monitor/processing/monitor_processing.h"
+#include "monitor/recording/trend_arrays.h"
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/display/pane_layout.h"
 

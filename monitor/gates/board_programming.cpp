@@ -22,6 +22,7 @@
 #include "monitor/intake/intake_state.h"
 #include "monitor/intake/rings.h"
 #include "monitor/recording/recording_control.h"
+#include "monitor/recording/trend_arrays.h"
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/seams/parameter_label_seams.h"
 #include "monitor/seams/window_state_seams.h"

@@ -5,7 +5,11 @@
 
 #include "monitor/display/draw_state.h"
 #include "monitor/display/pane_layout.h"
+#include "monitor/emboli/event_list.h"
 #include "monitor/emboli/monitor_emboli.h"
+#include "monitor/emboli/stock_event_queue.h"
+#include "monitor/recording/event_navigation.h"
+#include "monitor/seams/window_state_seams.h"
 #include "monitor/intake/column_processing.h"
 #include "monitor/intake/intake_state.h"
 #include "monitor/intake/rings.h"
@@ -93,6 +97,22 @@ void affSpeedTrend(long c) {
     const double v = c <= kRingLength ? 60 - 15 * i : t - 15 * i;
     setTimeHMS(ApWidget(kLabels[i]), v);
   }
+}
+
+void initParamTrend() {
+  clearAllTrend();
+  trend_time = 0;
+  current_time = 0;
+  nb_col_env = 0;
+  val_time_current = 0;
+  pos_col_aff = 0;
+  pos_col_aff_modeM = 0;
+  setTimeHMS(ApWidget("PtLabelTrendTime"), 0);
+  setTimeHMS(ApWidget("PtLabelCurrentTime"), 0);
+  clearStockEvents();
+  clearEventList();
+  showNbEvent();
+  nb_buffer_file = 0;
 }
 
 void clearAllTrend() {

@@ -25,6 +25,9 @@ void setTimeHMS(PtWidget_t* label, double seconds);
 void formatTimeHMS(char* out, int size, double seconds);
 // The zoom trends' time scale at a column.
 void affSpeedTrend(long column);
+// A new recording's bookkeeping: trends, counters, positions, events and
+// the half-ring file count start again.
+void initParamTrend();
 // Empties every trend widget; trend_speed = 1.
 void clearAllTrend();
 // Emboli zoom trend from second s (60 points).

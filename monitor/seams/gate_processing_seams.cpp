@@ -16,8 +16,3 @@ int flag_alarm = 0;
 int num_current_buffer = -1;
 int real_time_start = 0;
 
-// The trend arrays come with the recording work; the events are cleared here.
-void initParamTrend() {
-  clearStockEvents();
-  clearEventList();
-}

@@ -7,7 +7,6 @@
 #include "common/processing/param_to.h"
 #include "monitor/processing/monitor_processing.h"
 
-void initParamTrend();
 
 
 extern int num_filter;          // index smoothing filter
