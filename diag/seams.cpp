@@ -23,7 +23,6 @@ void setTextButtonDopp() {}
 void setModuleVaVModeM(int) {}
 void showModeEnvOutput() {}
 void createBuffImageDrawModeM(int) {}
-int affSpectre(int first) { return first; }
 void moveHorizontalCursorInOut(int) {}
 void adjustParamModeM(int) {}
 void setindices(ParamDop*) {}

@@ -11,6 +11,7 @@
 #include "diag/acquisition/vessel_acquisition.h"
 #include "diag/doppler/index_labels.h"
 #include "diag/doppler/param_labels.h"
+#include "diag/doppler/spectre_pane.h"
 #include "diag/proto_model.h"
 #include "platform/gui/pt_types.h"
 
@@ -27,9 +28,6 @@ void setModuleVaVModeM(int on);
 void showModeEnvOutput();
 // M-mode drawing buffer of `width` columns.
 void createBuffImageDrawModeM(int width);
-// Indices over the page from `first` (or the last page for -1) and redraw;
-// the first column used.
-int affSpectre(int first);
 // Horizontal measurement cursors into (0) or out of (1) the pane.
 void moveHorizontalCursorInOut(int out);
 // M-mode parameters of a replayed column.

@@ -115,6 +115,7 @@ int setUpLiveProtocol(PtWidget_t* window) {
 int initDoppler(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   if (!apinfo || apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
   if (flag_archive == 1) return Pt_END;
+  initSpectrePane();
   if (flag_archive == 2) return setUpArchiveWithVesselFiles(widget);
   return setUpLiveProtocol(widget);
 }

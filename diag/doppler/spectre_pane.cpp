@@ -1,0 +1,171 @@
+#include "diag/doppler/spectre_pane.h"
+
+#include <algorithm>
+
+#include "common/display/envelope_trace.h"
+#include "common/display/marker_trace.h"
+#include "common/display/palette.h"
+#include "common/display/spectre_image.h"
+#include "common/processing/colonne_spectre.h"
+#include "diag/acquisition/acquisition_thread.h"
+#include "diag/acquisition/column_processing.h"
+#include "diag/diag_globals.h"
+#include "diag/diag_rings.h"
+#include "diag/doppler/index_labels.h"
+#include "diag/doppler/param_labels.h"
+#include "diag/seams.h"
+#include "diag/startup/window_setup.h"
+#include "platform/gui/ap_runtime.h"
+#include "platform/gui/pg_draw.h"
+#include "platform/gui/pt_resources.h"
+#include "platform/gui/pt_widget.h"
+
+int pos_col_aff = 0;
+int damage_spectre_ok = 0;
+
+namespace {
+
+int speed() { return std::max(speedDopp, 1); }
+int toFlag(const ParamDop& p) { return p.type_probe == 2 ? 1 : 0; }
+
+PtWidget_t* topPane() { return ApWidget("PtRawTopDopp"); }
+
+void drawSpectreAt(int c, display::DrawPoint origin) {
+  uint8_t* const* table = fftTimerStarted.load() == 1 ? bufferOrder : tab_ech_FFT;
+  if (c < 0 || c >= buff_spectre_length || !table[c]) return;
+  const ParamDop& p = *currentParamDop();
+  const int n = speed();
+  const display::DrawPoint at{origin.x + pos_col_aff, origin.y};
+  if (c % n == 0) {
+    pos_col_aff = pos_col_aff >= kPaneWidth ? 0 : pos_col_aff + 1;
+    const auto* col = reinterpret_cast<const ColonneSpectre*>(table[c]);
+    const uint16_t resol = col->w(colw::kResolution);
+    traceSpectre(col->bins, resol, at, p.decalage, 0, 0);
+    if (fftTimerStarted.load() == 1 && resol != resol_M1[0]) affResolDopp2(currentParamDop());
+    resol_M1[0] = resol;
+    if (p.indiceP == 1) traceEnveloppeRT(table, p.decalage, buff_spectre_length, c, at, courbeAff, n, 0, 0);
+    if (p.indiceN == 1) traceEnveloppeNRT(table, p.decalage, buff_spectre_length, c, at, courbeAff, n, 0);
+  }
+  if (p.indiceP == 1) traceMarker(table, p.decalage, buff_spectre_length, c, at, n, 0, toFlag(p));
+  if (p.indiceN == 1) traceMarkerN(table, p.decalage, buff_spectre_length, c, at, n, 0, toFlag(p));
+}
+
+void displayDataAt(int first, display::DrawPoint origin) {
+  const ParamDop& p = *currentParamDop();
+  const int n = speed();
+  const int end = std::min(getNumColEndPage(first) + 1, buff_spectre_length);
+  traceSpectreImg(bufferOrder, first, 0, n, buff_spectre_length, origin, kPaneWidth, 0);
+  int x = origin.x;
+  for (int k = first; k < end; k += n, ++x) {
+    const auto* col = reinterpret_cast<const ColonneSpectre*>(bufferOrder[k]);
+    if (!col) continue;
+    const uint16_t resol = col->w(colw::kResolution);
+    if (flag_resol_monit_OK == 1 && k > first && resol != resol_M1[0]) showResolutionChange({x, origin.y});
+    resol_M1[0] = resol;
+    if (p.indiceP == 1) traceEnveloppeRT(bufferOrder, p.decalage, buff_spectre_length, k, {x, origin.y}, courbeAff, n, 0, 0);
+    if (p.indiceN == 1) traceEnveloppeNRT(bufferOrder, p.decalage, buff_spectre_length, k, {x, origin.y}, courbeAff, n, 0);
+  }
+  x = origin.x;
+  for (int k = first; k < end; k += n, ++x) {
+    if (p.indiceP == 1) traceMarker(bufferOrder, p.decalage, buff_spectre_length, k, {x, origin.y}, n, 0, toFlag(p));
+    if (p.indiceN == 1) traceMarkerN(bufferOrder, p.decalage, buff_spectre_length, k, {x, origin.y}, n, 0, toFlag(p));
+  }
+}
+
+display::DrawPoint originOf(PtWidget_t* w) {
+  PhRect_t canvas;
+  PtCalcCanvas(w, &canvas);
+  return {canvas.ul.x, canvas.ul.y};
+}
+
+void afterScroll() {
+  affSpeedDopp();
+  affResolDopp2(currentParamDop());
+}
+
+}  // namespace
+
+int getNumColBeginPage(int c) {
+  const int last = buff_spectre_length - kPaneWidth * speed();
+  if (c == -1 || c > last) c = last;
+  return std::max({c, num_last_colonne, 0});
+}
+
+int getNumColEndPage(int first) { return speed() * kPaneWidth + first - 1; }
+
+void rawDrawTop(PtWidget_t* w, PhTile_t* damage) {
+  if (flag_archive == 1 || flag_error_386 < 0) return;
+  PhRect_t canvas;
+  PtCalcCanvas(w, &canvas);
+  PtClipAdd(w, &canvas);
+  setPaletteSpectre(0);
+  if (fftStarted.load() == 1 || fftTimerStarted.load() == 1) {
+    if (damage_spectre_ok == 0) {
+      PtSuperClassDraw(PtBasic, w, damage);
+      damage_spectre_ok = 1;
+    }
+    drawSpectreAt(num_col_aff_acq, {canvas.ul.x, canvas.ul.y});
+  } else {
+    damage_spectre_ok = 0;
+    PtSuperClassDraw(PtBasic, w, damage);
+    displayDataAt(getNumColBeginPage(num_col_aff), {canvas.ul.x, canvas.ul.y});
+  }
+  PtClipRemove();
+}
+
+void drawSpectre(int c) {
+  if (PtWidget_t* w = topPane()) drawSpectreAt(c, originOf(w));
+}
+
+int displayData(int c) {
+  const int first = getNumColBeginPage(c);
+  if (PtWidget_t* w = topPane()) displayDataAt(first, originOf(w));
+  return first;
+}
+
+int affSpectre(int c) {
+  const int first = getNumColBeginPage(c);
+  ParamDop* p = currentParamDop();
+  canalM1.calcul = CalculIndice{};
+  canalM1.result = TraitementResult{};
+  setindices(p);
+  const int end = std::min(first + kPaneWidth * speed(), buff_spectre_length);
+  for (int k = std::min(num_last_colonne, end); k < end; ++k) {
+    traitement(bufferOrder, k, 1);
+    traitement(bufferOrder, k, -1);
+  }
+  for (int k = 0; k < 6; ++k) {
+    displayIndice(ptLabelIndice[k], &TabIndice()[k], p, 1, p->mode_curseur);
+    displayIndice(ptLabelIndiceN[k], &TabIndiceN()[k], p, -1, p->mode_curseur);
+  }
+  num_col_aff = first;
+  if (PtWidget_t* w = topPane()) PtDamageWidget(w);
+  return first;
+}
+
+void scrollRight(int n) {
+  num_col_aff += speed() * n;
+  affSpectre(num_col_aff);
+  afterScroll();
+}
+
+void scrollLeft(int n) {
+  num_col_aff -= speed() * n;
+  if (num_col_aff < num_last_colonne || num_col_aff < 0) num_col_aff = std::max(num_last_colonne, 0);
+  affSpectre(num_col_aff);
+  afterScroll();
+}
+
+void scrollHome() {
+  affSpectre(std::max(num_last_colonne, 0));
+  afterScroll();
+}
+
+void scrollEnd() {
+  affSpectre(-1);
+  afterScroll();
+}
+
+void initSpectrePane() {
+  if (PtWidget_t* w = topPane()) PtSetResource(w, Pt_ARG_RAW_DRAW_F, &rawDrawTop, 0);
+}

@@ -1,0 +1,33 @@
+// The upper spectrum pane of the Doppler window: the live column at the
+// sweep position while acquiring, a frozen page otherwise, and the paging
+// of a frozen ring with the indices over the page.
+#pragma once
+#include "platform/gui/pt_widget.h"
+
+// x of the next live column in the pane (0 .. 800).
+extern int pos_col_aff;
+// 0 until the pane's background is painted after a (re)start.
+extern int damage_spectre_ok;
+
+constexpr int kPaneWidth = 800;
+
+// First column of the page that starts at c: -1 or past the last full page
+// gives that page, held within the valid ring (the short ring at speed 8
+// holds less than a page).
+int getNumColBeginPage(int c);
+int getNumColEndPage(int first);
+
+void rawDrawTop(PtWidget_t* widget, PhTile_t* damage);
+// One live column c into the pane.
+void drawSpectre(int c);
+// A frozen page from c (or the last page for -1).
+int displayData(int c);
+// Indices over the page from c (or the last page), shown; the pane redrawn.
+// The first column used.
+int affSpectre(int c);
+void scrollLeft(int n);
+void scrollRight(int n);
+void scrollHome();
+void scrollEnd();
+// Binds the pane's draw function (window set-up).
+void initSpectrePane();
