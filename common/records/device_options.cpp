@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "common/records/gate_records.h"
+#include "common/records/name_field.h"
 #include "platform/config/pxconfig.h"
 
 int type_doppler = 0;
@@ -131,7 +132,8 @@ void displayListConfig(const char* type) {
 
 int selectConfigChoice(bool releaseEndingClick, int clickCount, int position, const char* text) {
   if (releaseEndingClick) return clickCount == 2 ? 2 : 0;
-  std::snprintf(name_config, sizeof name_config, "%s", text ? text : "");
+  // The stored configuration name holds 50 bytes: no more, and no half character.
+  copyNameField(name_config, sizeof name_config, text ? text : "");
   num_config = position;
   std::printf("config = %s\n", name_config);
   std::printf("num_config = %d\n", num_config);

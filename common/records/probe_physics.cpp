@@ -5,6 +5,7 @@
 
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
+#include "common/records/name_field.h"
 
 int nb_pulse_1M_normal = 20, nb_pulse_1M_modeM = 20;
 int nb_pulse_2M_normal = 20, nb_pulse_2M_modeM = 20;
@@ -114,9 +115,11 @@ void copyStoredFields(To& to, const From& from) {
   to.depthGated = from.depthGated;
   to.gap = from.gap;
   to.side = from.side;
-  // Zero-terminated within the 48 stored bytes: at most 47 characters either way.
+  // Zero-terminated within the 48 stored bytes: at most 47 bytes either way,
+  // cut on a whole character.
   static_assert(sizeof from.vesselName >= 48 && sizeof to.vesselName >= 48);
-  std::memcpy(to.vesselName, from.vesselName, strnlen(from.vesselName, 47));
+  copyNameField(to.vesselName, sizeof to.vesselName,
+                utf8Prefix(std::string_view(from.vesselName, strnlen(from.vesselName, 48)), 47));
   static_assert(sizeof to.indexChoice == sizeof from.indexChoice);
   std::memcpy(to.indexChoice, from.indexChoice, sizeof to.indexChoice);
 }
