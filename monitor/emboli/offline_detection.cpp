@@ -10,6 +10,7 @@
 #include "common/processing/traitement_spectre.h"
 #include "monitor/emboli/emboli_histogram.h"
 #include "monitor/emboli/event_list.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/emboli/monitor_emboli.h"
 #include "monitor/emboli/stock_event_queue.h"
 #include "monitor/intake/intake_state.h"

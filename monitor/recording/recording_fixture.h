@@ -21,7 +21,7 @@
 #include "monitor/recording/recording_paths.h"
 #include "monitor/recording/writer_thread.h"
 #include "monitor/seams/gate_processing_seams.h"
-#include "monitor/seams/startup_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/seams/window_layout_seams.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/pt_loop.h"

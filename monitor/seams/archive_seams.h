@@ -6,12 +6,8 @@
 
 #include "monitor/archive/config_preset.h"
 #include "monitor/archive/monitoring_archive.h"
+#include "monitor/startup/start_globals.h"  // archive directory and names
 
-
-extern char pathname_exam[101];  // archive directory
-extern char file_name[51];       // archive name
-extern char file_name_monit[21];     // name the monitoring was last saved under
-extern char file_name_snapshot[21];  // name the snapshot was last saved under
 extern int flag_preview;             // 1 while the preview window is open
 
 // The preview page widget (null until the preview window exists) and the

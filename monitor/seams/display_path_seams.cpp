@@ -1,7 +1,6 @@
 #include "monitor/seams/display_path_seams.h"
 
 int fftTimerStarted = 0;
-int flag_window = 0;
 
 int displayDataModeM(int c, int, display::DrawPoint) { return c; }
 void displayDataEventModeM(int, int, display::DrawPoint) {}

@@ -14,7 +14,7 @@
 // Replay: 0 stopped, 1 playing, 2 paused.
 extern int fftTimerStarted;
 // 1 while a dialog holds the monitoring window: live drawing is suspended.
-extern int flag_window;
+extern int flag_window;  // defined with the start-up globals
 
 // M-mode pages of a unit.
 int displayDataModeM(int c, int unit, display::DrawPoint origin);

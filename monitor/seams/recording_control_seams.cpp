@@ -1,7 +1,5 @@
 #include "monitor/seams/recording_control_seams.h"
 
-int buzzer_alarm = 0;
-void setBuzzerAlarm(int on) { buzzer_alarm = on; }
 void launchMsgReducePower() {}
 void affSpeed() {}
 void blockFilterControl(int) {}

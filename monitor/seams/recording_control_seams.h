@@ -1,11 +1,11 @@
-// What the recording start and stop call of later work: the buzzer, the
-// gate controls and frozen spectra, the window clock and gauges, the trend
-// zone and spectrum refresh, the save indicator and the preview (see
-// README.md in this folder).
+// What the recording start and stop call of later work: the gate controls
+// and frozen spectra, the window clock and gauges, the trend zone and
+// spectrum refresh, the save indicator and the preview (see README.md in
+// this folder).
 #pragma once
 
-extern int buzzer_alarm;  // 1 while the alarm buzzer sounds
-void setBuzzerAlarm(int on);
+#include "monitor/controls/buzzer_alarm.h"  // the buzzer
+
 void launchMsgReducePower();
 void affSpeed();
 void blockFilterControl(int gate);

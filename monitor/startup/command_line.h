@@ -27,3 +27,9 @@ StartCommand parseCommandLine(int argc, const char* const* argv);
 
 // Copies src into a fixed buffer of `capacity` bytes, always terminated.
 void copyBounded(char* dst, size_t capacity, const char* src);
+
+// Carries out the command line: loads the preset, opens the archive, or
+// falls back to the default configuration, setting file_mode, the names and
+// the saved states. Returns 0, or -1 when the program must end (an archive
+// that cannot be opened).
+int applyCommandLine(const StartCommand& command);

@@ -1,0 +1,5 @@
+// Leaving the program: the gates go to the no-probe record and, when the
+// board is live, it is put in its neutral state so tcdhome can take it over.
+#pragma once
+
+void setParamOndixTCD();

@@ -1,0 +1,19 @@
+// The GUI thread's side of the acquisition: every pulse of the program
+// reaches input_proc, which redraws for a column index and runs the command
+// of a negative code.
+#pragma once
+#include <cstddef>
+
+#include "monitor/input/input_plan.h"
+
+int input_proc(void* data, int rcvid, void* message, size_t size);
+// The same for one pulse value.
+void inputPulse(int value);
+// The acquisition state input_proc decides from.
+input::InputState currentInputState();
+
+void displayIndicePane();
+void displayInputValue(int column);
+struct PtWidget_t;
+void setDrawing(PtWidget_t* widget);
+

@@ -1,3 +1,0 @@
-#include "monitor/seams/startup_seams.h"
-
-int flag_restore = 0;

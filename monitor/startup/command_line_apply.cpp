@@ -1,0 +1,90 @@
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "common/records/device_options.h"
+#include "common/records/gate_records.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/archive/config_preset.h"
+#include "monitor/recording/buffer_files.h"
+#include "monitor/recording/recording_control.h"
+#include "monitor/seams/archive_seams.h"
+#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/startup/command_line.h"
+#include "monitor/startup/start_globals.h"
+#include "platform/devroot.h"
+
+namespace {
+
+void useDefaults() {
+  file_mode = 0;
+  loadDefaultParameters(num_config);
+}
+
+void loadPreset(const std::string& name) {
+  puts("mode_config");
+  copyBounded(name_config, sizeof name_config, name.c_str());
+  const std::string path = platform::devicePath("/home/listConfig/" + std::string(name_config));
+  FILE* f = name.empty() ? nullptr : fopen(path.c_str(), "rb");
+  if (!f) {
+    useDefaults();
+    return;
+  }
+  uint32_t header = 0;
+  if (fread(&header, sizeof header, 1, f) != 1 || loadConfigurationInFile(f, header) == -1) {
+    puts("error lecture fichier config");
+    useDefaults();
+  }
+  fclose(f);
+}
+
+int openArchive(const std::string& name) {
+  puts("mode_archive");
+  copyBounded(file_name, sizeof file_name, name.c_str());
+  const std::string path = platform::devicePath(std::string(pathname_exam) + "/" + file_name);
+  FILE* f = name.empty() ? nullptr : fopen(path.c_str(), "rb");
+  if (!f) {
+    puts("error ouverture fichier archive");
+    return -1;
+  }
+  readArchiveMonitoring(f);
+  fclose(f);
+  if (file_mode == 2) {
+    flag_monitoring_saved = 2;
+    copyBounded(file_name_monit, sizeof file_name_monit, file_name);
+    flag_record_full_spectre = getModeRecordFullSpectre();
+  } else {
+    flag_preview_saved = 2;
+    copyBounded(file_name_snapshot, sizeof file_name_snapshot, file_name);
+  }
+  flag_letter_saved = 2;
+  return 0;
+}
+
+}  // namespace
+
+int applyCommandLine(const StartCommand& c) {
+  if (c.hasDirectory) {
+    copyBounded(pathname_exam, sizeof pathname_exam, c.directory.c_str());
+    printf("pathname_exam = %s\n", pathname_exam);
+  }
+  file_mode = c.mode;
+  switch (c.kind) {
+    case StartKind::Default:
+      puts("lancement tcdmonitor en mode default");
+      useDefaults();
+      return 0;
+    case StartKind::Preset:
+    case StartKind::MissingPreset:
+      loadPreset(c.name);
+      return 0;
+    case StartKind::Archive:
+    case StartKind::MissingArchive:
+      return openArchive(c.name);
+    case StartKind::UnknownMode:
+      printf("error launch config or archive: file_mode = %d\n", c.mode);
+      useDefaults();
+      return 0;
+  }
+  return 0;
+}

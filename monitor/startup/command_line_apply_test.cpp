@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "common/records/gate_records.h"
+#include "monitor/archive/config_preset.h"
+#include "common/tests/temp_root.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/recording_control.h"
+#include "monitor/startup/command_line.h"
+#include "monitor/startup/start_globals.h"
+
+namespace {
+
+class ApplyCommandLine : public TempRootTest {
+ protected:
+  void SetUp() override {
+    TempRootTest::SetUp();
+    std::filesystem::create_directories(dev("/home/listConfig"));
+    std::filesystem::create_directories(dev("/home/ArchiveExam"));
+    std::filesystem::create_directories(dev("/media/usb"));
+    transfertDefaultDopp();
+    loadDefaultParameters(8);
+    ASSERT_EQ(saveConfigurationPreset("Carotids"), 0);
+    writeBytes(dev("/home/listConfig/CutShort"), std::string(8, '\0'));
+    writeBytes(dev("/home/ArchiveExam/monit260101_101010"), std::string(8, '\0'));
+    writeBytes(dev("/media/usb/event260101_101010"), std::string(8, '\0'));
+    strcpy(pathname_exam, "/home/ArchiveExam");
+    flag_monitoring_saved = flag_preview_saved = flag_letter_saved = 0;
+    file_name_monit[0] = file_name_snapshot[0] = '\0';
+  }
+  int apply(std::vector<const char*> args) {
+    args.insert(args.begin(), "tcdmonitor");
+    return applyCommandLine(parseCommandLine(int(args.size()), args.data()));
+  }
+};
+
+TEST_F(ApplyCommandLine, Table) {
+  struct Case {
+    std::vector<const char*> args;
+    int result;
+    int fileMode;
+    int monitSaved, previewSaved, letterSaved;
+  } cases[] = {
+      {{}, 0, 0, 0, 0, 0},
+      {{"1", "Carotids"}, 0, 1, 0, 0, 0},
+      {{"1", "NoSuchPreset"}, 0, 0, 0, 0, 0},
+      {{"1", "CutShort"}, 0, 0, 0, 0, 0},  // unreadable preset: the defaults
+      {{"1"}, 0, 0, 0, 0, 0},  // no name: as a missing preset
+      {{"2", "monit260101_101010"}, 0, 2, 2, 0, 2},
+      {{"3", "event260101_101010", "/media/usb"}, 0, 3, 0, 2, 2},
+      {{"2", "monit999999_999999"}, -1, 2, 0, 0, 0},
+      {{"2"}, -1, 2, 0, 0, 0},  // no name: as an archive that cannot be opened
+      {{"3"}, -1, 3, 0, 0, 0},
+      {{"9", "x"}, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    std::string label = c.args.empty() ? "none" : std::string(c.args[0]) + (c.args.size() > 1 ? c.args[1] : "");
+    EXPECT_EQ(apply(c.args), c.result) << label;
+    EXPECT_EQ(file_mode, c.fileMode) << label;
+    EXPECT_EQ(flag_monitoring_saved, c.monitSaved) << label;
+    EXPECT_EQ(flag_preview_saved, c.previewSaved) << label;
+    EXPECT_EQ(flag_letter_saved, c.letterSaved) << label;
+    TearDown();
+  }
+}
+
+TEST_F(ApplyCommandLine, NamesAndDirectory) {
+  EXPECT_EQ(apply({"3", "event260101_101010", "/media/usb"}), 0);
+  EXPECT_STREQ(pathname_exam, "/media/usb");
+  EXPECT_STREQ(file_name, "event260101_101010");
+  EXPECT_STREQ(file_name_snapshot, "event260101_101010");
+  EXPECT_EQ(apply({"1", "Carotids"}), 0);
+  EXPECT_STREQ(name_config, "Carotids");
+}
+
+TEST_F(ApplyCommandLine, LongNamesAreCutAndTerminated) {
+  const std::string longName(80, 'n');
+  EXPECT_EQ(apply({"1", longName.c_str()}), 0);
+  EXPECT_EQ(strlen(name_config), sizeof name_config - 1);
+  EXPECT_EQ(file_mode, 0);  // no preset of that (cut) name
+  EXPECT_EQ(apply({"2", longName.c_str()}), -1);
+  EXPECT_EQ(strlen(file_name), sizeof file_name - 1);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// tcdmonitor: the monitoring program.
+#include "monitor/controls/board_handback.h"
+#include "monitor/intake/board_attach.h"
+#include "monitor/seams/review_seams.h"
+#include "monitor/seams/window_setup_seams.h"
+#include "monitor/startup/start4.h"
+#include "platform/gui/ap_runtime.h"
+#include "platform/gui/pt_loop.h"
+#include "sim/install.h"
+
+namespace {
+
+const ApContext_t AbContext{"tcdmonitor"};
+// The interrupt thread attaches the board within a few milliseconds; a
+// board that takes longer than this counts as absent.
+constexpr int kAttachWaitMs = 5000;
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  sim::installSimulatedDevices();
+  ApInitialize(argc, argv, &AbContext);
+  if (start4(argc, const_cast<const char**>(argv)) == -1) settleBoardAttach(BoardAttach::Absent);
+  waitBoardAttach(kAttachWaitMs);
+  ApLinkWindow(nullptr, "monitoring", init4);
+  ApLinkWindow(nullptr, "presentation", initPresentation);
+  PtMainLoop();
+  setParamOndixTCD();
+  PtExit(0);
+}

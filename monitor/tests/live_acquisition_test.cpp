@@ -1,0 +1,126 @@
+// The interrupt thread on the simulated board in real time: the start
+// sequence, columns of every configured gate at 200 per second, the stop,
+// and the board handed back neutral.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "common/records/gate_records.h"
+#include "devlib/board_commands.h"
+#include "monitor/controls/board_handback.h"
+#include "monitor/gates/board_programming.h"
+#include "monitor/gates/fft_control.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/gates/show_config.h"
+#include "monitor/intake/board_attach.h"
+#include "monitor/intake/interrupt_thread.h"
+#include "monitor/intake/rings.h"
+#include "monitor/seams/window_setup_seams.h"
+#include "monitor/startup/start_globals.h"
+#include "platform/kernel/channel.h"
+#include "sim/install.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class LiveAcquisition : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() / ("tcd-monitor-live-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root_);
+    setenv("TCD_ROOT", root_.c_str(), 1);
+    sim::Scenario s;
+    s.answerLatencyUs = 100;
+    devices_ = sim::installSimulatedDevices(s);
+    ASSERT_TRUE(devices_.board);
+    resetBoardAttach();
+    file_mode = 0;
+    transfertDefaultDopp();
+    loadDefaultParameters(8);  // four gates on two units
+    chid = ChannelCreate(0);
+    chid_command = ChannelCreate(0);
+    thread_ = std::thread([] { interrupt_thread(nullptr); });
+    ASSERT_EQ(waitBoardAttach(5000), BoardAttach::Attached);
+  }
+  void TearDown() override {
+    stopInterruptThread();
+    if (thread_.joinable()) thread_.join();
+    sim::uninstallSimulatedDevices();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+    unsetenv("TCD_ROOT");
+  }
+
+  // Command codes of the frames logged from entry `from` on.
+  std::vector<uint32_t> framesFrom(size_t from) {
+    std::vector<uint32_t> codes;
+    std::vector<sim::LogEntry> all = devices_.board->log().entries();
+    for (size_t i = from; i < all.size(); ++i)
+      if (all[i].kind == "frame") codes.push_back(all[i].b);
+    return codes;
+  }
+  size_t logSize() { return devices_.board->log().entries().size(); }
+
+  std::filesystem::path root_;
+  sim::Devices devices_;
+  std::thread thread_;
+};
+
+TEST_F(LiveAcquisition, StartColumnsStopAndHandBack) {
+  // Start: the window set-up puts the board in its initial state, then
+  // starts acquisition.
+  size_t mark = logSize();
+  ApInfo_t pre{ABR_PRE_REALIZE, "monitoring"};
+  init4(nullptr, &pre, nullptr);
+  std::vector<uint32_t> start = framesFrom(mark);
+  // FIFO clear (version asked twice), firmware version, logic reset, both
+  // units to a neutral probe, sound-track playback off.
+  std::vector<uint32_t> initial = {22, 22, 22, 20, 32, 34, 41, 35, 32, 34, 41, 35, 32, 24};
+  ASSERT_GE(start.size(), initial.size());
+  EXPECT_EQ(std::vector<uint32_t>(start.begin(), start.begin() + initial.size()), initial);
+
+  ApInfo_t post{ABR_POST_REALIZE, "monitoring"};
+  init4(nullptr, &post, nullptr);
+  ASSERT_EQ(fftStarted.load(), 1);
+  EXPECT_EQ(framesFrom(mark).back(), 23u);  // the volume closes the start
+
+  // Columns: pulses carry the ring index, 200 a second.
+  Pulse p;
+  std::vector<int> columns;
+  const Clock::time_point begin = Clock::now();
+  while (Clock::now() - begin < std::chrono::seconds(2)) {
+    if (platform::channelReceive(chid, p, 100) && p.value >= 0) columns.push_back(p.value);
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+  EXPECT_NEAR(columns.size() / seconds, 200.0, 20.0);
+  ASSERT_GT(columns.size(), 10u);
+  for (size_t i = 1; i < columns.size(); ++i) ASSERT_EQ(columns[i], columns[i - 1] + 1);
+  const int c = columns.back();
+  for (int g = 0; g < 4; ++g) {
+    ASSERT_NE(pCurrentDopp[g]->probeType, 0) << g;
+    int lit = 0;
+    for (uint8_t b : tab_ech_brut[g * kRingLength + c]->bins) lit += b != 0;
+    EXPECT_GT(lit, 0) << "gate " << g << " received no spectrum";
+  }
+
+  // Stop: the thread then wakes once a second and says so.
+  stopFFT();
+  EXPECT_EQ(fftStarted.load(), 0);
+  bool stopped = false;
+  const Clock::time_point wait = Clock::now();
+  while (!stopped && Clock::now() - wait < std::chrono::seconds(3))
+    stopped = platform::channelReceive(chid, p, 100) && p.value == -1;
+  EXPECT_TRUE(stopped);
+
+  // Exit: the board handed back neutral.
+  mark = logSize();
+  setParamOndixTCD();
+  EXPECT_EQ(framesFrom(mark), (std::vector<uint32_t>{18, 32, 49, 49, 32, 49, 49, 24, 22, 22}));
+  for (int g = 0; g < 4; ++g) EXPECT_EQ(pCurrentDopp[g], &DefaultPenNone);
+}
+
+}  // namespace

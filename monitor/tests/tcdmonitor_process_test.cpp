@@ -1,0 +1,153 @@
+// tcdmonitor as a process on the simulated board, headless: the start
+// watchdog, the fatal-signal path, a missing board and a missing archive.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+size_t countOf(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class MonitorProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("tcd-monitor-proc-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "home/ArchiveExam");
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  void start(const std::string& scenario, const std::vector<std::string>& args = {},
+             const std::string& driver = "") {
+    std::ofstream(root_ / "scenario.txt") << scenario;
+    if (!driver.empty()) std::ofstream(root_ / "driver.txt") << driver;
+    pid_ = fork();
+    ASSERT_GE(pid_, 0);
+    if (pid_ == 0) {
+      setenv("TCD_ROOT", root_.c_str(), 1);
+      setenv("TCD_HEADLESS", "1", 1);
+      setenv("TCD_BOARD_SCENARIO", (root_ / "scenario.txt").c_str(), 1);
+      setenv("TCD_BOARD_LOG", (root_ / "board.log").c_str(), 1);
+      if (!driver.empty()) setenv("TCD_DRIVER", (root_ / "driver.txt").c_str(), 1);
+      else unsetenv("TCD_DRIVER");
+      freopen((root_ / "out.txt").c_str(), "w", stdout);
+      dup2(fileno(stdout), 2);
+      std::string program = std::string(TCD_BINARY_DIR) + "/bin/tcdmonitor";
+      std::vector<char*> argv{const_cast<char*>(program.c_str())};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+  }
+  // The exit status, or -1 while it still runs after timeout_ms.
+  int waitExit(int timeout_ms) {
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (Clock::now() < end) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+  // Command codes of the board frames, in order.
+  std::vector<int> frames() {
+    std::vector<int> codes;
+    std::istringstream in(readFile(root_ / "board.log"));
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream f(line);
+      std::string source, pid, time, kind;
+      unsigned target = 0, code = 0;
+      f >> source >> pid >> time >> kind >> std::hex >> target >> code;
+      if (kind == "frame") codes.push_back(int(code));
+    }
+    return codes;
+  }
+  static int count(const std::vector<int>& v, int code) { return int(std::count(v.begin(), v.end(), code)); }
+  std::string log() { return readFile(root_ / "board.log"); }
+  std::string out() { return readFile(root_ / "out.txt"); }
+
+  fs::path root_;
+  pid_t pid_ = -1;
+};
+
+const std::vector<int> kNeutral = {18, 32, 49, 49, 32, 49, 49, 24, 22, 22};
+
+TEST_F(MonitorProcess, BoardThatNeverStartsIsRetriedTwiceThenHandedBack) {
+  start("columns never\n");
+  EXPECT_EQ(waitExit(15000), 255) << out();
+  std::vector<int> f = frames();
+  EXPECT_EQ(count(f, 20), 3);  // the logic reset at start, then two re-initialisations
+  ASSERT_GE(f.size(), kNeutral.size());
+  EXPECT_EQ(std::vector<int>(f.end() - kNeutral.size(), f.end()), kNeutral);
+  EXPECT_EQ(countOf(out(), "Sortie TimeOut CMD_START"), 3u);
+  EXPECT_NE(out().find("Protocol can't be launched correctly"), std::string::npos);
+}
+
+TEST_F(MonitorProcess, BoardThatStartsAfterOneRetryRunsOnAndTermLeavesItQuiet) {
+  // The start itself sends two start commands (configuration, then FFT);
+  // the board answers from the third, the first re-initialisation's.
+  start("columns from_start=3\n");
+  EXPECT_EQ(waitExit(6000), -1) << out();  // still running
+  std::vector<int> f = frames();
+  EXPECT_EQ(count(f, 20), 2);  // one re-initialisation was enough
+  EXPECT_GT(countOf(log(), " column "), 200u);
+  ASSERT_EQ(kill(pid_, SIGTERM), 0);
+  EXPECT_EQ(waitExit(5000), 255);
+  EXPECT_NE(out().find("sortie erreur 15"), std::string::npos);
+  // The last bridge write turns every interrupt but the PCI enable off.
+  const std::string l = log();
+  const size_t last = l.rfind(" reg ");
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_EQ(l.substr(last, l.find('\n', last) - last), " reg 1 68 100 4 ");
+}
+
+TEST_F(MonitorProcess, WithoutABoardItRunsReadOnly) {
+  start("pci no-device\n", {}, "sleep 300\nquit 0\n");
+  EXPECT_EQ(waitExit(10000), 0) << out();
+  EXPECT_TRUE(frames().empty());
+}
+
+TEST_F(MonitorProcess, MissingArchiveEndsTheProgram) {
+  start("", {"2"});
+  EXPECT_EQ(waitExit(10000), 255) << out();
+  EXPECT_NE(out().find("error ouverture fichier archive"), std::string::npos);
+}
+
+}  // namespace
