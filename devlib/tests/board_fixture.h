@@ -25,6 +25,7 @@ namespace testboard {
 inline struct sigevent intEvent;
 inline std::atomic<int> intLocal{0};
 inline std::atomic<int> intDMA{0};
+inline std::atomic<bool> dmaPending{false};
 inline std::atomic<bool> fftStarted{false};
 inline std::atomic<bool> analogOut{false};
 inline std::atomic<uint32_t> analogValue{0x01020304};
@@ -45,7 +46,12 @@ inline const struct sigevent* handler(void*, int) {
           out32(io_base_8, analogValue);
           out8(io_base_8 + 4, DOORBELL_ANALOG);
         }
-        out32(cfg + REG_DMACSR, in32(cfg + REG_DMACSR) | DMACSR1_START);
+        // The buffer still holds a block the thread has not copied: the
+        // thread starts this transfer once it has taken that block.
+        if (intDMA)
+          dmaPending = true;
+        else
+          out32(cfg + REG_DMACSR, in32(cfg + REG_DMACSR) | DMACSR1_START);
       }
       return &intEvent;
     }
@@ -76,6 +82,8 @@ class BoardTest : public ::testing::Test {
     waitime = 0;
     fftStarted = false;
     analogOut = false;
+    intDMA = 0;
+    dmaPending = false;
     status_recept_ok = 0;
     if (!devices_.board) return;
     ASSERT_EQ(init_pci_board(), 0);
@@ -108,9 +116,20 @@ class BoardTest : public ::testing::Test {
       TimerTimeout(CLOCK_REALTIME, _NTO_TIMEOUT_INTR, nullptr, &t, nullptr);
       if (InterruptWait(0, nullptr) == -1) continue;
       intLocal = 0;
-      if (intDMA.exchange(0) && fftStarted) {
-        std::lock_guard<std::mutex> lock(blocksMutex_);
-        blocks_.emplace_back(bufferPCI, bufferPCI + SIZE_BUFFER_DMA);
+      if (intDMA) {
+        if (fftStarted) {
+          std::lock_guard<std::mutex> lock(blocksMutex_);
+          blocks_.emplace_back(bufferPCI, bufferPCI + SIZE_BUFFER_DMA);
+        }
+        // Taking the block and starting a transfer held back meanwhile form
+        // one step under the interrupt lock, so no start is lost.
+        InterruptDisable();
+        intDMA = 0;
+        if (dmaPending.exchange(false)) {
+          const uintptr_t cfg = io_config_register_PCI;
+          out32(cfg + REG_DMACSR, in32(cfg + REG_DMACSR) | DMACSR1_START);
+        }
+        InterruptEnable();
       }
     }
     InterruptDetach(id);
