@@ -11,6 +11,7 @@
 #include "diag/acquisition/interrupt_thread.h"
 #include "diag/diag_globals.h"
 #include "diag/exam_deps.h"
+#include "diag/doppler/visavis_pane.h"
 #include "diag/exam_file.h"
 #include "diag/seams.h"
 #include "platform/gui/pt_resources.h"
@@ -116,6 +117,7 @@ int initDoppler(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   if (!apinfo || apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
   if (flag_archive == 1) return Pt_END;
   initSpectrePane();
+  initVisavisPane();
   if (flag_archive == 2) return setUpArchiveWithVesselFiles(widget);
   return setUpLiveProtocol(widget);
 }
