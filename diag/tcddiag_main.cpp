@@ -1,5 +1,6 @@
 // tcddiag: the diagnostic examination program.
 #include "diag/acquisition/board_attach.h"
+#include "diag/startup/driver_callbacks.h"
 #include "diag/startup/start.h"
 #include "diag/startup/window_setup.h"
 #include "platform/gui/ap_runtime.h"
@@ -17,6 +18,7 @@ constexpr int kAttachWaitMs = 5000;
 
 int main(int argc, char* argv[]) {
   sim::installSimulatedDevices();
+  registerDriverCallbacks();
   ApInitialize(argc, argv, &AbContext);
   start(argc, argv);
   // No board command goes out before the thread has attached the board.

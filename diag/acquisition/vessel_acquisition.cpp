@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "common/display/envelope_trace.h"
+#include "common/display/spectre_image.h"
 #include "common/display/transfer_tables.h"
 #include "common/records/device_options.h"
 #include "common/records/probe_physics.h"
@@ -303,6 +304,9 @@ int startAcquisition(Exam* exam, int k) {
   ParamDop* p = &vessel->param;
   stopDoppler();
   flag_protect_resol = 1;
+  // Live columns carry their resolution: without this they are never
+  // processed, and a stored vessel keeps empty blocks.
+  flag_resol_monit_OK = 1;
   bufferFill = 0;
   num_col_aff = 0;
   num_col_aff_acq = 0;

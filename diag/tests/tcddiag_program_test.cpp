@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -21,9 +22,11 @@
 
 #include "common/records/fiche_patient.h"
 #include "diag/diag_globals.h"
+#include "diag/diag_rings.h"
 #include "diag/exam_file.h"
 #include "diag/proto_file.h"
 #include "diag/tests/diag_root.h"
+#include "diag/vessel_file.h"
 #include "diag/working_set.h"
 
 extern char** environ;
@@ -275,6 +278,64 @@ TEST_F(TcddiagProgramTest, LiveProtocolStartsAndEndsOnSigterm) {
   EXPECT_EQ(keys[1].fields[0], 0x51u);
   EXPECT_EQ(keys[2].fields[0], 0x20u + 6);
   endWithSigterm(p);
+}
+
+TEST_F(TcddiagProgramTest, AcquiresFreezesAndStoresTheFirstVessel) {
+  writeProtocol();
+  Program p(root_, {"1", "Carotid"});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+  // Live: the board delivers columns.
+  const auto columns = [&] {
+    int n = 0;
+    for (const auto& l : parseLog(p.boardLog())) n += l.source == "board" && l.kind == "column";
+    return n;
+  };
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (columns() < 200 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
+  ASSERT_GE(columns(), 200) << p.output();
+  EXPECT_EQ(p.driver("call freezeVessel"), "ok");
+  EXPECT_EQ(p.driver("call storeVessel"), "ok");
+  EXPECT_EQ(p.driver("call noSuchCallback"), "error no callback noSuchCallback");
+  endWithSigterm(p);
+
+  // The restore copy names the stored vessel and holds its block table.
+  FILE* in = std::fopen(dev(FILE_RESTORE_EXAM).c_str(), "rb");
+  ASSERT_NE(in, nullptr) << p.output();
+  std::unique_ptr<Exam> stored(loadProtoExam(in));
+  std::fclose(in);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_STREQ(stored->head.name, "Carotid");
+  ASSERT_EQ(stored->vessels.size(), 2u);
+  Vessel* vessel = stored->vessels[0].get();
+  EXPECT_EQ(vessel->v.acquired, 1);
+  EXPECT_STREQ(vessel->v.file_name, "file_vaisseau0");
+  ASSERT_EQ(vessel->blocks.size(), static_cast<size_t>(NB_BLOCKS_VESSEL));
+  // Frozen on the last page: the acquired columns (from the first valid one)
+  // fill the end of the table; the spectra of the blocks before them stay
+  // empty (beat markers may point back into them).
+  EXPECT_EQ(vessel->v.first_displayed_col, buff_spectre_length - NB_BLOCKS_VESSEL);
+  const int first_block = static_cast<int>(vessel->v.first_valid_col) - vessel->v.first_displayed_col;
+  ASSERT_GT(first_block, 0);
+  ASSERT_LE(first_block, NB_BLOCKS_VESSEL - 200);
+  const auto nonZero = [](const void* p, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    return std::any_of(b, b + n, [](uint8_t x) { return x != 0; });
+  };
+  for (int b = 0; b < NB_BLOCKS_VESSEL; ++b)
+    EXPECT_EQ(nonZero(vessel->blocks[static_cast<size_t>(b)].w, 256), b >= first_block)
+        << "block " << b << ", first acquired " << first_block;
+  EXPECT_EQ(stored->vessels[1]->v.acquired, 0);
+
+  // The vessel file fills the rings from its first valid column on.
+  initRingTables();
+  clearRings();
+  ASSERT_EQ(loadImageInFile(vessel), 0) << p.output();
+  ASSERT_GE(num_last_colonne, 0);
+  ASSERT_LT(num_last_colonne, buff_spectre_length);
+  int filled = 0;
+  for (int c = num_last_colonne; c < buff_spectre_length; ++c) filled += nonZero(bufferOrderBrut[c], SIZE_COLONNE_SPECTRE);
+  EXPECT_GE(filled, 200 / 2) << "first valid column " << num_last_colonne;
 }
 
 TEST_F(TcddiagProgramTest, RestoreCopyAndStoredExaminations) {

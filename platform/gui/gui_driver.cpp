@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/gui/ap_runtime.h"
 #include "platform/gui/gui_internal.h"
 #include "platform/gui/pg_draw.h"
 #include "platform/gui/pt_list.h"
@@ -183,6 +184,15 @@ bool typeText(const std::string& text) {
   return true;
 }
 
+bool call(const std::string& name) {
+  ApCallbackF_t fn = ApFindCallback(name.c_str());
+  if (!fn) return false;
+  return onGui([=] {
+    fn(nullptr, nullptr, nullptr);
+    return true;
+  });
+}
+
 bool click(const std::string& name, int clicks) {
   return onGui([=] {
     PtWidget_t* w = liveWidget(name);
@@ -333,6 +343,12 @@ bool command(const std::string& line, std::string& reply) {
     std::string w;
     in >> w;
     return result(click(w, cmd == "dclick" ? 2 : 1), "");
+  }
+  if (cmd == "call") {
+    std::string name;
+    in >> name;
+    const bool ok = call(name);
+    return result(ok, ok ? "" : "no callback " + name);
   }
   if (cmd == "select") {
     std::string w;

@@ -19,6 +19,10 @@ bool pressKey(uint32_t sym, uint32_t mods = 0);
 bool typeText(const std::string& text);
 // Clicks (clicks = 2: double-click) the centre of a named widget.
 bool click(const std::string& widget, int clicks = 1);
+// Runs a callback of the program's name table (ApRegisterCallback) on the
+// GUI thread with no widget: actions the tests need that no widget reaches
+// yet. False when no callback has that name.
+bool call(const std::string& name);
 // Chooses item `pos` (1-based) of a list or combo box, as a click would.
 bool select(const std::string& widget, int pos);
 // Drags a named widget by (dx, dy): press, move, release.
