@@ -88,7 +88,9 @@ void afterScroll() {
 int getNumColBeginPage(int c) {
   const int last = buff_spectre_length - kPaneWidth * speed();
   if (c == -1 || c > last) c = last;
-  return std::max({c, num_last_colonne, 0});
+  // Not held at the first valid column: a vessel frozen before a full page
+  // was acquired must end at the right edge, where the stored blocks are.
+  return std::max(c, 0);
 }
 
 int getNumColEndPage(int first) { return speed() * kPaneWidth + first - 1; }

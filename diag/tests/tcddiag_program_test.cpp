@@ -311,20 +311,22 @@ TEST_F(TcddiagProgramTest, AcquiresFreezesAndStoresTheFirstVessel) {
   EXPECT_EQ(vessel->v.acquired, 1);
   EXPECT_STREQ(vessel->v.file_name, "file_vaisseau0");
   ASSERT_EQ(vessel->blocks.size(), static_cast<size_t>(NB_BLOCKS_VESSEL));
-  // Frozen on the last page: the acquired columns (from the first valid one)
-  // fill the end of the table; the spectra of the blocks before them stay
-  // empty (beat markers may point back into them).
-  EXPECT_EQ(vessel->v.first_displayed_col, buff_spectre_length - NB_BLOCKS_VESSEL);
-  const int first_block = static_cast<int>(vessel->v.first_valid_col) - vessel->v.first_displayed_col;
-  ASSERT_GT(first_block, 0);
-  ASSERT_LE(first_block, NB_BLOCKS_VESSEL - 200);
+  // Frozen on the last page: block b shows column first_displayed_col + b;
+  // only acquired columns (first valid one to the ring end) give a spectrum
+  // (beat markers may still point back into earlier blocks), and the file
+  // keeps the blocks from FIRST_BLOCK_STORED on.
+  const int first_valid = vessel->v.first_valid_col;
+  const int first_shown = vessel->v.first_displayed_col;
+  EXPECT_EQ(first_shown, buff_spectre_length - NB_BLOCKS_VESSEL);
+  ASSERT_LE(first_valid, buff_spectre_length - 200);
   const auto nonZero = [](const void* p, size_t n) {
     const auto* b = static_cast<const uint8_t*>(p);
     return std::any_of(b, b + n, [](uint8_t x) { return x != 0; });
   };
   for (int b = 0; b < NB_BLOCKS_VESSEL; ++b)
-    EXPECT_EQ(nonZero(vessel->blocks[static_cast<size_t>(b)].w, 256), b >= first_block)
-        << "block " << b << ", first acquired " << first_block;
+    EXPECT_EQ(nonZero(vessel->blocks[static_cast<size_t>(b)].w, 256),
+              b >= FIRST_BLOCK_STORED && first_shown + b >= first_valid)
+        << "block " << b << ", first shown " << first_shown << ", first valid " << first_valid;
   EXPECT_EQ(stored->vessels[1]->v.acquired, 0);
 
   // The vessel file fills the rings from its first valid column on.
