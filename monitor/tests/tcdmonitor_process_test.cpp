@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cairo.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -148,6 +151,36 @@ TEST_F(MonitorProcess, MissingArchiveEndsTheProgram) {
   start("", {"2"});
   EXPECT_EQ(waitExit(10000), 255) << out();
   EXPECT_NE(out().find("error ouverture fichier archive"), std::string::npos);
+}
+
+// The live window: the default configuration's first gate sweeps its
+// spectrum with envelopes across its pane; a gate with no signal stays dark.
+TEST_F(MonitorProcess, LiveSpectrumSweepsAcrossTheFirstGatesPane) {
+  const fs::path png = root_ / "live.png";
+  start("", {}, "wait widget monitoring realized 1\nsleep 2500\nscreenshot " + png.string() + "\nquit 0\n");
+  ASSERT_EQ(waitExit(30000), 0) << out();
+  cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS);
+  ASSERT_EQ(cairo_image_surface_get_width(shot), 1024);
+  const unsigned char* data = cairo_image_surface_get_data(shot);
+  const int stride = cairo_image_surface_get_stride(shot);
+  // Share of bright pixels (spectrum bins and envelopes) inside a pane's
+  // spectrum area, below its top scale and above its zero line.
+  auto brightShare = [&](int x0, int y0) {
+    int bright = 0, all = 0;
+    for (int y = y0; y < y0 + 80; ++y)
+      for (int x = x0; x < x0 + 320; ++x, ++all) {
+        const unsigned char* px = data + y * stride + 4 * x;  // B, G, R, A
+        if (px[0] > 150 || px[1] > 150 || px[2] > 150) ++bright;
+      }
+    return double(bright) / all;
+  };
+  const double first = brightShare(36, 30);    // gate 0, upper left
+  const double last = brightShare(546, 246);   // gate 3, lower right
+  cairo_surface_destroy(shot);
+  EXPECT_GT(first, 0.05) << "no spectrum drawn in the first gate's pane: " << first;
+  std::printf("bright share: gate 0 %.3f, gate 3 %.3f\n", first, last);
+  EXPECT_LT(last, 0.02) << "a gate without signal shows a spectrum: " << last;
 }
 
 }  // namespace
