@@ -5,6 +5,7 @@
 #include "common/display/envelope_trace.h"
 #include "common/display/marker_trace.h"
 #include "common/display/palette.h"
+#include "common/display/palette_strip.h"
 #include "common/display/spectre_image.h"
 #include "common/processing/colonne_spectre.h"
 #include "diag/acquisition/acquisition_thread.h"
@@ -170,4 +171,5 @@ void scrollEnd() {
 
 void initSpectrePane() {
   if (PtWidget_t* w = topPane()) PtSetResource(w, Pt_ARG_RAW_DRAW_F, &rawDrawTop, 0);
+  if (PtWidget_t* w = ApWidget("PtRawPaletteSpectre")) PtSetResource(w, Pt_ARG_RAW_DRAW_F, &drawPalette, 0);
 }

@@ -135,6 +135,9 @@ TEST_F(SpectrePaneScreenshot, LiveSweepThenFrozenPage) {
     EXPECT_NE(frozen.at(x, emptyY), band) << x;
     EXPECT_EQ(frozen.at(x, kY + 256 - 150), kColorEnvelope) << x;
   }
+  // The palette bar beside the pane: the band's level at the top, the empty bins' at the bottom.
+  EXPECT_EQ(frozen.at(918, kY), band);
+  EXPECT_EQ(frozen.at(918, kY + 255), frozen.at(kX + 400, emptyY));
 }
 
 }  // namespace
