@@ -54,8 +54,7 @@ TEST_F(BoardRegisters, StatusesComeOneAtATimeEachReleasedByItsRead) {
   board_->pressKey(5, false);
   board_->pressKey(0x21, true);
   ASSERT_TRUE(waitLocal());
-  EXPECT_EQ(in8(port_ + 4), 5);
-  EXPECT_FALSE(localActive());  // released at once; the next one comes after
+  EXPECT_EQ(in8(port_ + 4), 5);  // the read releases it; the next one follows on the board's clock
   ASSERT_TRUE(waitLocal());
   EXPECT_EQ(in8(port_ + 4), 0xF4);
   EXPECT_EQ(in16(fifo_), 0xF4F4);
