@@ -16,6 +16,7 @@
 #include "monitor/gates/board_programming.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
+#include "monitor/intake/column_processing.h"
 #include "monitor/intake/rings.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/buffer_files.h"
@@ -54,21 +55,6 @@ PtWidget_t* reverseLabel(int k, int gate) {
   return labels[k][gate];
 }
 
-// The processing sees the program's state as the column step does.
-ProcessingEnv& pagingEnv() {
-  ProcessingEnv& env = monitorProcessing;
-  env.fftStarted = fftStarted == 1;
-  env.recording = flag_monitoring == 1;
-  env.flagEmbole = flag_embole;
-  env.moduleQ7 = mode_module_Q7 == 1;
-  env.trendFlag = trend_flag == 1;
-  env.eventFlag = flag_event == 1;
-  env.recordFullSpectre = flag_record_full_spectre == 1;
-  env.resolMonitOK = flag_resol_monit_OK == 1;
-  env.markerWidth = mode_widget == 1 ? 1 : 2;
-  return env;
-}
-
 int pageLength() { return std::max(speedDopp, 1) * raw_w; }
 
 }  // namespace
@@ -78,7 +64,8 @@ void affIndicesSpectre(int c, int gate) {
   DoppGate& d = *pCurrentDopp[gate];
   GateProcessing& gp = gateProcessing[gate];
   setIndices(gate, num_filter);
-  ProcessingEnv& env = pagingEnv();
+  // The processing sees the program's state as the column step does.
+  ProcessingEnv& env = syncMonitorProcessingEnv();
   initIndices(env, gp);
   GateSettings s = gateSettingsOf(d, gate, tableaffine + 256 * gate);
   ColonneSpectre* const* ring = bufferOrder + gate * kRingLength;

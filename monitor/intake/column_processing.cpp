@@ -16,12 +16,7 @@
 StructIndice& getTabIndice(int g, int k) { return getTabIndice(gateProcessing[g].indices, k); }
 StructIndice& getTabIndiceN(int g, int k) { return getTabIndiceN(gateProcessing[g].indices, k); }
 
-void processColumnOfGate(int g, int col) {
-  DoppGate& d = *pCurrentDopp[g];
-  ColonneSpectre& raw = *tab_ech_brut[g * kRingLength + col];
-  raw.w(colw::kResolution) = uint16_t(int16_t(int8_t(d.resolution)));
-  raw.w(colw::kModeHS) = uint16_t(int16_t(int8_t(d.modeHS)));
-
+ProcessingEnv& syncMonitorProcessingEnv() {
   ProcessingEnv& env = monitorProcessing;
   env.fftStarted = fftStarted == 1;
   env.recording = flag_monitoring == 1;
@@ -32,6 +27,16 @@ void processColumnOfGate(int g, int col) {
   env.recordFullSpectre = flag_record_full_spectre == 1;
   env.resolMonitOK = flag_resol_monit_OK == 1;
   env.markerWidth = mode_widget == 1 ? 1 : 2;
+  return env;
+}
+
+void processColumnOfGate(int g, int col) {
+  DoppGate& d = *pCurrentDopp[g];
+  ColonneSpectre& raw = *tab_ech_brut[g * kRingLength + col];
+  raw.w(colw::kResolution) = uint16_t(int16_t(int8_t(d.resolution)));
+  raw.w(colw::kModeHS) = uint16_t(int16_t(int8_t(d.modeHS)));
+
+  ProcessingEnv& env = syncMonitorProcessingEnv();
   env.nbPointsCorrelEmbole = int(nb_points_correl_embole);
 
   GateSettings s = gateSettingsOf(d, g, tableaffine + 256 * g);

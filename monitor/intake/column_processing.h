@@ -1,12 +1,17 @@
 // The column step's processing of one gate, on the program's processing
 // instance, and the live index entries by gate number.
 #pragma once
+#include "common/processing/gate_processing.h"
 #include "common/processing/live_indices.h"
 
 // The column's resolution and high-speed words, spectrum processing into the
 // processed ring, beats and indices of both directions, and the result row
 // while recording.
 void processColumnOfGate(int g, int col);
+
+// The program's processing instance with the program's current flags, as the
+// column step and the replay of stored pages both need them.
+ProcessingEnv& syncMonitorProcessingEnv();
 
 StructIndice& getTabIndice(int g, int k);
 StructIndice& getTabIndiceN(int g, int k);
