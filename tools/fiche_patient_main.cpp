@@ -2,6 +2,7 @@
 // current patient, "fiche_patient 0" keeps the current one as it is.
 //   TCD_CARD_PATIENT  "Name;FirstName;day;month;year" of the new patient
 //   TCD_CARD_CANCEL=1 the operator cancels: nothing written, status 1
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,8 +24,9 @@ int main(int argc, char* argv[]) {
   std::getline(in, month, ';');
   std::getline(in, year, ';');
   FichePatient p{};
-  std::strncpy(p.Name, name.c_str(), sizeof p.Name);
-  std::strncpy(p.FirstName, first.c_str(), sizeof p.FirstName);
+  // Full-width fields: a name may fill the field without a final zero.
+  std::memcpy(p.Name, name.data(), std::min(name.size(), sizeof p.Name));
+  std::memcpy(p.FirstName, first.data(), std::min(first.size(), sizeof p.FirstName));
   p.BirthDay = uint8_t(std::atoi(day.c_str()));
   p.BirthMonth = uint8_t(std::atoi(month.c_str()));
   p.BirthYear = uint32_t(std::atoi(year.c_str()));

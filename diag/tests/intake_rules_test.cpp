@@ -34,7 +34,9 @@ TEST(DiagStatusByte, Table) {
   for (const Case& c : cases) {
     const StatusDecision d = classifyStatusByte(c.s, ext, c.waiting, c.pSoc, c.replay);
     EXPECT_EQ(d.action, c.action) << std::hex << int(c.s);
-    if (c.action == StatusAction::Key || c.action == StatusAction::ExtendedKey) EXPECT_EQ(d.key, c.key);
+    if (c.action == StatusAction::Key || c.action == StatusAction::ExtendedKey) {
+      EXPECT_EQ(d.key, c.key);
+    }
   }
 }
 

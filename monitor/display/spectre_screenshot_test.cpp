@@ -147,7 +147,9 @@ class SpectreScreenshot : public ::testing::Test {
 TEST_F(SpectreScreenshot, LiveSweepingSpectraOfFourGates) {
   // Under Xvfb the frames go to a real window as well.
   const char* real = getenv("TCD_TEST_DISPLAY");
-  if (real != nullptr && real[0] == '1') EXPECT_STREQ(gui::display().name(), "sdl");
+  if (real != nullptr && real[0] == '1') {
+    EXPECT_STREQ(gui::display().name(), "sdl");
+  }
   runLive(kColumns);
   const std::string png = (std::filesystem::temp_directory_path() / "tcd_monitor_live.png").string();
   ASSERT_TRUE(td::saveScreen(png));
