@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/display/transfer_tables.h"
+#include "common/emboli/testing/emboli_chain.h"
 #include "common/processing/testing/emboli_generator.h"
 #include "common/records/gate_records.h"
 #include "monitor/display/pane_layout.h"
@@ -87,24 +88,9 @@ struct FileRecording : OfflineColumnSource {
 };
 
 void setUpGates(DoppGate (&records)[4]) {
-  for (int g = 0; g < 4; ++g) {
-    DoppGate& d = records[g];
-    d = DoppGate{};
-    d.probeType = g % 2 == 0 ? 6 : 7;
-    d.gateNumber = uint8_t(g % 2 + 1);
-    d.linkable = 1;
-    d.depthGated = 1;
-    d.baseline = 64;
-    d.freqCode = 2;
-    d.frequency = 2.0f;
-    d.coefPtMM = 1.0f;
-    d.gap = 3;
-    d.resolution = 5;
-    d.courbe = 1;
-    d.modeEmbole = 1;
-    pCurrentDopp[g] = &d;
+  emboli_testing::setUpLinkedEmboliGates(records);
+  for (int g = 0; g < 4; ++g)
     for (int i = 0; i < 256; ++i) tableaffine[256 * g + i] = uint8_t(i);
-  }
 }
 
 void BM_OfflineRedetection30Minutes(benchmark::State& state) {

@@ -25,6 +25,28 @@ inline void collect(void* context, uint32_t type, const EmboleEvent& e) {
   static_cast<std::vector<JudgedEvent>*>(context)->push_back({type, e});
 }
 
+// Two 2 MHz probes, each with two linked gates in emboli mode, as the four
+// gate records that pCurrentDopp then points at.
+inline void setUpLinkedEmboliGates(DoppGate (&records)[4], int8_t baseline = 64) {
+  for (int g = 0; g < 4; ++g) {
+    DoppGate& d = records[g];
+    d = DoppGate{};
+    d.probeType = g % 2 == 0 ? 6 : 7;  // 2 MHz, first and second gate
+    d.gateNumber = uint8_t(g % 2 + 1);
+    d.linkable = 1;
+    d.depthGated = 1;
+    d.baseline = uint8_t(baseline);
+    d.freqCode = 2;
+    d.frequency = 2.0f;
+    d.coefPtMM = 1.0f;
+    d.gap = 3;
+    d.resolution = 5;
+    d.courbe = 1;
+    d.modeEmbole = 1;
+    pCurrentDopp[g] = &d;
+  }
+}
+
 struct EmboliChain {
   static constexpr int kGates = 4;
   static constexpr int kRing = 12000;
@@ -43,22 +65,7 @@ struct EmboliChain {
 
   explicit EmboliChain(int8_t baseline = 64) {
     for (int g = 0; g < kGates; ++g) saved[g] = pCurrentDopp[g];
-    for (int g = 0; g < kGates; ++g) {
-      DoppGate& d = records[g];
-      d.probeType = g % 2 == 0 ? 6 : 7;  // 2 MHz, first and second gate
-      d.gateNumber = uint8_t(g % 2 + 1);
-      d.linkable = 1;
-      d.depthGated = 1;
-      d.baseline = uint8_t(baseline);
-      d.freqCode = 2;
-      d.frequency = 2.0f;
-      d.coefPtMM = 1.0f;
-      d.gap = 3;
-      d.resolution = 5;
-      d.courbe = 1;
-      d.modeEmbole = 1;
-      pCurrentDopp[g] = &d;
-    }
+    setUpLinkedEmboliGates(records, baseline);
     initStructParamSpectre(param);
     env.paramSpectre = &param;
     env.fftStarted = true;
