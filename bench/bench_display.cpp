@@ -10,6 +10,8 @@
 //    page's end, drawn with its curves and markers (goal: under 50 ms).
 #include <benchmark/benchmark.h>
 
+#include "bench/alloc_counter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -35,7 +37,6 @@
 
 namespace {
 
-std::atomic<long> g_allocations{0};
 
 constexpr int kConfig = 8;  // four gates, 2 x 2 panes
 
@@ -145,17 +146,5 @@ void BM_PageChange(benchmark::State& state) {
 BENCHMARK(BM_PageChange)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// Counts every allocation so the run shows what the per-column path makes.
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 BENCHMARK_MAIN();

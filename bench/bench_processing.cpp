@@ -4,6 +4,8 @@
 // needs 800 gate-columns per second (four gates at 200 columns a second).
 #include <benchmark/benchmark.h>
 
+#include "bench/alloc_counter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -16,7 +18,6 @@
 
 namespace {
 
-std::atomic<long> g_allocations{0};
 
 float resolution(int code) { return 25.0f + float(code) * 10.0f; }
 
@@ -90,17 +91,5 @@ void BM_ProcessingFourGates(benchmark::State& state) {
 BENCHMARK(BM_ProcessingFourGates);
 
 }  // namespace
-
-// Counts every allocation so the run shows that the per-column path makes none.
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 BENCHMARK_MAIN();
