@@ -641,7 +641,7 @@ struct ApDBase_t {
   ModuleDef* def;
 };
 
-int ApInitialize(int, char*[], const ApContext_t* ctx) {
+int ApInitialize(int argc, char* argv[], const ApContext_t* ctx) {
   PtInit(nullptr);
   if (!getenv("ABLANG")) setenv("ABLANG", "en_US", 0);
   int rc = 0;
@@ -656,7 +656,7 @@ int ApInitialize(int, char*[], const ApContext_t* ctx) {
       start = end + 1;
     }
   }
-  td::startFromEnvironment();
+  td::startFromEnvironment(argc > 0 && argv ? argv[0] : nullptr);
   return rc;
 }
 

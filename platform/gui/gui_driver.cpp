@@ -421,10 +421,22 @@ bool command(const std::string& line, std::string& reply) {
   return result(false, "unknown command \"" + cmd + "\"");
 }
 
-bool startFromEnvironment() {
-  const char* target = getenv("TCD_DRIVER");
-  if (!target || !*target) return false;
-  std::string s = target;
+bool startFromEnvironment(const char* program) {
+  // A program started by another inherits its environment: its own
+  // TCD_DRIVER_<program> comes first, and the common TCD_DRIVER is taken
+  // out once read so that the programs this one starts do not run it too.
+  std::string s;
+  if (program && *program) {
+    const char* slash = strrchr(program, '/');
+    const char* own = getenv(("TCD_DRIVER_" + std::string(slash ? slash + 1 : program)).c_str());
+    if (own && *own) s = own;
+  }
+  if (s.empty()) {
+    const char* common = getenv("TCD_DRIVER");
+    if (common) s = common;
+  }
+  unsetenv("TCD_DRIVER");
+  if (s.empty()) return false;
   if (s.rfind("socket:", 0) == 0) {
     std::string path = s.substr(7);
     int fd = socket(AF_UNIX, SOCK_STREAM, 0);

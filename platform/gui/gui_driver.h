@@ -60,8 +60,11 @@ void advance(int ms);
 // Runs one driver command line (the script language); the reply
 // ("ok ..." or "error ...") goes to `reply`.
 bool command(const std::string& line, std::string& reply);
-// Starts the driver named by TCD_DRIVER (script file, or "socket:<path>")
-// in its own thread; called by ApInitialize. False when none is set.
-bool startFromEnvironment();
+// Starts the driver named by TCD_DRIVER_<program> (program: argv[0], its
+// folder left out) or else TCD_DRIVER (script file, or "socket:<path>") in
+// its own thread; called by ApInitialize. TCD_DRIVER is removed from the
+// environment, so the programs this one starts do not inherit it. False
+// when none is set.
+bool startFromEnvironment(const char* program = nullptr);
 
 }  // namespace td

@@ -1,0 +1,286 @@
+// The device as the operator meets it: tcdhome on the demo device root with
+// the real tcdmonitor and tcddiag as its children, each headless on its own
+// simulated board and driven through its own driver socket.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// One program's driver socket: one command a line, one reply line.
+class Driver {
+ public:
+  explicit Driver(fs::path socket) : path_(std::move(socket)) {}
+  ~Driver() { disconnect(); }
+
+  // The reply ("ok ..." or "error ..."); the first command waits for the
+  // program to listen.
+  std::string operator()(const std::string& command) {
+    if (fd_ < 0 && !connect()) return "error no driver at " + path_.string();
+    const std::string line = command + "\n";
+    if (write(fd_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return "error write";
+    std::string reply;
+    char c;
+    while (read(fd_, &c, 1) == 1 && c != '\n') reply += c;
+    return reply;
+  }
+  void disconnect() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  bool connect() {
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < end) {
+      int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un addr{};
+      addr.sun_family = AF_UNIX;
+      std::strncpy(addr.sun_path, path_.c_str(), sizeof addr.sun_path - 1);
+      if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        // No reply takes longer than the longest wait a command asks for.
+        timeval tv{40, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        fd_ = fd;
+        return true;
+      }
+      close(fd);
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+
+  fs::path path_;
+  int fd_ = -1;
+};
+
+struct LogLine {
+  std::string source;
+  int pid = 0;
+  std::string kind;
+  std::vector<uint32_t> fields;
+};
+
+// The simulated devices' log, shared by the three programs (each line names
+// the process).
+std::vector<LogLine> parseLog(const std::string& text) {
+  std::vector<LogLine> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream ls(line);
+    LogLine l;
+    double time;
+    ls >> l.source >> l.pid >> time >> l.kind;
+    for (int i = 0; i < 4; ++i) {
+      std::string f;
+      if (!(ls >> f)) break;
+      l.fields.push_back(static_cast<uint32_t>(std::strtoul(f.c_str(), nullptr, 16)));
+    }
+    out.push_back(l);
+  }
+  return out;
+}
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tcd_e2e_XXXXXX";
+    root_ = mkdtemp(tmpl);
+    const std::string layout = std::string(TCD_SOURCE_DIR) + "/scripts/make-demo-root " + root_.string() + " " +
+                               TCD_BINARY_DIR + "/bin > " + (root_ / "layout.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(layout.c_str()), 0) << slurp(root_ / "layout.txt");
+    // Every simulated board runs its columns as fast as its program takes them.
+    std::ofstream(root_ / "scenario.txt") << "mode fast\n";
+  }
+  void TearDown() override {
+    // An examination program left running by a failed step, then tcdhome.
+    if (pid_ > 0) {
+      for (int child : childPids()) {
+        // Only a process still running one of the built programs.
+        std::error_code ec;
+        const fs::path exe = fs::read_symlink("/proc/" + std::to_string(child) + "/exe", ec);
+        if (!ec && exe.string().rfind(TCD_BINARY_DIR, 0) == 0) kill(child, SIGKILL);
+      }
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (!HasFailure()) {
+      std::error_code ec;
+      fs::remove_all(root_, ec);
+    } else {
+      std::printf("device root kept: %s\n", root_.c_str());
+    }
+  }
+
+  fs::path socket(const std::string& program) const { return root_ / (program + ".sock"); }
+
+  void startHome() {
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string kv = *e;
+      const size_t eq = kv.find('=');
+      if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
+    }
+    env.erase("TCD_DRIVER");
+    env.erase("ABLANG");
+    env["TCD_ROOT"] = root_.string();
+    env["TCD_HEADLESS"] = "1";
+    env["TCD_BOARD_LOG"] = (root_ / "board.log").string();
+    env["TCD_BOARD_SCENARIO"] = (root_ / "scenario.txt").string();
+    for (const char* program : {"tcdhome", "tcdmonitor", "tcddiag"})
+      env[std::string("TCD_DRIVER_") + program] = "socket:" + socket(program).string();
+    std::vector<std::string> envs;
+    for (const auto& [k, v] : env) envs.push_back(k + "=" + v);
+    std::vector<char*> envp;
+    for (auto& s : envs) envp.push_back(s.data());
+    envp.push_back(nullptr);
+
+    std::string program = std::string(TCD_BINARY_DIR) + "/bin/tcdhome";
+    char* argv[] = {program.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string out = (root_ / "out.txt").string();
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    ASSERT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+
+  // tcdhome's exit status, or -1 when it did not end in time.
+  int waitHomeExit(std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+  }
+
+  // The 1-based position of an entry of tcdhome's list; 0 when absent.
+  int listPosition(Driver& home, const std::string& entry) {
+    std::string items = home("get PtList_Protocol items");
+    if (items.rfind("ok ", 0) != 0) return 0;
+    items = items.substr(3) + "|";
+    int pos = 1;
+    for (size_t start = 0, bar; (bar = items.find('|', start)) != std::string::npos; start = bar + 1, ++pos)
+      if (items.substr(start, bar - start) == entry) return pos;
+    return 0;
+  }
+
+  // INTCSR writes of one process, in order.
+  std::vector<uint32_t> intcsrWrites(int pid) {
+    std::vector<uint32_t> v;
+    for (const auto& l : parseLog(slurp(root_ / "board.log")))
+      if (l.source == "board" && l.pid == pid && l.kind == "reg" && l.fields.size() > 2 && l.fields[1] == 0x68)
+        v.push_back(l.fields[2]);
+    return v;
+  }
+  // Processes that wrote to a board, other than tcdhome.
+  std::vector<int> childPids() {
+    std::vector<int> v;
+    for (const auto& l : parseLog(slurp(root_ / "board.log")))
+      if (l.pid != pid_ && std::find(v.begin(), v.end(), l.pid) == v.end()) v.push_back(l.pid);
+    return v;
+  }
+
+  std::string output() { return slurp(root_ / "out.txt"); }
+
+  // Repeats a driver command until it replies `reply`; false after 20 s.
+  static bool poll(Driver& d, const std::string& command, const std::string& reply) {
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (d(command) != reply) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(20ms);
+    }
+    return true;
+  }
+
+  fs::path root_;
+  pid_t pid_ = -1;
+};
+
+TEST_F(EndToEnd, MonitoringThenDiagnosticFromTheHomeScreen) {
+  startHome();
+  Driver home(socket("tcdhome"));
+  ASSERT_EQ(home("wait widget base1 realized 1 15000"), "ok") << output();
+  const int home_pid = pid_;
+  // The patient of the day, from the patient card (its stand-in's patient).
+  ASSERT_EQ(home("click PtButton_fiche_patient"), "ok");
+  ASSERT_TRUE(poll(home, "get PtLabel_patient_name text_string", "ok DURAND Marie")) << output();
+
+  // Monitoring: the configuration list, then the preset started.
+  ASSERT_EQ(home("key F2"), "ok");
+  const int preset = listPosition(home, "TC bilateral monitoring");
+  ASSERT_GT(preset, 0) << home("get PtList_Protocol items");
+  ASSERT_EQ(home("select PtList_Protocol " + std::to_string(preset)), "ok");
+  const size_t writes_before = intcsrWrites(home_pid).size();
+  ASSERT_EQ(home("key Return"), "ok");
+  {
+    Driver monitor(socket("tcdmonitor"));
+    ASSERT_EQ(monitor("wait widget monitoring realized 1 20000"), "ok") << output();
+    EXPECT_EQ(home("get base1 blocked"), "ok 1");
+    monitor("quit 0");
+  }
+  ASSERT_EQ(home("wait widget base1 blocked 0 20000"), "ok") << output();
+  // The board is tcdhome's again: its interrupts enabled once more.
+  const auto writes = intcsrWrites(home_pid);
+  ASSERT_GT(writes.size(), writes_before) << slurp(root_ / "board.log");
+  EXPECT_EQ(writes.back() & 0x80900u, 0x80900u);
+
+  // Diagnostic: the protocol list, then the protocol started.
+  ASSERT_EQ(home("key F1"), "ok");
+  const int protocol = listPosition(home, "Transcranial basic");
+  ASSERT_GT(protocol, 0) << home("get PtList_Protocol items");
+  ASSERT_EQ(home("select PtList_Protocol " + std::to_string(protocol)), "ok");
+  ASSERT_EQ(home("key Return"), "ok");
+  {
+    Driver diag(socket("tcddiag"));
+    ASSERT_EQ(diag("wait widget doppler realized 1 20000"), "ok") << output();
+    EXPECT_EQ(diag("get doppler window_title"), "ok Transcranial basic");
+    EXPECT_EQ(home("get base1 blocked"), "ok 1");
+    diag("quit 0");
+  }
+  ASSERT_EQ(home("wait widget base1 blocked 0 20000"), "ok") << output();
+
+  // Alt+q ends tcdhome.
+  home("key q alt");
+  home.disconnect();
+  EXPECT_EQ(waitHomeExit(10s), 0) << output();
+}
+
+}  // namespace

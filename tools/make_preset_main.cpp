@@ -1,0 +1,66 @@
+// Writes a monitoring configuration preset ("/home/listConfig/NAME") through
+// tcdmonitor's own preset writer, for demo and test device roots:
+//   make_preset NAME CONFIG [VESSEL...]
+// CONFIG is the configuration number (1 to 10: which probes and gates, and
+// the window layout); each VESSEL "name,side" (side R, L or N) names the
+// next gate in use, in gate order. The gates keep the configuration's
+// built-in settings, as a new configuration in tcdmonitor starts with them.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "common/processing/param_spectre.h"
+#include "common/records/device_options.h"
+#include "common/records/gate_records.h"
+#include "monitor/archive/config_preset.h"
+#include "monitor/gates/gate_globals.h"
+#include "platform/devroot.h"
+
+namespace {
+
+int usage(const char* why) {
+  std::fprintf(stderr, "make_preset: %s\nusage: make_preset NAME CONFIG [name,side...]\n", why);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc < 3) return usage("a name and a configuration number are needed");
+  char* end = nullptr;
+  const long config = std::strtol(argv[2], &end, 10);
+  if (*end != '\0' || config < 1 || config > 10) return usage("the configuration number is 1 to 10");
+  if (access(platform::devicePath("/home/configOndix.cfg").c_str(), F_OK) == 0) readConfigOndixInFile();
+
+  // What tcdmonitor holds for a new configuration of that number.
+  transfertDefaultDopp();
+  initStructParamSpectre(CurrentParamSpectre);
+  file_mode = 0;
+  num_config = static_cast<int>(config);
+  loadDefaultParameters(num_config);
+  getModeConfig(num_config);
+
+  int next = 3;
+  for (int g = 0; g < 4 && next < argc; ++g) {
+    DoppGate* gate = pCurrentDopp[g];
+    if (gate->probeType == 0) continue;
+    const std::string text = argv[next++];
+    const size_t comma = text.rfind(',');
+    const std::string name = comma == std::string::npos ? "" : text.substr(0, comma);
+    const std::string side = comma == std::string::npos ? "" : text.substr(comma + 1);
+    if (name.empty() || name.size() > 47 || (side != "R" && side != "L" && side != "N"))
+      return usage(("gate \"" + text + "\": expected name,side with side R, L or N").c_str());
+    std::memset(gate->vesselName, 0, sizeof gate->vesselName);
+    std::memcpy(gate->vesselName, name.data(), name.size());
+    gate->side = side == "R" ? 1 : side == "L" ? 2 : 3;
+  }
+  if (next < argc) return usage("more vessels than gates in use");
+  if (saveConfigurationPreset(argv[1]) != 0) {
+    std::fprintf(stderr, "make_preset: cannot write the preset \"%s\"\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
