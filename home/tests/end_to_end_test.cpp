@@ -254,6 +254,8 @@ TEST_F(EndToEnd, MonitoringThenDiagnosticFromTheHomeScreen) {
     Driver monitor(socket("tcdmonitor"));
     ASSERT_EQ(monitor("wait widget monitoring realized 1 20000"), "ok") << output();
     EXPECT_EQ(home("get base1 blocked"), "ok 1");
+    // Live on the board tcdhome handed over.
+    ASSERT_EQ(monitor("wait pulse 400 20000").rfind("ok", 0), 0u) << output();
     monitor("quit 0");
   }
   ASSERT_EQ(home("wait widget base1 blocked 0 20000"), "ok") << output();
@@ -273,6 +275,11 @@ TEST_F(EndToEnd, MonitoringThenDiagnosticFromTheHomeScreen) {
     ASSERT_EQ(diag("wait widget doppler realized 1 20000"), "ok") << output();
     EXPECT_EQ(diag("get doppler window_title"), "ok Transcranial basic");
     EXPECT_EQ(home("get base1 blocked"), "ok 1");
+    // The first vessel acquired, frozen and stored.
+    ASSERT_EQ(diag("wait pulse 400 20000").rfind("ok", 0), 0u) << output();
+    EXPECT_EQ(diag("call freezeVessel"), "ok");
+    EXPECT_EQ(diag("call storeVessel"), "ok");
+    EXPECT_TRUE(fs::exists(root_ / "home/RestoreExam/restoreExam.safe"));
     diag("quit 0");
   }
   ASSERT_EQ(home("wait widget base1 blocked 0 20000"), "ok") << output();
