@@ -9,7 +9,7 @@
 #include "common/examdb/patient_db.h"
 #include "common/records/fiche_patient.h"
 
-const CardCache* card_cache = nullptr;
+const DupOrder* dup_order = nullptr;
 
 namespace {
 
@@ -21,13 +21,6 @@ uint32_t numberOf(const DBT* d) {
 
 // A card by its file name; false when it cannot be fetched.
 bool fetchCard(const DBT* name, FichePatient* card) {
-  if (card_cache) {
-    auto it = card_cache->find(std::string(static_cast<const char*>(name->data), name->size));
-    if (it != card_cache->end()) {
-      *card = it->second;
-      return true;
-    }
-  }
   if (!dbp_patient) return false;
   uint8_t bytes[kFichePatientSize];
   DBT key;
@@ -41,6 +34,18 @@ bool fetchCard(const DBT* name, FichePatient* card) {
   data.flags = DB_DBT_USERMEM;
   return dbp_patient->get(dbp_patient, nullptr, &key, &data, 0) == 0 &&
          decodeFichePatient(bytes, data.size, *card);
+}
+
+// Two items of a set being put back: their order as read. False when
+// either is not one of them.
+bool orderAsRead(const DBT* a, const DBT* b, int* result) {
+  if (!dup_order) return false;
+  auto x = dup_order->find(std::string_view(static_cast<const char*>(a->data), a->size));
+  if (x == dup_order->end()) return false;
+  auto y = dup_order->find(std::string_view(static_cast<const char*>(b->data), b->size));
+  if (y == dup_order->end()) return false;
+  *result = x->second < y->second ? -1 : x->second > y->second ? 1 : 0;
+  return true;
 }
 
 // File names ignoring case; names that differ only in case still differ, so
@@ -69,6 +74,8 @@ int compare_typeExam(DB* dbp, const DBT* a, const DBT* b) { return compare_dateE
 
 int compare_PatientName(DB* dbp, const DBT* a, const DBT* b) {
   if (sameName(a, b)) return 0;
+  int order = 0;
+  if (orderAsRead(a, b, &order)) return order;
   FichePatient pa, pb;
   if (!fetchCard(a, &pa)) {
     dbp->errx(dbp, "compare_PatientName a: dbp->get Patient Name");
@@ -86,6 +93,8 @@ int compare_PatientName(DB* dbp, const DBT* a, const DBT* b) {
 
 int compare_PatientNameUser(DB* dbp, const DBT* a, const DBT* b) {
   if (sameName(a, b)) return 0;
+  int order = 0;
+  if (orderAsRead(a, b, &order)) return order;
   FichePatient pa, pb;
   if (!fetchCard(a, &pa)) {
     dbp->errx(dbp, "compare_PatientNameUser 1 dbp->get User Name");

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 struct FichePatient;
@@ -39,8 +40,9 @@ void makeTextKey(const char* field, size_t field_size, unsigned char* key, size_
 // Birth date as year * 10000 + month * 100 + day.
 uint32_t birthDateKey(const FichePatient& p);
 
-// Cards already read, by their 20-byte file name, that the duplicate
-// orderings use before asking the primary file (set while a duplicate set is
-// rebuilt; null otherwise).
-using CardCache = std::unordered_map<std::string, FichePatient>;
-extern const CardCache* card_cache;
+// While a duplicate set is put back after a delete: each remaining item's
+// position in the order the set was read in, by its 20-byte file name. That
+// order is the cards' order, so two items of the set compare by position
+// without reading their cards again (null otherwise).
+using DupOrder = std::unordered_map<std::string_view, int>;
+extern const DupOrder* dup_order;

@@ -148,16 +148,18 @@ int rebuildWithout(const SecondaryIndex& sec, DB* dbp, DBT* key, const char* nam
   }
   if (result != 0 || !found) return result;
 
-  CardCache cards;
-  for (const std::string& other : others) {
-    FichePatient card;
-    if (other.size() == EXAM_FILE_SIZE && getCard(other.data(), &card)) cards.emplace(other, card);
-  }
+  // The set was read in the cards' order: while the key is removed (the
+  // library walks the set, comparing) and the others are put back, they
+  // compare by that position and no card is read again.
+  DupOrder positions;
+  positions.reserve(others.size());
+  for (size_t i = 0; i < others.size(); ++i) positions.emplace(others[i], int(i));
+  dup_order = &positions;
   if ((ret = dbp->del(dbp, nullptr, key, 0)) != 0) {
     dbp->err(dbp, ret, "%s", sec.del_error);
+    dup_order = nullptr;
     return -1;
   }
-  card_cache = &cards;
   for (std::string& other : others) {
     DBT d = dbt(other.data(), static_cast<unsigned>(other.size()));
     if ((ret = dbp->put(dbp, nullptr, key, &d, 0)) != 0) {
@@ -165,7 +167,7 @@ int rebuildWithout(const SecondaryIndex& sec, DB* dbp, DBT* key, const char* nam
       result = -1;
     }
   }
-  card_cache = nullptr;
+  dup_order = nullptr;
   return result;
 }
 

@@ -307,6 +307,24 @@ TEST_F(PatientDBTest, LargeDuplicateSetsSurviveManyDeletions) {
     ASSERT_EQ(add_patient2(&p), 0);
   }
   for (const char* f : kFiles) EXPECT_EQ(dump(f).size(), size_t(n / 2)) << f;
+  // The sets put back after each deletion are still in the cards' order.
+  auto item = [](const std::string& s) {
+    DBT d;
+    memset(&d, 0, sizeof d);
+    d.data = const_cast<char*>(s.data());
+    d.size = static_cast<u_int32_t>(s.size());
+    return d;
+  };
+  using Compare = int (*)(DB*, const DBT*, const DBT*);
+  const std::pair<const char*, Compare> orderings[] = {{"lastname.db", compare_PatientName},
+                                                       {"username.db", compare_PatientNameUser}};
+  for (auto [file, cmp] : orderings) {
+    Entries e = dump(file);
+    for (size_t i = 1; i < e.size(); ++i) {
+      DBT a = item(e[i - 1].second), b = item(e[i].second);
+      EXPECT_LT(cmp(dbp_patient, &a, &b), 0) << file << " at " << i;
+    }
+  }
   verifyAll();
 }
 
