@@ -1,4 +1,5 @@
 // tcdmonitor: the monitoring program.
+#include "monitor/config/config_callbacks.h"
 #include "monitor/controls/board_handback.h"
 #include "monitor/intake/board_attach.h"
 #include "monitor/seams/review_seams.h"
@@ -19,6 +20,7 @@ constexpr int kAttachWaitMs = 5000;
 
 int main(int argc, char* argv[]) {
   sim::installSimulatedDevices();
+  registerConfigCallbacks();
   ApInitialize(argc, argv, &AbContext);
   if (start4(argc, const_cast<const char**>(argv)) == -1) settleBoardAttach(BoardAttach::Absent);
   waitBoardAttach(kAttachWaitMs);

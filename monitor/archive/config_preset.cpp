@@ -8,7 +8,9 @@
 #include "common/emboli/param_emb.h"
 #include "common/processing/param_to.h"
 #include "common/records/gate_records.h"
+#include "common/records/name_field.h"
 #include "common/records/probe_physics.h"
+#include "monitor/controls/monitor_dialogs.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/seams/display_path_seams.h"
 #include "monitor/seams/gate_processing_seams.h"
@@ -25,10 +27,17 @@ namespace {
 // Characters a preset name may not hold in its first 49 characters.
 constexpr const char* kRefusedNameChars = "/[]:*|+=;,?";
 constexpr size_t kCheckedNameLength = 49;
+// Characters a preset name may have.
+constexpr long kMaxConfigNameChars = 48;
 
 bool presetNameRefused(const char* name) {
-  for (size_t i = 0; i < kCheckedNameLength && name[i]; ++i)
-    if (std::strchr(kRefusedNameChars, name[i])) return true;
+  // The first 49 characters, not bytes: a name of accented letters keeps its
+  // check. A '/' anywhere would leave the preset folder.
+  size_t chars = 0;
+  for (const char* p = name; *p; ++p) {
+    if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) ++chars;
+    if (*p == '/' || (chars <= kCheckedNameLength && std::strchr(kRefusedNameChars, *p))) return true;
+  }
   return false;
 }
 
@@ -153,10 +162,28 @@ int getSaveNameConfig() {
   return saveConfigurationPreset(name ? name : "");
 }
 
-int on_SaveConfigOK(PtWidget_t* widget, void*, PtCallbackInfo_t*) {
+int on_SaveConfigOK(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
   const char* pressed = widget ? ApName(widget) : nullptr;
   const bool ok = pressed && std::strstr(pressed, "OK");
   if (ok && getSaveNameConfig() != 0) return Pt_END;
   flag_window = 0;
+  PtWidget_t* dialog = widget ? PtFindDisjoint(widget) : nullptr;
+  if (dialog && dialog != widget) PtDestroyWidget(dialog);
+  redrawPaneSpectre();
+  if (PtWidget_t* main = ApWidget("monitoring")) PtDamageWidget(main);
+  PtUnblockWindows(list_blocked);
+  list_blocked = nullptr;
   return 0;
+}
+
+int on_changeLabelConfig(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
+  auto* cb = cbinfo ? static_cast<PtTextCallback_t*>(cbinfo->cbdata) : nullptr;
+  if (!cb || cb->length <= 0 || !cb->text) return Pt_CONTINUE;
+  const char* current = widget ? PtGetString(widget, Pt_ARG_TEXT_STRING) : nullptr;
+  const std::string_view now = current ? current : "";
+  // Positions count characters; the replaced range leaves the name.
+  const long replaced = cb->end_pos > cb->start_pos ? cb->end_pos - cb->start_pos : 0;
+  const long inserted = long(utf8Length(std::string_view(cb->text, strnlen(cb->text, size_t(cb->length)))));
+  if (long(utf8Length(now)) - replaced + inserted >= kMaxConfigNameChars + 1) cb->length = 0;
+  return Pt_CONTINUE;
 }

@@ -7,6 +7,7 @@
 
 #include "common/archive/config_block.h"
 #include "common/processing/analog_inputs.h"
+#include "platform/gui/ap_runtime.h"
 
 constexpr const char* CONFIG_PRESET_DIR = "/home/listConfig";
 
@@ -33,6 +34,10 @@ int saveConfigurationPreset(const char* name);
 // Saves the preset named in the Save_config dialog's name field
 // (PtTextNameConfig); 0 or -1.
 int getSaveNameConfig();
-// OK of the Save_config dialog: Pt_END when saving failed (the dialog stays
-// open), else the dialog's window work and 0.
-int on_SaveConfigOK(struct PtWidget_t* widget, void* data, struct PtCallbackInfo_t* cbinfo);
+// OK and Cancel of the Save_config dialog: Pt_END when OK failed to save (the
+// dialog stays open); otherwise the dialog closes, the windows it blocked
+// are unblocked and the spectrum panes redrawn; 0.
+int on_SaveConfigOK(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+// Check of a change of the dialog's name field: an insertion that would make
+// the name 49 characters or more is refused, so it keeps at most 48.
+int on_changeLabelConfig(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);

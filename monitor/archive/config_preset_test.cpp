@@ -126,6 +126,18 @@ TEST_F(ConfigPresetTest, RefusedNamesWriteNothing) {
   EXPECT_EQ(saveConfigurationPreset(late.c_str()), 0);
 }
 
+TEST_F(ConfigPresetTest, NamesAreCheckedByCharactersAndNeverLeaveTheFolder) {
+  // 40 two-byte letters, then '?': the 41st character, past the 49th byte.
+  std::string accented;
+  for (int i = 0; i < 40; ++i) accented += "\xC3\xA9";
+  EXPECT_EQ(saveConfigurationPreset((accented + "?").c_str()), -1);
+  // A '/' is refused wherever it stands.
+  std::string deep = std::string(60, 'n') + "/../../config/patient.cfg";
+  EXPECT_EQ(saveConfigurationPreset(deep.c_str()), -1);
+  EXPECT_TRUE(std::filesystem::is_empty(dev(CONFIG_PRESET_DIR)));
+  EXPECT_EQ(saveConfigurationPreset(accented.c_str()), 0);
+}
+
 TEST_F(ConfigPresetTest, OlderGateRecordGetsRevisionTwoAndSliders) {
   pCurrentDopp[0]->recordRevision = 1;
   pCurrentDopp[0]->baseline = 77;

@@ -5,6 +5,7 @@
 
 #include "monitor/display/draw_state.h"
 #include "monitor/display/pane_layout.h"
+#include "monitor/emboli/emboli_histogram.h"
 #include "monitor/emboli/event_list.h"
 #include "monitor/emboli/monitor_emboli.h"
 #include "monitor/emboli/stock_event_queue.h"
@@ -18,6 +19,7 @@
 #include "monitor/seams/display_path_seams.h"
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/seams/recording_control_seams.h"
+#include "monitor/seams/window_layout_seams.h"
 #include "monitor/trends/trend_slots.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_resources.h"
@@ -113,6 +115,7 @@ void initParamTrend() {
   clearEventList();
   showNbEvent();
   nb_buffer_file = 0;
+  if (mode_module_Q7 == 0) resetEmboleData();
 }
 
 void clearAllTrend() {

@@ -9,6 +9,8 @@ extern int mode_module_Q7;  // 0 emboli histogram module, 1 analog-input module
 void setMainWindowTitle(const char* title);
 void setIndexLabels();
 void showModuleQ7(int module);
+// The optional module of the window (emboli or analog inputs) shown again.
+void displayInfoModuleQ7();
 void showModuleTrendModeM(int show);
 void initWidgetPointers();
 void showActiveGate();

@@ -1,0 +1,13 @@
+#include "monitor/config/config_callbacks.h"
+
+#include "monitor/archive/config_preset.h"
+#include "monitor/config/probe_config.h"
+
+void registerConfigCallbacks() {
+  ApRegisterCallback("showProbeConfig", showProbeConfig);
+  ApRegisterCallback("selectConfig", selectConfig);
+  ApRegisterCallback("on_ConfigOK", on_ConfigOK);
+  ApRegisterCallback("on_launchConfig", on_launchConfig);
+  ApRegisterCallback("on_SaveConfigOK", on_SaveConfigOK);
+  ApRegisterCallback("on_changeLabelConfig", on_changeLabelConfig);
+}

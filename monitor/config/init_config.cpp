@@ -1,0 +1,42 @@
+#include "monitor/config/init_config.h"
+
+#include <cstring>
+
+#include "common/records/gate_records.h"
+#include "monitor/emboli/emboli_histogram.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/gates/show_config.h"
+#include "monitor/recording/trend_arrays.h"
+#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/seams/window_layout_seams.h"
+#include "monitor/seams/window_state_seams.h"
+#include "monitor/trends/trend_slots.h"
+
+const uint32_t trend_color[kNbTrendSlots] = {0x827FFE, 0xFE7F7F, 0x2B7E80, 0xD655FE};
+
+namespace {
+
+constexpr int32_t kNoIndex = 32;
+
+}  // namespace
+
+void initConfig() {
+  num_spectre_actif = 0;
+  trend_index = 0;
+  for (int k = 0; k < kNbTrendSlots; ++k) {
+    TrendIndex& slot = TrendIndexList[k];
+    slot.entry = kNoIndex;
+    slot.inUse = 0;
+    std::memset(slot.name, 0, sizeof slot.name);
+    slot.name[0] = ' ';
+    current_color[k] = trend_color[k];
+  }
+  loadDefaultParameters(num_config);
+  showConfig(num_config, 1);
+  flag_embole = 0;
+  resetEmboleData();
+  displayInfoModuleQ7();
+  flag_alarm = 0;
+  showAlarmState();
+  initParamTrend();
+}

@@ -1,0 +1,136 @@
+#include "monitor/config/probe_config.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/processing/param_spectre.h"
+#include "common/records/device_options.h"
+#include "common/records/gate_records.h"
+#include "monitor/config/init_config.h"
+#include "monitor/controls/board_handback.h"
+#include "monitor/gates/board_programming.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/seams/param_to_seams.h"
+#include "platform/devroot.h"
+
+PtBlockedList_t* list_blocked_init = nullptr;
+
+namespace {
+
+constexpr const char* kDialog = "Probe_configuration";
+constexpr const char* kList = "PtListProbeConfig";
+
+PtWidget_t* dialogWindow(PtWidget_t* widget) {
+  PtWidget_t* w = widget ? PtFindDisjoint(widget) : nullptr;
+  return w ? w : ApWidget(kDialog);
+}
+
+PtWidget_t* configList(PtWidget_t* dialog) {
+  PtWidget_t* list = dialog ? PtFindChildByName(dialog, kList) : nullptr;
+  return list ? list : ApWidget(kList);
+}
+
+// The list of the device's configurations in the program's language; empty
+// items keep their place so that a position is a configuration number.
+void fillConfigList(PtWidget_t* list) {
+  displayListConfig(type_ondix);
+  if (!list) return;
+  ApDBase_t* db = ApOpenDBase("config_dbase");
+  std::string texts[kNbListConfig];
+  const char* items[kNbListConfig];
+  for (int i = 0; i < list_config.count; ++i) {
+    const ListConfigItem& item = list_config.items[i];
+    const char* translated = (db && item.text[0]) ? ApGetTextRes(db, item.label) : nullptr;
+    texts[i] = (translated && translated[0]) ? translated : item.text;
+    items[i] = texts[i].c_str();
+  }
+  if (db) ApCloseDBase(db);
+  PtListDeleteAllItems(list);
+  PtListAddItems(list, items, list_config.count, 0);
+  PtListSelectPos(list, num_config);
+  PtListShowPos(list, num_config);
+}
+
+void closeProbeConfig(PtWidget_t* widget) {
+  PtUnblockWindows(list_blocked_init);
+  list_blocked_init = nullptr;
+  if (PtWidget_t* dialog = dialogWindow(widget)) PtDestroyWidget(dialog);
+}
+
+// OK and the double click: the gates of the chosen configuration, then its
+// first step.
+void startChosenConfiguration(PtWidget_t* widget) {
+  closeProbeConfig(widget);
+  initConfig();
+  launchConfigAcquisition();
+}
+
+}  // namespace
+
+int showProbeConfig(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
+  PtWidget_t* dialog = dialogWindow(widget);
+  if (apinfo && apinfo->reason == ABR_POST_REALIZE) {
+    if (dialog) PtWindowToFront(dialog);
+    if (PtWidget_t* list = configList(dialog)) PtContainerGiveFocus(list, nullptr);
+    return Pt_CONTINUE;
+  }
+  if (access(platform::devicePath("/home/configOndix.cfg").c_str(), F_OK) == 0) readConfigOndixInFile();
+  fillConfigList(configList(dialog));
+  if (list_blocked_init) PtUnblockWindows(list_blocked_init);
+  list_blocked_init = PtBlockAllWindows(dialog, Ph_CURSOR_INHERIT, Pg_BLACK);
+  return Pt_CONTINUE;
+}
+
+int selectConfig(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
+  const auto* cb = cbinfo ? static_cast<const PtListCallback_t*>(cbinfo->cbdata) : nullptr;
+  if (!cb || cb->item_pos < 1) return Pt_CONTINUE;
+  // The list reports a click once, on its release, with the chosen item: that
+  // release is the selection here; after a double click the chain ends and
+  // the list's activate callback starts the configuration.
+  const PhEvent_t* ev = cbinfo->event;
+  const int clicks = (ev && ev->type == Ph_EV_BUT_RELEASE) ? ev->data.ptr.click_count : 1;
+  const char* text = PtListItemText(widget, cb->item_pos);
+  selectConfigChoice(false, clicks, cb->item_pos, text ? text : (cb->item ? cb->item : ""));
+  return clicks >= 2 ? Pt_END : Pt_CONTINUE;
+}
+
+int on_ConfigOK(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+  const char* name = widget ? ApName(widget) : nullptr;
+  if (name && std::strcmp(name, "PtButtonCancelConfig") == 0) {
+    setParamOndixTCD();
+    PtExit(0);
+  }
+  if (name_config[0] == '\0') return Pt_CONSUME;
+  startChosenConfiguration(widget);
+  return Pt_CONSUME;
+}
+
+int on_launchConfig(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
+  if (name_config[0] == '\0') return Pt_END;
+  const PhEvent_t* ev = cbinfo ? cbinfo->event : nullptr;
+  if (!ev || ev->type != Ph_EV_BUT_RELEASE || ev->data.ptr.click_count < 2) return Pt_CONTINUE;
+  startChosenConfiguration(widget);
+  return Pt_CONSUME;
+}
+
+bool needParamTO() {
+  for (const DoppGate* gate : pCurrentDopp)
+    if (gate && gate->probeType != 0 && isTOProbe(gate->probeType)) return true;
+  return false;
+}
+
+void launchConfigAcquisition() {
+  if (!needParamTO()) {
+    startAcquisition();
+    return;
+  }
+  fftStarted = 0;
+  if (ApCreateModule("Patient_TO", ApWidget("monitoring"), nullptr, fillParamTO)) return;
+  // Without its dialog the TO probe starts on the stored parameters, as
+  // the dialog's Cancel would, rather than leaving the board idle.
+  std::printf("TO parameters dialog not available: acquisition starts with the stored values\n");
+  startAcquisition();
+}

@@ -1,0 +1,16 @@
+#include "monitor/controls/monitor_dialogs.h"
+
+#include "common/records/gate_records.h"
+#include "monitor/display/spectre_draw.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/seams/window_state_seams.h"
+
+PtBlockedList_t* list_blocked = nullptr;
+
+void redrawPaneSpectre() {
+  if (fftStarted == 1) return;
+  for (int g = 0; g < 4; ++g)
+    if (pCurrentDopp[g] && pCurrentDopp[g]->probeType != 0) damageSpectreWidget(g);
+  if (CurrentParamSpectre.modeM == 1)
+    for (int unit = 0; unit < 2; ++unit) damageModeMWidget(unit);
+}

@@ -1,0 +1,12 @@
+// What the dialogs over the monitoring window share: the windows they block
+// while open, and the repaint of the spectrum panes once they close.
+#pragma once
+#include "platform/gui/pt_loop.h"
+
+// Windows blocked by the open settings dialog.
+extern PtBlockedList_t* list_blocked;
+
+// While the board does not acquire, the spectrum pane of every gate in use
+// (and each unit's M-mode view when M-mode is shown) is drawn again; live,
+// the next columns redraw them anyway.
+void redrawPaneSpectre();
