@@ -19,7 +19,6 @@ int loadBufferImageInFile(FILE* stream, uint32_t size) {
   return std::fseek(stream, static_cast<long>(size) + 4, SEEK_CUR) == 0 ? 0 : -1;
 }
 
-void setTextButtonDopp() {}
 void setModuleVaVModeM(int) {}
 void showModeEnvOutput() {}
 void createBuffImageDrawModeM(int) {}
@@ -29,4 +28,14 @@ void setindices(ParamDop*) {}
 void stopSoundTrack() {}
 
 void initWinPresentation() {}
+
+void openDialogVessel() {}
+void openDialogAddNextVessel() {}
+void openDialogKeyboardShortcuts() {}
+void createMenuPopup() {}
+int mode_sound_track = 0;
+void showModuleSoundTrack(int) {}
+void playSoundTrack(int) {}
+
+void exitDIAG() {}
 

@@ -20,8 +20,6 @@
 void setGainTablesForVessel(const ParamDop* param);
 
 // Doppler window.
-// Labels and states of the Doppler window's command buttons.
-void setTextButtonDopp();
 // Lower module of the Doppler window: 1 M-mode, 0 contralateral vessel.
 void setModuleVaVModeM(int on);
 // The envelope output's display.
@@ -40,4 +38,19 @@ void stopSoundTrack();
 
 // Review window contents.
 void initWinPresentation();
+
+// Dialogs of the Doppler window: the vessel's name (modal), the choice
+// between the next and a same vessel (modal), the keyboard-shortcut viewer,
+// the pop-up menu.
+void openDialogVessel();
+void openDialogAddNextVessel();
+void openDialogKeyboardShortcuts();
+void createMenuPopup();
+// Sound-track module: 1 while shown; replay of the stored sound track.
+extern int mode_sound_track;
+void showModuleSoundTrack(int on);
+void playSoundTrack(int mode);
+
+// Leaving the program.
+void exitDIAG();
 

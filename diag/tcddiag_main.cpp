@@ -1,5 +1,6 @@
 // tcddiag: the diagnostic examination program.
 #include "diag/acquisition/board_attach.h"
+#include "diag/flow/examination_flow.h"
 #include "diag/startup/driver_callbacks.h"
 #include "diag/startup/start.h"
 #include "diag/startup/window_setup.h"
@@ -19,6 +20,7 @@ constexpr int kAttachWaitMs = 5000;
 int main(int argc, char* argv[]) {
   sim::installSimulatedDevices();
   registerDriverCallbacks();
+  registerFlowCallbacks();
   ApInitialize(argc, argv, &AbContext);
   start(argc, argv);
   // No board command goes out before the thread has attached the board.

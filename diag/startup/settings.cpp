@@ -17,6 +17,8 @@ int flag_IO_active = 0;
 int flag_optimize_preview = 1;
 int mode_next_vessel = 1;
 int flag_ask_next_vessel = 0;
+char label_no_name_vessel[49] = "-";
+int flag_name_vessel = 0;
 
 namespace {
 constexpr const char* kFileInit = "/home/config/fileInit.cfg";
@@ -48,6 +50,8 @@ int readParamModeExplorerInFile() {
   }
   PxConfigReadString("Mode Explorer", "name_proto", "**** MODE_EXPLORER ****", name_proto_explorer,
                      sizeof name_proto_explorer);
+  PxConfigReadString("Mode Explorer", "name_vessel", "-", label_no_name_vessel, sizeof label_no_name_vessel);
+  PxConfigReadInt("Mode Explorer", "flag_name_vessel", 0, &flag_name_vessel);
   PxConfigClose();
   return 0;
 }
@@ -81,6 +85,19 @@ int readModeOptimizationPreviewInFile() {
   PxConfigReadInt("Preview", "flag_optimize_preview", 0, &value);
   PxConfigClose();
   return value;
+}
+
+int writeModeNextVesselInFile(int mode, int ask) {
+  if (PxConfigOpen(kFileInit, PXCONFIG_CREATE) != 1) {
+    std::printf("Open fileInit.cfg for write Error!!!!\n");
+    return -1;
+  }
+  PxConfigWriteInt("Vessel", "mode_next_vessel", PXCONFIG_FMT_INT_DECIMAL, mode);
+  PxConfigWriteInt("Vessel", "flag_ask_next_vessel", PXCONFIG_FMT_INT_DECIMAL, ask);
+  PxConfigClose();
+  mode_next_vessel = mode;
+  flag_ask_next_vessel = ask;
+  return 0;
 }
 
 int readModeNextVesselInFile() {

@@ -17,6 +17,10 @@ extern int flag_optimize_preview;
 // Save & Next: 1 goes to the next vessel, 0 adds a same vessel; 1 asks each time.
 extern int mode_next_vessel;
 extern int flag_ask_next_vessel;
+// Name of a vessel added outside the protocol ("-"), and 1 to ask for the
+// name of an unnamed vessel once it is stored.
+extern char label_no_name_vessel[49];
+extern int flag_name_vessel;
 
 // A newly allocated copy of the text before the first "_" (4 bytes at most).
 char* GetLanguage(const char* locale);
@@ -24,7 +28,8 @@ char* GetLanguage(const char* locale);
 // and vessel names follow it.
 void initLang();
 
-// "Mode Explorer" / "name_proto" of fileInit.cfg into name_proto_explorer;
+// "Mode Explorer" / "name_proto", "name_vessel" and "flag_name_vessel" of
+// fileInit.cfg into name_proto_explorer, label_no_name_vessel and flag_name_vessel;
 // 0, or -1 when the file cannot be opened.
 int readParamModeExplorerInFile();
 // "Doppler" / "Sound_value" of fileInit.cfg (default 6); the volume read.
@@ -33,6 +38,9 @@ int readSoundValueInFile();
 // -1 when the file cannot be opened.
 int readConfigScaleEnvInFile(int* code);
 void writeConfigScaleEnvInFile(int code);
+// Writes both keys of "Vessel" and takes them as the current choice; 0, or
+// -1 when the file cannot be written.
+int writeModeNextVesselInFile(int mode, int ask);
 // "Preview" / "flag_optimize_preview" (0 when the key is missing); -1 when
 // the file cannot be opened.
 int readModeOptimizationPreviewInFile();

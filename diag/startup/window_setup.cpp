@@ -13,6 +13,7 @@
 #include "diag/exam_deps.h"
 #include "diag/doppler/visavis_pane.h"
 #include "diag/exam_file.h"
+#include "diag/flow/command_buttons.h"
 #include "diag/seams.h"
 #include "platform/gui/pt_resources.h"
 

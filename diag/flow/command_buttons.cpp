@@ -1,0 +1,56 @@
+#include "diag/flow/command_buttons.h"
+
+#include "diag/acquisition/acquisition_thread.h"
+#include "diag/diag_globals.h"
+#include "diag/flow/flow_messages.h"
+#include "diag/load_protocol.h"
+#include "diag/proto_model.h"
+#include "platform/gui/ap_runtime.h"
+#include "platform/gui/pt_resources.h"
+
+namespace {
+
+void setText(const char* widget, const char* label) {
+  if (PtWidget_t* w = ApWidget(widget)) PtSetResource(w, Pt_ARG_TEXT_STRING, msgText(label), 0);
+}
+
+void enable(const char* widget, bool on) {
+  if (PtWidget_t* w = ApWidget(widget)) PtSetResource(w, Pt_ARG_FLAGS, on ? 0L : (Pt_BLOCKED | Pt_GHOST), Pt_BLOCKED | Pt_GHOST);
+}
+
+void showProgress(const Exam* exam) {
+  PtWidget_t* bar = ApWidget("PtProgressProto");
+  if (!bar || !exam) return;
+  PtSetResource(bar, Pt_ARG_GAUGE_MAXIMUM, static_cast<long>(exam->vessels.size()), 0);
+  PtSetResource(bar, Pt_ARG_GAUGE_VALUE, static_cast<long>(index_exam_current + 1), 0);
+}
+
+}  // namespace
+
+void setTextButtonDopp() {
+  const Exam* exam = currentExam();
+  const bool replay = fftTimerStarted.load() == 1;
+  const bool acquiring = fftStarted.load() == 1;
+  const bool archiveFiles = flag_archive == 2;
+  const bool explorer = exam && exam->head.flag_explorer == 1;
+  const int last = exam ? static_cast<int>(exam->vessels.size()) - 1 : 0;
+  const bool acquired = exam && index_exam_current >= 0 && index_exam_current <= last &&
+                        exam->vessels[static_cast<size_t>(index_exam_current)]->v.acquired;
+
+  setText("PtButtonFreezeSaveDopp", replay ? "PtLabelStopPlayback" : acquiring ? "PtButtonFreeze" : "PtButtonSaveNext");
+  enable("PtButtonFreezeSaveDopp", !archiveFiles || replay);
+  setText("PtButtonSigneDopp", archiveFiles ? "PtLabelStartPlayback" : acquiring ? "PtButtonSigne" : "PtButtonRedo");
+  setText("PtButtonQuit", "PtLabelExit");
+  if (acquiring) {
+    setText("PtButtonRenameDopp", "PtLabelAdd");
+    enable("PtButtonRenameDopp", addV_HP != 1 && !explorer);
+    enable("PtButtonNextDopp", !(index_exam_current == last && !acquired && explorer));
+    enable("PtButtonAddSameVessel", false);
+  } else {
+    setText("PtButtonRenameDopp", "PtLabelRename");
+    enable("PtButtonRenameDopp", true);
+    enable("PtButtonNextDopp", true);
+    enable("PtButtonAddSameVessel", !archiveFiles);
+  }
+  showProgress(exam);
+}

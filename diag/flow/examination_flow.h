@@ -1,0 +1,43 @@
+// The examination walked vessel by vessel in the Doppler window: the command
+// keys and buttons (`on_commandDopp`), the moves between vessels with the
+// store before each move, the launch of a vessel and what follows it (first
+// vessel, end of the protocol, explorer protocols), adding a vessel, and the
+// hand-over to the review window.
+#pragma once
+#include "platform/gui/ap_runtime.h"
+
+// 1 from the hand-over to the review window until the review is up: every
+// command is refused meanwhile.
+extern int token_end_job;
+// The vessel to come back to after a vessel appended by the Add button (-1).
+extern int index_restoreHP;
+// 1 when the naming dialog renames, 0 when it names a just-stored vessel.
+extern int flag_rename_vessel;
+// 1 when the add-same-or-next dialog launches its choice, 0 when it only
+// records it.
+extern int flag_add_vessel_real;
+
+// Buttons, the progress bar and the window's keys.
+int on_commandDopp(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+
+// Launches vessel k of the examination in use and carries out what its
+// result asks: back to the first vessel, the end of the protocol, the button
+// texts. The launch result (lancerVaisseau).
+int launchVessel(int k);
+// The next vessel (explorer protocols grow; after an appended vessel, back
+// to where it was added); the launch result.
+int launchNextVessel();
+// A repeated measurement of the current vessel after it; -1 when refused.
+int launchSameVessel();
+
+// The add-same-or-next dialog's buttons: OK takes the two toggles; launching
+// or recording the choice as the dialog was opened for.
+void validDialogLaunchNextVessel(int ok);
+int on_launchNextVessel(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+
+// Set-up of the review window opened from the Doppler window: its contents
+// before realizing, the end of the hand-over after.
+int on_presentation(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+
+// Names of the callbacks above for the resource files.
+void registerFlowCallbacks();

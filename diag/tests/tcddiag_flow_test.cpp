@@ -1,0 +1,141 @@
+// The examination walked through the program's own keys and buttons, headless
+// on the simulated board: three vessels acquired, frozen, stored and left
+// with Save & Next, the end-of-protocol question, then a crash (SIGKILL) and
+// the restart from the restore copy.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "common/records/fiche_patient.h"
+#include "diag/diag_globals.h"
+#include "diag/exam_file.h"
+#include "diag/proto_file.h"
+#include "diag/tests/diag_root.h"
+#include "diag/tests/tcddiag_process.h"
+#include "diag/working_set.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using tcddiag_process::parseLog;
+using tcddiag_process::Program;
+
+class TcddiagFlowTest : public DiagRootTest {
+ protected:
+  void SetUp() override {
+    DiagRootTest::SetUp();
+    std::filesystem::create_directories(dev("/home/listProto"));
+    mode_archive = 1;
+    setWorkingSetDir(DIR_RESTORE_EXAM);
+  }
+
+  // Right and left MCA, then the basilar artery (no side).
+  void writeThreeVesselProtocol() {
+    Exam e;
+    std::strcpy(e.head.name, "Three");
+    e.vessels.emplace_back(create_exam("MCA", SIDE_RIGHT));
+    e.vessels.emplace_back(create_exam("MCA", SIDE_LEFT));
+    e.vessels.emplace_back(create_exam("BA", SIDE_NONE));
+    for (auto& v : e.vessels) {
+      v->param.probefrequency = 2;
+      v->param.resolcode = 4;
+      v->param.version = 2;
+      v->param.depth = 50;
+      v->param.gate = 10;
+      v->param.pulse = 1;
+    }
+    e.head.nb_vaisseau = 3;
+    FILE* out = std::fopen(dev("/home/listProto/three.pro").c_str(), "wb");
+    ASSERT_EQ(saveProto(&e, out), 0);
+    std::fclose(out);
+    writeFile("/home/config/listProto", "Three|/home/listProto/three.pro\n");
+  }
+
+  static int columns(const Program& p) {
+    int n = 0;
+    for (const auto& l : parseLog(p.boardLog())) n += l.source == "board" && l.kind == "column";
+    return n;
+  }
+  // Waits until the board delivered `more` columns past `from`.
+  static bool waitColumns(const Program& p, int from, int more) {
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (columns(p) < from + more && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
+    return columns(p) >= from + more;
+  }
+
+  std::unique_ptr<Exam> readRestoreCopy() {
+    FILE* in = std::fopen(dev(FILE_RESTORE_EXAM).c_str(), "rb");
+    if (!in) return nullptr;
+    std::unique_ptr<Exam> exam(loadProtoExam(in));
+    std::fclose(in);
+    return exam;
+  }
+};
+
+TEST_F(TcddiagFlowTest, ThreeVesselsStoredThenRestoredAfterACrash) {
+  writeThreeVesselProtocol();
+  {
+    Program p(root_, {"1", "Three"});
+    ASSERT_GT(p.pid(), 0);
+    ASSERT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(p.driver("get PtProgressProto gauge_value"), "ok " + std::to_string(k + 1));
+      EXPECT_EQ(p.driver("get PtButtonFreezeSaveDopp text_string"), "ok Freeze");
+      ASSERT_TRUE(waitColumns(p, columns(p), 200)) << p.output();
+      // Freeze by the space key, then Save & Next by the button.
+      EXPECT_EQ(p.driver("key space"), "ok");
+      EXPECT_EQ(p.driver("get PtButtonFreezeSaveDopp text_string"), "ok Save & Next");
+      EXPECT_EQ(p.driver("get PtButtonRenameDopp text_string"), "ok Re-name");
+      EXPECT_EQ(p.driver("click PtButtonFreezeSaveDopp"), "ok");
+    }
+    // Past the last vessel: the end-of-protocol question (open since the
+    // click returned); back to the examination.
+    EXPECT_EQ(p.driver("answer 2"), "ok");
+    EXPECT_EQ(p.driver("wait widget PtProgressProto gauge_value 3 5000"), "ok");
+    // The last vessel is shown stored, not acquired again.
+    EXPECT_EQ(p.driver("get PtButtonFreezeSaveDopp text_string"), "ok Save & Next");
+    const int before = columns(p);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(columns(p), before) << "the stored vessel was acquired again";
+    EXPECT_EQ(p.driver("get presentation realized"), "error no presentation.realized");
+
+    ASSERT_EQ(kill(p.pid(), SIGKILL), 0);
+    EXPECT_EQ(p.waitExit(), 128 + SIGKILL);
+  }
+
+  // The restore copy holds the three stored vessels with their own files.
+  auto stored = readRestoreCopy();
+  ASSERT_NE(stored, nullptr);
+  ASSERT_EQ(stored->vessels.size(), 3u);
+  const char* names[] = {"MCA", "MCA", "BA"};
+  for (int k = 0; k < 3; ++k) {
+    const Vessel& v = *stored->vessels[static_cast<size_t>(k)];
+    EXPECT_STREQ(v.v.name, names[k]);
+    EXPECT_EQ(v.v.acquired, 1) << k;
+    EXPECT_EQ(std::string(v.v.file_name), vesselFileName(k));
+    EXPECT_TRUE(exists(std::string(DIR_RESTORE_EXAM) + "/" + vesselFileName(k))) << k;
+  }
+  EXPECT_NE(readFile("/home/RestoreExam/file_vaisseau0"), readFile("/home/RestoreExam/file_vaisseau2"));
+
+  // Restarted on the restore copy: the first vessel comes back stored.
+  Program p(root_, {"1", "saveExam"});
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("get doppler window_title"), "ok Three");
+  EXPECT_EQ(p.driver("get PtProgressProto gauge_value"), "ok 1");
+  EXPECT_EQ(p.driver("get PtButtonFreezeSaveDopp text_string"), "ok Save & Next");
+  // Next walks the stored vessels without acquiring.
+  EXPECT_EQ(p.driver("key F6"), "ok");
+  EXPECT_EQ(p.driver("get PtProgressProto gauge_value"), "ok 2");
+  EXPECT_EQ(p.driver("get PtButtonFreezeSaveDopp text_string"), "ok Save & Next");
+  EXPECT_EQ(p.driver("get PtLabelSideDopp text_string"), "ok Left");
+  ASSERT_EQ(kill(p.pid(), SIGKILL), 0);
+  EXPECT_EQ(p.waitExit(), 128 + SIGKILL);
+}
+
+}  // namespace

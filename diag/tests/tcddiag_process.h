@@ -1,0 +1,164 @@
+// The tcddiag program started as a process in a device root of its own,
+// headless on the simulated board, driven through the test driver's socket;
+// and the simulated board's log read back.
+#pragma once
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace tcddiag_process {
+
+using namespace std::chrono_literals;
+
+class Program {
+ public:
+  Program(const std::string& root, const std::vector<std::string>& args) : root_(root) {
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string kv = *e;
+      const size_t eq = kv.find('=');
+      if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
+    }
+    env["TCD_ROOT"] = root;
+    env["TCD_HEADLESS"] = "1";
+    env["TCD_BOARD_LOG"] = root + "/board.log";
+    env["TCD_DRIVER"] = "socket:" + socketPath();
+    env.erase("TCD_BOARD_SCENARIO");
+    env.erase("ABLANG");
+    std::vector<std::string> envs;
+    for (const auto& [k, v] : env) envs.push_back(k + "=" + v);
+    std::vector<char*> envp;
+    for (auto& s : envs) envp.push_back(s.data());
+    envp.push_back(nullptr);
+
+    std::vector<std::string> argv_s{std::string(TCD_BINARY_DIR) + "/bin/tcddiag"};
+    argv_s.insert(argv_s.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& s : argv_s) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string out = root + "/out.txt";
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Program() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (fd_ >= 0) close(fd_);
+  }
+
+  pid_t pid() const { return pid_; }
+  std::string socketPath() const { return root_ + "/driver.sock"; }
+
+  // The exit status, or -1 when the program did not end in time (it is then killed).
+  int waitExit(std::chrono::milliseconds timeout = 10s) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+      const pid_t r = waitpid(pid_, &status, WNOHANG);
+      if (r == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return -1;
+  }
+
+  // One test-driver command; its reply line ("ok ..." or "error ...").
+  std::string driver(const std::string& command) {
+    if (fd_ < 0 && !connectDriver()) return "error no driver";
+    const std::string line = command + "\n";
+    if (write(fd_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return "error write";
+    std::string reply;
+    char c;
+    while (read(fd_, &c, 1) == 1 && c != '\n') reply += c;
+    return reply;
+  }
+
+  std::string output() const { return slurp(root_ + "/out.txt"); }
+  std::string boardLog() const { return slurp(root_ + "/board.log"); }
+
+ private:
+  static std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  bool connectDriver() {
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < end) {
+      int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un addr{};
+      addr.sun_family = AF_UNIX;
+      std::strncpy(addr.sun_path, socketPath().c_str(), sizeof addr.sun_path - 1);
+      if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        // No reply may take longer than the waits the test asks for.
+        timeval tv{15, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        fd_ = fd;
+        return true;
+      }
+      close(fd);
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+
+  std::string root_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int fd_ = -1;
+};
+
+struct LogLine {
+  std::string source, kind;
+  double time = 0;
+  std::vector<uint32_t> fields;
+  std::string text;
+};
+
+inline std::vector<LogLine> parseLog(const std::string& log) {
+  std::vector<LogLine> out;
+  std::istringstream in(log);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream ls(line);
+    LogLine l;
+    int pid;
+    ls >> l.source >> pid >> l.time >> l.kind;
+    for (int i = 0; i < 4; ++i) {
+      std::string f;
+      ls >> f;
+      l.fields.push_back(static_cast<uint32_t>(std::stoul(f, nullptr, 16)));
+    }
+    std::getline(ls, l.text);
+    out.push_back(l);
+  }
+  return out;
+}
+
+}  // namespace tcddiag_process
