@@ -79,7 +79,7 @@ TEST(VesselOrderTest, LimitsOfBothOrders) {
   struct Case {
     const char* what;
     int count;
-    const char* spec;
+    const char* vessel;
     int mode;
     int result;
   };
@@ -93,7 +93,7 @@ TEST(VesselOrderTest, LimitsOfBothOrders) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto exam = examOf(std::vector<std::string>(static_cast<size_t>(c.count), c.spec));
+    auto exam = examOf(std::vector<std::string>(static_cast<size_t>(c.count), c.vessel));
     EXPECT_EQ(setVessalInOrder(exam.get(), c.mode), c.result);
   }
   // The refused examination leaves no slot beyond the list and no vessel twice.
