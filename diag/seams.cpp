@@ -37,5 +37,4 @@ int mode_sound_track = 0;
 void showModuleSoundTrack(int) {}
 void playSoundTrack(int) {}
 
-void exitDIAG() {}
 

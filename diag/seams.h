@@ -51,6 +51,4 @@ extern int mode_sound_track;
 void showModuleSoundTrack(int on);
 void playSoundTrack(int mode);
 
-// Leaving the program.
-void exitDIAG();
 

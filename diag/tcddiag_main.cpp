@@ -1,6 +1,7 @@
 // tcddiag: the diagnostic examination program.
 #include "diag/acquisition/board_attach.h"
 #include "diag/flow/examination_flow.h"
+#include "diag/save/save_callbacks.h"
 #include "diag/startup/driver_callbacks.h"
 #include "diag/startup/start.h"
 #include "diag/startup/window_setup.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
   sim::installSimulatedDevices();
   registerDriverCallbacks();
   registerFlowCallbacks();
+  registerSaveCallbacks();
   ApInitialize(argc, argv, &AbContext);
   start(argc, argv);
   // No board command goes out before the thread has attached the board.

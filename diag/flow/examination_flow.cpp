@@ -15,6 +15,7 @@
 #include "diag/flow/vessel_list.h"
 #include "diag/load_protocol.h"
 #include "diag/proto_model.h"
+#include "diag/save/exit_diag.h"
 #include "diag/seams.h"
 #include "diag/startup/settings.h"
 #include "platform/gui/pt_loop.h"

@@ -1,0 +1,12 @@
+// Leaving tcddiag: the board left neutral for tcdhome, which takes it back.
+#pragma once
+#include "platform/gui/ap_runtime.h"
+
+// Stops a running acquisition; for a live examination on the board, sound
+// and probe off and the board FIFO cleared; then the program ends (0).
+[[noreturn]] void exitDIAG();
+// The Doppler window's close by the window manager.
+int on_quitDopp(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+// The program's last step: unless read-only, the board's interrupts off on
+// the bridge and the handler detached. 0.
+int on_exit();

@@ -1,0 +1,4 @@
+// The save path's callbacks in the name table of the resource files.
+#pragma once
+
+void registerSaveCallbacks();

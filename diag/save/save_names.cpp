@@ -1,0 +1,77 @@
+#include "diag/save/save_names.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "diag/diag_globals.h"
+#include "diag/proto_model.h"
+#include "platform/config/pxconfig.h"
+#include "platform/devroot.h"
+
+int mode_save_exam = KIND_EXAM;
+
+namespace {
+
+constexpr const char* kFileInit = "/home/config/fileInit.cfg";
+constexpr const char* kSection = "Sauvegarde examen DIAGNOSTIC";
+constexpr const char* kKey = "mode_save_exam";
+
+const char* prefixOf(int kind) {
+  switch (kind) {
+    case KIND_EXAM: return "exam";
+    case KIND_SNAPSHOT: return "event";
+    case KIND_FULL: return "fdiag";
+    default: return nullptr;
+  }
+}
+
+bool taken(int kind, const std::string& name) {
+  std::error_code ec;
+  const std::string dir = pathname_exam;
+  if (std::filesystem::exists(platform::devicePath(dir + "/" + name), ec)) return true;
+  return kind == KIND_FULL && std::filesystem::exists(platform::devicePath(dir + "/rep_" + name), ec);
+}
+
+}  // namespace
+
+int readModeSaveExamInFile() {
+  if (!PxConfigOpen(kFileInit, PXCONFIG_READ)) return -1;
+  int mode = KIND_EXAM;
+  PxConfigReadInt(kSection, kKey, KIND_EXAM, &mode);
+  PxConfigClose();
+  return mode;
+}
+
+void writeModeSaveExamInFile(int mode) {
+  if (!PxConfigOpen(kFileInit, PXCONFIG_CREATE)) {
+    std::printf("error writing %s\n", kFileInit);
+    return;
+  }
+  PxConfigWriteInt(kSection, kKey, PXCONFIG_FMT_INT_DECIMAL, mode);
+  PxConfigClose();
+}
+
+std::string nameExamAt(int kind, std::time_t when) {
+  const char* prefix = prefixOf(kind);
+  if (!prefix) return "none";
+  std::tm local{};
+  localtime_r(&when, &local);
+  char stamp[16];
+  std::strftime(stamp, sizeof stamp, "%y%m%d_%H%M%S", &local);
+  return std::string(prefix) + stamp;
+}
+
+std::string getNameExamFrom(int kind, std::time_t start) {
+  std::string name = nameExamAt(kind, start);
+  if (prefixOf(kind)) {
+    // Bounded: a day of taken names means something else is wrong, and no
+    // name is better than one that overwrites.
+    int step = 0;
+    while (taken(kind, name) && ++step <= 86400) name = nameExamAt(kind, start + step);
+    if (step > 86400) name.clear();
+  }
+  std::printf("getNameExam nameExam: %s\n", name.c_str());
+  return name;
+}
+
+std::string getNameExam(int kind) { return getNameExamFrom(kind, std::time(nullptr)); }
