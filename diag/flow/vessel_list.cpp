@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "diag/diag_globals.h"
 #include "diag/exam_file.h"
@@ -45,12 +46,25 @@ void rewriteRestoreCopy(Exam* exam) {
   if (mode_archive != 2 && exam == proto_current) saveRestoreProto(exam);
 }
 
-// Takes the new vessel at index k back out when the review cannot place it.
-int keepIfPlaced(Exam* exam, int k, const std::string& base, int side) {
+std::vector<std::string> namesOf(const Exam* exam) {
+  std::vector<std::string> names;
+  for (const auto& v : exam->vessels) names.emplace_back(v->v.name, strnlen(v->v.name, sizeof v->v.name));
+  return names;
+}
+
+// Takes the new vessel at index k back out when the review cannot place it;
+// the other vessels get their names and partners back.
+int keepIfPlaced(Exam* exam, int k, const std::vector<std::string>& names) {
   if (setVessalInOrderPreview(exam) >= 0) return 0;
   std::printf("delete vessel\n");
   del_vaisseau_lst(exam, k);
-  renameAndPair(exam, base, side);
+  for (size_t i = 0; i < exam->vessels.size() && i < names.size(); ++i) {
+    char* name = exam->vessels[i]->v.name;
+    std::memset(name, 0, sizeof exam->vessels[i]->v.name);
+    std::memcpy(name, names[i].data(), names[i].size());
+  }
+  for (auto& v : exam->vessels) v->visavis = nullptr;
+  searchAllVisavis(exam);
   setVessalInOrderPreview(exam);
   std::printf("delete OK\n");
   return -1;
@@ -83,13 +97,14 @@ int addVaisseauIP(Exam* exam, int k) {
   Vessel* added = create_exam(name.c_str(), side);
   if (!added) return -1;
   added->param = settingsWithoutIndices(current.param);
+  const std::vector<std::string> names = namesOf(exam);
   if (!add_exam(added, exam, k + 1)) {
     delete added;
     return -1;
   }
   const std::string base = baseName(added->v.name);
   renameAndPair(exam, base, side);
-  if (keepIfPlaced(exam, k + 1, base, side) != 0) return -1;
+  if (keepIfPlaced(exam, k + 1, names) != 0) return -1;
   // The files after the new vessel now carry other numbers.
   rewriteRestoreCopy(exam);
   return 0;
@@ -101,13 +116,14 @@ int addVaisseauHP(Exam* exam, int k) {
   if (!added) return -1;
   added->param = settingsWithoutIndices(exam->vessels[static_cast<size_t>(k)]->param);
   added->v.name_confirmed = 1;
+  const std::vector<std::string> names = namesOf(exam);
   const int last = static_cast<int>(exam->vessels.size());
   if (!add_exam(added, exam, last)) {
     delete added;
     return -1;
   }
   searchAllVisavis(exam);
-  return keepIfPlaced(exam, last, baseName(label_no_name_vessel), SIDE_NONE);
+  return keepIfPlaced(exam, last, names);
 }
 
 int deleteVesselFromProtocol(int k) {

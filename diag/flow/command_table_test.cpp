@@ -1,0 +1,221 @@
+// The Doppler window's command table run in-process on the simulated board:
+// from a state (current vessel, live or frozen) a key or button leads to a
+// vessel list, an acquisition state, the board's last start or stop, and
+// whether the review window opened. Questions are answered from a script.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/display/spectre_image.h"
+#include "common/processing/param_spectre.h"
+#include "devlib/board_channel.h"
+#include "devlib/tests/board_fixture.h"
+#include "diag/acquisition/acquisition_thread.h"
+#include "diag/acquisition/column_processing.h"
+#include "diag/acquisition/vessel_acquisition.h"
+#include "diag/diag_globals.h"
+#include "diag/diag_rings.h"
+#include "diag/exam_file.h"
+#include "diag/flow/examination_flow.h"
+#include "diag/load_protocol.h"
+#include "diag/probe_records.h"
+#include "diag/startup/settings.h"
+#include "diag/working_set.h"
+#include "platform/gui/ap_runtime.h"
+#include "platform/gui/gui_driver.h"
+#include "platform/gui/pt_loop.h"
+#include "platform/gui/pt_resources.h"
+
+namespace {
+
+class CommandTableTest : public testboard::BoardTest {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("TCD_HEADLESS", "1", 1);
+    PtInit(nullptr);
+    ApClearResources();
+    registerFlowCallbacks();
+    ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/tcddiag"), 0);
+    ASSERT_NE(ApLinkWindow(nullptr, "doppler", nullptr), nullptr);
+  }
+
+  void SetUp() override {
+    BoardTest::SetUp();
+    std::filesystem::create_directories(root_ / "home/RestoreExam");
+    std::filesystem::create_directories(root_ / "home/config");
+    setWorkingSetDir(DIR_RESTORE_EXAM);
+    buff_spectre_length = BUFF_SPECTRE_SHORT;
+    initRingTables();
+    clearRings();
+    initStructParamSpectre(CurrentParamSpectre);
+    initCurrentPenRecords();
+    initColumnProcessing();
+    modeReadOnly = 0;
+    mode_archive = 1;
+    flag_archive = 0;
+    modeProto = 1;
+    addV_HP = 0;
+    index_restoreHP = -1;
+    token_end_job = 0;
+    fftTimerStarted = 0;
+    flag_name_vessel = 0;
+    mode_next_vessel = 1;
+    flag_ask_next_vessel = 0;
+    std::strcpy(label_no_name_vessel, "-");
+  }
+
+  void TearDown() override {
+    if (fftStarted.load() == 1) stopFFT();
+    if (PtWidget_t* review = ApWidget("presentation")) PtDestroyWidget(review);
+    PtSetResource(ApWidget("doppler"), Pt_ARG_FLAGS, 0L, Pt_BLOCKED);
+    freeProto(proto_current);
+    BoardTest::TearDown();
+  }
+
+  // MCA right and left, then the basilar artery without side.
+  void loadExam(bool explorer = false) {
+    freeProto(proto_current);
+    auto* exam = new Exam();
+    std::strcpy(exam->head.name, "Table");
+    exam->head.flag_explorer = explorer ? 1 : 0;
+    for (auto [name, side] : {std::pair{"MCA", SIDE_RIGHT}, {"MCA", SIDE_LEFT}, {"BA", SIDE_NONE}}) {
+      Vessel* v = create_exam(name, side);
+      v->param = CurrentPen2M;
+      exam->vessels.emplace_back(v);
+    }
+    exam->head.nb_vaisseau = 3;
+    searchAllVisavis(exam);
+    proto_current = exam;
+    proto_Archive = nullptr;
+  }
+
+  // "live" or "frozen" on vessel k.
+  void enter(const std::string& state, int k) {
+    launchVessel(k);
+    ASSERT_EQ(fftStarted.load(), 1);
+    if (state == "frozen") stopAcquisition();
+  }
+
+  static int key(uint32_t sym, bool repeat = false, uint32_t mods = 0) {
+    PhEvent_t ev{};
+    ev.type = Ph_EV_KEY;
+    ev.data.key.key_sym = ev.data.key.key_cap = sym;
+    ev.data.key.key_mods = mods;
+    ev.data.key.key_flags = Pk_KF_Key_Down | Pk_KF_Sym_Valid | (repeat ? Pk_KF_Key_Repeat : 0);
+    PtCallbackInfo_t cb{};
+    cb.reason = Pt_CB_HOTKEY;
+    cb.event = &ev;
+    return on_commandDopp(ApWidget("doppler"), nullptr, &cb);
+  }
+  static int button(const char* name) {
+    PtCallbackInfo_t cb{};
+    cb.reason = Pt_CB_ACTIVATE;
+    return on_commandDopp(ApWidget(name), nullptr, &cb);
+  }
+  static int progress(int value) {
+    PtWidget_t* bar = ApWidget("PtProgressProto");
+    PtSetResource(bar, Pt_ARG_GAUGE_VALUE, static_cast<long>(value), 0);
+    PtCallbackInfo_t cb{};
+    cb.reason = Pt_CB_SLIDER_MOVED;
+    cb.reason_subtype = 8;
+    return on_commandDopp(bar, nullptr, &cb);
+  }
+
+  // "MCA/R*a": name, side, current, acquired.
+  static std::string vessels() {
+    std::ostringstream out;
+    const Exam* exam = currentExam();
+    for (size_t i = 0; i < exam->vessels.size(); ++i) {
+      const Vaisseau& v = exam->vessels[i]->v;
+      out << (i ? " " : "") << v.name << "/" << "?RLN"[sideOf(v)];
+      if (static_cast<int>(i) == index_exam_current) out << "*";
+      if (v.acquired) out << "a";
+    }
+    return out.str();
+  }
+
+  // The board's last start or stop of the Doppler since log entry `from`.
+  std::string boardSince(size_t from) {
+    std::string last = "-";
+    const auto log = board().log().entries();
+    for (size_t i = from; i < log.size(); ++i) {
+      if (log[i].kind != "frame") continue;
+      if (log[i].b == CMD_START_FFT) last = "start";
+      if (log[i].b == CMD_STOP_FFT) last = "stop";
+    }
+    return last;
+  }
+
+  static bool reviewOpen() {
+    PtWidget_t* review = ApWidget("presentation");
+    return review && PtWidgetIsRealized(review);
+  }
+};
+
+constexpr uint32_t F25 = 0xF0D6, F26 = 0xF0D7, F30 = 0xF0DB;
+
+TEST_F(CommandTableTest, KeysAndButtonsFromEachState) {
+  struct Row {
+    const char* what;
+    const char* state;
+    int vessel;
+    std::function<int()> trigger;
+    const char* answer;  // the question's button, "" when none is expected
+    const char* vessels;
+    int live;
+    const char* board;
+    bool review;
+  };
+  const Row rows[] = {
+      {"space freezes", "live", 0, [] { return key(' '); }, "", "MCA/R* MCA/L BA/N", 0, "stop", false},
+      {"repeated space does not freeze", "live", 0, [] { return key(' ', true); }, "", "MCA/R* MCA/L BA/N", 1, "-", false},
+      {"freeze button", "live", 1, [] { return button("PtButtonFreezeSaveDopp"); }, "", "MCA/R MCA/L* BA/N", 0, "stop", false},
+      {"F25 saves and goes next", "frozen", 0, [] { return key(F25); }, "", "MCA/Ra MCA/L* BA/N", 1, "start", false},
+      {"Save & Next button", "frozen", 1, [] { return button("PtButtonFreezeSaveDopp"); }, "", "MCA/R MCA/La BA/N*", 1, "start", false},
+      {"F6 stores and goes next", "frozen", 0, [] { return key(Pk_F6); }, "", "MCA/Ra MCA/L* BA/N", 1, "start", false},
+      {"F6 live goes next without storing", "live", 0, [] { return key(Pk_F6); }, "", "MCA/R MCA/L* BA/N", 1, "start", false},
+      {"F5 stores and goes back", "frozen", 1, [] { return key(Pk_F5); }, "", "MCA/R* MCA/La BA/N", 1, "start", false},
+      {"Previous on the first vessel", "live", 0, [] { return button("PtButtonPreviousDopp"); }, "1", "MCA/R* MCA/L BA/N", 1, "start", false},
+      {"repeated F6 is ignored", "frozen", 0, [] { return key(Pk_F6, true); }, "", "MCA/R* MCA/L BA/N", 0, "-", false},
+      {"end of protocol: finish", "frozen", 2, [] { return key(' '); }, "1", "MCA/R MCA/L BA/N*a", 0, "-", true},
+      {"end of protocol: return", "frozen", 2, [] { return key(' '); }, "2", "MCA/R MCA/L BA/N*a", 0, "stop", false},
+      {"end of protocol: add vessel", "frozen", 2, [] { return key(' '); }, "3", "MCA/R MCA/L BA/Na -/N*", 1, "start", false},
+      {"end of protocol from Next while live", "live", 2, [] { return key(Pk_F6); }, "2", "MCA/R MCA/L BA/N*", 1, "start", false},
+      {"Insert adds a same vessel", "frozen", 0, [] { return key(Pk_Insert); }, "", "MCA/Ra MCA+/R* MCA/L BA/N", 1, "start", false},
+      {"Add same button", "frozen", 1, [] { return button("PtButtonAddSameVessel"); }, "", "MCA/R MCA/La MCA+/L* BA/N", 1, "start", false},
+      {"Return adds outside the protocol", "live", 1, [] { return key(Pk_Return); }, "", "MCA/R MCA/L BA/N -/N*", 1, "start", false},
+      {"Return on a frozen vessel renames", "frozen", 1, [] { return key(Pk_Return); }, "", "MCA/R MCA/L* BA/N", 0, "-", false},
+      {"F26 frozen acquires again", "frozen", 0, [] { return key(F26); }, "", "MCA/R* MCA/L BA/N", 1, "start", false},
+      {"Redo button", "frozen", 1, [] { return button("PtButtonSigneDopp"); }, "", "MCA/R MCA/L* BA/N", 1, "start", false},
+      {"F1 live is left to the settings keys", "live", 0, [] { return key(Pk_F1); }, "", "MCA/R* MCA/L BA/N", 1, "-", false},
+      {"Escape frozen stores and reviews", "frozen", 1, [] { return key(Pk_Escape); }, "", "MCA/R MCA/L*a BA/N", 0, "-", true},
+      {"F30 live reviews without storing", "live", 0, [] { return key(F30); }, "", "MCA/R* MCA/L BA/N", 0, "stop", true},
+      {"Ctrl+P reviews", "frozen", 0, [] { return key('p', false, Pk_KM_Ctrl); }, "", "MCA/R*a MCA/L BA/N", 0, "-", true},
+      {"Quit live with nothing stored leaves the program", "live", 0, [] { return button("PtButtonQuit"); }, "", "MCA/R* MCA/L BA/N", 1, "-", false},
+      {"progress bar stores and jumps", "frozen", 0, [] { return progress(3); }, "", "MCA/Ra MCA/L BA/N*", 1, "start", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    loadExam();
+    enter(r.state, r.vessel);
+    const uint64_t dialogs = td::dialogs();
+    if (*r.answer) td::answer(r.answer);
+    const size_t from = board().log().entries().size();
+    r.trigger();
+    EXPECT_EQ(td::dialogs() - dialogs, *r.answer ? 1u : 0u);
+    EXPECT_EQ(vessels(), r.vessels);
+    EXPECT_EQ(fftStarted.load(), r.live);
+    EXPECT_EQ(boardSince(from), r.board);
+    EXPECT_EQ(reviewOpen(), r.review);
+    if (fftStarted.load() == 1) stopFFT();
+    if (PtWidget_t* review = ApWidget("presentation")) PtDestroyWidget(review);
+    PtSetResource(ApWidget("doppler"), Pt_ARG_FLAGS, 0L, Pt_BLOCKED);
+    token_end_job = 0;
+  }
+}
+
+}  // namespace

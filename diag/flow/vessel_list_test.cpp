@@ -1,0 +1,204 @@
+// Changes of the vessel list: repeated measurements and their names, vessels
+// outside the protocol, the vessel limit, deletion with renumbered files,
+// removal from the review, and the restore copy after each (a crash reloads
+// it: every vessel must come back with its own spectrum file).
+#include "diag/flow/vessel_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "diag/diag_globals.h"
+#include "diag/exam_file.h"
+#include "diag/flow/vessel_order.h"
+#include "diag/startup/settings.h"
+#include "diag/tests/diag_root.h"
+#include "diag/working_set.h"
+#include "platform/gui/ap_runtime.h"
+#include "platform/gui/gui_driver.h"
+#include "platform/gui/pt_loop.h"
+
+namespace {
+
+class VesselListTest : public DiagRootTest {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("TCD_HEADLESS", "1", 1);
+    PtInit(nullptr);
+    ApClearResources();
+    ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/tcddiag"), 0);
+  }
+  void SetUp() override {
+    DiagRootTest::SetUp();
+    setWorkingSetDir(DIR_RESTORE_EXAM);
+    mode_archive = 1;
+    flag_archive = 0;
+    std::strcpy(label_no_name_vessel, "-");
+    examSaved = playbackSaved = STATE_NEVER_SAVED;
+  }
+  void TearDown() override {
+    freeProto(proto_current);
+    DiagRootTest::TearDown();
+  }
+
+  // "MCA/R" or "MCA/La": name, side, and acquired with a vessel file holding
+  // the vessel's own text.
+  Exam* load(const std::vector<std::string>& specs) {
+    freeProto(proto_current);
+    auto* exam = new Exam();
+    std::strcpy(exam->head.name, "List");
+    for (size_t i = 0; i < specs.size(); ++i) {
+      const std::string& s = specs[i];
+      const size_t slash = s.find('/');
+      const char c = s[slash + 1];
+      Vessel* v = create_exam(s.substr(0, slash).c_str(), c == 'R' ? SIDE_RIGHT : c == 'L' ? SIDE_LEFT : SIDE_NONE);
+      v->param.probefrequency = 2;
+      v->param.depth = static_cast<uint8_t>(40 + i);
+      v->param.version = 2;
+      if (s.back() == 'a') {
+        v->v.acquired = 1;
+        v->blocks.resize(NB_BLOCKS_VESSEL);
+        std::snprintf(v->v.file_name, sizeof v->v.file_name, "%s", vesselFileName(static_cast<int>(i)).c_str());
+        writeFile(std::string(DIR_RESTORE_EXAM) + "/" + v->v.file_name, s.substr(0, slash + 2));
+      }
+      exam->vessels.emplace_back(v);
+    }
+    exam->head.nb_vaisseau = static_cast<uint32_t>(specs.size());
+    searchAllVisavis(exam);
+    proto_current = exam;
+    proto_Archive = nullptr;
+    index_exam_current = 0;
+    // The last store wrote the restore copy.
+    EXPECT_EQ(saveRestoreProto(exam), 0);
+    return exam;
+  }
+
+  static std::string names(const Exam* exam) {
+    std::ostringstream out;
+    for (size_t i = 0; i < exam->vessels.size(); ++i) {
+      const Vessel& v = *exam->vessels[i];
+      out << (i ? " " : "") << v.v.name << "/" << "?RLN"[sideOf(v.v)] << (v.v.removed ? "x" : "");
+    }
+    return out.str();
+  }
+
+  // The crash: what the restore copy brings back, each acquired vessel shown
+  // with the text of the file it names.
+  std::string restored() {
+    FILE* in = std::fopen(dev(FILE_RESTORE_EXAM).c_str(), "rb");
+    if (!in) return "no restore copy";
+    std::unique_ptr<Exam> exam(loadProtoExam(in));
+    std::fclose(in);
+    if (!exam) return "unreadable restore copy";
+    std::ostringstream out;
+    for (size_t i = 0; i < exam->vessels.size(); ++i) {
+      const Vessel& v = *exam->vessels[i];
+      out << (i ? " " : "") << v.v.name << "/" << "?RLN"[sideOf(v.v)] << (v.v.removed ? "x" : "");
+      if (v.v.acquired) out << "=" << readFile(std::string(DIR_RESTORE_EXAM) + "/" + v.v.file_name);
+    }
+    return out.str();
+  }
+};
+
+TEST_F(VesselListTest, InsertedVesselRewritesTheRestoreCopy) {
+  Exam* exam = load({"MCA/Ra", "MCA/La", "BA/Na"});
+  ASSERT_EQ(addVaisseauIP(exam, 0), 0);
+  EXPECT_EQ(names(exam), "MCA/R MCA+/R MCA/L BA/N");
+  // Each vessel comes back with its own spectrum, not its neighbour's.
+  EXPECT_EQ(restored(), "MCA/R=MCA/R MCA+/R MCA/L=MCA/L BA/N=BA/N");
+}
+
+TEST_F(VesselListTest, RepeatedMeasurementsAreNamedInOrder) {
+  Exam* exam = load({"MCA/R", "MCA/L"});
+  exam->vessels[0]->param.indice[2].valid_p = 1;
+  exam->vessels[0]->param.indice[2].valid_n = 1;
+  ASSERT_EQ(addVaisseauIP(exam, 0), 0);
+  ASSERT_EQ(addVaisseauIP(exam, 1), 0);
+  EXPECT_EQ(names(exam), "MCA/R MCA+/R MCA++/R MCA/L");
+  ASSERT_EQ(addVaisseauIP(exam, 0), 0);
+  EXPECT_EQ(names(exam), "MCA/R MCA+/R MCA++/R MCA+++/R MCA/L");
+  // The copy keeps the settings but none of the indices.
+  const ParamDop& added = exam->vessels[1]->param;
+  EXPECT_EQ(added.depth, exam->vessels[0]->param.depth);
+  EXPECT_EQ(added.indice[2].valid_p, 0u);
+  EXPECT_EQ(added.indice[2].valid_n, 0u);
+  EXPECT_EQ(exam->vessels[0]->param.indice[2].valid_p, 1u);
+  // The right and left MCA stay paired; the repeats stand alone.
+  EXPECT_EQ(exam->vessels[0]->visavis, exam->vessels[4].get());
+  EXPECT_EQ(exam->vessels[1]->visavis, nullptr);
+}
+
+TEST_F(VesselListTest, VesselOutsideTheProtocolAndTheLimit) {
+  Exam* exam = load({"MCA/R", "MCA/L"});
+  ASSERT_EQ(addVaisseauHP(exam, 1), 0);
+  EXPECT_EQ(names(exam), "MCA/R MCA/L -/N");
+  EXPECT_EQ(exam->vessels[2]->v.name_confirmed, 1);
+  EXPECT_EQ(exam->vessels[2]->param.depth, exam->vessels[1]->param.depth);
+
+  // Fifty unpaired vessels fill the review: the 51st is refused and the list
+  // stays as it was, files and names included.
+  std::vector<std::string> full(50, "BA/N");
+  full[0] = "BA/Na";
+  exam = load(full);
+  const std::string before = names(exam);
+  EXPECT_EQ(addVaisseauHP(exam, 0), -1);
+  EXPECT_EQ(addVaisseauIP(exam, 0), -1);
+  EXPECT_EQ(names(exam), before);
+  EXPECT_EQ(exam->vessels.size(), 50u);
+  EXPECT_STREQ(exam->vessels[0]->v.file_name, "file_vaisseau0");
+  EXPECT_EQ(readFile("/home/RestoreExam/file_vaisseau0"), "BA/N");
+  EXPECT_FALSE(exists("/home/RestoreExam/file_vaisseau1"));
+}
+
+TEST_F(VesselListTest, DeletionRenumbersFilesAndAsksFirst) {
+  Exam* exam = load({"MCA/Ra", "MCA+/Ra", "MCA/La"});
+  examSaved = STATE_SAVED;
+  td::answer("2");  // Cancel
+  EXPECT_EQ(launchDeleteSelectedSpectrum(), 0);
+  EXPECT_EQ(names(exam), "MCA/R MCA+/R MCA/L");
+
+  td::answer("1");
+  EXPECT_EQ(launchDeleteSelectedSpectrum(), 0);
+  EXPECT_EQ(names(exam), "MCA/R MCA/L");
+  EXPECT_EQ(restored(), "MCA/R=MCA+/R MCA/L=MCA/L");
+  EXPECT_EQ(index_exam_current, 0);
+  EXPECT_EQ(examSaved, STATE_MODIFIED);
+  EXPECT_EQ(exam->vessels[0]->visavis, exam->vessels[1].get());
+
+  // The last shown vessel is never deleted.
+  exam->vessels[1]->v.removed = 1;
+  const uint64_t dialogs = td::dialogs();
+  td::answer("1");
+  EXPECT_EQ(deleteVesselFromProtocol(0), -1);
+  EXPECT_EQ(td::dialogs() - dialogs, 1u);
+  EXPECT_EQ(names(exam), "MCA/R MCA/Lx");
+}
+
+TEST_F(VesselListTest, RemovalFromTheReviewKeepsTheFiles) {
+  Exam* exam = load({"MCA/Ra", "MCA/La", "BA/Na"});
+  playbackSaved = STATE_SAVED;
+  td::answer("1");
+  on_deleteSelectedSpectrum(nullptr, nullptr, nullptr);
+  EXPECT_EQ(names(exam), "MCA/Rx MCA/L BA/N");
+  EXPECT_EQ(exam->vessels[1]->visavis, nullptr);
+  EXPECT_EQ(index_exam_current, 1);
+  EXPECT_EQ(playbackSaved, STATE_MODIFIED);
+  EXPECT_EQ(restored(), "MCA/Rx=MCA/R MCA/L=MCA/L BA/N=BA/N");
+  EXPECT_EQ(setVessalInOrderPreview(exam), 100);
+  EXPECT_EQ(listVinOrder[0], nullptr);
+  EXPECT_EQ(listVinOrder[1], exam->vessels[1].get());
+
+  // Two more removals: the last shown vessel stays.
+  td::answer("1");
+  on_deleteSelectedSpectrum(nullptr, nullptr, nullptr);
+  td::answer("1");
+  td::answer("1");
+  on_deleteSelectedSpectrum(nullptr, nullptr, nullptr);
+  EXPECT_EQ(names(exam), "MCA/Rx MCA/Lx BA/N");
+}
+
+}  // namespace
