@@ -24,7 +24,6 @@ void showModeEnvOutput() {}
 void createBuffImageDrawModeM(int) {}
 void moveHorizontalCursorInOut(int) {}
 void adjustParamModeM(int) {}
-void setindices(ParamDop*) {}
 void stopSoundTrack() {}
 
 void initWinPresentation() {}

@@ -12,6 +12,7 @@
 #include "diag/doppler/index_labels.h"
 #include "diag/doppler/param_labels.h"
 #include "diag/doppler/spectre_pane.h"
+#include "diag/index_set.h"
 #include "diag/proto_model.h"
 #include "platform/gui/pt_types.h"
 
@@ -31,8 +32,6 @@ void moveHorizontalCursorInOut(int out);
 // M-mode parameters of a replayed column.
 void adjustParamModeM(int column);
 
-// Index set of a vessel: the six live entries chosen by its settings.
-void setindices(ParamDop* param);
 // Sound-track replay.
 void stopSoundTrack();
 

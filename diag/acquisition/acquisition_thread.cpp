@@ -18,6 +18,7 @@
 #include "diag/acquisition/vessel_acquisition.h"
 #include "diag/diag_globals.h"
 #include "diag/diag_rings.h"
+#include "diag/doppler/spectre_pane.h"
 #include "diag/seams.h"
 #include "diag/startup/settings.h"
 #include "diag/startup/window_setup.h"
@@ -213,6 +214,8 @@ int startFFT() {
     state_instrument = 1;
     num_colonne = 0;
   }
+  // The first live column after a (re)start repaints the pane's background.
+  damage_spectre_ok = 0;
   startDoppler();
   moveHorizontalCursorInOut(1);
   PtFlush();

@@ -48,6 +48,47 @@ int displayIndice(PtWidget_t* label, StructIndice* e, ParamDop* p, int direction
   return 0;
 }
 
+int displayIndiceImage(PtWidget_t* label, const IndexSlot* slot, const ParamDop* p, int direction, int cursor_mode) {
+  if (!label || !slot || !p) return -1;
+  if (slot->id >= static_cast<uint32_t>(kNbIndices)) {
+    std::printf("stored index %u has no catalogue row\n", slot->id);
+    PtSetResource(label, Pt_ARG_TEXT_STRING, "---", 0);
+    return -1;
+  }
+  const StructIndice& row = TabIndiceSRC[slot->id];
+  const int unit = (row.unitNo >= 0 && row.unitNo < kNbIndexUnits) ? row.unitNo : 2;
+  const int name = (row.nameNo >= 0 && row.nameNo < kNbIndexNames) ? row.nameNo : 0;
+  bool valid = (direction == 1 ? slot->valid_p : slot->valid_n) != 0;
+  if (cursor_mode != 0) {
+    if (direction == -1) valid = false;
+  } else if ((direction == 1 && p->indiceP == 0) || (direction == -1 && p->indiceN == 0)) {
+    valid = false;
+  }
+  char text[32];
+  if (cursor_mode == 1 && direction == 1 && row.mark == 0)
+    std::snprintf(text, sizeof text, "NC");
+  else if (valid)
+    std::snprintf(text, sizeof text, list_prec2[unit], double(direction == 1 ? slot->value_p : slot->value_n));
+  else
+    std::snprintf(text, sizeof text, "---");
+  PtSetResource(label, Pt_ARG_TEXT_STRING, text, 0);
+  PtSetResource(label, Pt_ARG_COLOR, cursor_mode == 1 ? getColorRed() : 0x000000u, 0);
+  PtWidget_t* pane = PtWidgetParent(label);
+  if (!pane) {
+    std::puts("PtWidgetParent == NULL !!!");
+    return -1;
+  }
+  const char* shortName = pStr_IndiceShort ? pStr_IndiceShort[name] : nullptr;
+  if (!shortName || !*shortName) {
+    std::puts("error recup label name!!");
+    return -1;
+  }
+  char caption[96];
+  std::snprintf(caption, sizeof caption, "%s(%s)", shortName, list_unit[unit]);
+  PtSetResource(pane, Pt_ARG_TITLE, caption, 0);
+  return 0;
+}
+
 int boundCursorColumn(int c) {
   const int bound = buff_spectre_length - std::max(speedDopp, 1) * 800;
   if (c == -1 || c > bound) c = bound;

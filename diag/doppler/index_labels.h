@@ -9,6 +9,13 @@
 // the caption "short name (unit)" goes to the label's parent. A label
 // without parent or an entry without name is reported and skipped: -1.
 int displayIndice(PtWidget_t* label, StructIndice* entry, ParamDop* param, int direction, int cursor_mode);
+// One stored index value of the contralateral vessel (slot of its record,
+// direction 1 forward, -1 reverse, the record's cursor mode): "---" when not
+// valid; the caption "short name(unit)" goes to the enclosing pane. The
+// stored slot is only read. -1 when the label has no pane or the slot no
+// catalogue row (reported, skipped).
+int displayIndiceImage(PtWidget_t* label, const IndexSlot* entry, const ParamDop* record, int direction,
+                       int cursor_mode);
 // The first column the cursor indices are computed at: -1 or a column past
 // the last full page gives that page, held within the valid ring.
 int boundCursorColumn(int column);

@@ -1,12 +1,15 @@
 #include "diag/doppler/index_labels.h"
 
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "common/display/palette.h"
 #include "common/processing/index_names.h"
+#include "diag/acquisition/column_processing.h"
 #include "diag/diag_globals.h"
+#include "diag/index_set.h"
 #include "diag/diag_rings.h"
 #include "platform/gui/photon.h"
 #include "platform/gui/pt_resources.h"
@@ -121,6 +124,100 @@ TEST_F(DopplerIndexLabelsTest, CursorColumnStaysInsideTheRing) {
   buff_spectre_length = savedLength;
   speedDopp = savedSpeed;
   num_last_colonne = savedLast;
+}
+
+}  // namespace
+
+namespace {
+
+// The stored values of the contralateral vessel: catalogue row of the slot,
+// direction flags and cursor mode of its record. The stored slot is not
+// changed by showing it.
+TEST_F(DopplerIndexLabelsTest, StoredContralateralValues) {
+  struct Case {
+    uint32_t id;  // catalogue row: 0 H.R (BPM), 1 Vs (cm/s, cursor-computable), 9 RI, 14 SVol (not by cursor)
+    int direction, indiceN, cursor;
+    const char* text;
+    const char* caption;
+    bool red;
+  } cases[] = {
+      {1, 1, 1, 0, " 68", "Vs(cm/s)", false},
+      {9, 1, 1, 0, "0.65", "RI( )", false},
+      {0, -1, 1, 0, " 71", "H.R(BPM)", false},
+      {0, -1, 0, 0, "---", "H.R(BPM)", false},  // reverse envelope off in the record
+      {1, -1, 1, 1, "---", "Vs(cm/s)", true},   // cursor mode: no reverse value
+      {1, 1, 1, 1, " 68", "Vs(cm/s)", true},
+      {14, 1, 1, 1, "NC", "SVol(ml)", true},    // not computable from cursors
+      {14, 1, 1, 2, "---", "SVol(ml)", false},  // invalid forward value
+  };
+  for (const Case& c : cases) {
+    IndexSlot slot{c.id, 0, 1, c.id == 14 ? 0u : 1u, c.id == 0 ? 71.0f : 0.5f, c.id == 9 ? 0.654f : 68.0f};
+    const IndexSlot before = slot;
+    p_.indiceN = static_cast<uint8_t>(c.indiceN);
+    EXPECT_EQ(displayIndiceImage(label_, &slot, &p_, c.direction, c.cursor), 0) << c.id;
+    EXPECT_EQ(text(), c.text) << c.id << " dir " << c.direction << " cursor " << c.cursor;
+    EXPECT_EQ(caption(), c.caption) << c.id;
+    EXPECT_EQ(PtGetLong(label_, Pt_ARG_COLOR), c.red ? long(getColorRed()) : 0L) << c.id;
+    EXPECT_EQ(std::memcmp(&slot, &before, sizeof slot), 0);
+  }
+}
+
+TEST_F(DopplerIndexLabelsTest, StoredValueWithoutPaneOrRowIsSkipped) {
+  IndexSlot slot{1, 0, 1, 1, 0.0f, 68.0f};
+  PtWidget_t* orphan = PtCreateWidget(PtLabel, Pt_NO_PARENT, 0, nullptr);
+  EXPECT_EQ(displayIndiceImage(orphan, &slot, &p_, 1, 0), -1);
+  EXPECT_EQ(std::string(PtGetString(orphan, Pt_ARG_TEXT_STRING)), " 68");
+  PtDestroyWidget(orphan);
+  slot.id = 25;  // past the catalogue
+  EXPECT_EQ(displayIndiceImage(label_, &slot, &p_, 1, 0), -1);
+  EXPECT_EQ(text(), "---");
+}
+
+// A vessel's six slots give both directions' live entries; an identifier
+// past the catalogue keeps the entry's definition; every entry restarts.
+TEST(IndexSetTest, SlotsLoadBothDirections) {
+  initColumnProcessing();
+  ParamDop p{};
+  const uint32_t ids[6] = {1, 3, 12, 9, 10, 0};
+  for (int k = 0; k < 6; ++k) p.indice[k].id = ids[k];
+  setindices(&p);
+  for (int k = 0; k < 6; ++k) {
+    TabIndice()[k].value = 5.0f;
+    TabIndice()[k].valid = 1;
+    TabIndiceN()[k].filterY1 = 3.0f;
+  }
+  p.indice[2].id = 25;
+  p.indice[4].id = 0xFFFFFFFF;
+  setindices(&p);
+  const int expected[6] = {1, 3, 12, 9, 10, 0};
+  for (int k = 0; k < 6; ++k) {
+    for (StructIndice* e : {&TabIndice()[k], &TabIndiceN()[k]}) {
+      EXPECT_EQ(e->id, expected[k]) << k;
+      EXPECT_EQ(e->nameNo, TabIndiceSRC[expected[k]].nameNo) << k;
+      EXPECT_EQ(e->value, 0.0f) << k;
+      EXPECT_EQ(e->filterY1, 0.0f) << k;
+      EXPECT_EQ(e->valid, 0) << k;
+    }
+  }
+}
+
+// The index smoothing choice reaches the processing's filter.
+TEST(IndexSetTest, SmoothingChoiceIsApplied) {
+  initColumnProcessing();
+  ParamDop p{};
+  const int saved = num_filter;
+  IndexFilter none;
+  activateFilter(none, 0);
+  IndexFilter five;
+  activateFilter(five, 5);
+  num_filter = 5;
+  setindices(&p);
+  EXPECT_EQ(envDiag.filter.f1, five.f1);
+  EXPECT_EQ(envDiag.filter.f2, five.f2);
+  num_filter = 0;
+  setindices(&p);
+  EXPECT_EQ(envDiag.filter.f1, none.f1);
+  num_filter = saved;
 }
 
 }  // namespace

@@ -273,7 +273,7 @@ namespace {
 const char* const kVaVTexts[] = {
     "PtLabelDepth_VaV",      "PtLabelGate_VaV",       "PtLabelPower_VaV",        "PtLabelTIC_VaV",
     "PtLabelDeepValVaVDopp", "PtLabelWindowValVaVDopp", "PtLabelPowerValVaVDopp", "PtLabelTICVaVDopp",
-    "PtLabelSignePlusVaVDopp"};
+    "PtLabelSignePlusVaVDopp", "PtLabelAngle_VaV",      "PtLabelGain_VaV"};
 
 template <typename F>
 void eachVaVWidget(F f) {

@@ -23,6 +23,7 @@
 
 int pos_col_aff = 0;
 int damage_spectre_ok = 0;
+int damage_modeM_ok = 0;
 
 namespace {
 
@@ -61,7 +62,10 @@ void displayDataAt(int first, display::DrawPoint origin) {
     const auto* col = reinterpret_cast<const ColonneSpectre*>(bufferOrder[k]);
     if (!col) continue;
     const uint16_t resol = col->w(colw::kResolution);
-    if (flag_resol_monit_OK == 1 && k > first && resol != resol_M1[0]) showResolutionChange({x, origin.y});
+    // Columns before the first valid one hold no resolution.
+    if (k < num_last_colonne) continue;
+    if (flag_resol_monit_OK == 1 && k > std::max(first, num_last_colonne) && resol != resol_M1[0])
+      showResolutionChange({x, origin.y});
     resol_M1[0] = resol;
     if (p.indiceP == 1) traceEnveloppeRT(bufferOrder, p.decalage, buff_spectre_length, k, {x, origin.y}, courbeAff, n, 0, 0);
     if (p.indiceN == 1) traceEnveloppeNRT(bufferOrder, p.decalage, buff_spectre_length, k, {x, origin.y}, courbeAff, n, 0);
@@ -169,7 +173,14 @@ void scrollEnd() {
   afterScroll();
 }
 
+int on_destroyWindow(PtWidget_t*, void*, PtCallbackInfo_t*) {
+  damage_spectre_ok = 0;
+  if (CurrentParamSpectre.modeM == 1) damage_modeM_ok = 0;
+  return Pt_CONTINUE;
+}
+
 void initSpectrePane() {
+  if (PtWidget_t* window = ApWidget("doppler")) PtAddCallback(window, Pt_CB_DESTROYED, on_destroyWindow, nullptr);
   if (PtWidget_t* w = topPane()) PtSetResource(w, Pt_ARG_RAW_DRAW_F, &rawDrawTop, 0);
   if (PtWidget_t* w = ApWidget("PtRawPaletteSpectre")) PtSetResource(w, Pt_ARG_RAW_DRAW_F, &drawPalette, 0);
 }

@@ -29,5 +29,10 @@ void scrollLeft(int n);
 void scrollRight(int n);
 void scrollHome();
 void scrollEnd();
-// Binds the pane's draw function (window set-up).
+// The window goes: no pane drawing stays pending, the next one repaints
+// whole (M-mode too when it is shown).
+int on_destroyWindow(PtWidget_t* widget, void* data, PtCallbackInfo_t* info);
+// 0 until the M-mode pane's background is painted.
+extern int damage_modeM_ok;
+// Binds the panes' draw functions and the window's end (window set-up).
 void initSpectrePane();

@@ -1,5 +1,6 @@
 #include "diag/doppler/visavis_pane.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/display/palette.h"
@@ -7,6 +8,8 @@
 #include "common/display/stored_trace.h"
 #include "diag/acquisition/column_processing.h"
 #include "diag/diag_globals.h"
+#include "diag/doppler/index_labels.h"
+#include "diag/startup/window_setup.h"
 #include "diag/proto_model.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pg_draw.h"
@@ -24,6 +27,13 @@ Vessel* currentVessel() {
   return nullptr;
 }
 
+// A block that holds a column: its spectrum bytes carry at least the zero
+// line. Blocks before the first acquired column, and those an examination
+// file does not keep, are empty.
+bool hasColumn(const SpectrumBlock& b) {
+  return std::any_of(b.w, b.w + 128, [](uint16_t x) { return x != 0; });
+}
+
 void affVisavisAt(Vessel* vessel, display::DrawPoint origin) {
   if (vessel->blocks.size() < static_cast<size_t>(NB_BLOCKS_VESSEL)) return;
   std::vector<uint8_t*> table(NB_BLOCKS_VESSEL);
@@ -31,17 +41,31 @@ void affVisavisAt(Vessel* vessel, display::DrawPoint origin) {
   const ParamDop& p = vessel->param;
   const int b = p.decalage;
   traceSpectreImgDIAG(table.data(), 0, 0, NB_BLOCKS_VESSEL, origin, NB_BLOCKS_VESSEL, 0);
-  int resol = vessel->blocks[0].w[colw::kResolution];
+  // A change of resolution is looked for between blocks that hold columns.
+  int resol = -1;
   for (int i = 0; i < NB_BLOCKS_VESSEL; ++i) {
     const display::DrawPoint at{origin.x + i, origin.y};
+    if (!hasColumn(vessel->blocks[i])) {
+      resol = -1;
+      continue;
+    }
     const int r = vessel->blocks[i].w[colw::kResolution];
-    if (flag_resol_monit_OK == 1 && r != resol) showResolutionChange(at);
+    if (flag_resol_monit_OK == 1 && resol >= 0 && r != resol) showResolutionChange(at);
     resol = r;
     if (p.indiceP == 1) traceEnveloppeImagePres(table.data(), p.courbe_aff, b, i, at, 0, 0);
     if (p.indiceN == 1) traceEnveloppeImagePresN(table.data(), p.courbe_aff, b, i, at, 0, 0);
   }
   if (p.indiceP == 1) traceMarkerImagePres(table.data(), b, origin, 0, 0);
   if (p.indiceN == 1) traceMarkerImagePresN(table.data(), b, origin, 0, 0);
+}
+
+// The partner's six stored values of both directions in its index panes.
+void showVisavisIndices(Vessel* vessel) {
+  const ParamDop& p = vessel->param;
+  for (int k = 0; k < 6; ++k) {
+    displayIndiceImage(ptLabelIndiceVaV[k], &p.indice[k], &p, 1, p.mode_curseur);
+    displayIndiceImage(ptLabelIndiceVaVN[k], &p.indice[k], &p, -1, p.mode_curseur);
+  }
 }
 
 }  // namespace
@@ -57,6 +81,7 @@ void rawDrawBotDopp(PtWidget_t* w, PhTile_t* damage) {
   if (other && other->v.acquired == 1) {
     PtSuperClassDraw(PtBasic, w, damage);
     affVisavisAt(other, {canvas.ul.x, canvas.ul.y});
+    showVisavisIndices(other);
   } else {
     PgSetFillColor(kColorNoVisavis);
     PgDrawRect(&canvas, Pg_DRAW_FILL);
@@ -70,6 +95,7 @@ void affVisavis(Vessel* vessel) {
   PhRect_t canvas;
   PtCalcCanvas(w, &canvas);
   affVisavisAt(vessel, {canvas.ul.x, canvas.ul.y});
+  showVisavisIndices(vessel);
 }
 
 void initVisavisPane() {

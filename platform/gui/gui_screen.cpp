@@ -150,7 +150,11 @@ void drawTree(PtWidget_t* w, const PhRect_t& clip) {
     c->draw(w);
   }
   for (auto* child : w->children) drawTree(child, vis);
-  if (w->flags & Pt_GHOST) {
+  // Ghosting greys what a widget shows; one with no fill and no text colour
+  // shows nothing and stays invisible.
+  const bool invisible = PgColor_t(resLong(w, Pt_ARG_FILL_COLOR, long(Pg_TRANSPARENT))) == Pg_TRANSPARENT &&
+                         PgColor_t(resLong(w, Pt_ARG_COLOR, 0)) == Pg_TRANSPARENT;
+  if ((w->flags & Pt_GHOST) && !invisible) {
     cairo_save(d.cr);
     cairo_identity_matrix(d.cr);
     cairo_set_source_rgba(d.cr, 0.78, 0.78, 0.78, 0.55);

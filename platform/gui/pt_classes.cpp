@@ -133,6 +133,15 @@ void windowInit(PtWidget_t* w) {
 
 void paneInit(PtWidget_t*) {}
 
+// A pane shows its title along its top edge, in its text colour.
+void paneDraw(PtWidget_t* w) {
+  basicDraw(w);
+  const long b = resLong(w, Pt_ARG_BEVEL_WIDTH, 0);
+  drawAlignedText(w, resString(w, Pt_ARG_TITLE), w->area.pos.x + int(b) + 3, w->area.pos.y + int(b) + 1,
+                  w->area.size.w - 2 * int(b) - 6, fontHeight(fontOf(w)), Pt_LEFT, Pt_TOP,
+                  PgColor_t(resLong(w, Pt_ARG_COLOR, Pg_BLACK)));
+}
+
 void labelInit(PtWidget_t* w) {
   res(w, Pt_ARG_HORIZONTAL_ALIGNMENT).l = Pt_LEFT;
   res(w, Pt_ARG_VERTICAL_ALIGNMENT).l = 2;
@@ -524,7 +533,7 @@ PtWidgetClass_t kWidget{"PtWidget", nullptr, 0, false, nullptr, nullptr, nullptr
 PtWidgetClass_t kBasic{"PtBasic", &kWidget, 0, false, basicInit, basicDraw, nullptr};
 PtWidgetClass_t kContainer{"PtContainer", &kBasic, 0, true, containerInit, basicDraw, nullptr};
 PtWidgetClass_t kWindow{"PtWindow", &kContainer, 0, true, windowInit, basicDraw, nullptr};
-PtWidgetClass_t kPane{"PtPane", &kContainer, 0, true, paneInit, basicDraw, nullptr};
+PtWidgetClass_t kPane{"PtPane", &kContainer, 0, true, paneInit, paneDraw, nullptr};
 PtWidgetClass_t kGroup{"PtGroup", &kContainer, 0, true, groupInit, basicDraw, nullptr};
 PtWidgetClass_t kScroll{"PtScrollContainer", &kContainer, 0, true, scrollInit, basicDraw, nullptr};
 PtWidgetClass_t kOS{"PtOSContainer", &kContainer, 0, true, containerInit, basicDraw, nullptr};
