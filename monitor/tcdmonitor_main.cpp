@@ -3,7 +3,7 @@
 #include "monitor/controls/board_handback.h"
 #include "monitor/intake/board_attach.h"
 #include "monitor/seams/review_seams.h"
-#include "monitor/seams/window_setup_seams.h"
+#include "monitor/window/window_setup.h"
 #include "monitor/startup/start4.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_loop.h"

@@ -9,6 +9,7 @@
 #include "monitor/display/spectre_panes.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/seams/window_layout_seams.h"
+#include "monitor/window/window_widgets.h"
 
 void initGlobalVariables() {
   const DoppGate* g0 = pCurrentDopp[0];

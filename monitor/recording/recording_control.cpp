@@ -24,6 +24,7 @@
 #include "monitor/seams/recording_control_seams.h"
 #include "monitor/seams/window_layout_seams.h"
 #include "monitor/seams/window_state_seams.h"
+#include "monitor/window/window_setup.h"
 #include "platform/devroot.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_resources.h"

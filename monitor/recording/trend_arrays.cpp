@@ -20,6 +20,7 @@
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/seams/recording_control_seams.h"
 #include "monitor/seams/window_layout_seams.h"
+#include "monitor/window/archive_presentation.h"
 #include "monitor/trends/trend_slots.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_resources.h"

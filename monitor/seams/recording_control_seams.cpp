@@ -1,6 +1,5 @@
 #include "monitor/seams/recording_control_seams.h"
 
-void launchMsgReducePower() {}
 void affSpeed() {}
 void blockFilterControl(int) {}
 void moveSliderSpeedValue(int, int) {}
@@ -10,6 +9,4 @@ void clearInputGauges() {}
 int getRealTimeClock(int start, long) { return start; }
 void showMonitoringSaveState() {}
 void gotoPreview() {}
-void displayCurrentTrendData() {}
-void displayCurrentSpectrumData() {}
 void redrawTrendAudio() {}

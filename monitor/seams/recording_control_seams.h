@@ -6,7 +6,6 @@
 
 #include "monitor/controls/buzzer_alarm.h"  // the buzzer
 
-void launchMsgReducePower();
 void affSpeed();
 void blockFilterControl(int gate);
 void moveSliderSpeedValue(int gate, int value);
@@ -16,6 +15,4 @@ void clearInputGauges();
 int getRealTimeClock(int start, long columns);
 void showMonitoringSaveState();
 void gotoPreview();
-void displayCurrentTrendData();
-void displayCurrentSpectrumData();
 void redrawTrendAudio();

@@ -47,8 +47,14 @@ int openArchive(const std::string& name) {
     puts("error ouverture fichier archive");
     return -1;
   }
-  readArchiveMonitoring(f);
+  const int read = readArchiveMonitoring(f);
   fclose(f);
+  // A malformed archive ends the program as a missing one does: presenting
+  // it would show the defaults as if they had been recorded.
+  if (read != 0) {
+    puts("error lecture fichier archive");
+    return -1;
+  }
   if (file_mode == 2) {
     flag_monitoring_saved = 2;
     copyBounded(file_name_monit, sizeof file_name_monit, file_name);

@@ -6,6 +6,8 @@
 
 #include "common/records/gate_records.h"
 #include "monitor/archive/config_preset.h"
+#include "monitor/archive/monitoring_archive.h"
+#include "platform/gui/pt_types.h"
 #include "common/tests/temp_root.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/seams/gate_processing_seams.h"
@@ -26,11 +28,29 @@ class ApplyCommandLine : public TempRootTest {
     loadDefaultParameters(8);
     ASSERT_EQ(saveConfigurationPreset("Carotids"), 0);
     writeBytes(dev("/home/listConfig/CutShort"), std::string(8, '\0'));
-    writeBytes(dev("/home/ArchiveExam/monit260101_101010"), std::string(8, '\0'));
-    writeBytes(dev("/media/usb/event260101_101010"), std::string(8, '\0'));
+    writeArchive(dev("/home/ArchiveExam/monit260101_101010"), ARCHIVE_TYPE_MONITORING);
+    writeArchive(dev("/media/usb/event260101_101010"), ARCHIVE_TYPE_SNAPSHOT);
+    writeBytes(dev("/home/ArchiveExam/monit000000_000000"), std::string(8, '\0'));
     strcpy(pathname_exam, "/home/ArchiveExam");
     flag_monitoring_saved = flag_preview_saved = flag_letter_saved = 0;
     file_name_monit[0] = file_name_snapshot[0] = '\0';
+  }
+  // A well-formed archive of the current globals.
+  static void writeArchive(const std::string& path, int type) {
+    ArchiveMonitoring a = gatherArchive(type, "test");
+    a.mode = uint32_t(type);
+    static char pixels[4 * 2 * 2] = {};
+    PhImage_t picture{};
+    picture.type = Pg_IMAGE_DIRECT_8888;
+    picture.bpl = 8;
+    picture.size = PhDim_t{2, 2};
+    picture.image = pixels;
+    a.snapshot = &picture;
+    a.snapshotSize = sizeof pixels;
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(writeArchiveFile(f, a, nullptr), 0);
+    fclose(f);
   }
   int apply(std::vector<const char*> args) {
     args.insert(args.begin(), "tcdmonitor");
@@ -53,6 +73,7 @@ TEST_F(ApplyCommandLine, Table) {
       {{"2", "monit260101_101010"}, 0, 2, 2, 0, 2},
       {{"3", "event260101_101010", "/media/usb"}, 0, 3, 0, 2, 2},
       {{"2", "monit999999_999999"}, -1, 2, 0, 0, 0},
+      {{"2", "monit000000_000000"}, -1, 2, 0, 0, 0},  // malformed: refused as a missing one
       {{"2"}, -1, 2, 0, 0, 0},  // no name: as an archive that cannot be opened
       {{"3"}, -1, 3, 0, 0, 0},
       {{"9", "x"}, 0, 0, 0, 0, 0},

@@ -18,7 +18,7 @@
 #include "monitor/intake/board_attach.h"
 #include "monitor/intake/interrupt_thread.h"
 #include "monitor/intake/rings.h"
-#include "monitor/seams/window_setup_seams.h"
+#include "monitor/window/window_setup.h"
 #include "monitor/startup/start_globals.h"
 #include "platform/kernel/channel.h"
 #include "sim/install.h"
@@ -38,9 +38,10 @@ class LiveAcquisition : public ::testing::Test {
     devices_ = sim::installSimulatedDevices(s);
     ASSERT_TRUE(devices_.board);
     resetBoardAttach();
-    file_mode = 0;
+    file_mode = 1;  // a configuration preset: acquisition starts with the window
     transfertDefaultDopp();
-    loadDefaultParameters(8);  // four gates on two units
+    num_config = 8;  // four gates on two units
+    loadDefaultParameters(num_config);
     chid = ChannelCreate(0);
     chid_command = ChannelCreate(0);
     thread_ = std::thread([] { interrupt_thread(nullptr); });

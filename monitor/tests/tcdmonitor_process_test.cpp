@@ -17,6 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "common/records/gate_records.h"
+#include "monitor/archive/config_preset.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -75,6 +78,20 @@ class MonitorProcess : public ::testing::Test {
       _exit(127);
     }
   }
+  // The preset "ThreeGates" (configuration 6: three gates in the small
+  // layout, the fourth slot empty) in the root, for a start as the home
+  // program makes it: tcdmonitor 1 ThreeGates.
+  void writePreset() {
+    fs::create_directories(root_ / "home/listConfig");
+    setenv("TCD_ROOT", root_.c_str(), 1);
+    transfertDefaultDopp();
+    num_config = 6;
+    loadDefaultParameters(num_config);
+    ASSERT_EQ(saveConfigurationPreset("ThreeGates"), 0);
+    unsetenv("TCD_ROOT");
+  }
+  const std::vector<std::string> kPreset{"1", "ThreeGates"};
+
   // The exit status, or -1 while it still runs after timeout_ms.
   int waitExit(int timeout_ms) {
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeout_ms);
@@ -113,7 +130,8 @@ class MonitorProcess : public ::testing::Test {
 const std::vector<int> kNeutral = {18, 32, 49, 49, 32, 49, 49, 24, 22, 22};
 
 TEST_F(MonitorProcess, BoardThatNeverStartsIsRetriedTwiceThenHandedBack) {
-  start("columns never\n");
+  writePreset();
+  start("columns never\n", kPreset);
   EXPECT_EQ(waitExit(15000), 255) << out();
   std::vector<int> f = frames();
   EXPECT_EQ(count(f, 20), 3);  // the logic reset at start, then two re-initialisations
@@ -124,9 +142,10 @@ TEST_F(MonitorProcess, BoardThatNeverStartsIsRetriedTwiceThenHandedBack) {
 }
 
 TEST_F(MonitorProcess, BoardThatStartsAfterOneRetryRunsOnAndTermLeavesItQuiet) {
-  // The start itself sends two start commands (configuration, then FFT);
-  // the board answers from the third, the first re-initialisation's.
-  start("columns from_start=3\n");
+  // A preset's start sends one start command (the FFT's); the board
+  // answers from the second, the first re-initialisation's.
+  writePreset();
+  start("columns from_start=2\n", kPreset);
   EXPECT_EQ(waitExit(6000), -1) << out();  // still running
   std::vector<int> f = frames();
   EXPECT_EQ(count(f, 20), 2);  // one re-initialisation was enough
@@ -153,11 +172,12 @@ TEST_F(MonitorProcess, MissingArchiveEndsTheProgram) {
   EXPECT_NE(out().find("error ouverture fichier archive"), std::string::npos);
 }
 
-// The live window: the default configuration's first gate sweeps its
-// spectrum with envelopes across its pane; a gate with no signal stays dark.
+// The live window: a three-gate preset's first pane sweeps its
+// spectrum with envelopes across its pane; the slot without a gate stays dark.
 TEST_F(MonitorProcess, LiveSpectrumSweepsAcrossTheFirstGatesPane) {
   const fs::path png = root_ / "live.png";
-  start("", {}, "wait widget monitoring realized 1\nsleep 2500\nscreenshot " + png.string() + "\nquit 0\n");
+  writePreset();
+  start("", kPreset, "wait widget monitoring realized 1\nsleep 2500\nscreenshot " + png.string() + "\nquit 0\n");
   ASSERT_EQ(waitExit(30000), 0) << out();
   cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
   ASSERT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS);

@@ -1,0 +1,25 @@
+// Widget tables of the monitoring window outside the spectrum panes: the
+// trend zone (one entry per trend slot) and the analog-input module (one
+// entry per input). Display and control code reaches these widgets only
+// through them.
+#pragma once
+#include "platform/gui/pt_widget.h"
+
+extern PtWidget_t* ptTrendIndex[4];             // whole-recording trend of each slot
+extern PtWidget_t* ptTrendZoom[4];              // last minute of each slot
+extern PtWidget_t* ptNumericFloatIndex[4];      // each slot's scale field
+extern PtWidget_t* ptNumericFloatMin[4];        // none in this window: always null
+extern PtWidget_t* ptNumericFloatMax[4];
+extern PtWidget_t* ptLabelTrendIndexScale[20];  // 5 scale labels per slot, slot 0 first
+
+extern PtWidget_t* ptPaneInputIndex[4];  // level pane of each analog input
+extern PtWidget_t* ptProgressInput[4];
+extern PtWidget_t* ptLabelInputMin[4];
+extern PtWidget_t* ptLabelInputMax[4];
+extern PtWidget_t* ptLabelInputValue[4];
+
+// Points the trend tables (and the optional module's own tables) at the
+// widgets of the window as it stands.
+void initWidgetPointers();
+// The analog-input module's tables from the widgets numbered 0 to 3.
+void initAnalogWidgetPointers();
