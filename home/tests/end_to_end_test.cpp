@@ -30,6 +30,9 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
+// Vessels of the demo protocol "Transcranial basic".
+constexpr int kProtocolVessels = 6;
+
 std::string slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
@@ -275,11 +278,20 @@ TEST_F(EndToEnd, MonitoringThenDiagnosticFromTheHomeScreen) {
     ASSERT_EQ(diag("wait widget doppler realized 1 20000"), "ok") << output();
     EXPECT_EQ(diag("get doppler window_title"), "ok Transcranial basic");
     EXPECT_EQ(home("get base1 blocked"), "ok 1");
-    // The first vessel acquired, frozen and stored.
-    ASSERT_EQ(diag("wait pulse 400 20000").rfind("ok", 0), 0u) << output();
-    EXPECT_EQ(diag("call freezeVessel"), "ok");
-    EXPECT_EQ(diag("call storeVessel"), "ok");
-    EXPECT_TRUE(fs::exists(root_ / "home/RestoreExam/restoreExam.safe"));
+    // Vessel by vessel: acquired, frozen (space), stored with Save & Next.
+    for (int k = 1; k <= kProtocolVessels; ++k) {
+      SCOPED_TRACE(k);
+      ASSERT_EQ(diag("wait widget PtProgressProto gauge_value " + std::to_string(k) + " 10000"), "ok");
+      ASSERT_EQ(diag("wait pulse 200 20000").rfind("ok", 0), 0u) << output();
+      ASSERT_EQ(diag("key space"), "ok");
+      ASSERT_EQ(diag("get PtButtonFreezeSaveDopp text_string"), "ok Save & Next");
+      ASSERT_EQ(diag("click PtButtonFreezeSaveDopp"), "ok");
+    }
+    // Past the last vessel the examination ends: the review opens.
+    EXPECT_EQ(diag("answer 1"), "ok");
+    ASSERT_EQ(diag("wait widget presentation realized 1 20000"), "ok") << output();
+    for (int k = 0; k < kProtocolVessels; ++k)
+      EXPECT_TRUE(fs::exists(root_ / ("home/RestoreExam/file_vaisseau" + std::to_string(k)))) << k;
     diag("quit 0");
   }
   ASSERT_EQ(home("wait widget base1 blocked 0 20000"), "ok") << output();
