@@ -77,17 +77,19 @@ class CommandTableTest : public testboard::BoardTest {
   }
 
   // MCA right and left, then the basilar artery without side.
-  void loadExam(bool explorer = false) {
+  void loadExam(bool explorer = false, int unpaired = 0) {
     freeProto(proto_current);
     auto* exam = new Exam();
     std::strcpy(exam->head.name, "Table");
     exam->head.flag_explorer = explorer ? 1 : 0;
-    for (auto [name, side] : {std::pair{"MCA", SIDE_RIGHT}, {"MCA", SIDE_LEFT}, {"BA", SIDE_NONE}}) {
+    std::vector<std::pair<const char*, int>> list{{"MCA", SIDE_RIGHT}, {"MCA", SIDE_LEFT}, {"BA", SIDE_NONE}};
+    if (unpaired) list.assign(static_cast<size_t>(unpaired), {"BA", SIDE_NONE});
+    for (auto [name, side] : list) {
       Vessel* v = create_exam(name, side);
       v->param = CurrentPen2M;
       exam->vessels.emplace_back(v);
     }
-    exam->head.nb_vaisseau = 3;
+    exam->head.nb_vaisseau = static_cast<uint32_t>(list.size());
     searchAllVisavis(exam);
     proto_current = exam;
     proto_Archive = nullptr;
@@ -195,7 +197,6 @@ TEST_F(CommandTableTest, KeysAndButtonsFromEachState) {
       {"Escape frozen stores and reviews", "frozen", 1, [] { return key(Pk_Escape); }, "", "MCA/R MCA/L*a BA/N", 0, "-", true},
       {"F30 live reviews without storing", "live", 0, [] { return key(F30); }, "", "MCA/R* MCA/L BA/N", 0, "stop", true},
       {"Ctrl+P reviews", "frozen", 0, [] { return key('p', false, Pk_KM_Ctrl); }, "", "MCA/R*a MCA/L BA/N", 0, "-", true},
-      {"Quit live with nothing stored leaves the program", "live", 0, [] { return button("PtButtonQuit"); }, "", "MCA/R* MCA/L BA/N", 1, "-", false},
       {"progress bar stores and jumps", "frozen", 0, [] { return progress(3); }, "", "MCA/Ra MCA/L BA/N*", 1, "start", false},
   };
   for (const Row& r : rows) {
@@ -216,6 +217,134 @@ TEST_F(CommandTableTest, KeysAndButtonsFromEachState) {
     PtSetResource(ApWidget("doppler"), Pt_ARG_FLAGS, 0L, Pt_BLOCKED);
     token_end_job = 0;
   }
+}
+
+// Nothing stored: quitting leaves the program (in a child process).
+TEST_F(CommandTableTest, QuitWithNothingStoredLeavesTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  loadExam();
+  enter("live", 0);
+  EXPECT_EXIT(button("PtButtonQuit"), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(key(Pk_Escape), ::testing::ExitedWithCode(0), "");
+}
+
+// A stored vessel: quitting while acquiring goes to the review instead.
+TEST_F(CommandTableTest, QuitWithAStoredVesselReviews) {
+  loadExam();
+  currentExam()->vessels[0]->v.acquired = 1;
+  enter("live", 1);
+  button("PtButtonQuit");
+  EXPECT_EQ(vessels(), "MCA/Ra MCA/L* BA/N");
+  EXPECT_EQ(fftStarted.load(), 0);
+  EXPECT_TRUE(reviewOpen());
+}
+
+TEST_F(CommandTableTest, AddedVesselThenBackToWhereItWasAdded) {
+  loadExam();
+  enter("live", 1);
+  key(Pk_Return);
+  EXPECT_EQ(vessels(), "MCA/R MCA/L BA/N -/N*");
+  EXPECT_EQ(addV_HP, 1);
+  EXPECT_EQ(index_restoreHP, 1);
+  EXPECT_EQ(fftStarted.load(), 1);
+  // No second vessel is added from the added one.
+  EXPECT_EQ(td::get("PtButtonRenameDopp", "blocked"), "1");
+  key(Pk_Return);
+  EXPECT_EQ(vessels(), "MCA/R MCA/L BA/N -/N*");
+  // Freeze, then Save & Next returns to the vessel it was added from.
+  key(' ');
+  key(' ');
+  EXPECT_EQ(vessels(), "MCA/R MCA/L* BA/N -/Na");
+  EXPECT_EQ(addV_HP, 0);
+  EXPECT_EQ(index_restoreHP, -1);
+  EXPECT_EQ(fftStarted.load(), 1);
+}
+
+TEST_F(CommandTableTest, ExplorerProtocolGrowsWithoutAsking) {
+  loadExam(true);
+  enter("live", 2);
+  EXPECT_EQ(td::get("PtButtonNextDopp", "blocked"), "1");
+  EXPECT_EQ(td::get("PtButtonRenameDopp", "blocked"), "1");
+  const uint64_t dialogs = td::dialogs();
+  // Next while acquiring the last vessel acquires it again.
+  key(Pk_F6);
+  EXPECT_EQ(vessels(), "MCA/R MCA/L BA/N*");
+  EXPECT_EQ(fftStarted.load(), 1);
+  // Add is refused in an explorer protocol.
+  key(Pk_Return);
+  EXPECT_EQ(vessels(), "MCA/R MCA/L BA/N*");
+  // Save & Next on the last vessel appends a new one.
+  key(' ');
+  key(' ');
+  EXPECT_EQ(vessels(), "MCA/R MCA/L BA/Na -/N*");
+  EXPECT_EQ(fftStarted.load(), 1);
+  // Next on the frozen last vessel appends one too.
+  key(' ');
+  key(Pk_F6);
+  EXPECT_EQ(vessels(), "MCA/R MCA/L BA/Na -/Na -/N*");
+  EXPECT_EQ(addV_HP, 0);
+  EXPECT_EQ(td::dialogs(), dialogs);
+}
+
+TEST_F(CommandTableTest, RefusedDuringHandOverAndReplay) {
+  loadExam();
+  enter("frozen", 0);
+  const size_t from = board().log().entries().size();
+  token_end_job = 1;
+  EXPECT_EQ(key(Pk_F6), Pt_CONTINUE);
+  EXPECT_EQ(button("PtButtonNextDopp"), Pt_CONTINUE);
+  token_end_job = 0;
+  fftTimerStarted = 1;
+  EXPECT_EQ(key(Pk_F6), Pt_CONTINUE);
+  EXPECT_EQ(key(Pk_Insert), Pt_CONTINUE);
+  EXPECT_EQ(key(Pk_Escape), Pt_CONTINUE);
+  fftTimerStarted = 0;
+  EXPECT_EQ(vessels(), "MCA/R* MCA/L BA/N");
+  EXPECT_EQ(fftStarted.load(), 0);
+  EXPECT_EQ(boardSince(from), "-");
+  EXPECT_FALSE(reviewOpen());
+}
+
+TEST_F(CommandTableTest, VesselLimitShowsItsMessage) {
+  // Fifty unpaired vessels fill the review's rows.
+  loadExam(false, 50);
+  enter("live", 0);
+  const uint64_t dialogs = td::dialogs();
+  td::answer("1");
+  key(Pk_Return);
+  EXPECT_EQ(td::dialogs() - dialogs, 1u);
+  EXPECT_EQ(currentExam()->vessels.size(), 50u);
+  EXPECT_EQ(index_exam_current, 0);
+  EXPECT_EQ(addV_HP, 0);
+  EXPECT_EQ(fftStarted.load(), 1);
+  // Add same on a frozen vessel: refused, the vessel is shown stored.
+  key(' ');
+  td::answer("1");
+  key(Pk_Insert);
+  EXPECT_EQ(td::dialogs() - dialogs, 2u);
+  EXPECT_EQ(currentExam()->vessels.size(), 50u);
+  EXPECT_EQ(currentExam()->vessels[0]->v.acquired, 1);
+  EXPECT_EQ(fftStarted.load(), 0);
+}
+
+TEST_F(CommandTableTest, ButtonTextsFollowTheState) {
+  loadExam();
+  enter("live", 0);
+  EXPECT_EQ(td::get("PtButtonFreezeSaveDopp", "text_string"), "Freeze");
+  EXPECT_EQ(td::get("PtButtonSigneDopp", "text_string"), "+/-");
+  EXPECT_EQ(td::get("PtButtonRenameDopp", "text_string"), "Add");
+  EXPECT_EQ(td::get("PtButtonQuit", "text_string"), "Quit");
+  EXPECT_EQ(td::get("PtButtonAddSameVessel", "blocked"), "1");
+  EXPECT_EQ(td::get("PtButtonNextDopp", "blocked"), "0");
+  EXPECT_EQ(td::get("PtProgressProto", "gauge_value"), "1");
+  EXPECT_EQ(td::get("PtProgressProto", "gauge_maximum"), "3");
+  key(' ');
+  EXPECT_EQ(td::get("PtButtonFreezeSaveDopp", "text_string"), "Save & Next");
+  EXPECT_EQ(td::get("PtButtonSigneDopp", "text_string"), "Redo");
+  EXPECT_EQ(td::get("PtButtonRenameDopp", "text_string"), "Re-name");
+  EXPECT_EQ(td::get("PtButtonAddSameVessel", "blocked"), "0");
+  key(' ');
+  EXPECT_EQ(td::get("PtProgressProto", "gauge_value"), "2");
 }
 
 }  // namespace
