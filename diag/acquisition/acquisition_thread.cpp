@@ -214,8 +214,10 @@ int startFFT() {
     state_instrument = 1;
     num_colonne = 0;
   }
-  // The first live column after a (re)start repaints the pane's background.
+  // The first live column after a (re)start repaints the pane's background,
+  // and the sweep starts again from the left edge.
   damage_spectre_ok = 0;
+  pos_col_aff = 0;
   startDoppler();
   moveHorizontalCursorInOut(1);
   PtFlush();

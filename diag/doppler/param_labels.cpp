@@ -375,6 +375,8 @@ void affParamDopp(ParamDop* p, int withContralateral) {
   enable_tcd_dopp(p->pulse, p->probefrequency);
   if (CurrentParamSpectre.modeM == 1) return;  // the lower pane shows M-mode
   if (withContralateral != 1) return;
+  // The lower pane shows the vessel these labels describe.
+  if (PtWidget_t* pane = W("PtRawBottomDopp")) PtDamageWidget(pane);
   Vessel* pair = vessel ? vessel->visavis : nullptr;
   if (!pair) {
     disableParamVisavis();

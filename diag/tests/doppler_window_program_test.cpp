@@ -17,7 +17,6 @@
 #include "common/display/stored_trace.h"
 #include "diag/diag_globals.h"
 #include "diag/doppler/visavis_pane.h"
-#include "diag/exam_file.h"
 #include "diag/probe_records.h"
 #include "diag/proto_file.h"
 #include "diag/tests/diag_root.h"
@@ -131,37 +130,18 @@ TEST_F(DopplerWindowProgram, LiveFrozenAndContralateral) {
     // Hidden contralateral panes and labels leave the window's grey.
     EXPECT_EQ(count(live, kIndexX, kIndexVaVY, 108, 6 * kIndexH - 2, 0xC0C0C0), 108 * (6 * kIndexH - 2));
 
-    EXPECT_EQ(p.driver("call freezeVessel"), "ok");
+    // Freeze.
+    EXPECT_EQ(p.driver("key space"), "ok");
     Screen frozen(shot(p, "tcd_tcddiag_frozen.png"));
     ASSERT_TRUE(frozen.ok());
     // The whole last page: envelope up to the right edge, indices over the page.
     EXPECT_GT(count(frozen, kTopX + kPaneW - 200, kTopY, 200, kPaneH, kColorEnvelope), 100);
     EXPECT_NE(p.driver("get PtLabelValIndice0 text_string"), "ok -----");
     EXPECT_EQ(p.driver("get PtLabelValIndiceN0 text_string"), "ok -----");  // reverse direction off
-    EXPECT_EQ(p.driver("call storeVessel"), "ok");
-    end(p);
-  }
-  // The stored right artery becomes the partner of a left one put first,
-  // which takes the probe's settings when launched.
-  {
-    FILE* in = std::fopen(dev(FILE_RESTORE_EXAM).c_str(), "rb");
-    ASSERT_NE(in, nullptr);
-    std::unique_ptr<Exam> exam(loadProtoExam(in));
-    std::fclose(in);
-    ASSERT_NE(exam, nullptr);
-    ASSERT_EQ(exam->vessels[0]->v.acquired, 1);
-    ASSERT_NE(del_vaisseau_lst(exam.get(), 1), nullptr);
-    ASSERT_NE(add_exam(create_exam("MCA", SIDE_LEFT), exam.get(), 0), nullptr);
-    exam->vessels[0]->param = exam->vessels[1]->param;
-    exam->vessels[0]->param.flag_probe_record = 1;
-    for (IndexSlot& slot : exam->vessels[0]->param.indice) slot = IndexSlot{slot.id, 0, 0, 0, 0, 0};
-    searchAllVisavis(exam.get());
-    ASSERT_EQ(saveRestoreProto(exam.get()), 0);
-  }
-  {
-    Program p(root_, {"1", "saveExam"});
-    ASSERT_GT(p.pid(), 0);
-    ASSERT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+
+    // Save & Next: the right artery is stored, the left one acquired with
+    // the right one as its stored partner in the lower pane.
+    EXPECT_EQ(p.driver("click PtButtonFreezeSaveDopp"), "ok");
     waitColumns(p, 600);
     EXPECT_EQ(p.driver("get PtLabelSideDopp text_string"), "ok Left");
     EXPECT_EQ(p.driver("get PtPaneIndice2 title"), "ok Vm (cm/s)");
@@ -171,22 +151,22 @@ TEST_F(DopplerWindowProgram, LiveFrozenAndContralateral) {
     EXPECT_EQ(p.driver("get PtPaneIndiceVaV0 title"), "ok Vs(cm/s)");
     EXPECT_NE(p.driver("get PtLabelValIndiceVaV0 text_string"), "ok ---");
     EXPECT_EQ(p.driver("get PtLabelValIndiceVaVN0 text_string"), "ok ---");
-    Screen live(shot(p, "tcd_tcddiag_live_contralateral.png"));
-    ASSERT_TRUE(live.ok());
+    Screen pair(shot(p, "tcd_tcddiag_live_contralateral.png"));
+    ASSERT_TRUE(pair.ok());
     // The partner's stored page: its envelope in the right part of the lower
-    // pane (the examination file keeps the last blocks), no resolution mark
-    // where the kept blocks begin.
-    EXPECT_GT(count(live, kTopX + kPaneW - 300, kBotY, 300, kPaneH, kColorEnvelopeDarkBg), 100);
+    // pane (its acquired columns end the page), and no resolution mark where
+    // they begin.
+    EXPECT_GT(count(pair, kTopX + kPaneW - 300, kBotY, 300, kPaneH, kColorEnvelopeDarkBg), 100);
     for (int x = kTopX; x < kTopX + kPaneW; ++x)
-      EXPECT_LT(count(live, x, kBotY, 1, kPaneH, 0xFEFEFE), kPaneH / 2) << "vertical line at x " << x;
-    expectIndexPanes(live, kIndexY, "live");
-    expectIndexPanes(live, kIndexVaVY, "contralateral");
+      EXPECT_LT(count(pair, x, kBotY, 1, kPaneH, 0xFEFEFE), kPaneH / 2) << "vertical line at x " << x;
+    expectIndexPanes(pair, kIndexY, "live");
+    expectIndexPanes(pair, kIndexVaVY, "contralateral");
 
-    EXPECT_EQ(p.driver("call freezeVessel"), "ok");
-    Screen frozen(shot(p, "tcd_tcddiag_frozen_contralateral.png"));
-    ASSERT_TRUE(frozen.ok());
-    EXPECT_GT(count(frozen, kTopX + kPaneW - 200, kTopY, 200, kPaneH, kColorEnvelope), 100);
-    EXPECT_GT(count(frozen, kTopX + kPaneW - 300, kBotY, 300, kPaneH, kColorEnvelopeDarkBg), 100);
+    EXPECT_EQ(p.driver("key space"), "ok");
+    Screen pairFrozen(shot(p, "tcd_tcddiag_frozen_contralateral.png"));
+    ASSERT_TRUE(pairFrozen.ok());
+    EXPECT_GT(count(pairFrozen, kTopX + kPaneW - 200, kTopY, 200, kPaneH, kColorEnvelope), 100);
+    EXPECT_GT(count(pairFrozen, kTopX + kPaneW - 300, kBotY, 300, kPaneH, kColorEnvelopeDarkBg), 100);
     end(p);
   }
 }
