@@ -23,6 +23,11 @@
 #include <thread>
 #include <vector>
 
+#include <db.h>
+
+#include "common/examdb/patient_db.h"
+#include "common/records/fiche_patient.h"
+
 extern char** environ;
 
 namespace {
@@ -223,6 +228,25 @@ class EndToEnd : public ::testing::Test {
 
   std::string output() { return slurp(root_ / "out.txt"); }
 
+  // The patient cards of the exam index, read with the index's own library.
+  std::vector<FichePatient> examIndex() {
+    std::vector<FichePatient> cards;
+    setenv("TCD_ROOT", root_.c_str(), 1);
+    init("/home/config");
+    DBC* cursor = nullptr;
+    if (dbp_patient && dbp_patient->cursor(dbp_patient, nullptr, &cursor, 0) == 0) {
+      DBT key{}, data{};
+      while (cursor->get(cursor, &key, &data, DB_NEXT) == 0) {
+        FichePatient card{};
+        if (decodeFichePatient(static_cast<const uint8_t*>(data.data), data.size, card)) cards.push_back(card);
+      }
+      cursor->close(cursor);
+    }
+    closeDB();
+    unsetenv("TCD_ROOT");
+    return cards;
+  }
+
   // Repeats a driver command until it replies `reply`; false after 20 s.
   static bool poll(Driver& d, const std::string& command, const std::string& reply) {
     const auto end = std::chrono::steady_clock::now() + 20s;
@@ -292,7 +316,14 @@ TEST_F(EndToEnd, MonitoringThenDiagnosticFromTheHomeScreen) {
     ASSERT_EQ(diag("wait widget presentation realized 1 20000"), "ok") << output();
     for (int k = 0; k < kProtocolVessels; ++k)
       EXPECT_TRUE(fs::exists(root_ / ("home/RestoreExam/file_vaisseau" + std::to_string(k)))) << k;
-    diag("quit 0");
+    // Saved whole (with its vessel files) from the review's save dialog,
+    // then the program left as the window's close leaves it.
+    ASSERT_EQ(diag("call on_savePresentation"), "ok");
+    ASSERT_EQ(diag("wait widget Dialog_save_exam realized 1 10000"), "ok");
+    ASSERT_EQ(diag("click PtToggleButtonExamFull"), "ok");
+    ASSERT_EQ(diag("click PtButtonSaveExamOK"), "ok");
+    ASSERT_TRUE(poll(diag, "get Dialog_save_exam realized", "error no Dialog_save_exam.realized")) << output();
+    diag("call on_quitDopp");
   }
   ASSERT_EQ(home("wait widget base1 blocked 0 20000"), "ok") << output();
 
@@ -300,6 +331,20 @@ TEST_F(EndToEnd, MonitoringThenDiagnosticFromTheHomeScreen) {
   home("key q alt");
   home.disconnect();
   EXPECT_EQ(waitHomeExit(10s), 0) << output();
+
+  // The examination is in the exam index under the patient of the day, and
+  // its file and vessel folder in the archive folder.
+  const auto cards = examIndex();
+  ASSERT_EQ(cards.size(), 1u);
+  const FichePatient& diagnostic = cards[0];
+  EXPECT_STREQ(diagnostic.Name, "DURAND");
+  EXPECT_STREQ(diagnostic.userName, "Martin");
+  EXPECT_STREQ(diagnostic.protocolName, "Transcranial basic");
+  EXPECT_EQ(diagnostic.typeExam, 6u);  // a full examination
+  const std::string file(diagnostic.fileExam, strnlen(diagnostic.fileExam, sizeof diagnostic.fileExam));
+  EXPECT_EQ(file.rfind("fdiag", 0), 0u) << file;
+  EXPECT_TRUE(fs::is_regular_file(root_ / "home/ArchiveExam" / file)) << file;
+  EXPECT_TRUE(fs::exists(root_ / "home/ArchiveExam" / ("rep_" + file) / "file_vaisseau5")) << file;
 }
 
 }  // namespace
