@@ -1,0 +1,152 @@
+// tcdmonitor started without a configuration, as a process on the
+// simulated board, headless: the configuration dialog opens over the
+// window; OK starts the chosen configuration live, Cancel leaves at once
+// with status 0 and the board neutral.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+const std::vector<int> kNeutral = {18, 32, 49, 49, 32, 49, 49, 24, 22, 22};
+constexpr int kStartDoppler = 17;
+constexpr int kLogicReset = 20;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class NewConfigurationStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("tcd-monitor-newconf-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "home/ArchiveExam");
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  void start(const std::string& driver) {
+    std::ofstream(root_ / "driver.txt") << driver;
+    pid_ = fork();
+    ASSERT_GE(pid_, 0);
+    if (pid_ == 0) {
+      setenv("TCD_ROOT", root_.c_str(), 1);
+      setenv("TCD_HEADLESS", "1", 1);
+      setenv("ABLANG", "en_US", 1);
+      unsetenv("TCD_BOARD_SCENARIO");
+      setenv("TCD_BOARD_LOG", (root_ / "board.log").c_str(), 1);
+      setenv("TCD_DRIVER", (root_ / "driver.txt").c_str(), 1);
+      freopen((root_ / "out.txt").c_str(), "w", stdout);
+      dup2(fileno(stdout), 2);
+      const std::string program = std::string(TCD_BINARY_DIR) + "/bin/tcdmonitor";
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  // The exit status, or -1 while it still runs after timeout_ms.
+  int waitExit(int timeout_ms) {
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (Clock::now() < end) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+  std::vector<int> frames() {
+    std::vector<int> codes;
+    std::istringstream in(readFile(root_ / "board.log"));
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream f(line);
+      std::string source, pid, time, kind;
+      unsigned target = 0, code = 0;
+      f >> source >> pid >> time >> kind >> std::hex >> target >> code;
+      if (kind == "frame") codes.push_back(int(code));
+    }
+    return codes;
+  }
+  size_t columns() {
+    const std::string l = readFile(root_ / "board.log");
+    size_t n = 0;
+    for (size_t at = l.find(" column "); at != std::string::npos; at = l.find(" column ", at + 1)) ++n;
+    return n;
+  }
+  std::string out() { return readFile(root_ / "out.txt"); }
+
+  fs::path root_;
+  pid_t pid_ = -1;
+};
+
+TEST_F(NewConfigurationStart, ChosenConfigurationStartsLive) {
+  const fs::path dialog = root_ / "dialog.png";
+  const fs::path live = root_ / "live.png";
+  start("wait widget PtListProbeConfig realized 1 5000\n"
+        "expect monitoring blocked 1\n"
+        "select PtListProbeConfig 3\n"
+        "screenshot " + dialog.string() + "\n"
+        "click PtButtonOkConfig\n"
+        "expect monitoring blocked 0\n"
+        "sleep 1500\n"
+        "screenshot " + live.string() + "\n"
+        "quit 0\n");
+  ASSERT_EQ(waitExit(30000), 0) << out();
+  const std::vector<int> f = frames();
+  EXPECT_GE(std::count(f.begin(), f.end(), kStartDoppler), 1);
+  EXPECT_EQ(std::count(f.begin(), f.end(), kLogicReset), 1) << "the board started at once";
+  EXPECT_GT(columns(), 100u);
+  EXPECT_NE(out().find("num_config = 3"), std::string::npos);
+  for (const fs::path& png : {dialog, live}) {
+    cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+    EXPECT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS) << png;
+    cairo_surface_destroy(shot);
+  }
+  if (const char* keep = getenv("TCD_KEEP_SCREENSHOTS")) {
+    fs::copy_file(dialog, fs::path(keep) / "tcdmonitor_config_dialog.png", fs::copy_options::overwrite_existing);
+    fs::copy_file(live, fs::path(keep) / "tcdmonitor_config_live.png", fs::copy_options::overwrite_existing);
+  }
+}
+
+TEST_F(NewConfigurationStart, CancelLeavesWithTheBoardNeutral) {
+  start("wait widget PtListProbeConfig realized 1 5000\n"
+        "click PtButtonCancelConfig\n"
+        "sleep 5000\n"
+        "quit 9\n");
+  ASSERT_EQ(waitExit(20000), 0) << out();
+  const std::vector<int> f = frames();
+  ASSERT_GE(f.size(), kNeutral.size());
+  EXPECT_EQ(std::vector<int>(f.end() - long(kNeutral.size()), f.end()), kNeutral);
+  EXPECT_EQ(std::count(f.begin(), f.end(), kStartDoppler), 0);
+  EXPECT_EQ(columns(), 0u);
+}
+
+}  // namespace
