@@ -1,0 +1,255 @@
+// Saving and leaving in the program itself, headless on the simulated board:
+// a three-vessel examination handed over to the review and saved in full,
+// found in the exam index and opened again with "tcddiag 2"; the leave
+// question answered by a script; the board left neutral at the end.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <thread>
+
+#include "common/records/fiche_patient.h"
+#include "diag/diag_globals.h"
+#include "diag/exam_file.h"
+#include "diag/proto_file.h"
+#include "diag/tests/diag_root.h"
+#include "diag/tests/tcddiag_process.h"
+#include "diag/working_set.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using tcddiag_process::LogLine;
+using tcddiag_process::parseLog;
+using tcddiag_process::Program;
+
+constexpr uint32_t kCmdConfigSonde = 32, kCmdSound = 49;
+
+class TcddiagSaveTest : public DiagRootTest {
+ protected:
+  void SetUp() override {
+    DiagRootTest::SetUp();
+    std::filesystem::create_directories(dev("/home/listProto"));
+    mode_archive = 1;
+    setWorkingSetDir(DIR_RESTORE_EXAM);
+    std::strcpy(pathname_exam, "/home/ArchiveExam");
+    FichePatient patient{};
+    std::strcpy(patient.Name, "DURAND");
+    std::strcpy(patient.FirstName, "Marie");
+    writeFichePatient(&patient);
+    FicheUser user{};
+    std::strcpy(user.NameSection, "user1");
+    std::strcpy(user.Name, "Martin");
+    std::strcpy(user.FirstName, "Claire");
+    writeUserInFileInit(&user);
+    writeProtocol();
+  }
+
+  // Right and left MCA, then the basilar artery (no side).
+  void writeProtocol() {
+    Exam e;
+    std::strcpy(e.head.name, "Three");
+    e.vessels.emplace_back(create_exam("MCA", SIDE_RIGHT));
+    e.vessels.emplace_back(create_exam("MCA", SIDE_LEFT));
+    e.vessels.emplace_back(create_exam("BA", SIDE_NONE));
+    for (auto& v : e.vessels) {
+      v->param.probefrequency = 2;
+      v->param.resolcode = 4;
+      v->param.version = 2;
+      v->param.depth = 50;
+      v->param.gate = 10;
+      v->param.pulse = 1;
+    }
+    e.head.nb_vaisseau = 3;
+    FILE* out = std::fopen(dev("/home/listProto/three.pro").c_str(), "wb");
+    ASSERT_EQ(saveProto(&e, out), 0);
+    std::fclose(out);
+    writeFile("/home/config/listProto", "Three|/home/listProto/three.pro\n");
+  }
+
+  static int columns(const Program& p) {
+    int n = 0;
+    for (const auto& l : parseLog(p.boardLog())) n += l.source == "board" && l.kind == "column";
+    return n;
+  }
+  static bool waitColumns(const Program& p, int more) {
+    const int from = columns(p);
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (columns(p) < from + more && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
+    return columns(p) >= from + more;
+  }
+
+  // The board after the program's end: loudspeaker and probe off, then the
+  // bridge's interrupts off, and no column after that.
+  static void expectNeutralBoard(const Program& p) {
+    const auto log = parseLog(p.boardLog());
+    int sound_off = -1, probe_off = -1, intcsr = -1;
+    for (size_t i = 0; i < log.size(); ++i) {
+      const LogLine& l = log[i];
+      if (l.source != "board") continue;
+      if (l.kind == "frame" && l.fields[1] == kCmdSound) sound_off = l.fields[2] == 0 ? int(i) : -1;
+      if (l.kind == "frame" && l.fields[1] == kCmdConfigSonde) probe_off = l.fields[2] == 0 ? int(i) : -1;
+      if (l.kind == "reg" && l.fields[1] == 0x68) intcsr = l.fields[2] == 0 ? int(i) : -1;
+    }
+    ASSERT_GE(sound_off, 0) << "loudspeaker left on";
+    ASSERT_GT(probe_off, sound_off) << "probe left on";
+    ASSERT_GT(intcsr, probe_off) << "interrupts left on";
+    for (size_t i = static_cast<size_t>(intcsr) + 1; i < log.size(); ++i)
+      EXPECT_NE(log[i].kind, "column") << "columns after the end";
+  }
+
+  static std::unique_ptr<Exam> readExam(const std::string& device_path) {
+    FILE* in = std::fopen(dev(device_path).c_str(), "rb");
+    if (!in) return nullptr;
+    std::unique_ptr<Exam> exam(loadProtoExam(in));
+    std::fclose(in);
+    return exam;
+  }
+
+  static std::string dumpIndex(const std::string& root) {
+    const std::string cmd = "db5.3_dump -p '" + root + "/home/config/patient.db' 2>&1";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+      char buf[512];
+      while (std::fgets(buf, sizeof buf, p)) out += buf;
+      pclose(p);
+    }
+    return out;
+  }
+
+  // The full examination's name printed by the save.
+  static std::string savedName(const std::string& output) {
+    std::smatch m;
+    const std::regex saved(R"(exam save:/home/ArchiveExam/(fdiag\d{6}_\d{6}))");
+    return std::regex_search(output, m, saved) ? m[1].str() : std::string();
+  }
+};
+
+TEST_F(TcddiagSaveTest, ThreeVesselsSavedInFullFoundInTheIndexAndOpenedAgain) {
+  std::string name;
+  {
+    Program p(root_, {"1", "Three"});
+    ASSERT_GT(p.pid(), 0);
+    ASSERT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      ASSERT_TRUE(waitColumns(p, 200)) << p.output();
+      EXPECT_EQ(p.driver("key space"), "ok");
+      EXPECT_EQ(p.driver("click PtButtonFreezeSaveDopp"), "ok");
+    }
+    // The end-of-protocol question: Yes hands the examination to the review.
+    EXPECT_EQ(p.driver("answer 1"), "ok");
+    ASSERT_EQ(p.driver("wait widget presentation realized 1 5000"), "ok") << p.output();
+
+    // The review's save: the full examination.
+    EXPECT_EQ(p.driver("call on_savePresentation"), "ok");
+    ASSERT_EQ(p.driver("wait widget Dialog_save_exam realized 1 5000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("get PtToggleButtonExamFull text_string"), "ok Full examination (FDIAG)");
+    EXPECT_EQ(p.driver("click PtToggleButtonExamFull"), "ok");
+    EXPECT_EQ(p.driver("click PtButtonSaveExamOK"), "ok");
+    EXPECT_NE(p.driver("get Dialog_save_exam realized"), "ok 1");
+
+    // Saved: the dialog marks the kind.
+    EXPECT_EQ(p.driver("call on_savePresentation"), "ok");
+    EXPECT_EQ(p.driver("get PtToggleButtonExamFull text_string"), "ok Full examination (FDIAG) OK");
+    EXPECT_EQ(p.driver("click PtButtonCancelSaveExam"), "ok");
+
+    p.driver("call on_quitDopp");
+    EXPECT_EQ(p.waitExit(), 0) << p.output();
+    expectNeutralBoard(p);
+    // The console is read once the program has ended (it is buffered).
+    name = savedName(p.output());
+    ASSERT_FALSE(name.empty()) << p.output();
+  }
+
+  // The file, its vessel files and its index entry.
+  auto saved = readExam("/home/ArchiveExam/" + name);
+  ASSERT_NE(saved, nullptr);
+  EXPECT_STREQ(saved->head.name, "Three");
+  EXPECT_EQ(saved->patient->typeExam, 6u);
+  EXPECT_EQ(std::string(saved->patient->Name), "DURAND");
+  EXPECT_EQ(std::string(saved->patient->userName), "Martin");
+  ASSERT_EQ(saved->vessels.size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(saved->vessels[k]->v.acquired, 1) << k;
+    EXPECT_EQ(readFile("/home/ArchiveExam/rep_" + name + "/" + vesselFileName(k)),
+              readFile(std::string(DIR_RESTORE_EXAM) + "/" + vesselFileName(k)))
+        << k;
+  }
+  const std::string index = dumpIndex(root_);
+  EXPECT_NE(index.find(name), std::string::npos) << index;
+  EXPECT_NE(index.find("DURAND"), std::string::npos) << index;
+
+  // Opened again: the examination comes back with its vessel files.
+  {
+    Program p(root_, {"2", name});
+    ASSERT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("get doppler window_title"), "ok Three");
+    EXPECT_NE(p.output().find("flag_archive = 2"), std::string::npos) << p.output();
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(readFile(std::string(DIR_REVIEW_EXAM) + "/" + vesselFileName(k)),
+                readFile("/home/ArchiveExam/rep_" + name + "/" + vesselFileName(k)))
+          << k;
+    // Already saved in full: quitting needs no question.
+    p.driver("call on_quitDopp");
+    EXPECT_EQ(p.waitExit(), 0) << p.output();
+  }
+  auto restored = readExam(FILE_RESTORE_EXAM);
+  ASSERT_NE(restored, nullptr);
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    const Vessel& a = *saved->vessels[k];
+    const Vessel& b = *restored->vessels[k];
+    EXPECT_STREQ(a.v.name, b.v.name);
+    EXPECT_EQ(std::memcmp(&a.param, &b.param, sizeof a.param), 0);
+    ASSERT_EQ(a.blocks.size(), b.blocks.size());
+    for (int i = FIRST_BLOCK_STORED; i < NB_BLOCKS_VESSEL; ++i)
+      ASSERT_EQ(std::memcmp(&a.blocks[i], &b.blocks[i], sizeof a.blocks[i]), 0) << "block " << i;
+  }
+}
+
+TEST_F(TcddiagSaveTest, LeaveQuestionOnQuitting) {
+  struct Case {
+    const char* button;
+    int exit_status;  // -1: the program stays
+    bool saved;
+  };
+  const Case cases[] = {
+      {"PtButtonSaveExamYes", 0, true},
+      {"PtButtonSaveExamNo", 0, false},
+      {"PtButtonSaveExamCancel", -1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    std::filesystem::remove_all(dev("/home/ArchiveExam"));
+    std::filesystem::create_directories(dev("/home/ArchiveExam"));
+    Program p(root_, {"1", "Three"});
+    ASSERT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+    ASSERT_TRUE(waitColumns(p, 200)) << p.output();
+    EXPECT_EQ(p.driver("call freezeVessel"), "ok");
+    EXPECT_EQ(p.driver("call storeVessel"), "ok");
+    EXPECT_EQ(p.driver("call leaveExamination"), "ok");
+    ASSERT_EQ(p.driver("wait widget save_exam realized 1 5000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("get PtLabelSaveExamMessage text_string"),
+              "ok Full examination not saved. Would you like to save it before closing ?");
+    p.driver(std::string("click ") + c.button);
+    if (c.exit_status >= 0) {
+      EXPECT_EQ(p.waitExit(), c.exit_status) << p.output();
+      expectNeutralBoard(p);
+    } else {
+      EXPECT_NE(p.driver("get save_exam realized"), "ok 1");
+      EXPECT_EQ(p.driver("get doppler realized"), "ok 1");
+      p.driver("call on_quitDopp");
+      EXPECT_EQ(p.waitExit(), 0) << p.output();
+    }
+    EXPECT_EQ(savedName(p.output()).empty(), !c.saved) << p.output();
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dev("/home/ArchiveExam"))) files += e.is_regular_file();
+    EXPECT_EQ(files, c.saved ? 1 : 0);
+  }
+}
+
+}  // namespace
