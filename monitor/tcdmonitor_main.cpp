@@ -4,6 +4,7 @@
 #include "monitor/intake/board_attach.h"
 #include "monitor/seams/review_seams.h"
 #include "monitor/window/window_setup.h"
+#include "monitor/session/session_callbacks.h"
 #include "monitor/startup/start4.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_loop.h"
@@ -21,6 +22,7 @@ constexpr int kAttachWaitMs = 5000;
 int main(int argc, char* argv[]) {
   sim::installSimulatedDevices();
   registerConfigCallbacks();
+  registerSessionCallbacks();
   ApInitialize(argc, argv, &AbContext);
   if (start4(argc, const_cast<const char**>(argv)) == -1) settleBoardAttach(BoardAttach::Absent);
   waitBoardAttach(kAttachWaitMs);

@@ -16,6 +16,7 @@
 #include "common/archive/widget_picture.h"
 #include "common/display/spectre_image.h"
 #include "common/examdb/patient_db.h"
+#include "common/records/exam_date.h"
 #include "common/records/fiche_patient.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/display/draw_state.h"
@@ -35,6 +36,13 @@
 #include "platform/gui/pg_draw.h"
 #include "platform/gui/pt_loop.h"
 #include "platform/proc/pt_spawn.h"
+#include "monitor/session/save_state.h"
+#include "monitor/display/active_gate.h"
+#include "monitor/display/presentation_return.h"
+#include "monitor/display/snapshot_background.h"
+#include "monitor/session/cards.h"
+#include "monitor/session/message_texts.h"
+#include "platform/gui/photon.h"
 
 int flag_new_name_dbase = 0;
 int current_time_monit = 0;
@@ -153,6 +161,34 @@ void moveBufferBack(const std::string& dir) {
   rmdir(from.c_str());
 }
 
+// The card is filled through the patient card program; the operator then
+// saves again, so nothing is written this time.
+void fillPatientCardFirst() {
+  sendMsgValidPatient(ApWidget("Save_monitoring"), ApWidget("PtButtonSaveMonitoringYes"));
+  PtBlockedList_t* blocked = PtBlockAllWindows(nullptr, Ph_CURSOR_WAIT, Pg_BLACK);
+  const char* argv[] = {"fiche_patient", "2", nullptr};
+  if (PtSpawnWait("/home/fiche_patient", argv, nullptr, nullptr, nullptr) == -1) {
+    PtUnblockWindows(blocked);
+    return;
+  }
+  if (readFichePatient() == 0) {
+    CurrentPatient.dateExam = getDateExam();
+    refreshInfoLabels();
+    printf("read fiche patient OK\n");
+  } else {
+    printf("error reading fiche patient \n");
+  }
+  PtUnblockWindows(blocked);
+  if (PtWidget_t* w = ApWidget(flag_preview == 1 ? "presentation" : "monitoring")) PtWindowFocus(w);
+}
+
+// The operator learns that the archive could not be written; the
+// monitoring stays as it was and can be saved again.
+void launchMsgErrorSave() {
+  showAlert(ApWidget(flag_preview == 1 ? "presentation" : "monitoring"), "PtLabelMsg4_title",
+            "PtLabelMsgErrorSaveMonitoring", "PtButtonOK", Pt_MODAL);
+}
+
 }  // namespace
 
 char* getNewNameArchiveMonitoring(int type) {
@@ -213,7 +249,8 @@ int createArchiveMonitoring(FILE* file, int type, const char* name, bool* moved)
   const bool withPreview = fftStarted == 0 && !restore && previewPageWidget();
   int written = writeArchiveFile(file, a, withPreview ? &page : nullptr);
   if (whiten) setSnapshotBackColor(1);
-  if (!withPreview && fftStarted == 0 && !restore) goBackToWinMonitoring();
+  // A page made off-screen for the archive leaves the monitoring window in front again.
+  if (fftStarted == 0 && !restore && flag_preview != 1) goBackToWinMonitoring();
   if (written != 0) return 1;
   if (type != ARCHIVE_TYPE_MONITORING) return 0;
   const std::string dir = bufferDirOf(name);
@@ -241,10 +278,13 @@ int createArchiveMonitoring(FILE* file, int type, const char* name, bool* moved)
 
 int saveMonitoring(int type) {
   if (CurrentPatient.Name[0] == 0 || CurrentPatient.FirstName[0] == 0) {
-    // The patient card program and its message belong to the window work.
+    fillPatientCardFirst();
     return -1;
   }
-  if (CurrentUser.Name[0] == 0) return -1;
+  if (CurrentUser.Name[0] == 0) {
+    sendMsgValidUser(ApWidget("Save_monitoring"), ApWidget("PtButtonSaveMonitoringYes"));
+    return -1;
+  }
   char* name = getNameArchiveMonitoring(type);
   printf("name archive monitoring : %s\n", name);
   char* keep_slot = type == ARCHIVE_TYPE_SNAPSHOT ? file_name_snapshot : file_name_monit;
@@ -276,6 +316,7 @@ int saveMonitoring(int type) {
     ret = 1;
   }
   if (ret != 1) {
+    launchMsgErrorSave();
     // Nothing of the save stays: files back, names and mode as before.
     out.abandon();
     if (moved) moveBufferBack(bufferDirOf(name));

@@ -19,7 +19,10 @@
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/seams/window_layout_seams.h"
+#include "monitor/tests/gui_fixture.h"
+#include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
+#include "monitor/session/save_state.h"
 
 namespace {
 
@@ -117,7 +120,13 @@ TEST_F(MonitoringArchiveTest, FailedSaveLeavesFilesNamesAndModeAsTheyWere) {
   flag_monitoring_saved = 1;
   std::strcpy(file_name_monit, "monit_busy");
   std::filesystem::create_directories(dev("/home/ArchiveExam/monit_busy/x"));
+  // The operator is told; the alert's OK is queued before the save.
+  monitor_test::initHeadlessGui();
+  ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
+  const uint64_t alerts = td::dialogs();
+  td::answer("1");
   EXPECT_EQ(saveMonitoring(ARCHIVE_TYPE_MONITORING), -1);
+  EXPECT_EQ(td::dialogs(), alerts + 1);
   EXPECT_EQ(file_mode, 1);
   EXPECT_STREQ(file_name, "");
   EXPECT_TRUE(std::filesystem::exists(dev("/home/ArchiveExam/rep_saveMonitoring/buffCalcul0")));

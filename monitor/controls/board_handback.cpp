@@ -8,13 +8,16 @@
 #include "monitor/gates/gate_limits.h"
 #include "monitor/seams/display_seams.h"
 #include "monitor/seams/review_seams.h"
+#include "monitor/display/presentation_return.h"
+
+int flag_board_acquired = 0;
 
 void setParamOndixTCD() {
   for (DoppGate*& g : pCurrentDopp) g = &DefaultPenNone;
   freeBufferImage();
   destroyBuffImageDraw();
   destroyBuffImageDrawModeM();
-  if (modeReadOnly != 0 || file_mode >= 2) return;
+  if (modeReadOnly != 0 || (file_mode >= 2 && flag_board_acquired == 0)) return;
   const DoppGate& none = DefaultPenNone;
   stopDoppler();
   configSonde(getCurrentKavirex(0), none.probeType, none.depthGated, flag_extern);

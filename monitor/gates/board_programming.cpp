@@ -26,6 +26,9 @@
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/seams/parameter_label_seams.h"
 #include "monitor/seams/window_state_seams.h"
+#include "monitor/session/save_state.h"
+#include "monitor/labels/to_labels.h"
+#include "monitor/controls/board_handback.h"
 
 namespace {
 
@@ -137,6 +140,7 @@ void setParamDoppDigital(int M, int configureProbes) {
 
 void startAcquisition() {
   if (modeReadOnly == 1) return;
+  flag_board_acquired = 1;
   if (file_mode == 2) file_mode = 1;
   for (int g = 0; g < 4; ++g) {
     DoppGate* r = pCurrentDopp[g];

@@ -10,6 +10,7 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/seams/window_layout_seams.h"
 #include "monitor/window/window_widgets.h"
+#include "monitor/display/active_gate.h"
 
 void initGlobalVariables() {
   const DoppGate* g0 = pCurrentDopp[0];

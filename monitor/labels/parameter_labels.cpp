@@ -14,6 +14,7 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/seams/parameter_label_seams.h"
 #include "platform/gui/photon.h"
+#include "monitor/display/active_gate.h"
 
 char short_name[32];
 
@@ -224,6 +225,14 @@ void affFiltre() {
     DoppGate* d = shownGate(g);
     if (d && ptProgressFilter[g]) PtSetResource(ptProgressFilter[g], Pt_ARG_GAUGE_VALUE, d->filter + 1, 0);
   }
+  // With M-mode shown the active gate's filter is also spelt out under the M-mode pane.
+  PtWidget_t* label = ApWidget("PtLabelMsgFilterValue");
+  const DoppGate* active = pCurrentDopp[num_spectre_actif];
+  if (!label || CurrentParamSpectre.modeM != 1 || !active || active->filter > 3) return;
+  static const char* const kFilters[] = {"100Hz", "200Hz", "400Hz", "600Hz"};
+  char text[32];
+  std::snprintf(text, sizeof text, "Filter : %s", kFilters[active->filter]);
+  PtSetResource(label, Pt_ARG_TEXT_STRING, text, 0);
 }
 
 void affResolution(int r) {

@@ -29,6 +29,8 @@
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_resources.h"
 #include "platform/gui/pt_widget.h"
+#include "monitor/session/save_state.h"
+#include "monitor/display/active_gate.h"
 
 int flag_letter_saved = 0;
 

@@ -8,8 +8,6 @@ float max_correl[4];
 float max_correl_M1[4];
 int flag_embole = 0;
 int flag_monitoring = 0;
-int flag_monitoring_saved = 0;
-int flag_preview_saved = 0;
 int trend_flag = 0;
 int flag_event = 0;
 int flag_alarm = 0;

@@ -14,8 +14,6 @@ extern float max_correl[4];
 extern float max_correl_M1[4];
 extern int flag_embole;         // 1: emboli detection on
 extern int flag_monitoring;
-extern int flag_monitoring_saved;
-extern int flag_preview_saved;
 extern int trend_flag;
 extern int flag_event;
 extern int flag_alarm;

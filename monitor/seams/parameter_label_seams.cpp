@@ -3,6 +3,4 @@
 void affParamModeM(int) {}
 void affDepthModeM(int, int, int, int, int) {}
 void affSpeedLimitations(DoppGate*) {}
-void showModeHS() {}
 void blockButtonModeM(int) {}
-void showParamTO(int, int, int, int, int, const char*) {}

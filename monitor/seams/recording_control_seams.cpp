@@ -7,6 +7,7 @@ void upgradeBufferSpectre(int) {}
 void stopClockTimeMonit() {}
 void clearInputGauges() {}
 int getRealTimeClock(int start, long) { return start; }
-void showMonitoringSaveState() {}
 void gotoPreview() {}
+void saveMarkerEvent() {}
+void openDialogSaveConfig() {}
 void redrawTrendAudio() {}

@@ -13,6 +13,8 @@ void upgradeBufferSpectre(int gate);
 void stopClockTimeMonit();
 void clearInputGauges();
 int getRealTimeClock(int start, long columns);
-void showMonitoringSaveState();
 void gotoPreview();
+// The marker of the save key while recording, and the preset dialog.
+void saveMarkerEvent();
+void openDialogSaveConfig();
 void redrawTrendAudio();

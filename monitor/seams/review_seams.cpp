@@ -6,4 +6,5 @@ int initPresentation(PtWidget_t*, ApInfo_t* apinfo, PtCallbackInfo_t*) {
 }
 void playSoundTrack(int) {}
 void stopSoundTrack() {}
-void freeBufferImage() {}
+void showLetterSaveState() {}
+void setInfoPres(PtWidget_t*, PtWidget_t*, PtWidget_t*, PtWidget_t*, PtWidget_t*) {}

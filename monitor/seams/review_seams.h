@@ -6,4 +6,8 @@
 int initPresentation(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 void playSoundTrack(int mode);
 void stopSoundTrack();
-void freeBufferImage();
+// The letter window's save button follows flag_letter_saved.
+void showLetterSaveState();
+// The preview page's header labels.
+void setInfoPres(PtWidget_t* examBy, PtWidget_t* referredBy, PtWidget_t* patient, PtWidget_t* userAddress,
+                 PtWidget_t* date);

@@ -2,5 +2,4 @@
 
 void setIndexLabels() {}
 void showModuleTrendModeM(int) {}
-void showActiveGate() {}
 void showTrendIndices() {}

@@ -1,5 +1,5 @@
 // Monitoring window layout for a configuration: index labels, the M-mode
-// trend module, active gate and trend indices. The monitoring window work
+// trend module and trend indices. The monitoring window work
 // builds them for real and removes them from here.
 #pragma once
 
@@ -7,5 +7,4 @@
 
 void setIndexLabels();
 void showModuleTrendModeM(int show);
-void showActiveGate();
 void showTrendIndices();

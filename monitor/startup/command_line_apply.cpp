@@ -4,6 +4,7 @@
 
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
+#include "monitor/session/save_state.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/recording/buffer_files.h"

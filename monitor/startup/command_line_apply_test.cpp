@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/records/gate_records.h"
+#include "monitor/session/save_state.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/archive/monitoring_archive.h"
 #include "platform/gui/pt_types.h"

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,7 @@
 
 #include "common/records/gate_records.h"
 #include "monitor/archive/config_preset.h"
+#include "common/records/fiche_patient.h"
 
 namespace {
 
@@ -123,6 +125,25 @@ class MonitorProcess : public ::testing::Test {
   std::string log() { return readFile(root_ / "board.log"); }
   std::string out() { return readFile(root_ / "out.txt"); }
 
+  // The current patient and user that tcdhome would have left.
+  void writeCards() {
+    fs::create_directories(root_ / "home/config");
+    fs::create_directories(root_ / "home/RestoreExam");
+    const char* previous = getenv("TCD_ROOT");
+    const std::string keep = previous ? previous : "";
+    setenv("TCD_ROOT", root_.c_str(), 1);
+    FichePatient p{};
+    std::strcpy(p.Name, "BERNARD");
+    std::strcpy(p.FirstName, "Paul");
+    writeFichePatient(&p);
+    FicheUser u{};
+    std::strcpy(u.NameSection, "user1");
+    std::strcpy(u.Name, "Morel");
+    writeUserInFileInit(&u);
+    if (previous) setenv("TCD_ROOT", keep.c_str(), 1);
+    else unsetenv("TCD_ROOT");
+  }
+
   fs::path root_;
   pid_t pid_ = -1;
 };
@@ -203,4 +224,49 @@ TEST_F(MonitorProcess, LiveSpectrumSweepsAcrossTheFirstGatesPane) {
   EXPECT_LT(last, 0.02) << "a gate without signal shows a spectrum: " << last;
 }
 
+// Quit during set-up leaves at once with the board neutral and status 0.
+TEST_F(MonitorProcess, QuitDuringSetUpHandsTheBoardBackAndEndsWithZero) {
+  start("", {}, "wait widget monitoring realized 1\nsleep 800\nclick PtButtonExitMonitoring\nsleep 10000\nquit 3\n");
+  ASSERT_EQ(waitExit(30000), 0) << out();
+  std::vector<int> f = frames();
+  ASSERT_GE(f.size(), kNeutral.size());
+  EXPECT_EQ(std::vector<int>(f.end() - kNeutral.size(), f.end()), kNeutral);
+}
+
+// A short recording is frozen, quit asks to save it, "Yes" writes the
+// archive into the local archive folder and the exam index, and the program
+// leaves with the board neutral. The script is what an operator does with
+// the window's buttons.
+TEST_F(MonitorProcess, RecordedMonitoringIsSavedOnQuitAndTheProgramLeaves) {
+  writeCards();
+  start("", {},
+        "wait widget monitoring realized 1\n"
+        "sleep 1000\n"
+        "click PtButtonStartMonitoring\n"
+        "sleep 2000\n"
+        "click PtButtonStopMonitoring\n"
+        "sleep 500\n"
+        "click PtButtonExitMonitoring\n"
+        "wait widget Save_monitoring realized 1 5000\n"
+        "click PtButtonSaveMonitoringYes\n"
+        "sleep 15000\n"
+        "quit 3\n");
+  ASSERT_EQ(waitExit(40000), 0) << out();
+  std::vector<int> f = frames();
+  ASSERT_GE(f.size(), kNeutral.size());
+  EXPECT_EQ(std::vector<int>(f.end() - kNeutral.size(), f.end()), kNeutral);
+
+  std::string archive;
+  for (const auto& e : fs::directory_iterator(root_ / "home/ArchiveExam"))
+    if (e.path().filename().string().rfind("monit", 0) == 0) archive = e.path().filename().string();
+  ASSERT_FALSE(archive.empty()) << out();
+  EXPECT_TRUE(fs::is_directory(root_ / "home/ArchiveExam" / ("rep_" + archive)));
+  EXPECT_GT(fs::file_size(root_ / "home/ArchiveExam" / archive), 552u);
+  const std::string dump = root_.string() + "/dump.txt";
+  ASSERT_EQ(std::system(("db5.3_dump -p " + (root_ / "home/config/patient.db").string() + " > " + dump).c_str()), 0);
+  EXPECT_NE(readFile(dump).find(archive), std::string::npos) << readFile(dump);
+  EXPECT_FALSE(fs::exists(root_ / "home/RestoreExam/restoreMonit.safe"));
+}
+
 }  // namespace
+

@@ -21,6 +21,7 @@
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/seams/recording_control_seams.h"
 #include "monitor/seams/window_module_seams.h"
+#include "monitor/session/save_state.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/window/optional_module.h"
 #include "platform/devroot.h"

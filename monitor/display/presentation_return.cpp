@@ -1,0 +1,34 @@
+#include "monitor/display/presentation_return.h"
+
+#include <cstdlib>
+
+#include "common/records/gate_records.h"
+#include "monitor/archive/monitoring_archive.h"
+#include "monitor/display/pane_widgets.h"
+#include "monitor/session/save_state.h"
+#include "platform/gui/photon.h"
+
+int flag_preview = 0;
+
+void freeBufferImage() {
+  if (!ImgSnapshot) return;
+  PhReleaseImage(ImgSnapshot);
+  std::free(ImgSnapshot);
+  ImgSnapshot = nullptr;
+  size_ImgSnapshot = 0;
+}
+
+void goBackToWinMonitoring() {
+  flag_preview = 0;
+  flag_preview_saved = 0;
+  showMonitoringSaveState();
+  if (PtWidget_t* pres = ApWidget("presentation")) {
+    PtUnrealizeWidget(pres);
+    PtDestroyWidget(pres);
+  }
+  freeBufferImage();
+  for (int g = 0; g < 4; ++g)
+    if (pCurrentDopp[g] && pCurrentDopp[g]->probeType != 0 && paneSpectre[g]) PtDamageWidget(paneSpectre[g]);
+}
+
+void returnToExam() { goBackToWinMonitoring(); }

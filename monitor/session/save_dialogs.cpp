@@ -1,0 +1,283 @@
+#include "monitor/session/save_dialogs.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/archive/archive_file.h"
+#include "common/records/exam_date.h"
+#include "common/records/fiche_patient.h"
+#include "monitor/archive/monitoring_archive.h"
+#include "monitor/controls/board_handback.h"
+#include "monitor/display/presentation_return.h"
+#include "monitor/gates/board_programming.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/recording/trend_arrays.h"
+#include "monitor/seams/display_path_seams.h"
+#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/seams/recording_control_seams.h"
+#include "monitor/session/cards.h"
+#include "monitor/session/message_texts.h"
+#include "monitor/session/save_state.h"
+#include "monitor/session/window_blocking.h"
+#include "platform/kernel/thread.h"
+
+namespace {
+
+constexpr const char* kSaveMonitoring = "Save_monitoring";
+constexpr const char* kSavePreview = "Save_preview";
+
+PtWidget_t* mainWindow() { return ApWidget(flag_preview == 1 ? "presentation" : "monitoring"); }
+
+void setText(const char* widget, const char* label) {
+  if (PtWidget_t* w = ApWidget(widget)) PtSetResource(w, Pt_ARG_TEXT_STRING, msgText(label).c_str(), 0);
+}
+
+void ghost(const char* widget) {
+  if (PtWidget_t* w = ApWidget(widget)) PtSetResource(w, Pt_ARG_FLAGS, Pt_GHOST | Pt_BLOCKED, Pt_GHOST | Pt_BLOCKED);
+}
+
+void closeQuestion(const char* module) {
+  if (PtWidget_t* d = ApWidget(module)) PtDestroyWidget(d);
+  unblockListBlocked();
+}
+
+const char* pressed(PtWidget_t* widget) {
+  const char* name = widget ? ApName(widget) : nullptr;
+  return name ? name : "";
+}
+
+ExitState currentState() {
+  return {fftTimerStarted, flag_monitoring, fftStarted.load(), flag_monitoring_saved, flag_preview_saved};
+}
+
+void openQuestion(const char* module, PtWidget_t* parent) {
+  if (!ApCreateModule(module, parent, nullptr)) std::printf("error opening %s\n", module);
+}
+
+}  // namespace
+
+void leaveMonitoring() {
+  setParamOndixTCD();
+  PtExit(0);
+}
+
+QuestionLabels saveMonitoringLabels(int exit, int redo, int saved) {
+  const bool modif = saved == 1;
+  if (exit == 1)
+    return {"PtLabelMsgExitMonitoringTitle", modif ? "PtLabelMsgSaveMonitoringExitModif" : "PtLabelMsgSaveMonitoringExit"};
+  if (redo == 1)
+    return {"PtLabelMsgRedoMonitoringTitle", modif ? "PtLabelMsgSaveMonitoringRedoModif" : "PtLabelMsgSaveMonitoringRedo"};
+  return {"PtLabelMsgSaveMonitoringTitle", modif ? "PtLabelMsgSaveMonitoringOnlyModif" : "PtLabelMsgSaveMonitoringOnly"};
+}
+
+QuestionLabels savePreviewLabels(int exit, int redo, int saved) {
+  const bool modif = saved == 1;
+  if (exit == 1)
+    return {"PtLabelMsgExitPreviewTitle", modif ? "PtLabelMsgSavePreviewExitModif" : "PtLabelMsgSavePreviewExit"};
+  if (redo == 1)
+    return {"PtLabelMsgRedoPreviewTitle", modif ? "PtLabelMsgSavePreviewRedoModif" : "PtLabelMsgSavePreviewRedo"};
+  return {"PtLabelMsgSavePreviewTitle", modif ? "PtLabelMsgSavePreviewOnlyModif" : "PtLabelMsgSavePreviewOnly"};
+}
+
+int launchMsgSaveMonitoring() {
+  if (flag_preview == 0) saveImageSnapshot();
+  openQuestion(kSaveMonitoring, mainWindow());
+  return 0;
+}
+
+int launchMsgExitMonitoring() { return launchMsgSaveMonitoring(); }
+
+int launchMsgSavePreview() {
+  openQuestion(kSavePreview, mainWindow());
+  return 0;
+}
+
+int fillMsgSaveMonit(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
+  if (!apinfo || apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
+  char title[200];
+  std::snprintf(title, sizeof title, "%s %s", msgText("PtLabelMonitoringFull").c_str(),
+                msgText("PtLabelMonitoringFullType").c_str());
+  if (PtWidget_t* pane = ApWidget("PtPaneSaveMonitoring")) PtSetResource(pane, Pt_ARG_TITLE, title, 0);
+  unblockListBlocked();
+  if (PtWidget_t* parent = mainWindow()) list_blocked = PtBlockWindow(parent, Ph_CURSOR_INHERIT, Pg_BLACK);
+  const QuestionLabels q = saveMonitoringLabels(flag_exit, flag_redo, flag_monitoring_saved);
+  if (widget) PtSetResource(widget, Pt_ARG_WINDOW_TITLE, msgText(q.title).c_str(), 0);
+  setText("PtLabelMsgSaveMonitoring", q.text);
+  return Pt_CONTINUE;
+}
+
+int fillMsgSavePreview(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
+  if (!apinfo || apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
+  unblockListBlocked();
+  if (PtWidget_t* parent = mainWindow()) list_blocked = PtBlockWindow(parent, Ph_CURSOR_INHERIT, Pg_BLACK);
+  const QuestionLabels q = savePreviewLabels(flag_exit, flag_redo, flag_preview_saved);
+  if (widget) PtSetResource(widget, Pt_ARG_WINDOW_TITLE, msgText(q.title).c_str(), 0);
+  setText("PtLabelMsgSavePreview", q.text);
+  return Pt_CONTINUE;
+}
+
+int on_SaveMonitoring(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+  const char* name = pressed(widget);
+  SaveAnswer answer = SaveAnswer::Return;
+  int saved = 0;
+  if (std::strcmp(name, "PtButtonSaveMonitoringYes") == 0) {
+    answer = SaveAnswer::Yes;
+    setText("PtLabelMsgSaveMonitoring", "PtLabelWaitSaveMonitoring");
+    for (const char* b : {"PtButtonSaveMonitoringYes", "PtButtonSaveMonitoringNo", "PtButtonCancelSaveMonitoring"})
+      ghost(b);
+    PtFlush();
+    delay(20);
+    saved = saveMonitoring(ARCHIVE_TYPE_MONITORING);
+    if (saved != -1) {
+      flag_monitoring_saved = 2;
+      showMonitoringSaveState();
+    }
+    freeBufferImage();
+  } else if (std::strcmp(name, "PtButtonSaveMonitoringNo") == 0) {
+    answer = SaveAnswer::No;
+    freeBufferImage();
+  }
+  switch (afterSaveMonitoring(answer, saved, flag_exit, flag_redo)) {
+    case AfterAnswer::Leave:
+      leaveMonitoring();
+    case AfterAnswer::Redo:
+      initParamTrend();
+      flag_monitoring = 0;
+      closeQuestion(kSaveMonitoring);
+      startAcquisition();
+      break;
+    case AfterAnswer::Close:
+      closeQuestion(kSaveMonitoring);
+      break;
+  }
+  return Pt_CONSUME;
+}
+
+void showWaitSavePreview() { ghost("PtButtonSavePreviewYes"); }
+
+int on_SavePreviewOK(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+  const char* name = pressed(widget);
+  SaveAnswer answer = SaveAnswer::Return;
+  int saved = 0;
+  if (std::strcmp(name, "PtButtonSavePreviewNo") == 0) {
+    answer = SaveAnswer::No;
+  } else if (std::strcmp(name, "PtButtonSavePreviewYes") == 0) {
+    if (!patientCardFilled()) {
+      // The operator fills the card, then answers again: nothing is saved now.
+      ghost("PtLabelMsgSavePreview");
+      sendMsgValidPatient(ApWidget(kSavePreview), nullptr);
+      const int ret = runCardProgram("/home/fiche_patient", "fiche_patient", "2");
+      if (ret != -1) {
+        if (readFichePatient() == 0)
+          std::printf("read fiche patient OK\n");
+        else
+          std::printf("error reading fiche patient \n");
+        CurrentPatient.dateExam = getDateExam();
+        refreshInfoLabels();
+      }
+      closeQuestion(kSavePreview);
+      if (PtWidget_t* w = mainWindow()) PtWindowFocus(w);
+      return Pt_CONSUME;
+    }
+    if (CurrentUser.Name[0] == 0) {
+      sendMsgValidUser(ApWidget(kSavePreview), ApWidget("PtButtonSavePreviewYes"));
+      closeQuestion(kSavePreview);
+      return Pt_CONSUME;
+    }
+    answer = SaveAnswer::Yes;
+    showWaitSavePreview();
+    saved = saveMonitoring(ARCHIVE_TYPE_SNAPSHOT);
+    if (saved != -1) {
+      flag_preview_saved = 2;
+      showMonitoringSaveState();
+    }
+  }
+  if (afterSavePreview(answer, saved, flag_exit) == AfterAnswer::Leave) leaveMonitoring();
+  closeQuestion(kSavePreview);
+  return Pt_CONSUME;
+}
+
+void activateButtonExitMonitoring() {
+  switch (exitMonitoringStep(currentState())) {
+    case ExitStep::Nothing:
+      return;
+    case ExitStep::Leave:
+      leaveMonitoring();
+    case ExitStep::AskSaveMonitoring:
+      flag_redo = 0;
+      flag_exit = 1;
+      launchMsgExitMonitoring();
+      return;
+    case ExitStep::AskSavePreview:
+      flag_redo = 0;
+      flag_exit = 1;
+      gotoPreview();
+      launchMsgSavePreview();
+      return;
+  }
+}
+
+int on_exitMonitoring(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  activateButtonExitMonitoring();
+  return Pt_CONSUME;
+}
+
+void quitPreviewMONIT() {
+  switch (quitPreviewStep(currentState(), file_mode == 3)) {
+    case ExitStep::Nothing:
+      return;
+    case ExitStep::Leave:
+      leaveMonitoring();
+    case ExitStep::AskSaveMonitoring:
+      flag_redo = 0;
+      flag_exit = 1;
+      launchMsgSaveMonitoring();
+      return;
+    case ExitStep::AskSavePreview:
+      flag_redo = 0;
+      flag_exit = 1;
+      launchMsgSavePreview();
+      return;
+  }
+}
+
+int on_quitPreview(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  quitPreviewMONIT();
+  return Pt_CONSUME;
+}
+
+void activateButtonSavePreview() {
+  if (flag_preview_saved == 2) return;
+  flag_exit = 0;
+  flag_redo = 0;
+  launchMsgSavePreview();
+}
+
+int on_savePreview(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  activateButtonSavePreview();
+  return Pt_CONSUME;
+}
+
+void activateButtonSaveMonit() {
+  if (fftTimerStarted == 1 || flag_monitoring_saved == 2) return;
+  const bool live = fftStarted == 1;
+  if (flag_monitoring != 0 && live) {
+    saveMarkerEvent();
+  } else if (flag_monitoring != 0) {
+    flag_redo = 0;
+    flag_exit = 0;
+    launchMsgSaveMonitoring();
+  } else if (live) {
+    openDialogSaveConfig();
+  } else {
+    gotoPreview();
+    flag_exit = 0;
+    flag_redo = 0;
+    launchMsgSavePreview();
+  }
+}
+
+int on_saveMonitEvent(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  activateButtonSaveMonit();
+  return Pt_CONSUME;
+}

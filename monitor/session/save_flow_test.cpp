@@ -1,0 +1,212 @@
+// The save question of the monitoring in the widget layer: a save that
+// fails keeps the program and the recording as they were, the patient card
+// detour fills the card and saves nothing, and the card programs' cancel
+// leaves the records as they were.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "common/records/exam_date.h"
+#include "common/records/fiche_patient.h"
+#include "common/records/gate_records.h"
+#include "common/tests/temp_root.h"
+#include "monitor/display/presentation_return.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/session/cards.h"
+#include "monitor/session/save_dialogs.h"
+#include "monitor/session/save_state.h"
+#include "monitor/session/session_callbacks.h"
+#include "monitor/session/window_blocking.h"
+#include "monitor/startup/start_globals.h"
+#include "monitor/tests/gui_fixture.h"
+#include "platform/config/pxconfig.h"
+#include "platform/gui/gui_driver.h"
+#include "platform/gui/photon.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveFlow : public TempRootTest {
+ protected:
+  void SetUp() override {
+    TempRootTest::SetUp();
+    monitor_test::initHeadlessGui();
+    registerSessionCallbacks();
+    ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
+    ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/save_dialogs.json");
+    ApLoadResources(TCD_SOURCE_DIR "/monitor/tests/resources/session_test.json");
+    window_ = ApLinkWindow(nullptr, "monitoring");
+    ASSERT_NE(window_, nullptr);
+    fs::create_directories(dev("/home/ArchiveExam"));
+    fs::create_symlink(TCD_BINARY_DIR "/bin/fiche_patient", dev("/home/fiche_patient"));
+    fs::create_symlink(TCD_BINARY_DIR "/bin/fiche_user", dev("/home/fiche_user"));
+    std::strcpy(pathname_exam, "/home/ArchiveExam");
+    transfertDefaultDopp();
+    num_config = 1;
+    loadDefaultParameters(1);
+    CurrentPatient = FichePatient{};
+    std::strcpy(CurrentPatient.Name, "Martin");
+    std::strcpy(CurrentPatient.FirstName, "Anne");
+    CurrentUser = FicheUser{};
+    std::strcpy(CurrentUser.Name, "Durand");
+    Keep_CurrentPatient = CurrentPatient;
+    file_mode = 1;
+    file_name[0] = 0;
+    flag_monitoring = 1;
+    fftStarted = 0;
+    flag_preview = 0;
+    flag_monitoring_saved = 0;
+    flag_exit = flag_redo = 0;
+    unsetenv("TCD_CARD_CANCEL");
+  }
+  void TearDown() override {
+    if (PtWidget_t* d = ApWidget("Save_monitoring")) PtDestroyWidget(d);
+    unblockListBlocked();
+    if (window_) PtDestroyWidget(window_);
+    unsetenv("TCD_CARD_CANCEL");
+    TempRootTest::TearDown();
+  }
+  // Opens the question as the quit or redo would and presses a button.
+  void answerQuestion(const char* button) {
+    launchMsgSaveMonitoring();
+    PtWidget_t* dialog = ApWidget("Save_monitoring");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(PtWindowIsBlocked(window_));
+    on_SaveMonitoring(ApWidget(button), nullptr, nullptr);
+  }
+  bool questionOpen() { return ApWidget("Save_monitoring") != nullptr; }
+  static size_t archivesWritten() {
+    size_t n = 0;
+    for (const auto& e : fs::directory_iterator(dev("/home/ArchiveExam"))) n += e.path().filename().string().rfind("monit", 0) == 0;
+    return n;
+  }
+
+  PtWidget_t* window_ = nullptr;
+};
+
+TEST_F(SaveFlow, QuestionIsWordedByTheActionAndTheSaveState) {
+  flag_exit = 1;
+  flag_monitoring_saved = 1;
+  launchMsgExitMonitoring();
+  EXPECT_EQ(td::get("Save_monitoring", "window_title"), "Exit monitoring");
+  EXPECT_EQ(td::get("PtLabelMsgSaveMonitoring", "text_string"),
+            "Current monitoring has been modified.\nWould you like to save it again before exit ?");
+  on_SaveMonitoring(ApWidget("PtButtonCancelSaveMonitoring"), nullptr, nullptr);
+  EXPECT_FALSE(questionOpen());
+  EXPECT_FALSE(PtWindowIsBlocked(window_));
+  EXPECT_EQ(flag_monitoring, 1);
+}
+
+// After "Yes", a save that cannot be written neither leaves nor starts a
+// new acquisition over the recording: the question closes, an alert tells
+// the operator, and everything stays as it was.
+TEST_F(SaveFlow, FailedSaveStaysWithTheRecordingAndItsState) {
+  struct Case {
+    int exit, redo, saved;
+  } cases[] = {{1, 0, 0}, {0, 1, 0}, {1, 0, 1}, {0, 0, 1}};
+  std::strcpy(pathname_exam, "/home/NoSuchArchiveFolder");
+  for (const Case& c : cases) {
+    flag_exit = c.exit;
+    flag_redo = c.redo;
+    flag_monitoring_saved = c.saved;
+    const uint64_t alerts = td::dialogs();
+    td::answer("1");
+    answerQuestion("PtButtonSaveMonitoringYes");
+    EXPECT_EQ(td::dialogs(), alerts + 1) << "no error alert; exit " << c.exit << " redo " << c.redo;
+    EXPECT_FALSE(questionOpen());
+    EXPECT_FALSE(PtWindowIsBlocked(window_));
+    EXPECT_EQ(flag_monitoring_saved, c.saved);
+    EXPECT_EQ(flag_monitoring, 1) << "the recording was discarded for a redo";
+    EXPECT_EQ(fftStarted, 0) << "a new acquisition was started";
+    EXPECT_EQ(file_mode, 1);
+  }
+}
+
+TEST_F(SaveFlow, YesWithoutPatientCardRunsTheCardAndSavesNothing) {
+  CurrentPatient = FichePatient{};
+  flag_exit = 1;  // even before an exit the operator saves again
+  const uint64_t alerts = td::dialogs();
+  td::answer("1");  // "You have not filled the patient file"
+  answerQuestion("PtButtonSaveMonitoringYes");
+  EXPECT_EQ(td::dialogs(), alerts + 1);
+  EXPECT_STREQ(CurrentPatient.Name, "DURAND");
+  EXPECT_STREQ(CurrentPatient.FirstName, "Marie");
+  EXPECT_EQ(CurrentPatient.dateExam, getDateExam());
+  EXPECT_EQ(archivesWritten(), 0u);
+  EXPECT_EQ(flag_monitoring_saved, 0);
+  EXPECT_FALSE(questionOpen());
+  EXPECT_FALSE(PtWindowIsBlocked(window_));
+}
+
+TEST_F(SaveFlow, YesWithoutUserSavesNothing) {
+  CurrentUser = FicheUser{};
+  td::answer("1");  // "You must select a valid user"
+  answerQuestion("PtButtonSaveMonitoringYes");
+  EXPECT_EQ(archivesWritten(), 0u);
+  EXPECT_EQ(flag_monitoring_saved, 0);
+  EXPECT_FALSE(questionOpen());
+}
+
+TEST_F(SaveFlow, PlainSaveWritesTheArchiveAndBlocksTheSaveButton) {
+  fs::create_directories(dev("/home/ArchiveExam/rep_saveMonitoring"));
+  answerQuestion("PtButtonSaveMonitoringYes");
+  EXPECT_EQ(archivesWritten(), 1u);
+  EXPECT_TRUE(fs::is_directory(dev(std::string("/home/ArchiveExam/rep_") + file_name_monit)));
+  EXPECT_EQ(flag_monitoring_saved, 2);
+  EXPECT_EQ(td::get("PtButtonMarqueurEvt", "blocked"), "1");
+  EXPECT_FALSE(questionOpen());
+  activateExamMonitModified();
+  EXPECT_EQ(flag_monitoring_saved, 1);
+  EXPECT_EQ(td::get("PtButtonMarqueurEvt", "blocked"), "0");
+}
+
+TEST_F(SaveFlow, PatientCardCancelWritesTheKeptCardBack) {
+  Keep_CurrentPatient = FichePatient{};
+  std::strcpy(Keep_CurrentPatient.Name, "Kept");
+  std::strcpy(Keep_CurrentPatient.FirstName, "Card");
+  flag_monitoring_saved = 2;
+  setenv("TCD_CARD_CANCEL", "1", 1);
+  on_fiche_patient(nullptr, nullptr, nullptr);
+  EXPECT_STREQ(CurrentPatient.Name, "Kept");
+  ASSERT_EQ(readFichePatient(), 0);
+  EXPECT_STREQ(CurrentPatient.Name, "Kept");
+
+  // Accepted: the card is read back with today's date; the saved monitoring is changed since.
+  unsetenv("TCD_CARD_CANCEL");
+  std::strcpy(CurrentPatient.Name, "Martin");
+  on_fiche_patient(nullptr, nullptr, nullptr);
+  EXPECT_STREQ(CurrentPatient.Name, "Martin");
+  EXPECT_EQ(CurrentPatient.dateExam, getDateExam());
+  EXPECT_EQ(flag_monitoring_saved, 1);
+}
+
+TEST_F(SaveFlow, UserCardCancelChangesNothing) {
+  FicheUser other{};
+  std::strcpy(other.NameSection, "user2");
+  std::strcpy(other.Name, "Leroy");
+  ASSERT_TRUE(PxConfigOpen("/home/config/user.cfg", PXCONFIG_CREATE));
+  writeUserSection(&other);
+  PxConfigClose();
+  flag_monitoring_saved = 2;
+  setenv("TCD_CARD_CANCEL", "1", 1);
+  on_fiche_user(nullptr, nullptr, nullptr);
+  EXPECT_STREQ(CurrentUser.Name, "Durand");
+  EXPECT_EQ(flag_monitoring_saved, 2);
+
+  unsetenv("TCD_CARD_CANCEL");
+  on_fiche_user(nullptr, nullptr, nullptr);
+  EXPECT_STREQ(CurrentUser.Name, "Leroy");
+  EXPECT_EQ(flag_monitoring_saved, 1);
+
+  // A stored archive's user stays its own.
+  file_mode = 2;
+  std::strcpy(file_name, "monit200101_101010");
+  std::strcpy(CurrentUser.Name, "Archived");
+  on_fiche_user(nullptr, nullptr, nullptr);
+  EXPECT_STREQ(CurrentUser.Name, "Archived");
+}
+
+}  // namespace
