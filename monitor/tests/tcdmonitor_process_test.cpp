@@ -226,7 +226,8 @@ TEST_F(MonitorProcess, LiveSpectrumSweepsAcrossTheFirstGatesPane) {
 
 // Quit during set-up leaves at once with the board neutral and status 0.
 TEST_F(MonitorProcess, QuitDuringSetUpHandsTheBoardBackAndEndsWithZero) {
-  start("", {}, "wait widget monitoring realized 1\nsleep 800\nclick PtButtonExitMonitoring\nsleep 10000\nquit 3\n");
+  writePreset();
+  start("", kPreset, "wait widget monitoring realized 1\nsleep 800\nclick PtButtonExitMonitoring\nsleep 10000\nquit 3\n");
   ASSERT_EQ(waitExit(30000), 0) << out();
   std::vector<int> f = frames();
   ASSERT_GE(f.size(), kNeutral.size());
@@ -239,7 +240,8 @@ TEST_F(MonitorProcess, QuitDuringSetUpHandsTheBoardBackAndEndsWithZero) {
 // the window's buttons.
 TEST_F(MonitorProcess, RecordedMonitoringIsSavedOnQuitAndTheProgramLeaves) {
   writeCards();
-  start("", {},
+  writePreset();
+  start("", kPreset,
         "wait widget monitoring realized 1\n"
         "sleep 1000\n"
         "click PtButtonStartMonitoring\n"
