@@ -228,6 +228,107 @@ TEST_F(CommandTableTest, QuitWithNothingStoredLeavesTheProgram) {
   EXPECT_EXIT(key(Pk_Escape), ::testing::ExitedWithCode(0), "");
 }
 
+// The add-same-or-next dialog: recorded in the settings when opened for the
+// choice only, launched when opened by Save & Next.
+TEST_F(CommandTableTest, AddSameOrNextDialog) {
+  loadExam();
+  enter("frozen", 0);
+  key('c');
+  EXPECT_EQ(flag_add_vessel_real, 0);
+  const auto choose = [](bool same, bool always, bool ok) {
+    ASSERT_NE(ApCreateModule("addSameNext", ApWidget("doppler"), nullptr), nullptr);
+    PtSetResource(ApWidget("PtToggleButtonAddSame"), Pt_ARG_FLAGS, same ? Pt_SET : 0L, Pt_SET);
+    PtSetResource(ApWidget("PtToggleButtonAskNextVessel"), Pt_ARG_FLAGS, always ? Pt_SET : 0L, Pt_SET);
+    on_launchNextVessel(ApWidget(ok ? "PtButtonAddNextVesselOK" : "PtButtonAddNextVesselCancel"), nullptr, nullptr);
+    EXPECT_EQ(ApWidget("PtButtonAddNextVesselOK"), nullptr);
+  };
+  choose(true, false, true);
+  EXPECT_EQ(mode_next_vessel, 0);
+  EXPECT_EQ(flag_ask_next_vessel, 1);
+  mode_next_vessel = 1;
+  flag_ask_next_vessel = 0;
+  EXPECT_EQ(readModeNextVesselInFile(), 0);
+  EXPECT_EQ(mode_next_vessel, 0);
+  EXPECT_EQ(flag_ask_next_vessel, 1);
+  EXPECT_EQ(vessels(), "MCA/R* MCA/L BA/N");
+  EXPECT_EQ(fftStarted.load(), 0);
+
+  // Asked on Save & Next: the vessel is stored, the choice is launched.
+  key(' ');
+  EXPECT_EQ(flag_add_vessel_real, 1);
+  EXPECT_EQ(vessels(), "MCA/R*a MCA/L BA/N");
+  choose(true, false, false);
+  EXPECT_EQ(vessels(), "MCA/R*a MCA/L BA/N");
+  choose(true, true, true);
+  EXPECT_EQ(vessels(), "MCA/Ra MCA+/R* MCA/L BA/N");
+  EXPECT_EQ(fftStarted.load(), 1);
+  // The launched choice holds for the examination, not in the settings.
+  EXPECT_EQ(flag_ask_next_vessel, 0);
+  EXPECT_EQ(readModeNextVesselInFile(), 0);
+  EXPECT_EQ(flag_ask_next_vessel, 1);
+}
+
+// An unnamed vessel is named once stored when the settings ask for it; the
+// progress bar stores without asking.
+TEST_F(CommandTableTest, NamingAfterStore) {
+  struct Case {
+    const char* what;
+    int ask;
+    std::function<int()> trigger;
+    int confirmed;
+  } cases[] = {
+      {"Save & Next asks", 1, [] { return key(' '); }, 1},
+      {"Next asks", 1, [] { return key(Pk_F6); }, 1},
+      {"not asked when the settings say so", 0, [] { return key(' '); }, 0},
+      {"progress bar never asks", 1, [] { return progress(2); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadExam();
+    currentExam()->vessels[0]->v.name_confirmed = 0;
+    flag_name_vessel = c.ask;
+    enter("frozen", 0);
+    c.trigger();
+    EXPECT_EQ(currentExam()->vessels[0]->v.acquired, 1);
+    EXPECT_EQ(currentExam()->vessels[0]->v.name_confirmed, c.confirmed);
+    EXPECT_EQ(flag_rename_vessel, 0);
+    if (fftStarted.load() == 1) stopFFT();
+  }
+}
+
+// An examination reopened with its vessel files: vessels without a spectrum
+// are shown empty, nothing is acquired, added or stored.
+TEST_F(CommandTableTest, ArchiveWithVesselFilesIsOnlyWalked) {
+  loadExam();
+  proto_Archive = proto_current;
+  proto_current = nullptr;
+  flag_archive = 2;
+  mode_archive = 2;
+  const size_t from = board().log().entries().size();
+  launchVessel(0);
+  EXPECT_EQ(state_instrument, 2);
+  EXPECT_EQ(td::get("PtButtonFreezeSaveDopp", "blocked"), "1");
+  EXPECT_EQ(td::get("PtButtonSigneDopp", "text_string"), "Playback");
+  EXPECT_EQ(td::get("PtButtonAddSameVessel", "blocked"), "1");
+  key(' ');
+  key(Pk_Insert);
+  EXPECT_EQ(vessels(), "MCA/R* MCA/L BA/N");
+  key(Pk_F6);
+  key(Pk_F6);
+  EXPECT_EQ(vessels(), "MCA/R MCA/L BA/N*");
+  // Past the last vessel of an archive: a message, no question.
+  const uint64_t dialogs = td::dialogs();
+  td::answer("1");
+  key(Pk_F6);
+  EXPECT_EQ(td::dialogs() - dialogs, 1u);
+  EXPECT_EQ(vessels(), "MCA/R MCA/L BA/N*");
+  EXPECT_EQ(boardSince(from), "-");
+  EXPECT_EQ(fftStarted.load(), 0);
+  EXPECT_FALSE(std::filesystem::exists(root_ / "home/RestoreExam/restoreExam.safe"));
+  proto_current = proto_Archive;
+  proto_Archive = nullptr;
+}
+
 // A stored vessel: quitting while acquiring goes to the review instead.
 TEST_F(CommandTableTest, QuitWithAStoredVesselReviews) {
   loadExam();
