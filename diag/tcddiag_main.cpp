@@ -1,5 +1,6 @@
 // tcddiag: the diagnostic examination program.
 #include "diag/acquisition/board_attach.h"
+#include "diag/doppler/spectrum_mode.h"
 #include "diag/flow/examination_flow.h"
 #include "diag/save/save_callbacks.h"
 #include "diag/startup/driver_callbacks.h"
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
   registerDriverCallbacks();
   registerFlowCallbacks();
   registerSaveCallbacks();
+  registerSpectrumModeCallbacks();
   ApInitialize(argc, argv, &AbContext);
   start(argc, argv);
   // No board command goes out before the thread has attached the board.

@@ -65,3 +65,22 @@ TEST_F(DopplerPagingTest, ScrollingStopsAtBothEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A destroyed window leaves no pane marked as drawn; the M-mode pane's mark
+// only while M-mode is shown.
+TEST(DopplerWindowEnd, DestroyClearsTheDrawnMarks) {
+  const int savedModeM = CurrentParamSpectre.modeM;
+  for (int modeM : {0, 1}) {
+    CurrentParamSpectre.modeM = static_cast<decltype(CurrentParamSpectre.modeM)>(modeM);
+    damage_spectre_ok = 1;
+    damage_modeM_ok = 1;
+    on_destroyWindow(nullptr, nullptr, nullptr);
+    EXPECT_EQ(damage_spectre_ok, 0);
+    EXPECT_EQ(damage_modeM_ok, modeM == 1 ? 0 : 1);
+  }
+  CurrentParamSpectre.modeM = static_cast<decltype(CurrentParamSpectre.modeM)>(savedModeM);
+}
+
+}  // namespace
