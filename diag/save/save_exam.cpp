@@ -123,8 +123,18 @@ int saveExam(int kind) {
   const std::string dir = pathname_exam;
   const std::string path = dir + "/" + name;
   const std::string rep = platform::devicePath(dir + "/rep_" + name);
+  const std::string rep_aside = rep + ".old";
   std::error_code ec;
   const bool rep_before = std::filesystem::exists(rep, ec);
+  // A full examination saved again gets a fresh folder; the saved one waits
+  // aside, so a failed save leaves the file and its vessel files as they
+  // were rather than new vessel files beside the old file.
+  bool aside = false;
+  if (kind == KIND_FULL && rep_before) {
+    std::filesystem::remove_all(rep_aside, ec);
+    std::filesystem::rename(rep, rep_aside, ec);
+    aside = !ec;
+  }
   int written = 1;
   if (!name.empty()) {
     saveCurrentNameArchive(kind, name.c_str());
@@ -142,9 +152,11 @@ int saveExam(int kind) {
     exam->user = user_before;
     exam->head.flag_exam_saved = saved_flag_before;
     saveCurrentNameArchive(kind, name_before);
-    if (kind == KIND_FULL && !rep_before) std::filesystem::remove_all(rep, ec);
+    if (kind == KIND_FULL && (aside || !rep_before)) std::filesystem::remove_all(rep, ec);
+    if (aside) std::filesystem::rename(rep_aside, rep, ec);
     return 2;
   }
+  if (aside) std::filesystem::remove_all(rep_aside, ec);
   addExamInDBase(name.c_str(), &card);
   return 1;
 }

@@ -204,6 +204,32 @@ TEST_F(SaveExamTest, FailedSaveLeavesTheKindAsItWas) {
     EXPECT_EQ(e.path().filename().string(), name);
 }
 
+TEST_F(SaveExamTest, FailedFullResaveKeepsTheSavedFileWithItsOwnVesselFiles) {
+  ASSERT_EQ(saveExamWithWait(KIND_FULL), 1);
+  const std::string name = nameOf(KIND_FULL);
+  const std::string file = readFile(archive(name));
+  setModifiedState();
+
+  // Vessel 0 stored again, vessel 1's file lost: the copy stops half way.
+  writeFile("/home/RestoreExam/file_vaisseau0", "vessel zero again");
+  std::filesystem::remove(dev("/home/RestoreExam/file_vaisseau1"));
+  EXPECT_EQ(saveExamWithWait(KIND_FULL), 2);
+  EXPECT_EQ(getSavedState(KIND_FULL), STATE_MODIFIED);
+  EXPECT_EQ(readFile(archive(name)), file);
+  EXPECT_EQ(readFile(archive("rep_" + name + "/file_vaisseau0")), "vessel zero");
+  EXPECT_EQ(readFile(archive("rep_" + name + "/file_vaisseau1")), "vessel one");
+  EXPECT_FALSE(exists(archive("rep_" + name + ".old")));
+
+  // Saved again once the vessel is back: the new files only.
+  writeFile("/home/RestoreExam/file_vaisseau1", "vessel one again");
+  proto_current->vessels[1]->v.acquired = 0;
+  proto_current->vessels[1]->blocks.clear();
+  ASSERT_EQ(saveExamWithWait(KIND_FULL), 1);
+  EXPECT_EQ(readFile(archive("rep_" + name + "/file_vaisseau0")), "vessel zero again");
+  EXPECT_FALSE(exists(archive("rep_" + name + "/file_vaisseau1")));
+  EXPECT_FALSE(exists(archive("rep_" + name + ".old")));
+}
+
 TEST_F(SaveExamTest, ElsewhereTheIndexIsNotTouched) {
   std::filesystem::create_directories(dev("/media/usb"));
   std::strcpy(pathname_exam, "/media/usb");
