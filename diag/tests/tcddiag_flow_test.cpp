@@ -68,21 +68,9 @@ class TcddiagFlowTest : public DiagRootTest {
     return columns(p) >= from + more;
   }
 
-  std::unique_ptr<Exam> readRestoreCopy() {
-    FILE* in = std::fopen(dev(FILE_RESTORE_EXAM).c_str(), "rb");
-    if (!in) return nullptr;
-    std::unique_ptr<Exam> exam(loadProtoExam(in));
-    std::fclose(in);
-    return exam;
-  }
-};
-
-TEST_F(TcddiagFlowTest, ThreeVesselsStoredThenRestoredAfterACrash) {
-  writeThreeVesselProtocol();
-  {
-    Program p(root_, {"1", "Three"});
-    ASSERT_GT(p.pid(), 0);
-    ASSERT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+  // Acquires, freezes and stores the three vessels with Save & Next, and
+  // returns to the last one at the end-of-protocol question.
+  static void walkThreeVessels(Program& p) {
     for (int k = 0; k < 3; ++k) {
       SCOPED_TRACE(k);
       EXPECT_EQ(p.driver("get PtProgressProto gauge_value"), "ok " + std::to_string(k + 1));
@@ -98,6 +86,25 @@ TEST_F(TcddiagFlowTest, ThreeVesselsStoredThenRestoredAfterACrash) {
     // click returned); back to the examination.
     EXPECT_EQ(p.driver("answer 2"), "ok");
     EXPECT_EQ(p.driver("wait widget PtProgressProto gauge_value 3 5000"), "ok");
+  }
+
+  std::unique_ptr<Exam> readRestoreCopy() {
+    FILE* in = std::fopen(dev(FILE_RESTORE_EXAM).c_str(), "rb");
+    if (!in) return nullptr;
+    std::unique_ptr<Exam> exam(loadProtoExam(in));
+    std::fclose(in);
+    return exam;
+  }
+};
+
+TEST_F(TcddiagFlowTest, ThreeVesselsStoredThenRestoredAfterACrash) {
+  writeThreeVesselProtocol();
+  {
+    Program p(root_, {"1", "Three"});
+    ASSERT_GT(p.pid(), 0);
+    ASSERT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+    walkThreeVessels(p);
+    if (HasFatalFailure()) return;
     // The last vessel is shown stored, not acquired again.
     EXPECT_EQ(p.driver("get PtButtonFreezeSaveDopp text_string"), "ok Save & Next");
     const int before = columns(p);
@@ -136,6 +143,46 @@ TEST_F(TcddiagFlowTest, ThreeVesselsStoredThenRestoredAfterACrash) {
   EXPECT_EQ(p.driver("get PtLabelSideDopp text_string"), "ok Left");
   ASSERT_EQ(kill(p.pid(), SIGKILL), 0);
   EXPECT_EQ(p.waitExit(), 128 + SIGKILL);
+}
+
+// A repeated measurement inserted among stored vessels renames their files;
+// a crash right after it restores every vessel with its own spectrum.
+TEST_F(TcddiagFlowTest, CrashAfterAnInsertRestoresEachVesselsOwnSpectrum) {
+  writeThreeVesselProtocol();
+  std::string files[3];
+  {
+    Program p(root_, {"1", "Three"});
+    ASSERT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+    walkThreeVessels(p);
+    if (HasFatalFailure()) return;
+    // Back to the first vessel, shown stored.
+    EXPECT_EQ(p.driver("key F5"), "ok");
+    EXPECT_EQ(p.driver("key F5"), "ok");
+    EXPECT_EQ(p.driver("get PtProgressProto gauge_value"), "ok 1");
+    for (int k = 0; k < 3; ++k) files[k] = readFile(std::string(DIR_RESTORE_EXAM) + "/" + vesselFileName(k));
+    // Insert: the same vessel again, acquired after the first one.
+    EXPECT_EQ(p.driver("key 0xF063"), "ok");  // Insert
+    EXPECT_EQ(p.driver("get PtProgressProto gauge_value"), "ok 2");
+    EXPECT_EQ(p.driver("get PtProgressProto gauge_maximum"), "ok 4");
+    EXPECT_EQ(p.driver("get PtLabelVaisseauDopp text_string"), "ok MCA+");
+    ASSERT_EQ(kill(p.pid(), SIGKILL), 0);
+    EXPECT_EQ(p.waitExit(), 128 + SIGKILL);
+  }
+  auto stored = readRestoreCopy();
+  ASSERT_NE(stored, nullptr);
+  ASSERT_EQ(stored->vessels.size(), 4u);
+  const char* names[] = {"MCA", "MCA+", "MCA", "BA"};
+  const int was[] = {0, -1, 1, 2};  // the file each vessel had before the insert
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const Vessel& v = *stored->vessels[static_cast<size_t>(k)];
+    EXPECT_STREQ(v.v.name, names[k]);
+    EXPECT_EQ(v.v.acquired, was[k] >= 0 ? 1 : 0);
+    if (was[k] < 0) continue;
+    EXPECT_EQ(readFile(std::string(DIR_RESTORE_EXAM) + "/" + v.v.file_name), files[was[k]]);
+  }
+  EXPECT_NE(files[0], files[1]);
+  EXPECT_NE(files[1], files[2]);
 }
 
 }  // namespace
