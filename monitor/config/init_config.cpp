@@ -8,7 +8,7 @@
 #include "monitor/gates/show_config.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/seams/gate_processing_seams.h"
-#include "monitor/seams/window_layout_seams.h"
+#include "monitor/window/optional_module.h"
 #include "monitor/seams/window_state_seams.h"
 #include "monitor/trends/trend_slots.h"
 
