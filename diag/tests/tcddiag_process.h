@@ -36,7 +36,8 @@ class Program {
       if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
     }
     env["TCD_ROOT"] = root;
-    env["TCD_HEADLESS"] = "1";
+    // TCD_TEST_DISPLAY=1 (under Xvfb) opens the real window instead.
+    if (env["TCD_TEST_DISPLAY"] != "1") env["TCD_HEADLESS"] = "1";
     env["TCD_BOARD_LOG"] = root + "/board.log";
     env["TCD_DRIVER"] = "socket:" + socketPath();
     env.erase("TCD_BOARD_SCENARIO");

@@ -225,6 +225,12 @@ void progressDraw(PtWidget_t* w) {
   } else {
     fill(x, y, int(std::lround(cw * f)), ch, bar);
   }
+  // A bar given a prefix or suffix reads as "prefix value suffix" over it.
+  const std::string& prefix = resString(w, Pt_ARG_NUMERIC_PREFIX);
+  const std::string& suffix = resString(w, Pt_ARG_NUMERIC_SUFFIX);
+  if (prefix.empty() && suffix.empty()) return;
+  const std::string text = prefix + std::to_string(resLong(w, Pt_ARG_GAUGE_VALUE, 0)) + suffix;
+  drawAlignedText(w, text, x, y, cw, ch, Pt_CENTER, 2, PgColor_t(resLong(w, Pt_ARG_COLOR, Pg_BLACK)));
 }
 
 void sliderInit(PtWidget_t* w) {
