@@ -2,7 +2,7 @@
 #include "monitor/config/config_callbacks.h"
 #include "monitor/controls/board_handback.h"
 #include "monitor/intake/board_attach.h"
-#include "monitor/seams/review_seams.h"
+#include "monitor/window/presentation_start.h"
 #include "monitor/window/window_setup.h"
 #include "monitor/session/session_callbacks.h"
 #include "monitor/startup/start4.h"

@@ -32,6 +32,7 @@
 #include "monitor/startup/command_line.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
+#include "monitor/tests/live_board.h"
 #include "monitor/trends/trend_slots.h"
 #include "platform/devroot.h"
 #include "platform/gui/gui_driver.h"
@@ -57,40 +58,7 @@ void loadDialogResources() {
   (void)loaded;
 }
 
-// The board with its interrupt thread, so commands are acknowledged.
-class LiveBoard {
- public:
-  explicit LiveBoard(const fs::path& root) {
-    setenv("TCD_ROOT", root.c_str(), 1);
-    sim::Scenario s;
-    s.answerLatencyUs = 100;
-    devices_ = sim::installSimulatedDevices(s);
-    resetBoardAttach();
-    chid = ChannelCreate(0);
-    chid_command = ChannelCreate(0);
-    thread_ = std::thread([] { interrupt_thread(nullptr); });
-    attached_ = waitBoardAttach(5000) == BoardAttach::Attached;
-  }
-  ~LiveBoard() {
-    stopInterruptThread();
-    if (thread_.joinable()) thread_.join();
-    sim::uninstallSimulatedDevices();
-  }
-  bool attached() const { return attached_; }
-  size_t mark() const { return devices_.board->log().entries().size(); }
-  std::vector<uint32_t> framesFrom(size_t from) const {
-    std::vector<uint32_t> codes;
-    std::vector<sim::LogEntry> all = devices_.board->log().entries();
-    for (size_t i = from; i < all.size(); ++i)
-      if (all[i].kind == "frame") codes.push_back(all[i].b);
-    return codes;
-  }
-
- private:
-  sim::Devices devices_;
-  std::thread thread_;
-  bool attached_ = false;
-};
+using monitor_test::LiveBoard;
 
 class ProbeConfigDialog : public ::testing::Test {
  protected:

@@ -176,7 +176,15 @@ void scrollTrend() {
   if (val_time_current > top) val_time_current = top;
   if (val_time_current < num_last_colonne) val_time_current = num_last_colonne;
   const long ringStart = env <= kRingLength ? num_last_colonne : env - kRingLength;
-  if (val_time_current < ringStart) {
+  bool fromFiles = val_time_current < ringStart;
+  if (!fromFiles && trend_flag == 1) {
+    trend_flag = 0;
+    num_current_buffer = -1;
+    // Without an ordered ring (a recording that was never stopped) the
+    // half-ring files stay the source: the ring's positions would not match.
+    if (loadBufferOrderInFile() == -1) fromFiles = true;
+  }
+  if (fromFiles) {
     trend_flag = 1;
     const int n = getRecupBuffer(int(val_time_current));
     num_col_aff = int(val_time_current - long(kHalfRing) * n);
@@ -185,11 +193,6 @@ void scrollTrend() {
       loadBufferInFile(n);
     }
   } else {
-    if (trend_flag == 1) {
-      trend_flag = 0;
-      num_current_buffer = -1;
-      loadBufferOrderInFile();
-    }
     num_col_aff = int(env > kRingLength ? val_time_current - (env - kRingLength) : val_time_current);
   }
   displayCurrentTrendData();

@@ -3,7 +3,7 @@
 #pragma once
 #include "platform/gui/ap_runtime.h"
 
-int initPresentation(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+void initWinPresentation();
 void playSoundTrack(int mode);
 void stopSoundTrack();
 // The letter window's save button follows flag_letter_saved.

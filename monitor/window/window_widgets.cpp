@@ -49,7 +49,11 @@ void initWidgetPointers() {
   }
   // Slot s, scale label k is PtLabelTrendIndex<s><k>.
   for (int s = 0; s < 4; ++s)
-    for (int k = 0; k < 5; ++k) ptLabelTrendIndexScale[s * 5 + k] = numbered("PtLabelTrendIndex", s * 10 + k);
+    for (int k = 0; k < 5; ++k) {
+      char name[32];
+      std::snprintf(name, sizeof name, "PtLabelTrendIndex%d%d", s, k);
+      ptLabelTrendIndexScale[s * 5 + k] = ApWidget(name);
+    }
   for (int s = 0; s < 4; ++s) {
     ptNumericFloatIndex[s] = numbered("PtNumericFloatIndex", s);
     // The scale fields show their value only: no bevel edges, no highlight.

@@ -1,0 +1,53 @@
+// Test helper: the simulated board with the program's interrupt thread, so
+// board commands are acknowledged, and the frames it logged.
+#pragma once
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "monitor/intake/board_attach.h"
+#include "monitor/intake/interrupt_thread.h"
+#include "monitor/startup/start_globals.h"
+#include "platform/kernel/channel.h"
+#include "sim/install.h"
+
+namespace monitor_test {
+
+class LiveBoard {
+ public:
+  explicit LiveBoard(const std::filesystem::path& root) {
+    setenv("TCD_ROOT", root.c_str(), 1);
+    sim::Scenario s;
+    s.answerLatencyUs = 100;
+    devices_ = sim::installSimulatedDevices(s);
+    resetBoardAttach();
+    chid = ChannelCreate(0);
+    chid_command = ChannelCreate(0);
+    thread_ = std::thread([] { interrupt_thread(nullptr); });
+    attached_ = waitBoardAttach(5000) == BoardAttach::Attached;
+  }
+  ~LiveBoard() {
+    stopInterruptThread();
+    if (thread_.joinable()) thread_.join();
+    sim::uninstallSimulatedDevices();
+  }
+  bool attached() const { return attached_; }
+  size_t mark() const { return devices_.board->log().entries().size(); }
+  // Command codes of the frames logged from entry `from` on.
+  std::vector<uint32_t> framesFrom(size_t from) const {
+    std::vector<uint32_t> codes;
+    std::vector<sim::LogEntry> all = devices_.board->log().entries();
+    for (size_t i = from; i < all.size(); ++i)
+      if (all[i].kind == "frame") codes.push_back(all[i].b);
+    return codes;
+  }
+
+ private:
+  sim::Devices devices_;
+  std::thread thread_;
+  bool attached_ = false;
+};
+
+}  // namespace monitor_test

@@ -1,0 +1,19 @@
+#include "monitor/window/presentation_start.h"
+
+#include "common/records/gate_records.h"
+#include "monitor/display/pane_layout.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/seams/recording_control_seams.h"
+#include "monitor/seams/review_seams.h"
+#include "platform/gui/photon.h"
+
+int initPresentation(PtWidget_t*, ApInfo_t* apinfo, PtCallbackInfo_t*) {
+  if (!apinfo || apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
+  if (file_mode != 3) return Pt_END;
+  // The page's widgets take the sizes of the configuration's layout.
+  getModeConfig(num_config);
+  setWidgetDim(mode_widget);
+  initWinPresentation();
+  showMonitoringSaveState();
+  return Pt_CONTINUE;
+}
