@@ -24,6 +24,7 @@
 #include "monitor/archive/monitoring_archive.h"
 #include "monitor/recording/recording_control.h"
 #include "monitor/recording/recording_fixture.h"
+#include "monitor/session/save_state.h"
 #include "monitor/startup/command_line.h"
 #include "monitor/tests/gui_fixture.h"
 #include "platform/devroot.h"

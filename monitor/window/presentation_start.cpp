@@ -3,7 +3,7 @@
 #include "common/records/gate_records.h"
 #include "monitor/display/pane_layout.h"
 #include "monitor/gates/gate_globals.h"
-#include "monitor/seams/recording_control_seams.h"
+#include "monitor/session/save_state.h"
 #include "monitor/seams/review_seams.h"
 #include "platform/gui/photon.h"
 

@@ -210,4 +210,34 @@ TEST_F(WindowSetup, ArchiveModesLeaveTheBoardAlone) {
   val_time_current = 0;
 }
 
+// True when widget a lies in front of its sibling b.
+bool inFrontOf(PtWidget_t* a, PtWidget_t* b) {
+  for (PtWidget_t* w = PtWidgetChildFront(PtWidgetParent(a)); w; w = PtWidgetBrotherBehind(w)) {
+    if (w == a) return true;
+    if (w == b) return false;
+  }
+  return false;
+}
+
+TEST_F(WindowSetup, AnalogInputModuleTakesThePlaceOfEmboliDetection) {
+  for (int module : {0, 1}) {
+    file_mode = 1;
+    mode_module_Q7 = module;
+    open();
+    PtWidget_t* detection = ApWidget("PtButtonStartDetection");
+    PtWidget_t* analog = ApWidget("PtButtonAnalogIO");
+    ASSERT_NE(detection, nullptr);
+    ASSERT_NE(analog, nullptr);
+    // The analog-input button covers the detection button only with its module.
+    EXPECT_EQ(inFrontOf(analog, detection), module == 1) << module;
+    // The module's information shown again blocks detection under it.
+    PtSetResource(detection, Pt_ARG_FLAGS, 0L, Pt_BLOCKED);
+    displayInfoModuleQ7();
+    EXPECT_EQ(blocked(detection), module == 1) << module;
+    if (fftStarted == 1) stopFFT();
+    PtDestroyWidget(window_);
+  }
+  mode_module_Q7 = 0;
+}
+
 }  // namespace
