@@ -77,7 +77,7 @@ class Driver {
       std::strncpy(addr.sun_path, path_.c_str(), sizeof addr.sun_path - 1);
       if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
         // No reply takes longer than the longest wait a command asks for.
-        timeval tv{40, 0};
+        timeval tv{90, 0};
         setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         fd_ = fd;
         return true;
@@ -281,9 +281,16 @@ TEST_F(EndToEnd, MonitoringThenDiagnosticFromTheHomeScreen) {
     Driver monitor(socket("tcdmonitor"));
     ASSERT_EQ(monitor("wait widget monitoring realized 1 20000"), "ok") << output();
     EXPECT_EQ(home("get base1 blocked"), "ok 1");
-    // Live on the board tcdhome handed over.
+    // Live on the board tcdhome handed over; then a recording of about 40 s
+    // of signal (the board runs ahead of the clock), stopped, and saved on
+    // quitting.
     ASSERT_EQ(monitor("wait pulse 400 20000").rfind("ok", 0), 0u) << output();
-    monitor("quit 0");
+    ASSERT_EQ(monitor("click PtButtonStartMonitoring"), "ok");
+    ASSERT_EQ(monitor("wait pulse 8000 60000").rfind("ok", 0), 0u) << output();
+    ASSERT_EQ(monitor("click PtButtonStopMonitoring"), "ok");
+    ASSERT_EQ(monitor("click PtButtonExitMonitoring"), "ok");
+    ASSERT_EQ(monitor("wait widget Save_monitoring realized 1 10000"), "ok") << output();
+    monitor("click PtButtonSaveMonitoringYes");  // the program ends meanwhile
   }
   ASSERT_EQ(home("wait widget base1 blocked 0 20000"), "ok") << output();
   // The board is tcdhome's again: its interrupts enabled once more.
@@ -296,6 +303,7 @@ TEST_F(EndToEnd, MonitoringThenDiagnosticFromTheHomeScreen) {
   const int protocol = listPosition(home, "Transcranial basic");
   ASSERT_GT(protocol, 0) << home("get PtList_Protocol items");
   ASSERT_EQ(home("select PtList_Protocol " + std::to_string(protocol)), "ok");
+  const size_t writes_before_diag = intcsrWrites(home_pid).size();
   ASSERT_EQ(home("key Return"), "ok");
   {
     Driver diag(socket("tcddiag"));
@@ -326,6 +334,9 @@ TEST_F(EndToEnd, MonitoringThenDiagnosticFromTheHomeScreen) {
     diag("call on_quitDopp");
   }
   ASSERT_EQ(home("wait widget base1 blocked 0 20000"), "ok") << output();
+  const auto writes_after_diag = intcsrWrites(home_pid);
+  ASSERT_GT(writes_after_diag.size(), writes_before_diag);
+  EXPECT_EQ(writes_after_diag.back() & 0x80900u, 0x80900u);
 
   // Alt+q ends tcdhome.
   home("key q alt");
@@ -335,8 +346,26 @@ TEST_F(EndToEnd, MonitoringThenDiagnosticFromTheHomeScreen) {
   // The examination is in the exam index under the patient of the day, and
   // its file and vessel folder in the archive folder.
   const auto cards = examIndex();
-  ASSERT_EQ(cards.size(), 1u);
-  const FichePatient& diagnostic = cards[0];
+  ASSERT_EQ(cards.size(), 2u);
+  const auto of = [&](const std::string& prefix) {
+    for (const FichePatient& c : cards)
+      if (std::string(c.fileExam, strnlen(c.fileExam, sizeof c.fileExam)).rfind(prefix, 0) == 0) return c;
+    ADD_FAILURE() << "no examination " << prefix << "... in the index";
+    return FichePatient{};
+  };
+  const FichePatient monitoring = of("monit");
+  EXPECT_STREQ(monitoring.Name, "DURAND");
+  EXPECT_STREQ(monitoring.protocolName, "TC bilateral monitoring");
+  EXPECT_EQ(monitoring.typeExam, 2u);
+  const std::string monitoring_file(monitoring.fileExam, strnlen(monitoring.fileExam, sizeof monitoring.fileExam));
+  EXPECT_TRUE(fs::is_regular_file(root_ / "home/ArchiveExam" / monitoring_file)) << monitoring_file;
+  // The recording's buffer folder holds its spectra.
+  const fs::path buffers = root_ / "home/ArchiveExam" / ("rep_" + monitoring_file);
+  ASSERT_TRUE(fs::is_directory(buffers)) << monitoring_file;
+  uintmax_t stored = 0;
+  for (const auto& e : fs::directory_iterator(buffers)) stored += e.is_regular_file() ? e.file_size() : 0;
+  EXPECT_GT(stored, 0u) << buffers;
+  const FichePatient diagnostic = of("fdiag");
   EXPECT_STREQ(diagnostic.Name, "DURAND");
   EXPECT_STREQ(diagnostic.userName, "Martin");
   EXPECT_STREQ(diagnostic.protocolName, "Transcranial basic");
