@@ -22,6 +22,7 @@
 
 #include "devlib/tests/board_fixture.h"
 #include "monitor/archive/monitoring_archive.h"
+#include "monitor/display/draw_state.h"
 #include "monitor/recording/recording_control.h"
 #include "monitor/recording/recording_fixture.h"
 #include "monitor/session/save_state.h"
@@ -191,6 +192,28 @@ TEST_F(ArchiveStart, ImportedAmbulatoryRecordingIsRecognisedOnce) {
   }
 }
 
+TEST_F(ArchiveStart, StoredSpectrumPositionIsHeldInsideTheRing) {
+  // No gate in use: only the position is worked out, nothing is drawn.
+  for (DoppGate& g : gates_) g.probeType = 0;
+  const int keepSpeed = speedDopp;
+  speedDopp = 3;  // a page is 3 x 800 columns
+  struct Case {
+    int position, firstValid, expected;
+  } cases[] = {
+      {11000, 0, 9600},   // past the last whole page
+      {5000, 0, 5000},
+      {100, 700, 700},    // before the first valid column
+      {9000, 9700, 9700},  // a short ring: the first valid column wins
+  };
+  for (const Case& c : cases) {
+    num_col_aff = c.position;
+    num_last_colonne = c.firstValid;
+    displayCurrentSpectrumData();
+    EXPECT_EQ(num_col_aff, c.expected) << c.position << " from " << c.firstValid;
+  }
+  speedDopp = keepSpeed;
+}
+
 // tcdmonitor itself, headless, on an archive of this root: the driver
 // script takes a screenshot and quits.
 class ArchiveProcess : public ArchiveStart {
@@ -282,6 +305,14 @@ TEST_F(ArchiveProcess, SnapshotArchiveOpensThePresentationWithoutTheBoard) {
   std::filesystem::copy_file(png, "/tmp/tcd_monitor_snapshot.png", std::filesystem::copy_options::overwrite_existing);
   EXPECT_EQ(frameCount(), 0u);
   EXPECT_NE(fileText("out.txt").find("file_mode = 3"), std::string::npos);
+}
+
+TEST_F(ArchiveProcess, MalformedArchiveEndsTheStartWithItsMessage) {
+  std::ofstream(platform::devicePath("/home/ArchiveExam/monit260101_101010"), std::ios::binary)
+      << std::string(600, '\x02');
+  EXPECT_EQ(runMonitor({"2", "monit260101_101010"}, root_ + "/none.png", "monitoring"), 255);
+  EXPECT_NE(fileText("out.txt").find("error lecture fichier archive"), std::string::npos) << fileText("out.txt");
+  EXPECT_EQ(frameCount(), 0u);
 }
 
 }  // namespace
