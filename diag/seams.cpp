@@ -24,6 +24,7 @@ void showModeEnvOutput() {}
 void createBuffImageDrawModeM(int) {}
 void moveHorizontalCursorInOut(int) {}
 void adjustParamModeM(int) {}
+int recupParamModeM(const uint8_t*, ParamDop*) { return 0; }
 void stopSoundTrack() {}
 
 void initWinPresentation() {}

@@ -31,6 +31,9 @@ void createBuffImageDrawModeM(int width);
 void moveHorizontalCursorInOut(int out);
 // M-mode parameters of a replayed column.
 void adjustParamModeM(int column);
+// M-mode settings a stored M-mode column was taken with, back into the
+// display parameters and the record; 1 when they differ from those in force.
+int recupParamModeM(const uint8_t* column, ParamDop* param);
 
 // Sound-track replay.
 void stopSoundTrack();

@@ -147,6 +147,13 @@ int affSpectre(int c) {
   }
   num_col_aff = first;
   if (PtWidget_t* w = topPane()) PtDamageWidget(w);
+  // The page's last column carries the M-mode settings it was taken with;
+  // the lower pane follows the page.
+  const int last = std::min(getNumColEndPage(first), buff_spectre_length - 1);
+  if (state_instrument != 2 && last >= 0 && bufferOrderModeM[last] && recupParamModeM(bufferOrderModeM[last], p) == 1)
+    affParamDopp(p, 1);
+  if (PtWidget_t* lower = ApWidget(CurrentParamSpectre.modeM == 1 ? "ptRawModeM" : "PtRawBottomDopp"))
+    PtDamageWidget(lower);
   return first;
 }
 
