@@ -270,5 +270,48 @@ TEST_F(MonitorProcess, RecordedMonitoringIsSavedOnQuitAndTheProgramLeaves) {
   EXPECT_FALSE(fs::exists(root_ / "home/RestoreExam/restoreMonit.safe"));
 }
 
+// The save button asks the plain question; once saved, quit leaves without
+// asking. The archive then opens in mode 2, and leaving it (the report left
+// unsaved) never touches the board.
+TEST_F(MonitorProcess, SaveButtonThenQuitLeavesWithoutAskingAndTheArchiveReopens) {
+  writeCards();
+  writePreset();
+  start("", kPreset,
+        "wait widget monitoring realized 1\n"
+        "sleep 1000\n"
+        "click PtButtonStartMonitoring\n"
+        "sleep 1500\n"
+        "click PtButtonStopMonitoring\n"
+        "sleep 500\n"
+        "click PtButtonMarqueurEvt\n"
+        "wait widget Save_monitoring realized 1 5000\n"
+        "expect Save_monitoring window_title Save monitoring\n"
+        "click PtButtonSaveMonitoringYes\n"
+        "wait widget PtButtonMarqueurEvt blocked 1 10000\n"
+        "click PtButtonExitMonitoring\n"
+        "sleep 15000\n"
+        "quit 3\n");
+  ASSERT_EQ(waitExit(40000), 0) << out();
+  std::vector<int> f = frames();
+  ASSERT_GE(f.size(), kNeutral.size());
+  EXPECT_EQ(std::vector<int>(f.end() - kNeutral.size(), f.end()), kNeutral);
+  std::vector<std::string> archives;
+  for (const auto& e : fs::directory_iterator(root_ / "home/ArchiveExam"))
+    if (e.path().filename().string().rfind("monit", 0) == 0) archives.push_back(e.path().filename().string());
+  ASSERT_EQ(archives.size(), 1u) << out();
+
+  fs::remove(root_ / "board.log");
+  start("", {"2", archives[0]},
+        "wait widget monitoring realized 1\n"
+        "sleep 500\n"
+        "click PtButtonExitMonitoring\n"
+        "wait widget Save_preview realized 1 5000\n"
+        "click PtButtonSavePreviewNo\n"
+        "sleep 15000\n"
+        "quit 3\n");
+  ASSERT_EQ(waitExit(40000), 0) << out();
+  EXPECT_EQ(count(frames(), 32), 0) << "a probe was configured on leaving an archive";
+}
+
 }  // namespace
 
