@@ -209,4 +209,32 @@ TEST_F(SaveFlow, UserCardCancelChangesNothing) {
   EXPECT_STREQ(CurrentUser.Name, "Archived");
 }
 
+// The report's question follows the same rules: a failed save stays, and
+// without a patient card the card program runs and nothing is saved.
+TEST_F(SaveFlow, ReportSaveThatFailsOrLacksTheCardStays) {
+  flag_monitoring = 0;
+  flag_exit = 1;
+  flag_preview_saved = 0;
+  std::strcpy(pathname_exam, "/home/NoSuchArchiveFolder");
+  const uint64_t alerts = td::dialogs();
+  td::answer("1");
+  launchMsgSavePreview();
+  EXPECT_EQ(td::get("Save_preview", "window_title"), "Exit preview");
+  on_SavePreviewOK(ApWidget("PtButtonSavePreviewYes"), nullptr, nullptr);
+  EXPECT_EQ(td::dialogs(), alerts + 1);
+  EXPECT_EQ(ApWidget("Save_preview"), nullptr);
+  EXPECT_FALSE(PtWindowIsBlocked(window_));
+  EXPECT_EQ(flag_preview_saved, 0);
+
+  CurrentPatient = FichePatient{};
+  td::answer("1");
+  launchMsgSavePreview();
+  on_SavePreviewOK(ApWidget("PtButtonSavePreviewYes"), nullptr, nullptr);
+  EXPECT_STREQ(CurrentPatient.Name, "DURAND");
+  EXPECT_EQ(flag_preview_saved, 0);
+  EXPECT_EQ(ApWidget("Save_preview"), nullptr);
+  EXPECT_FALSE(PtWindowIsBlocked(window_));
+}
+
 }  // namespace
+

@@ -1,0 +1,87 @@
+#include "monitor/display/display_modes.h"
+
+#include <gtest/gtest.h>
+
+#include "common/records/gate_records.h"
+#include "monitor/display/active_gate.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/tests/gui_fixture.h"
+#include "platform/gui/gui_driver.h"
+
+namespace {
+
+class DisplayModes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    monitor_test::initHeadlessGui();
+    ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
+    ApLoadResources(TCD_SOURCE_DIR "/monitor/tests/resources/session_test.json");
+    window_ = ApLinkWindow(nullptr, "monitoring");
+    ASSERT_NE(window_, nullptr);
+  }
+  void TearDown() override {
+    if (window_) PtDestroyWidget(window_);
+  }
+  static void setToggle(const char* name, bool on) { PtSetResource(ApWidget(name), Pt_ARG_FLAGS, on ? Pt_SET : 0L, Pt_SET); }
+  static bool isSet(const char* name) { return PtWidgetFlags(ApWidget(name)) & Pt_SET; }
+  static bool blocked(const char* name) { return PtWidgetFlags(ApWidget(name)) & Pt_BLOCKED; }
+
+  PtWidget_t* window_ = nullptr;
+};
+
+TEST_F(DisplayModes, NoSpectrumWithoutAnyEnvelopeIsRefused) {
+  setToggle("PtToggleButtonNoSpectrum", true);
+  const uint64_t alerts = td::dialogs();
+  td::answer("1");
+  showModeNoSpectrum(ApWidget("PtToggleButtonNoSpectrum"));
+  EXPECT_EQ(td::dialogs(), alerts + 1);
+  EXPECT_FALSE(isSet("PtToggleButtonNoSpectrum"));
+  EXPECT_FALSE(blocked("PtToggleButtonSmoothing"));
+  EXPECT_EQ(testModeNoSpectrumOK(), 0);
+}
+
+TEST_F(DisplayModes, NoSpectrumWithAnEnvelopeDisablesTheSpectrumControls) {
+  setToggle("PtToggleEnvMean", true);
+  setToggle("PtToggleButtonNoSpectrum", true);
+  showModeNoSpectrum(ApWidget("PtToggleButtonNoSpectrum"));
+  EXPECT_TRUE(isSet("PtToggleButtonNoSpectrum"));
+  for (const char* c : {"PtToggleButtonSmoothing", "PtToggleButtonAffineCorrection", "PtSliderPaletteSpectreMin",
+                        "PtSliderPaletteSpectreMax", "PtLabelSeuilAffineMax"})
+    EXPECT_TRUE(blocked(c)) << c;
+  EXPECT_EQ(testModeNoSpectrumOK(), 0);
+  setToggle("PtToggleEnvMean", false);
+  EXPECT_EQ(testModeNoSpectrumOK(), -1);
+  setToggle("PtToggleButtonNoSpectrum", false);
+  showModeNoSpectrum(ApWidget("PtToggleButtonNoSpectrum"));
+  EXPECT_FALSE(blocked("PtToggleButtonSmoothing"));
+}
+
+TEST_F(DisplayModes, SignAndBaseLineButtonsByProbeAndState) {
+  DoppGate gate0{};
+  DoppGate* keep = pCurrentDopp[0];
+  pCurrentDopp[0] = &gate0;
+  struct Case {
+    int type, fileMode, live, recording;
+    bool signBlocked, baseBlocked;
+  } cases[] = {
+      {2, 1, 1, 0, false, false}, {2, 1, 1, 1, true, false}, {2, 1, 0, 1, false, false},
+      {2, 2, 0, 1, true, false},  {11, 1, 1, 0, true, true}, {11, 1, 0, 0, false, true},
+      {15, 2, 0, 0, true, true},
+  };
+  for (const Case& c : cases) {
+    gate0.probeType = uint8_t(c.type);
+    file_mode = c.fileMode;
+    fftStarted = c.live;
+    flag_monitoring = c.recording;
+    showModeLigneBaseHS();
+    EXPECT_EQ(blocked("PtButtonSigne"), c.signBlocked) << "type " << c.type << " mode " << c.fileMode;
+    EXPECT_EQ(blocked("PtButtonBaseLign"), c.baseBlocked) << "type " << c.type;
+  }
+  pCurrentDopp[0] = keep;
+  fftStarted = 0;
+  flag_monitoring = 0;
+  file_mode = 0;
+}
+
+}  // namespace
