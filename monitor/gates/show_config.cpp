@@ -25,7 +25,7 @@ void showConfig(int config, int start) {
   setMainWindowTitle(name_config);
   setWidgetDim(mode_widget);
   setWidgetPresentation(config, mode_widget);
-  setIndexLabels();
+  initLabelsIndices();
   std::printf("Set module...\n");
   showModuleQ7(mode_module_Q7);
   std::printf("display Info Module OK...\n");

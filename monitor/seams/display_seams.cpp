@@ -2,8 +2,6 @@
 
 int mode_create_video = 0;
 int posAxeFFT[4];
-PtWidget_t* ptLabelIndice[16];
-PtWidget_t* ptLabelIndiceN[16];
 PtWidget_t* ptProgressInputPlus[4];
 PtWidget_t* ptProgressInputMoins[4];
 

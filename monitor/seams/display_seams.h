@@ -2,13 +2,11 @@
 // scales, M-mode images, index and analog-input panes, cursors (see
 // README.md in this folder).
 #pragma once
+#include "monitor/window/window_widgets.h"  // ptLabelIndice, ptLabelIndiceN
 #include "platform/gui/pt_widget.h"
 
 extern int mode_create_video;     // 1 while a video is being made
 extern int posAxeFFT[4];          // zero line of each gate's spectrum
-// Per gate x 4 index slots: forward and reverse index value labels.
-extern PtWidget_t* ptLabelIndice[16];
-extern PtWidget_t* ptLabelIndiceN[16];
 // Analog inputs 0-3: positive and negative gauges.
 extern PtWidget_t* ptProgressInputPlus[4];
 extern PtWidget_t* ptProgressInputMoins[4];

@@ -1,10 +1,9 @@
-// Monitoring window layout for a configuration: index labels, the M-mode
+// Monitoring window layout for a configuration: the M-mode
 // trend module and trend indices. The monitoring window work
 // builds them for real and removes them from here.
 #pragma once
 
 #include "monitor/window/optional_module.h"  // mode_module_Q7
 
-void setIndexLabels();
 void showModuleTrendModeM(int show);
 void showTrendIndices();

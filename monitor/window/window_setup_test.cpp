@@ -22,6 +22,7 @@
 #include "monitor/intake/intake_state.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/seams/gate_processing_seams.h"
+#include "monitor/session/session_callbacks.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
 #include "monitor/tests/live_board.h"
@@ -43,6 +44,7 @@ void loadWindowResources() {
   static const bool loaded = [] {
     monitor_test::initHeadlessGui();
     registerConfigCallbacks();
+    registerSessionCallbacks();
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/windows.json");
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/probe_configuration.json");
@@ -122,6 +124,16 @@ TEST_F(WindowSetup, PresetResetsTheBoardLaysTheWindowOutAndStarts) {
     EXPECT_EQ(PtGetLong(ptProgressGainValue[g], Pt_ARG_GAUGE_MAXIMUM), 32) << g;
     EXPECT_FALSE(blocked(ptProgressFilter[g])) << g;
   }
+  // Index value labels: gate g, slot k are the pane's index slot k.
+  PtWidget_t** const forward[4] = {ptLabelIndexValue0, ptLabelIndexValue1, ptLabelIndexValue2, ptLabelIndexValue3};
+  PtWidget_t** const reverse[4] = {ptLabelIndexValueN0, ptLabelIndexValueN1, ptLabelIndexValueN2,
+                                   ptLabelIndexValueN3};
+  for (int g = 0; g < 4; ++g)
+    for (int k = 0; k < 4; ++k) {
+      ASSERT_NE(ptLabelIndice[g * 4 + k], nullptr) << g << " " << k;
+      EXPECT_EQ(ptLabelIndice[g * 4 + k], forward[k][g]);
+      EXPECT_EQ(ptLabelIndiceN[g * 4 + k], reverse[k][g]);
+    }
   // Trend tables: slot s, scale label k is PtLabelTrendIndex<s><k>.
   for (int s = 0; s < 4; ++s) {
     const std::string n = std::to_string(s);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/records/gate_records.h"
+#include "monitor/display/pane_widgets.h"
 #include "monitor/seams/window_layout_seams.h"
 #include "monitor/seams/window_module_seams.h"
 #include "platform/gui/ap_runtime.h"
@@ -13,6 +15,9 @@ PtWidget_t* ptNumericFloatIndex[4];
 PtWidget_t* ptNumericFloatMin[4];
 PtWidget_t* ptNumericFloatMax[4];
 PtWidget_t* ptLabelTrendIndexScale[20];
+
+PtWidget_t* ptLabelIndice[16];
+PtWidget_t* ptLabelIndiceN[16];
 
 PtWidget_t* ptPaneInputIndex[4];
 PtWidget_t* ptProgressInput[4];
@@ -29,6 +34,19 @@ PtWidget_t* numbered(const char* stem, int n) {
 }
 
 }  // namespace
+
+void initLabelsIndices() {
+  PtWidget_t** const forward[4] = {ptLabelIndexValue0, ptLabelIndexValue1, ptLabelIndexValue2, ptLabelIndexValue3};
+  PtWidget_t** const reverse[4] = {ptLabelIndexValueN0, ptLabelIndexValueN1, ptLabelIndexValueN2,
+                                   ptLabelIndexValueN3};
+  for (int g = 0; g < 4; ++g) {
+    if (!pCurrentDopp[g]) continue;
+    for (int k = 0; k < 4; ++k) {
+      ptLabelIndice[g * 4 + k] = forward[k][g];
+      ptLabelIndiceN[g * 4 + k] = reverse[k][g];
+    }
+  }
+}
 
 void initAnalogWidgetPointers() {
   for (int i = 0; i < 4; ++i) {

@@ -12,6 +12,10 @@ extern PtWidget_t* ptNumericFloatMin[4];        // none in this window: always n
 extern PtWidget_t* ptNumericFloatMax[4];
 extern PtWidget_t* ptLabelTrendIndexScale[20];  // 5 scale labels per slot, slot 0 first
 
+// Per gate x 4 index slots: forward and reverse index value labels.
+extern PtWidget_t* ptLabelIndice[16];
+extern PtWidget_t* ptLabelIndiceN[16];
+
 extern PtWidget_t* ptPaneInputIndex[4];  // level pane of each analog input
 extern PtWidget_t* ptProgressInput[4];
 extern PtWidget_t* ptLabelInputMin[4];
@@ -21,5 +25,8 @@ extern PtWidget_t* ptLabelInputValue[4];
 // Points the trend tables (and the optional module's own tables) at the
 // widgets of the window as it stands.
 void initWidgetPointers();
+// The index value labels of every gate with a record, from its pane's
+// index slots (entries of gates without a pane hold no widget).
+void initLabelsIndices();
 // The analog-input module's tables from the widgets numbered 0 to 3.
 void initAnalogWidgetPointers();
