@@ -324,6 +324,11 @@ void disableParamVisavis() {
     setFill(w, Pg_TRANSPARENT);
     setColor(w, Pg_TRANSPARENT);
   });
+  // Nor a gain gauge for a vessel that has none.
+  if (PtWidget_t* gauge = W("PtGaugeGainVaVDopp")) {
+    PtSetResource(gauge, Pt_ARG_FLAGS, Pt_DELAY_REALIZE, Pt_DELAY_REALIZE);
+    PtUnrealizeWidget(gauge);
+  }
 }
 
 void enableParamVisavis() {
@@ -334,7 +339,11 @@ void enableParamVisavis() {
     setEnabled(w, true);
     setColor(w, kBlack);
   });
-  setEnabled(W("PtGaugeGainVaVDopp"), false);
+  if (PtWidget_t* gauge = W("PtGaugeGainVaVDopp")) {
+    PtSetResource(gauge, Pt_ARG_FLAGS, 0L, Pt_DELAY_REALIZE);
+    PtRealizeWidget(gauge);
+    setEnabled(gauge, false);
+  }
 }
 
 void affParamVisavisDopp(ParamDop* p) {

@@ -121,6 +121,7 @@ TEST_F(DopplerWindowProgram, LiveFrozenAndContralateral) {
     EXPECT_EQ(p.driver("get PtPaneIndice5 title"), "ok H.R (BPM)");
     // The partner is not acquired: its name shows, its values do not.
     EXPECT_EQ(p.driver("get PtLabelSideVaVDopp text_string"), "ok Left");
+    EXPECT_EQ(p.driver("get PtGaugeGainVaVDopp realized"), "ok 0");
     Screen live(shot(p, "tcd_tcddiag_live.png"));
     ASSERT_TRUE(live.ok());
     // The sweep has drawn spectrum and envelope on the left; the lower pane is grey.
@@ -151,6 +152,7 @@ TEST_F(DopplerWindowProgram, LiveFrozenAndContralateral) {
     EXPECT_EQ(p.driver("get PtPaneIndiceVaV0 title"), "ok Vs(cm/s)");
     EXPECT_NE(p.driver("get PtLabelValIndiceVaV0 text_string"), "ok ---");
     EXPECT_EQ(p.driver("get PtLabelValIndiceVaVN0 text_string"), "ok ---");
+    EXPECT_EQ(p.driver("get PtGaugeGainVaVDopp realized"), "ok 1");
     Screen pair(shot(p, "tcd_tcddiag_live_contralateral.png"));
     ASSERT_TRUE(pair.ok());
     // The partner's stored page: its envelope in the right part of the lower
