@@ -5,9 +5,11 @@
 #include "common/records/gate_records.h"
 #include "monitor/display/active_gate.h"
 #include "monitor/gates/gate_globals.h"
+#include "monitor/recording/recording_control.h"
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/tests/gui_fixture.h"
 #include "platform/gui/gui_driver.h"
+#include "platform/gui/pt_text.h"
 
 namespace {
 
@@ -84,4 +86,33 @@ TEST_F(DisplayModes, SignAndBaseLineButtonsByProbeAndState) {
   file_mode = 0;
 }
 
+// The letter's text stops at the end of its page: a new line that would
+// pass 951 pixels is refused with an alert; a saved letter becomes changed.
+TEST_F(DisplayModes, LetterTextRefusesALineBeyondThePage) {
+  PtWidget_t* text = PtCreateWidget(PtMultiText, window_, 0, nullptr);
+  PhArea_t area{{400, 10}, {500, 600}};
+  PtSetResource(text, Pt_ARG_AREA, &area, 0);
+  PtSetResource(text, Pt_ARG_TEXT_FONT, "helv12", 0);
+  PtAddCallback(text, Pt_CB_MODIFY_VERIFY, showEndPage, nullptr);
+  PtRealizeWidget(text);
+  flag_letter_saved = 2;
+  const uint64_t alerts = td::dialogs();
+  td::answer("1");
+  int accepted = 0;
+  while (accepted < 500 && td::dialogs() == alerts) {
+    std::string before = PtGetString(text, Pt_ARG_TEXT_STRING);
+    PtTextInsertTyped(text, "\nline");
+    if (PtGetString(text, Pt_ARG_TEXT_STRING) != before) ++accepted;
+  }
+  EXPECT_EQ(td::dialogs(), alerts + 1) << "the page never filled";
+  EXPECT_EQ(flag_letter_saved, 1);
+  const int height = PtMultiTextHeight(text);
+  EXPECT_LT(height, 951);
+  PtMultiTextLine_t line{};
+  ASSERT_EQ(PtMultiTextInfo(text, Pt_MT_QUERY_LINE, 0, 1, &line), 0);
+  EXPECT_GE(height + line.extent.lr.y - line.extent.ul.y + 1, 951) << "refused while a line still fitted";
+  EXPECT_GT(accepted, 10);
+}
+
 }  // namespace
+
