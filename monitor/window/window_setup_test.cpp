@@ -252,4 +252,18 @@ TEST_F(WindowSetup, AnalogInputModuleTakesThePlaceOfEmboliDetection) {
   mode_module_Q7 = 0;
 }
 
+TEST_F(WindowSetup, ReducePowerReminderIsOneAlertWithItsMessageTexts) {
+  file_mode = 1;
+  open();
+  ApDBase_t* db = ApOpenDBase("msgdbase");
+  ASSERT_NE(db, nullptr);
+  EXPECT_STREQ(ApGetTextRes(db, "PtLabelMsgBeCareful"), "Be careful !");
+  EXPECT_STREQ(ApGetTextRes(db, "PtLabelMsgReducePower"), "Don't forget to reduce power during monitoring session...");
+  ApCloseDBase(db);
+  const uint64_t before = td::dialogs();
+  td::answer("1");
+  launchMsgReducePower();
+  EXPECT_EQ(td::dialogs(), before + 1);
+}
+
 }  // namespace
