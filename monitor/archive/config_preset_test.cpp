@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "common/display/spectre_image.h"
 #include "common/emboli/param_emb.h"
+#include "common/processing/param_to.h"
 #include "common/records/byte_codec.h"
 #include "common/tests/temp_root.h"
 #include "monitor/gates/gate_globals.h"
@@ -15,10 +17,62 @@
 
 namespace {
 
+// Every global a preset holds, as the tests found it: a preset loaded here
+// must not change what later tests of the program run with (the emboli
+// threshold above all).
+struct PresetGlobals {
+  DoppGate pens[PEN_KIND_COUNT];
+  DoppGate* gates[4];
+  int modeWidget = mode_widget, numConfig = num_config, numFilter = num_filter, trendIndex = trend_index;
+  int alarm = flag_alarm, embole = flag_embole, monitoring = flag_monitoring, moduleQ7 = mode_module_Q7;
+  int fileMode = file_mode, resolOK = flag_resol_monit_OK;
+  TrendIndex trends[kNbTrendSlots];
+  int32_t trendPos[kNbTrendSlots];
+  uint32_t colors[kNbTrendSlots];
+  ParamEmb emb = CurrentParamEmb;
+  ParamSpectre spectre = CurrentParamSpectre;
+  ParamTO to = CurrentParamTO;
+  AnalogInputIndices inputs = analogInputIndices;
+
+  PresetGlobals() {
+    for (int k = 0; k < PEN_KIND_COUNT; ++k) pens[k] = *currentPen[k];
+    for (int g = 0; g < 4; ++g) gates[g] = pCurrentDopp[g];
+    for (int k = 0; k < kNbTrendSlots; ++k) {
+      trends[k] = TrendIndexList[k];
+      trendPos[k] = TrendIndexPos[k];
+      colors[k] = current_color[k];
+    }
+  }
+  void restore() const {
+    for (int k = 0; k < PEN_KIND_COUNT; ++k) *currentPen[k] = pens[k];
+    for (int g = 0; g < 4; ++g) pCurrentDopp[g] = gates[g];
+    for (int k = 0; k < kNbTrendSlots; ++k) {
+      TrendIndexList[k] = trends[k];
+      TrendIndexPos[k] = trendPos[k];
+      current_color[k] = colors[k];
+    }
+    mode_widget = modeWidget;
+    num_config = numConfig;
+    num_filter = numFilter;
+    trend_index = trendIndex;
+    flag_alarm = alarm;
+    flag_embole = embole;
+    flag_monitoring = monitoring;
+    mode_module_Q7 = moduleQ7;
+    file_mode = fileMode;
+    flag_resol_monit_OK = resolOK;
+    CurrentParamEmb = emb;
+    CurrentParamSpectre = spectre;
+    CurrentParamTO = to;
+    analogInputIndices = inputs;
+  }
+};
+
 class ConfigPresetTest : public TempRootTest {
  protected:
   void SetUp() override {
     TempRootTest::SetUp();
+    saved_ = std::make_unique<PresetGlobals>();
     std::filesystem::create_directories(dev(CONFIG_PRESET_DIR));
     transfertDefaultDopp();
     num_config = 3;
@@ -44,9 +98,10 @@ class ConfigPresetTest : public TempRootTest {
     CurrentParamSpectre.threshold = 31;
   }
   void TearDown() override {
-    flag_resol_monit_OK = 0;
+    saved_->restore();
     TempRootTest::TearDown();
   }
+  std::unique_ptr<PresetGlobals> saved_;
   // Changes every global the preset holds.
   static void scramble() {
     mode_widget = 1;
