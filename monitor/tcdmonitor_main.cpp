@@ -2,12 +2,14 @@
 #include "monitor/config/config_callbacks.h"
 #include "monitor/controls/board_handback.h"
 #include "monitor/intake/board_attach.h"
+#include "monitor/recording/writer_thread.h"
 #include "monitor/window/presentation_start.h"
 #include "monitor/window/window_setup.h"
 #include "monitor/session/session_callbacks.h"
 #include "monitor/startup/start4.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_loop.h"
+#include "sim/board.h"
 #include "sim/install.h"
 
 namespace {
@@ -21,6 +23,9 @@ constexpr int kAttachWaitMs = 5000;
 
 int main(int argc, char* argv[]) {
   sim::installSimulatedDevices();
+  // A simulated board faster than real time waits for the writer as real
+  // time would let it finish each half ring.
+  if (sim::Board* board = sim::installedBoard()) board->setHostPacer(ringHasRoomForNextColumn);
   registerConfigCallbacks();
   registerSessionCallbacks();
   ApInitialize(argc, argv, &AbContext);

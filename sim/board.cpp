@@ -324,6 +324,14 @@ void Board::setMode(RunMode mode) {
   kick();
 }
 
+void Board::setHostPacer(std::function<bool()> ready) {
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    pacer_ = std::move(ready);
+  }
+  kick();
+}
+
 void Board::step(int n) {
   {
     std::lock_guard<std::mutex> lock(m_);

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -67,6 +68,12 @@ class Board : public platform::PciDeviceModel {
   void pressKey(int code, bool extended);
   const SignalGenerator& signal() const { return gen_; }
   uint64_t boardTimeNs() const;
+  // Fast and step modes: the host's own readiness for the next column (and
+  // any other event that waits for the host), asked besides its interrupt
+  // thread waiting again. Real time gives the host's slower threads room;
+  // a board running ahead of it must wait for them. Called with the board's
+  // lock held: it must not call the board. Empty: no pacing.
+  void setHostPacer(std::function<bool()> ready);
 
  private:
   enum class Action { None, Present, DmaDone, Fire };
@@ -113,6 +120,7 @@ class Board : public platform::PciDeviceModel {
   RunMode mode_;
   Clock::time_point wall0_;
   std::optional<Clock::time_point> presentWait_, dmaWait_;
+  std::function<bool()> pacer_;
   size_t presentIndex_ = 0;  // the status present() takes
   bool stopping_ = false;
   std::thread clock_;

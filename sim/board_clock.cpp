@@ -183,7 +183,7 @@ Board::Action Board::decide(Clock::time_point now, Clock::time_point& wakeAt,
     }
     if (mode_ == RunMode::Step && st_.stepCredits == 0) continue;
     if (!idleKnown) {
-      idle = hostIdleLocked();
+      idle = hostIdleLocked() && (!pacer_ || pacer_());
       idleKnown = true;
     }
     if (!idle) {

@@ -162,6 +162,9 @@ void stopAcquisition() {
   // A write still pending or running finishes first: the last half is never
   // written by two writers at once.
   waitWriterIdle();
+  // The pulse of a half finished just before the stop may still be on its
+  // way (at the length limit it always is): write that half here.
+  writeFinishedHalvesNow();
   const int last = int((num_last_colonne + nb_col_env - kRingLength) / kHalfRing);
   if (last == nb_buffer_file) writeHalfRingNow(last);
   val_time_current = getLimitValTimeMax();

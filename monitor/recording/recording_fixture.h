@@ -106,7 +106,7 @@ class RecordingFixtureOn : public Base {
   void feedColumn() {
     // As fast as possible, yet never faster than the disk: the half before
     // is on disk before the counter reaches the half it lies in again.
-    if ((nb_col_env + 1) % kHalfRing == 0) waitWriterIdle();
+    if (requests_ && (nb_col_env + 1) % kHalfRing == 0) waitWriterIdle();
     const long c = nb_col_env;
     const int col = num_colonne;
     for (int g = 0; g < 4; ++g) {
@@ -133,12 +133,14 @@ class RecordingFixtureOn : public Base {
       num_colonne = 0;
       bufferFill = 1;
     }
-    if (nb_col_env % kHalfRing == 0) activateWritingThread();
+    if (requests_ && nb_col_env % kHalfRing == 0) activateWritingThread();
   }
   void feed(long n) {
     for (long i = 0; i < n; ++i) feedColumn();
   }
 
+  // false: the pulses of finished halves are not handled (a busy window thread).
+  bool requests_ = true;
   std::string root_;
   DoppGate gates_[4];
   DoppGate* saved_[4];

@@ -251,6 +251,31 @@ TEST_F(RecordingStartStop, AFailedMoveLeavesTheLiveFilesWhereTheyWere) {
   flag_monitoring = 0;
 }
 
+// The stop comes while the pulse of the half just finished still waits for
+// the window thread (at the length limit it always does): the stop writes
+// that half, once, though the ring has wrapped.
+TEST_F(RecordingStartStop, StopWritesTheHalfWhosePulseIsStillOnItsWay) {
+  flag_monitoring = 0;
+  ASSERT_EQ(startRecording(), 0);
+  feed(3 * kHalfRing - 1);
+  ASSERT_TRUE(waitWriterIdle());
+  requests_ = false;
+  feed(1001);
+  stopAcquisition();
+  EXPECT_EQ(nb_buffer_file, 3);
+  const std::string file2 = bufferFilePath(liveBufferDir(), "buffSpectre", 2);
+  struct stat before;
+  ASSERT_EQ(::stat(file2.c_str(), &before), 0);
+  EXPECT_EQ(before.st_size, 2L * kHalfRing * 320 + 12 + 2L * kHalfRing * 64 + 12 + 2L * kHalfRing * 516);
+  activateWritingThread();  // the late pulse
+  ASSERT_TRUE(waitWriterIdle());
+  struct stat after;
+  ASSERT_EQ(::stat(file2.c_str(), &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(fileSize(bufferFilePath(liveBufferDir(), "buffSpectre", 3)), -1);
+  flag_monitoring = 0;
+}
+
 TEST_F(RecordingStartStop, StopWhenNotRecordingWritesNothing) {
   flag_monitoring = 0;
   feed(100);

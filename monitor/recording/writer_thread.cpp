@@ -1,10 +1,13 @@
 #include "monitor/recording/writer_thread.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 
+#include "monitor/gates/gate_globals.h"
 #include "monitor/intake/intake_state.h"
 #include "monitor/recording/buffer_files.h"
+#include "monitor/seams/gate_processing_seams.h"
 #include "monitor/startup/monitor_threads.h"
 
 namespace {
@@ -17,8 +20,11 @@ constexpr int kQueueSize = 32;
 int pending[kQueueSize];
 int head = 0;
 bool writer_busy = false;     // a write runs (writer thread or writeHalfRingNow)
-bool writer_running = false;  // the writer thread serves requests
+std::atomic<bool> writer_running{false};  // the writer thread serves requests
 bool writer_stop = false;
+int last_requested = -1;  // highest half asked for in this recording
+// Halves 0 .. halves_done - 1 have been dealt with (written, or failed).
+std::atomic<int> halves_done{0};
 
 constexpr auto kIdleWait = std::chrono::seconds(120);
 
@@ -29,21 +35,48 @@ int popLocked() {
   return n;
 }
 
-}  // namespace
-
-void activateWritingThread(int n) {
-  if (n < 0) return;
-  std::lock_guard<std::mutex> lock(mutex_write);
+void queueLocked(int n) {
   if (write_off >= kQueueSize) {
     std::printf("writer queue full: half ring %d not written\n", n);
     return;
   }
   pending[(head + write_off) % kQueueSize] = n;
   ++write_off;
+  if (n > last_requested) last_requested = n;
   cond_write.notify_all();
 }
 
-void activateWritingThread() { activateWritingThread(int(nb_col_env / kHalfRing) - 1); }
+// Half n is on disk, or its write failed: either way it no longer holds
+// the ring back.
+void markDone(int n) {
+  int seen = halves_done.load();
+  while (seen < n + 1 && !halves_done.compare_exchange_weak(seen, n + 1)) {
+  }
+}
+
+// Writes half n unless it is already on disk (a stop at the half boundary
+// wrote it), then counts it dealt with.
+int serve(int n) {
+  const int r = n >= nb_buffer_file ? saveBufferInFile(n) : 1;
+  markDone(n);
+  return r;
+}
+
+}  // namespace
+
+void activateWritingThread(int n) {
+  if (n < 0) return;
+  std::lock_guard<std::mutex> lock(mutex_write);
+  queueLocked(n);
+}
+
+void activateWritingThread() {
+  // A pulse handled late (the board ran ahead of the window thread) must not
+  // skip the half before: every finished half is asked for once.
+  const int finished = int(nb_col_env / kHalfRing) - 1;
+  std::lock_guard<std::mutex> lock(mutex_write);
+  for (int n = last_requested + 1; n <= finished; ++n) queueLocked(n);
+}
 
 void* write_thread(void*) {
   std::unique_lock<std::mutex> lock(mutex_write);
@@ -55,9 +88,7 @@ void* write_thread(void*) {
     const int n = popLocked();
     writer_busy = true;
     lock.unlock();
-    // A half already written (a stop at the half boundary wrote it) is not
-    // written twice.
-    if (n >= nb_buffer_file) saveBufferInFile(n);
+    serve(n);
     lock.lock();
     writer_busy = false;
     cond_write.notify_all();
@@ -82,7 +113,7 @@ bool waitWriterIdle() {
       const int n = popLocked();
       writer_busy = true;
       lock.unlock();
-      if (n >= nb_buffer_file) saveBufferInFile(n);
+      serve(n);
       lock.lock();
       writer_busy = false;
       cond_write.notify_all();
@@ -98,16 +129,40 @@ int writeHalfRingNow(int n) {
     std::unique_lock<std::mutex> lock(mutex_write);
     cond_write.wait_for(lock, kIdleWait, [] { return !writer_busy; });
     writer_busy = true;
+    if (n > last_requested) last_requested = n;
   }
-  const int r = n >= nb_buffer_file ? saveBufferInFile(n) : 1;
+  const int r = serve(n);
   std::lock_guard<std::mutex> lock(mutex_write);
   writer_busy = false;
   cond_write.notify_all();
   return r;
 }
 
+int writeFinishedHalvesNow() {
+  const int finished = int(nb_col_env / kHalfRing) - 1;
+  int first;
+  {
+    std::lock_guard<std::mutex> lock(mutex_write);
+    first = last_requested + 1;
+  }
+  int result = 1;
+  for (int n = first; n <= finished; ++n)
+    if (writeHalfRingNow(n) != 1) result = -1;
+  return result;
+}
+
 void dropWriterRequests() {
   std::lock_guard<std::mutex> lock(mutex_write);
   head = 0;
   write_off = 0;
+  last_requested = -1;
+  halves_done = 0;
+}
+
+bool ringHasRoomForNextColumn() {
+  if (!writer_running || fftStarted.load() != 1) return true;
+  if (std::atomic_ref<int>(flag_monitoring).load(std::memory_order_relaxed) != 1) return true;
+  // The writer checks its half against nb_col_env once written, so the
+  // column that would make it 6000 (n + 2) waits as well.
+  return nb_col_env.load() + 1 < long(kHalfRing) * (halves_done.load() + 2);
 }

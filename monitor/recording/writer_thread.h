@@ -6,7 +6,8 @@
 
 // Queues the write of half-ring file n (n < 0 is ignored).
 void activateWritingThread(int n);
-// The request of pulse -5: the half just finished, from nb_col_env.
+// The request of pulse -5: every finished half not yet asked for (the half
+// just finished, and any whose pulse came late), from nb_col_env.
 void activateWritingThread();
 // Thread body: serves requests until stopWritingThread.
 void* write_thread(void* arg);
@@ -20,5 +21,14 @@ bool waitWriterIdle();
 // Writes half n now, excluding the writer thread meanwhile (the last half at
 // the stop of a recording). 1 or -1.
 int writeHalfRingNow(int n);
+// Writes now every finished half that no request has asked for yet (the
+// pulse of the last one may still be on its way at a stop). 1, or -1 when a
+// write failed.
+int writeFinishedHalvesNow();
 // Drops the pending requests (a new recording starts).
 void dropWriterRequests();
+
+// True while the next recorded column overwrites no finished half whose
+// write has not been done: what real time guarantees by its 30 s, a board
+// running faster than real time must wait for.
+bool ringHasRoomForNextColumn();

@@ -1,0 +1,272 @@
+// A recording through the simulated board running faster than real time:
+// the program's interrupt thread, its writer thread and its input procedure
+// (run here by the test thread, as the window thread would). The board waits
+// for the writer as real time would let it finish each half ring, so no half
+// is lost however fast the columns come; the files hold the board's columns.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/records/device_options.h"
+#include "common/records/gate_records.h"
+#include "monitor/gates/fft_control.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/input/input_proc.h"
+#include "monitor/intake/board_attach.h"
+#include "monitor/intake/intake_state.h"
+#include "monitor/intake/interrupt_thread.h"
+#include "monitor/intake/rings.h"
+#include "monitor/recording/buffer_files.h"
+#include "monitor/recording/recording_control.h"
+#include "monitor/recording/recording_paths.h"
+#include "monitor/recording/trend_arrays.h"
+#include "monitor/recording/writer_thread.h"
+#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/seams/window_layout_seams.h"
+#include "monitor/seams/window_setup_seams.h"
+#include "monitor/startup/start_globals.h"
+#include "monitor/tests/gui_fixture.h"
+#include "platform/gui/gui_driver.h"
+#include "platform/gui/pt_loop.h"
+#include "platform/devroot.h"
+#include "platform/kernel/channel.h"
+#include "sim/board.h"
+#include "sim/column_block.h"
+#include "sim/install.h"
+#include "sim/scenario.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+constexpr long kHalf = 6000;
+constexpr long kLimit = 4320000;
+
+// Four gates of known spectra, emboli in two of them.
+const char* const kScenario =
+    "seed 5\n"
+    "mode step\n"
+    "gate all model=steady\n"
+    "gate 0 model=beats period=160 vs=120 vd=40\n"
+    "embolus at_ms=20000 gate=2 energy_db=15 duration_ms=75\n"
+    "embolus at_ms=95000 gate=0 energy_db=12 duration_ms=50\n";
+
+long fileSize(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? long(st.st_size) : -1;
+}
+
+// Size of a full-form half-ring file of four gates on two units.
+constexpr long kSpectreFile = 4 * kHalf * 320 + 12 + 2 * kHalf * 64 + 12 + 2 * kHalf * 516;
+
+class AcceleratedRecording : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("tcd-accelerated-" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "home/ArchiveExam/rep_saveMonitoring");
+    fs::create_directories(root_ / "home/RestoreExam");
+    fs::create_directories(root_ / "home/config");
+    setenv("TCD_ROOT", root_.c_str(), 1);
+    monitor_test::initHeadlessGui();
+    std::vector<std::string> errors;
+    scenario_ = sim::parseScenario(kScenario, &errors);
+    ASSERT_TRUE(errors.empty());
+    scenario_.answerLatencyUs = 50;
+    devices_ = sim::installSimulatedDevices(scenario_);
+    ASSERT_TRUE(devices_.board);
+    devices_.board->setHostPacer(ringHasRoomForNextColumn);
+    resetBoardAttach();
+    file_mode = 0;
+    flag_monitoring = 0;
+    flag_embole = 0;
+    flag_record_full_spectre = 1;
+    mode_module_Q7 = 0;
+    transfertDefaultDopp();
+    getModeConfig(8);
+    loadDefaultParameters(8);  // four gates on two units
+    for (int g = 0; g < 4; ++g) pCurrentDopp[g]->power = 1;
+    chid = ChannelCreate(0);
+    chid_command = ChannelCreate(0);
+    interrupt_ = std::thread([] { interrupt_thread(nullptr); });
+    writer_ = std::thread([] { write_thread(nullptr); });
+    ASSERT_EQ(waitBoardAttach(5000), BoardAttach::Attached);
+    ApInfo_t pre{ABR_PRE_REALIZE, "monitoring"};
+    init4(nullptr, &pre, nullptr);
+    ApInfo_t post{ABR_POST_REALIZE, "monitoring"};
+    init4(nullptr, &post, nullptr);
+    ASSERT_EQ(fftStarted.load(), 1);
+  }
+  void TearDown() override {
+    if (fftStarted == 1) stopFFT();
+    stopInterruptThread();
+    if (devices_.board) devices_.board->setMode(sim::RunMode::Fast);  // the thread's last wake
+    if (interrupt_.joinable()) interrupt_.join();
+    stopWritingThread();
+    if (writer_.joinable()) writer_.join();
+    sim::uninstallSimulatedDevices();
+    flag_monitoring = 0;
+    nb_col_env = 0;
+    val_time_current = 0;
+    nb_buffer_file = 0;
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+    unsetenv("TCD_ROOT");
+  }
+
+  sim::Board& board() { return *devices_.board; }
+
+  // The window thread's part: every pulse through the input procedure,
+  // until `done` or the time-out. As the main loop, it leaves the library
+  // lock to the interrupt thread while it waits.
+  template <class Done>
+  bool serveUntil(Done done, int timeout_s) {
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(timeout_s);
+    Pulse p;
+    while (Clock::now() < end) {
+      PtLeave(0);
+      const bool got = platform::channelReceive(chid, p, 50);
+      PtEnter(0);
+      if (got) inputPulse(p.value);
+      if (done()) {
+        while (platform::channelTryReceive(chid, p)) inputPulse(p.value);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Starts the recording at a quiet moment: the board paused, every column
+  // it made taken. Returns the board column that is recording column 0.
+  int64_t startRecordingQuietly() {
+    EXPECT_TRUE(board().waitIdle(std::chrono::milliseconds(5000)));
+    EXPECT_EQ(startRecording(), 0);
+    command_ = board().commandState();
+    return board().columnsProduced();
+  }
+
+  // Gate g's spectrum of board column c, as the board sends it.
+  std::vector<uint8_t> spectrumOf(int64_t c, int g) {
+    sim::SignalGenerator gen(scenario_.signal);
+    std::vector<uint8_t> block(4096, 0);
+    sim::buildColumnBlock(gen, command_, c, std::nullopt, block.data());
+    const uint16_t want = uint16_t((g % 2 ? sim::kTagSpectrum1 : sim::kTagSpectrum0) | (g / 2));
+    size_t at = 4;
+    const size_t total = size_t(block[2] | block[3] << 8);
+    while (at + 4 <= total) {
+      const uint16_t tag = uint16_t(block[at] | block[at + 1] << 8);
+      const uint16_t size = uint16_t(block[at + 2] | block[at + 3] << 8);
+      if (tag == want) return std::vector<uint8_t>(block.begin() + long(at) + 4, block.begin() + long(at) + 4 + size);
+      at += 4 + size;
+    }
+    return {};
+  }
+
+  // Pair n reloads the board's columns 6000 n onwards of the recording.
+  void expectPairHoldsTheBoardsColumns(int n, int64_t first) {
+    ASSERT_EQ(loadBufferInFile(n), 1) << n;
+    for (int p : {0, 1, 2999, 5999, 6000, 9000, 11999})
+      for (int g = 0; g < 4; ++g) {
+        const std::vector<uint8_t> want = spectrumOf(first + kHalf * n + p, g);
+        ASSERT_EQ(want.size(), 256u);
+        ASSERT_EQ(std::memcmp(bufferOrderBrut[g * kRingLength + p]->bins, want.data(), 256), 0)
+            << "pair " << n << " position " << p << " gate " << g;
+      }
+  }
+
+  fs::path root_;
+  sim::Scenario scenario_;
+  sim::Devices devices_;
+  sim::CommandState command_;
+  std::thread interrupt_, writer_;
+};
+
+// Several halves as fast as the board can go, stopped by the user in the
+// middle of a half. While the window thread is held up, the first half's
+// write is not even asked for: the board waits one column before it would
+// overwrite that half. Then every finished half is on disk, none twice, and
+// every pair reloads what the board sent.
+TEST_F(AcceleratedRecording, EveryHalfReachesTheDiskAndReloads) {
+  const int64_t first = startRecordingQuietly();
+  const Clock::time_point t0 = Clock::now();
+  board().setMode(sim::RunMode::Fast);
+  const Clock::time_point stall = Clock::now() + std::chrono::seconds(60);
+  while (nb_col_env < 2 * kHalf - 1 && Clock::now() < stall) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(nb_col_env, 2 * kHalf - 1);
+  const long length = 4 * kHalf + 2500;
+  ASSERT_TRUE(serveUntil([&] { return nb_col_env >= length; }, 120)) << nb_col_env;
+  board().setMode(sim::RunMode::Step);
+  stopAcquisition();
+  std::printf("%ld columns of four gates in %.1f s\n", long(nb_col_env),
+              std::chrono::duration<double>(Clock::now() - t0).count());
+  ASSERT_TRUE(serveUntil([] { return true; }, 1));
+  const int halves = int(nb_col_env / kHalf);
+  ASSERT_GE(halves, 4);
+  EXPECT_EQ(nb_buffer_file, halves);
+  for (int n = 0; n < halves; ++n)
+    EXPECT_EQ(fileSize(bufferFilePath(liveBufferDir(), "buffSpectre", n)), kSpectreFile) << n;
+  EXPECT_EQ(fileSize(bufferFilePath(liveBufferDir(), "buffSpectre", halves)), -1);
+  for (int n = 0; n + 1 < halves; ++n) expectPairHoldsTheBoardsColumns(n, first);
+}
+
+// The end of a 6-hour recording: the recording is taken up 36,000 columns
+// before its length limit (a multiple of the ring, so each half keeps its
+// place), then runs to the limit as fast as the board goes. It ends at
+// exactly 4,320,000 columns with the alert; the last six half rings, the
+// last one's pulse still on its way at the stop included, are on disk and
+// reload, and so does the last minute.
+TEST_F(AcceleratedRecording, SixHourRecordingEndsAtItsLengthLimitWithEveryHalf) {
+  const int64_t first = startRecordingQuietly();
+  const long resumed = kLimit - 3 * kRingLength;
+  val_time_current = resumed;
+  nb_col_env = resumed;
+  trend_time = resumed / 200;
+  current_time = trend_time;
+  nb_buffer_file = int(resumed / kHalf);
+  activateWritingThread(int(resumed / kHalf) - 1);  // the halves before are on disk
+  ASSERT_TRUE(waitWriterIdle());
+
+  const uint64_t dialogs = td::dialogs();
+  td::answer("1");
+  testing::internal::CaptureStdout();
+  board().setMode(sim::RunMode::Fast);
+  const bool ended = serveUntil([] { return fftStarted == 0; }, 150);
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(ended) << nb_col_env;
+  ASSERT_TRUE(waitWriterIdle());
+  ASSERT_TRUE(serveUntil([] { return true; }, 1));
+
+  EXPECT_EQ(nb_col_env, kLimit);
+  EXPECT_EQ(flag_monitoring, 1);  // the stopped recording is reviewed
+  EXPECT_EQ(td::dialogs(), dialogs + 1);
+  EXPECT_NE(out.find("End monitoring: You have reached the maximum length for monitoring !!"), std::string::npos)
+      << out;
+  EXPECT_LE(trend_time, long(kTrendSeconds));
+  EXPECT_EQ(fileSize(platform::devicePath(kRestoreMarker)), -1);
+
+  EXPECT_EQ(nb_buffer_file, 720);
+  for (int n = int(resumed / kHalf); n < 720; ++n)
+    EXPECT_EQ(fileSize(bufferFilePath(liveBufferDir(), "buffSpectre", n)), kSpectreFile) << n;
+  EXPECT_EQ(fileSize(bufferFilePath(liveBufferDir(), "buffSpectre", 720)), -1);
+  const int64_t base = first - resumed;  // board column of recording column 0
+  for (int n = int(resumed / kHalf); n < 719; ++n) expectPairHoldsTheBoardsColumns(n, base);
+
+  ASSERT_EQ(loadBufferOrderInFile(), 1);
+  EXPECT_EQ(num_last_colonne, 0);
+  for (int p : {0, 6000, 11999})
+    for (int g = 0; g < 4; ++g)
+      EXPECT_EQ(std::memcmp(bufferOrderBrut[g * kRingLength + p]->bins,
+                            spectrumOf(base + kLimit - kRingLength + p, g).data(), 256),
+                0)
+          << p << " " << g;
+}
+
+}  // namespace
