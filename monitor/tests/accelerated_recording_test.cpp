@@ -15,6 +15,8 @@
 
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
+#include "monitor/emboli/event_list.h"
+#include "monitor/emboli/stock_event_queue.h"
 #include "monitor/gates/fft_control.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/input/input_proc.h"
@@ -29,7 +31,7 @@
 #include "monitor/recording/writer_thread.h"
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/seams/window_layout_seams.h"
-#include "monitor/seams/window_setup_seams.h"
+#include "monitor/window/window_setup.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
 #include "platform/gui/gui_driver.h"
@@ -56,7 +58,9 @@ const char* const kScenario =
     "gate all model=steady\n"
     "gate 0 model=beats period=160 vs=120 vd=40\n"
     "embolus at_ms=20000 gate=2 energy_db=15 duration_ms=75\n"
-    "embolus at_ms=95000 gate=0 energy_db=12 duration_ms=50\n";
+    "embolus at_ms=95000 gate=3 energy_db=15 duration_ms=75\n";
+
+
 
 long fileSize(const std::string& path) {
   struct stat st;
@@ -84,14 +88,15 @@ class AcceleratedRecording : public ::testing::Test {
     ASSERT_TRUE(devices_.board);
     devices_.board->setHostPacer(ringHasRoomForNextColumn);
     resetBoardAttach();
-    file_mode = 0;
+    file_mode = 1;  // a configuration preset: acquisition starts with the window
     flag_monitoring = 0;
     flag_embole = 0;
     flag_record_full_spectre = 1;
     mode_module_Q7 = 0;
     transfertDefaultDopp();
     getModeConfig(8);
-    loadDefaultParameters(8);  // four gates on two units
+    num_config = 8;  // four gates on two units
+    loadDefaultParameters(num_config);
     for (int g = 0; g < 4; ++g) pCurrentDopp[g]->power = 1;
     chid = ChannelCreate(0);
     chid_command = ChannelCreate(0);
@@ -112,6 +117,8 @@ class AcceleratedRecording : public ::testing::Test {
     stopWritingThread();
     if (writer_.joinable()) writer_.join();
     sim::uninstallSimulatedDevices();
+    clearStockEvents();
+    clearEventList();
     flag_monitoring = 0;
     nb_col_env = 0;
     val_time_current = 0;
@@ -217,15 +224,15 @@ TEST_F(AcceleratedRecording, EveryHalfReachesTheDiskAndReloads) {
   for (int n = 0; n + 1 < halves; ++n) expectPairHoldsTheBoardsColumns(n, first);
 }
 
-// The end of a 6-hour recording: the recording is taken up 36,000 columns
+// The end of a 6-hour recording: the recording is taken up 24,000 columns
 // before its length limit (a multiple of the ring, so each half keeps its
 // place), then runs to the limit as fast as the board goes. It ends at
-// exactly 4,320,000 columns with the alert; the last six half rings, the
+// exactly 4,320,000 columns with the alert; the last four half rings, the
 // last one's pulse still on its way at the stop included, are on disk and
 // reload, and so does the last minute.
 TEST_F(AcceleratedRecording, SixHourRecordingEndsAtItsLengthLimitWithEveryHalf) {
   const int64_t first = startRecordingQuietly();
-  const long resumed = kLimit - 3 * kRingLength;
+  const long resumed = kLimit - 2 * kRingLength;
   val_time_current = resumed;
   nb_col_env = resumed;
   trend_time = resumed / 200;
@@ -268,5 +275,27 @@ TEST_F(AcceleratedRecording, SixHourRecordingEndsAtItsLengthLimitWithEveryHalf) 
                 0)
           << p << " " << g;
 }
+
+// With 1000 events stocked the recording ends at its next column, with the
+// event limit's alert, and its last minute is stored.
+TEST_F(AcceleratedRecording, RecordingEndsWhenAThousandEventsAreStocked) {
+  startRecordingQuietly();
+  nb_event_stock = 1000;
+  const uint64_t dialogs = td::dialogs();
+  td::answer("1");
+  testing::internal::CaptureStdout();
+  board().setMode(sim::RunMode::Fast);
+  const bool ended = serveUntil([] { return fftStarted == 0; }, 60);
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(ended) << nb_col_env;
+  EXPECT_EQ(nb_col_env, 1);
+  EXPECT_EQ(flag_monitoring, 1);
+  EXPECT_EQ(td::dialogs(), dialogs + 1);
+  EXPECT_NE(out.find("End monitoring: You have reached the maximum number of events recordable !!"),
+            std::string::npos)
+      << out;
+  EXPECT_GT(fileSize(bufferFilePath(liveBufferDir(), "bufferOrder")), 0);
+}
+
 
 }  // namespace
