@@ -182,8 +182,11 @@ void showModeEvent() {
 }
 
 void showNbEvent() {
-  static ApDBase_t* db = ApOpenDBase("msgdbase");
+  // Opened for this look-up: resources loaded again since would leave a
+  // kept handle pointing at the old ones.
+  ApDBase_t* db = ApOpenDBase("msgdbase");
   const char* word = db ? ApGetTextRes(db, "PtLabelEvent") : nullptr;
+  if (db) ApCloseDBase(db);
   if (!word || !*word) {
     std::printf("error ApGetTextRes label_event\n");
     word = "Event";

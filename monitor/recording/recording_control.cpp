@@ -40,15 +40,21 @@ bool inUse(int g) { return pCurrentDopp[g] && pCurrentDopp[g]->probeType != 0; }
 
 // ---- controls ----
 
-ApDBase_t* msgdbase() {
-  static ApDBase_t* db = ApOpenDBase("msgdbase");
-  return db;
+// A text of the message database, or null. The database is opened for each
+// look-up: the resources may have been loaded again since a kept handle
+// was taken, and it would then point at the old ones.
+const char* msgText(const char* label) {
+  ApDBase_t* db = ApOpenDBase("msgdbase");
+  if (!db) return nullptr;
+  const char* text = ApGetTextRes(db, label);
+  ApCloseDBase(db);
+  return text;
 }
 
 void setText(const char* widget, const char* label) {
   PtWidget_t* w = ApWidget(widget);
   if (!w) return;
-  const char* text = msgdbase() ? ApGetTextRes(msgdbase(), label) : nullptr;
+  const char* text = msgText(label);
   if (!text || !*text) {
     std::printf("Error ApGetTextRes %s\n", label);
     return;
@@ -284,14 +290,11 @@ void launchMsgEndMonitoring(int limit) {
                       : limit == kColumnLimit ? "PtLabelMsgNbColEnvMax"
                                                : nullptr;
   const char* text = "You've reached limits of monitoring";
-  if (label && msgdbase()) {
-    const char* t = ApGetTextRes(msgdbase(), label);
+  if (label) {
+    const char* t = msgText(label);
     if (t && *t) text = t;
     else if (limit == kEventLimit) text = "You have reached the maximum number of events recordable !!";
     else text = "You have reached the maximum length for monitoring !!";
-  } else if (label) {
-    text = limit == kEventLimit ? "You have reached the maximum number of events recordable !!"
-                                : "You have reached the maximum length for monitoring !!";
   }
   recordingAlert("End monitoring", text);
   setBuzzerAlarm(0);
