@@ -52,8 +52,12 @@ uint32_t sendRecupStatus(uint8_t target, uint8_t code, uint32_t argument, int) {
 
   int32_t ok = 0;
   uint32_t word = 0;
+  // The wait is 100 ms of the clock, not 100 naps: on a busy machine each nap
+  // oversleeps, and a wait counted in naps would take a late answer that
+  // the board's own timing says is past it.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
   readAcknowledge(ok, word);
-  for (int i = 0; ok != 1 && i < 100; ++i) {
+  while (ok != 1 && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     readAcknowledge(ok, word);
   }

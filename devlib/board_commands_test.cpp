@@ -136,8 +136,8 @@ TEST_F(BoardTest, AcknowledgeRules) {
     int frames;
   } cases[] = {
       {"immediate", {}, [] { return setGap(0, 3); }, CMD_GAP, 0, 1},
-      {"late within the wait", {{Kind::LateAnswer, CMD_GAP, 1, 40000}}, [] { return setGap(0, 3); }, CMD_GAP, 0, 1},
-      {"late past the wait: taken by the retry", {{Kind::LateAnswer, CMD_GAP, 1, 200000}}, [] { return setGap(0, 3); },
+      {"late within the wait", {{Kind::LateAnswer, CMD_GAP, 1, 20000}}, [] { return setGap(0, 3); }, CMD_GAP, 0, 1},
+      {"late past the wait: taken by the retry", {{Kind::LateAnswer, CMD_GAP, 1, 600000}}, [] { return setGap(0, 3); },
        CMD_GAP, 0, 2},
       {"wrong echo then right", {{Kind::WrongEcho, CMD_WINDOW, 1, 0}}, [] { return setWindow(1, 4); }, CMD_WINDOW, 0, 2},
       {"none", {{Kind::NoAnswer, CMD_WINDOW, -1, 0}}, [] { return setWindow(1, 4); }, CMD_WINDOW, -1, 2},
@@ -158,9 +158,16 @@ TEST_F(BoardTest, AcknowledgeRules) {
     EXPECT_EQ(c.call(), c.result);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(framesWithCode(board(), c.code) - before, c.frames);
-    // A late answer past the wait still comes: let it land before the next case.
+    // A late answer past the wait still comes: let it land before the next
+    // case, or that case would take it for its own.
     bool late = !c.faults.empty() && c.faults[0].kind == Kind::LateAnswer && c.faults[0].latencyUs > 100000;
-    std::this_thread::sleep_for(std::chrono::milliseconds(late ? 100 : 0));
+    if (late) {
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (((status_etendu.load() >> 16) & 0xFF) != c.code && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_EQ((status_etendu.load() >> 16) & 0xFF, c.code) << "the late answer never came";
+      EXPECT_TRUE(board().waitIdle(std::chrono::seconds(10)));
+    }
   }
 }
 

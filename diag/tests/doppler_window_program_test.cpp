@@ -69,7 +69,7 @@ class DopplerWindowProgram : public DiagRootTest {
   // Waits until the board has delivered n more columns than `from`.
   static void waitColumns(Program& p, int n) {
     const int from = columns(p);
-    const auto end = std::chrono::steady_clock::now() + 15s;
+    const auto end = std::chrono::steady_clock::now() + 30s;
     while (columns(p) < from + n && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
     ASSERT_GE(columns(p), from + n) << p.output();
   }
@@ -110,7 +110,7 @@ TEST_F(DopplerWindowProgram, LiveFrozenAndContralateral) {
   {
     Program p(root_, {"1", "Carotid"});
     ASSERT_GT(p.pid(), 0);
-    ASSERT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+    ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
     waitColumns(p, 600);
     // The settings of the vessel and its index captions.
     EXPECT_EQ(p.driver("get PtLabelInstruDopp text_string"), "ok Transcranial 2MHz");

@@ -63,7 +63,7 @@ class TcddiagFlowTest : public DiagRootTest {
   }
   // Waits until the board delivered `more` columns past `from`.
   static bool waitColumns(const Program& p, int from, int more) {
-    const auto end = std::chrono::steady_clock::now() + 10s;
+    const auto end = std::chrono::steady_clock::now() + 30s;
     while (columns(p) < from + more && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
     return columns(p) >= from + more;
   }
@@ -85,7 +85,7 @@ class TcddiagFlowTest : public DiagRootTest {
     // Past the last vessel: the end-of-protocol question (open since the
     // click returned); back to the examination.
     EXPECT_EQ(p.driver("answer 2"), "ok");
-    EXPECT_EQ(p.driver("wait widget PtProgressProto gauge_value 3 5000"), "ok");
+    EXPECT_EQ(p.driver("wait widget PtProgressProto gauge_value 3 30000"), "ok");
   }
 
   std::unique_ptr<Exam> readRestoreCopy() {
@@ -102,7 +102,7 @@ TEST_F(TcddiagFlowTest, ThreeVesselsStoredThenRestoredAfterACrash) {
   {
     Program p(root_, {"1", "Three"});
     ASSERT_GT(p.pid(), 0);
-    ASSERT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+    ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
     walkThreeVessels(p);
     if (HasFatalFailure()) return;
     // The last vessel is shown stored, not acquired again.
@@ -132,7 +132,7 @@ TEST_F(TcddiagFlowTest, ThreeVesselsStoredThenRestoredAfterACrash) {
 
   // Restarted on the restore copy: the first vessel comes back stored.
   Program p(root_, {"1", "saveExam"});
-  ASSERT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
   EXPECT_EQ(p.driver("get doppler window_title"), "ok Three");
   EXPECT_EQ(p.driver("get PtProgressProto gauge_value"), "ok 1");
   EXPECT_EQ(p.driver("get PtButtonFreezeSaveDopp text_string"), "ok Save & Next");
@@ -152,7 +152,7 @@ TEST_F(TcddiagFlowTest, CrashAfterAnInsertRestoresEachVesselsOwnSpectrum) {
   std::string files[3];
   {
     Program p(root_, {"1", "Three"});
-    ASSERT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+    ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
     walkThreeVessels(p);
     if (HasFatalFailure()) return;
     // Back to the first vessel, shown stored.

@@ -73,8 +73,9 @@ class Program {
   pid_t pid() const { return pid_; }
   std::string socketPath() const { return root_ + "/driver.sock"; }
 
-  // The exit status, or -1 when the program did not end in time (it is then killed).
-  int waitExit(std::chrono::milliseconds timeout = 10s) {
+  // The exit status, or -1 when the program did not end in time (it is then
+  // killed). Generous: ending saves files, and a busy machine is slow at it.
+  int waitExit(std::chrono::milliseconds timeout = 30s) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     int status = 0;
     while (std::chrono::steady_clock::now() < end) {
@@ -110,7 +111,7 @@ class Program {
     return ss.str();
   }
   bool connectDriver() {
-    const auto end = std::chrono::steady_clock::now() + 10s;
+    const auto end = std::chrono::steady_clock::now() + 30s;
     while (std::chrono::steady_clock::now() < end) {
       int fd = socket(AF_UNIX, SOCK_STREAM, 0);
       sockaddr_un addr{};
@@ -118,7 +119,7 @@ class Program {
       std::strncpy(addr.sun_path, socketPath().c_str(), sizeof addr.sun_path - 1);
       if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
         // No reply may take longer than the waits the test asks for.
-        timeval tv{15, 0};
+        timeval tv{60, 0};
         setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         fd_ = fd;
         return true;

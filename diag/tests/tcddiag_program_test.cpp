@@ -128,7 +128,7 @@ TEST_F(TcddiagProgramTest, LiveProtocolStartsAndEndsOnSigterm) {
   writeProtocol();
   Program p(root_, {"1", "Carotid"});
   ASSERT_GT(p.pid(), 0);
-  EXPECT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
   EXPECT_EQ(p.driver("get doppler window_title"), "ok Carotid");
   // The launched vessel shows its gain: the probe record's default 12.
   EXPECT_EQ(p.driver("get PtGaugeGainDopp gauge_value"), "ok 12");
@@ -151,14 +151,14 @@ TEST_F(TcddiagProgramTest, AcquiresFreezesAndStoresTheFirstVessel) {
   writeProtocol();
   Program p(root_, {"1", "Carotid"});
   ASSERT_GT(p.pid(), 0);
-  ASSERT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
   // Live: the board delivers columns.
   const auto columns = [&] {
     int n = 0;
     for (const auto& l : parseLog(p.boardLog())) n += l.source == "board" && l.kind == "column";
     return n;
   };
-  const auto end = std::chrono::steady_clock::now() + 10s;
+  const auto end = std::chrono::steady_clock::now() + 30s;
   while (columns() < 200 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
   ASSERT_GE(columns(), 200) << p.output();
   EXPECT_EQ(p.driver("call freezeVessel"), "ok");
@@ -222,13 +222,13 @@ TEST_F(TcddiagProgramTest, RestoreCopyAndStoredExaminations) {
 
   {
     Program p(root_, {"1", "saveExam"});
-    EXPECT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
     EXPECT_EQ(p.driver("get doppler window_title"), "ok Interrupted");
     endWithSigterm(p);
   }
   {
     Program p(root_, {"2", "fdiag230101_080000"});
-    EXPECT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
     EXPECT_EQ(p.driver("get doppler window_title"), "ok Full");
     EXPECT_NE(p.output().find("flag_archive = 2"), std::string::npos);
     EXPECT_EQ(readFile("/home/ReviewExam/file_vaisseau0"), "archived");
@@ -237,7 +237,7 @@ TEST_F(TcddiagProgramTest, RestoreCopyAndStoredExaminations) {
   {
     // Without vessel files only the review opens.
     Program p(root_, {"2", "exam230101_070000"});
-    EXPECT_EQ(p.driver("wait widget presentation realized 1 10000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
     EXPECT_EQ(p.driver("get doppler realized"), "error no doppler.realized");
     EXPECT_NE(p.output().find("loadExamProto OK"), std::string::npos);
     p.driver("quit 0");

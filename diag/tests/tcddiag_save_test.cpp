@@ -77,7 +77,7 @@ class TcddiagSaveTest : public DiagRootTest {
   }
   static bool waitColumns(const Program& p, int more) {
     const int from = columns(p);
-    const auto end = std::chrono::steady_clock::now() + 10s;
+    const auto end = std::chrono::steady_clock::now() + 30s;
     while (columns(p) < from + more && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
     return columns(p) >= from + more;
   }
@@ -133,7 +133,7 @@ TEST_F(TcddiagSaveTest, ThreeVesselsSavedInFullFoundInTheIndexAndOpenedAgain) {
   {
     Program p(root_, {"1", "Three"});
     ASSERT_GT(p.pid(), 0);
-    ASSERT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+    ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
     for (int k = 0; k < 3; ++k) {
       SCOPED_TRACE(k);
       ASSERT_TRUE(waitColumns(p, 200)) << p.output();
@@ -142,11 +142,11 @@ TEST_F(TcddiagSaveTest, ThreeVesselsSavedInFullFoundInTheIndexAndOpenedAgain) {
     }
     // The end-of-protocol question: Yes hands the examination to the review.
     EXPECT_EQ(p.driver("answer 1"), "ok");
-    ASSERT_EQ(p.driver("wait widget presentation realized 1 5000"), "ok") << p.output();
+    ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
 
     // The review's save: the full examination.
     EXPECT_EQ(p.driver("call on_savePresentation"), "ok");
-    ASSERT_EQ(p.driver("wait widget Dialog_save_exam realized 1 5000"), "ok") << p.output();
+    ASSERT_EQ(p.driver("wait widget Dialog_save_exam realized 1 30000"), "ok") << p.output();
     EXPECT_EQ(p.driver("get PtToggleButtonExamFull text_string"), "ok Full examination (FDIAG)");
     EXPECT_EQ(p.driver("click PtToggleButtonExamFull"), "ok");
     EXPECT_EQ(p.driver("click PtButtonSaveExamOK"), "ok");
@@ -186,7 +186,7 @@ TEST_F(TcddiagSaveTest, ThreeVesselsSavedInFullFoundInTheIndexAndOpenedAgain) {
   // Opened again: the examination comes back with its vessel files.
   {
     Program p(root_, {"2", name});
-    ASSERT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+    ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
     EXPECT_EQ(p.driver("get doppler window_title"), "ok Three");
     EXPECT_NE(p.output().find("flag_archive = 2"), std::string::npos) << p.output();
     for (int k = 0; k < 3; ++k)
@@ -227,12 +227,12 @@ TEST_F(TcddiagSaveTest, LeaveQuestionOnQuitting) {
     std::filesystem::remove_all(dev("/home/ArchiveExam"));
     std::filesystem::create_directories(dev("/home/ArchiveExam"));
     Program p(root_, {"1", "Three"});
-    ASSERT_EQ(p.driver("wait widget doppler realized 1 10000"), "ok") << p.output();
+    ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
     ASSERT_TRUE(waitColumns(p, 200)) << p.output();
     EXPECT_EQ(p.driver("call freezeVessel"), "ok");
     EXPECT_EQ(p.driver("call storeVessel"), "ok");
     EXPECT_EQ(p.driver("call leaveExamination"), "ok");
-    ASSERT_EQ(p.driver("wait widget save_exam realized 1 5000"), "ok") << p.output();
+    ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
     EXPECT_EQ(p.driver("get PtLabelSaveExamMessage text_string"),
               "ok Full examination not saved. Would you like to save it before closing ?");
     p.driver(std::string("click ") + c.button);

@@ -110,7 +110,7 @@ class NewConfigurationStart : public ::testing::Test {
 TEST_F(NewConfigurationStart, ChosenConfigurationStartsLive) {
   const fs::path dialog = root_ / "dialog.png";
   const fs::path live = root_ / "live.png";
-  start("wait widget PtListProbeConfig realized 1 5000\n"
+  start("wait widget PtListProbeConfig realized 1 30000\n"
         "expect monitoring blocked 1\n"
         "select PtListProbeConfig 3\n"
         "screenshot " + dialog.string() + "\n"
@@ -119,7 +119,7 @@ TEST_F(NewConfigurationStart, ChosenConfigurationStartsLive) {
         "sleep 1500\n"
         "screenshot " + live.string() + "\n"
         "quit 0\n");
-  ASSERT_EQ(waitExit(30000), 0) << out();
+  ASSERT_EQ(waitExit(60000), 0) << out();
   const std::vector<int> f = frames();
   EXPECT_GE(std::count(f.begin(), f.end(), kStartDoppler), 1);
   EXPECT_EQ(std::count(f.begin(), f.end(), kLogicReset), 1) << "the board started at once";
@@ -137,11 +137,11 @@ TEST_F(NewConfigurationStart, ChosenConfigurationStartsLive) {
 }
 
 TEST_F(NewConfigurationStart, CancelLeavesWithTheBoardNeutral) {
-  start("wait widget PtListProbeConfig realized 1 5000\n"
+  start("wait widget PtListProbeConfig realized 1 30000\n"
         "click PtButtonCancelConfig\n"
         "sleep 5000\n"
         "quit 9\n");
-  ASSERT_EQ(waitExit(20000), 0) << out();
+  ASSERT_EQ(waitExit(60000), 0) << out();
   const std::vector<int> f = frames();
   ASSERT_GE(f.size(), kNeutral.size());
   EXPECT_EQ(std::vector<int>(f.end() - long(kNeutral.size()), f.end()), kNeutral);

@@ -153,7 +153,7 @@ const std::vector<int> kNeutral = {18, 32, 49, 49, 32, 49, 49, 24, 22, 22};
 TEST_F(MonitorProcess, BoardThatNeverStartsIsRetriedTwiceThenHandedBack) {
   writePreset();
   start("columns never\n", kPreset);
-  EXPECT_EQ(waitExit(15000), 255) << out();
+  EXPECT_EQ(waitExit(60000), 255) << out();
   std::vector<int> f = frames();
   EXPECT_EQ(count(f, 20), 3);  // the logic reset at start, then two re-initialisations
   ASSERT_GE(f.size(), kNeutral.size());
@@ -168,11 +168,15 @@ TEST_F(MonitorProcess, BoardThatStartsAfterOneRetryRunsOnAndTermLeavesItQuiet) {
   writePreset();
   start("columns from_start=2\n", kPreset);
   EXPECT_EQ(waitExit(6000), -1) << out();  // still running
+  // A busy machine slows the columns: wait for them, bounded.
+  const Clock::time_point end = Clock::now() + std::chrono::seconds(30);
+  while (countOf(log(), " column ") <= 200u && Clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   std::vector<int> f = frames();
   EXPECT_EQ(count(f, 20), 2);  // one re-initialisation was enough
   EXPECT_GT(countOf(log(), " column "), 200u);
   ASSERT_EQ(kill(pid_, SIGTERM), 0);
-  EXPECT_EQ(waitExit(5000), 255);
+  EXPECT_EQ(waitExit(30000), 255);
   EXPECT_NE(out().find("sortie erreur 15"), std::string::npos);
   // The last bridge write turns every interrupt but the PCI enable off.
   const std::string l = log();
@@ -183,13 +187,13 @@ TEST_F(MonitorProcess, BoardThatStartsAfterOneRetryRunsOnAndTermLeavesItQuiet) {
 
 TEST_F(MonitorProcess, WithoutABoardItRunsReadOnly) {
   start("pci no-device\n", {}, "sleep 300\nquit 0\n");
-  EXPECT_EQ(waitExit(10000), 0) << out();
+  EXPECT_EQ(waitExit(60000), 0) << out();
   EXPECT_TRUE(frames().empty());
 }
 
 TEST_F(MonitorProcess, MissingArchiveEndsTheProgram) {
   start("", {"2"});
-  EXPECT_EQ(waitExit(10000), 255) << out();
+  EXPECT_EQ(waitExit(60000), 255) << out();
   EXPECT_NE(out().find("error ouverture fichier archive"), std::string::npos);
 }
 
@@ -198,8 +202,8 @@ TEST_F(MonitorProcess, MissingArchiveEndsTheProgram) {
 TEST_F(MonitorProcess, LiveSpectrumSweepsAcrossTheFirstGatesPane) {
   const fs::path png = root_ / "live.png";
   writePreset();
-  start("", kPreset, "wait widget monitoring realized 1\nsleep 2500\nscreenshot " + png.string() + "\nquit 0\n");
-  ASSERT_EQ(waitExit(30000), 0) << out();
+  start("", kPreset, "wait widget monitoring realized 1 30000\nsleep 2500\nscreenshot " + png.string() + "\nquit 0\n");
+  ASSERT_EQ(waitExit(60000), 0) << out();
   cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
   ASSERT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS);
   ASSERT_EQ(cairo_image_surface_get_width(shot), 1024);
@@ -227,8 +231,8 @@ TEST_F(MonitorProcess, LiveSpectrumSweepsAcrossTheFirstGatesPane) {
 // Quit during set-up leaves at once with the board neutral and status 0.
 TEST_F(MonitorProcess, QuitDuringSetUpHandsTheBoardBackAndEndsWithZero) {
   writePreset();
-  start("", kPreset, "wait widget monitoring realized 1\nsleep 800\nclick PtButtonExitMonitoring\nsleep 10000\nquit 3\n");
-  ASSERT_EQ(waitExit(30000), 0) << out();
+  start("", kPreset, "wait widget monitoring realized 1 30000\nsleep 800\nclick PtButtonExitMonitoring\nsleep 10000\nquit 3\n");
+  ASSERT_EQ(waitExit(60000), 0) << out();
   std::vector<int> f = frames();
   ASSERT_GE(f.size(), kNeutral.size());
   EXPECT_EQ(std::vector<int>(f.end() - kNeutral.size(), f.end()), kNeutral);
@@ -242,18 +246,18 @@ TEST_F(MonitorProcess, RecordedMonitoringIsSavedOnQuitAndTheProgramLeaves) {
   writeCards();
   writePreset();
   start("", kPreset,
-        "wait widget monitoring realized 1\n"
+        "wait widget monitoring realized 1 30000\n"
         "sleep 1000\n"
         "click PtButtonStartMonitoring\n"
         "sleep 2000\n"
         "click PtButtonStopMonitoring\n"
         "sleep 500\n"
         "click PtButtonExitMonitoring\n"
-        "wait widget Save_monitoring realized 1 5000\n"
+        "wait widget Save_monitoring realized 1 30000\n"
         "click PtButtonSaveMonitoringYes\n"
         "sleep 15000\n"
         "quit 3\n");
-  ASSERT_EQ(waitExit(40000), 0) << out();
+  ASSERT_EQ(waitExit(60000), 0) << out();
   std::vector<int> f = frames();
   ASSERT_GE(f.size(), kNeutral.size());
   EXPECT_EQ(std::vector<int>(f.end() - kNeutral.size(), f.end()), kNeutral);

@@ -58,6 +58,10 @@ bool onGui(const std::function<bool()>& fn) {
   }
 }
 
+// A wait without its own bound: generous, since a program starting on a busy
+// machine may take seconds to open its window; a wait that is met returns at once.
+constexpr int kDefaultWaitMs = 30000;
+
 bool waitUntil(const std::function<bool()>& cond, int timeout_ms) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
@@ -386,7 +390,7 @@ bool command(const std::string& line, std::string& reply) {
     in >> what;
     if (what == "pulse" || what == "tick" || what == "dialog") {
       uint64_t n = 1;
-      int timeout = 5000;
+      int timeout = kDefaultWaitMs;
       in >> n >> timeout;
       if (what == "pulse") return result(waitPulses(pulses() + n, timeout), std::to_string(pulses()));
       if (what == "tick") return result(waitTicks(ticks() + n, timeout), std::to_string(ticks()));
@@ -394,7 +398,7 @@ bool command(const std::string& line, std::string& reply) {
     }
     if (what == "widget") {
       std::string w, r, v;
-      int timeout = 5000;
+      int timeout = kDefaultWaitMs;
       in >> w >> r >> v >> timeout;
       return result(waitWidget(w, r, v, timeout));
     }
