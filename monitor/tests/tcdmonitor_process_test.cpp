@@ -290,6 +290,7 @@ TEST_F(MonitorProcess, SaveButtonThenQuitLeavesWithoutAskingAndTheArchiveReopens
         "click PtButtonMarqueurEvt\n"
         "wait widget Save_monitoring realized 1 5000\n"
         "expect Save_monitoring window_title Save monitoring\n"
+        "screenshot " + (root_ / "question.png").string() + "\n"
         "click PtButtonSaveMonitoringYes\n"
         "wait widget PtButtonMarqueurEvt blocked 1 10000\n"
         "click PtButtonExitMonitoring\n"
@@ -303,6 +304,10 @@ TEST_F(MonitorProcess, SaveButtonThenQuitLeavesWithoutAskingAndTheArchiveReopens
   for (const auto& e : fs::directory_iterator(root_ / "home/ArchiveExam"))
     if (e.path().filename().string().rfind("monit", 0) == 0) archives.push_back(e.path().filename().string());
   ASSERT_EQ(archives.size(), 1u) << out();
+  cairo_surface_t* shot = cairo_image_surface_create_from_png((root_ / "question.png").c_str());
+  EXPECT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(shot), 1024);
+  cairo_surface_destroy(shot);
 
   fs::remove(root_ / "board.log");
   start("", {"2", archives[0]},
