@@ -211,6 +211,7 @@ namespace {
 
 TEST(BoardHandBack, ReadOnlyOrArchiveSendsNothing) {
   // No command goes out: without a board each would wait 100 ms in vain.
+  flag_board_acquired = 0;  // never taken: an earlier test's acquisition must not count
   const auto begin = std::chrono::steady_clock::now();
   for (int mode : {0, 2, 3}) {
     transfertDefaultDopp();
