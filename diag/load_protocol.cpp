@@ -57,8 +57,12 @@ int loadParamDoppler(const char* name) {
   }
   freeProto(proto_current);
   proto_current = exam;
+  index_exam_current = 0;
   if (restore) {
     takeCardsOfRestoredExam(exam);
+    // The next acquisition takes gainValue and current_decalage: without this
+    // a restored examination would acquire at gain 0 and baseline 0.
+    initParamGlobal(exam);
   } else {
     ParamDop& first = exam->vessels[0]->param;
     if (std::strcmp(name, name_proto_explorer) != 0) {
@@ -75,7 +79,6 @@ int loadParamDoppler(const char* name) {
     fftStarted = 1;
   }
   exam->head.flag_exam_saved = 0;
-  index_exam_current = 0;
   addV_HP = 0;
   modeProto = 1;
   return 0;

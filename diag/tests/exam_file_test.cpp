@@ -15,6 +15,7 @@
 #include "diag/diag_rings.h"
 #include "diag/exam_file.h"
 #include "diag/load_protocol.h"
+#include "diag/probe_records.h"
 #include "diag/tests/bytes.h"
 #include "diag/tests/diag_root.h"
 #include "diag/vessel_file.h"
@@ -394,6 +395,27 @@ TEST_F(ExamFileTest, ReviewingAnArchiveNeverTouchesTheRestoreCopy) {
   setWorkingSetDir(DIR_RESTORE_EXAM);
   ASSERT_EQ(loadParamDoppler("saveExam"), 0);
   EXPECT_STREQ(proto_current->patient->fileExam, "exam230102_090000");
+  freeProto(proto_current);
+  proto_current = nullptr;
+}
+
+TEST_F(ExamFileTest, RestoreTakesTheFirstVesselsProbeGainAndBaseline) {
+  // The next acquisition after a restart takes gainValue and current_decalage.
+  auto exam = makeExam();
+  exam->vessels[0]->param.probefrequency = 8;
+  ASSERT_EQ(saveRestoreProto(exam.get()), 0);
+  initCurrentPenRecords();
+  CurrentPen8M.gain = 21;
+  CurrentPen8M.decalage = 48;
+  CurrentPen8M.resolcode = 1;
+  CurrentPen2M.gain = 5;
+  CurrentPen2M.decalage = 16;
+  gainValue = 0;
+  current_decalage = 0;
+  proto_current = nullptr;
+  ASSERT_EQ(loadParamDoppler("saveExam"), 0);
+  EXPECT_EQ(gainValue, 21);
+  EXPECT_EQ(current_decalage, 48);
   freeProto(proto_current);
   proto_current = nullptr;
 }
