@@ -1,15 +1,21 @@
 #include "monitor/processing/monitor_processing.h"
 
+#include "devlib/board_tables.h"
 #include "monitor/emboli/monitor_emboli.h"
 #include "monitor/gates/gate_globals.h"
 
 namespace {
+
+float resolutionOfCode(int code) { return calculResolution(code); }
 
 ProcessingEnv makeEnv() {
   ProcessingEnv env;
   env.paramSpectre = &CurrentParamSpectre;
   env.deriveEnvelopeCoefs = true;
   env.emboli = &monitorEmboli;
+  // Hz a bin from the gate's resolution code; without it every velocity
+  // index would read 0 while the heart rate still shows.
+  env.calculResolution = resolutionOfCode;
   return env;
 }
 

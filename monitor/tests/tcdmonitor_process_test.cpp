@@ -83,13 +83,13 @@ class MonitorProcess : public ::testing::Test {
   // The preset "ThreeGates" (configuration 6: three gates in the small
   // layout, the fourth slot empty) in the root, for a start as the home
   // program makes it: tcdmonitor 1 ThreeGates.
-  void writePreset() {
+  void writePreset(int config = 6, const char* name = "ThreeGates") {
     fs::create_directories(root_ / "home/listConfig");
     setenv("TCD_ROOT", root_.c_str(), 1);
     transfertDefaultDopp();
-    num_config = 6;
+    num_config = config;
     loadDefaultParameters(num_config);
-    ASSERT_EQ(saveConfigurationPreset("ThreeGates"), 0);
+    ASSERT_EQ(saveConfigurationPreset(name), 0);
     unsetenv("TCD_ROOT");
   }
   const std::vector<std::string> kPreset{"1", "ThreeGates"};
@@ -226,6 +226,42 @@ TEST_F(MonitorProcess, LiveSpectrumSweepsAcrossTheFirstGatesPane) {
   EXPECT_GT(first, 0.05) << "no spectrum drawn in the first gate's pane: " << first;
   std::printf("bright share: gate 0 %.3f, gate 3 %.3f\n", first, last);
   EXPECT_LT(last, 0.02) << "a gate without signal shows a spectrum: " << last;
+}
+
+// The live index labels read the board's flow: heart rate
+// and the velocities of the Doppler equation (2 MHz probe, angle 0), within
+// the processing's tolerances (the smoothed envelope reads a little high).
+TEST_F(MonitorProcess, LiveIndexLabelsShowTheBoardsHeartRateAndVelocities) {
+  struct Case {
+    double hr, systolicHz, diastolicHz;
+  };
+  for (const Case c : {Case{72, 1600, 550}, Case{90, 2200, 900}}) {
+    SCOPED_TRACE(c.systolicHz);
+    // Four gates with the same flow: each pane's labels carry the same names.
+    writePreset(8, "FourGates");
+    char scenario[128];
+    std::snprintf(scenario, sizeof scenario, "gate all hr=%g systolic=%g diastolic=%g\n", c.hr, c.systolicHz,
+                  c.diastolicHz);
+    start(scenario, {"1", "FourGates"},
+          "wait widget monitoring realized 1\nsleep 3000\n"
+          "get PtLabelIndexValue0 text_string\nget PtLabelIndexValue1 text_string\n"
+          "get PtLabelIndexValue2 text_string\nget PtLabelIndexValue3 text_string\nquit 0\n");
+    ASSERT_EQ(waitExit(30000), 0) << out();
+    double v[4] = {-1, -1, -1, -1};
+    for (int k = 0; k < 4; ++k) {
+      const std::string key = "get PtLabelIndexValue" + std::to_string(k) + " text_string -> ok";
+      const size_t at = out().find(key);
+      ASSERT_NE(at, std::string::npos) << out();
+      v[k] = std::atof(out().c_str() + at + key.size());
+    }
+    const double cmPerHz = 77.0 / (1000.0 * 2.0);
+    const double vs = c.systolicHz * cmPerHz, vd = c.diastolicHz * cmPerHz;
+    EXPECT_NEAR(v[0], c.hr, 1.0);
+    EXPECT_NEAR(v[1], vs, 0.08 * vs);
+    EXPECT_NEAR(v[2], vd, 0.08 * vd + 1.0);
+    EXPECT_GT(v[3], v[2]);  // the mean lies between diastole and systole
+    EXPECT_LT(v[3], v[1]);
+  }
 }
 
 // Quit during set-up leaves at once with the board neutral and status 0.
