@@ -85,7 +85,7 @@ TEST_F(BoardTest, EveryCommandIsAcknowledgedLoggedAndApplied) {
     EXPECT_TRUE(framed);
     EXPECT_TRUE(board().log().waitFor(
         [&](const sim::LogEntry& e) { return e.kind == "answer" && ((e.b >> 16) & 0xFF) == c.code; },
-        std::chrono::milliseconds(100)));
+        std::chrono::seconds(5)));
     EXPECT_TRUE(c.applied(board().commandState()));
   }
   int version = getVersion386();

@@ -5,6 +5,7 @@
 // colours the input gives (the gate's transfer table and the palette).
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -37,6 +38,24 @@
 #include "platform/gui/gui_driver.h"
 
 namespace {
+
+// A screenshot file of this process: the same test runs headless and under
+// Xvfb at once, and a shared file would be read while the other writes it.
+// Once checked it takes the common name, where a person can look at it.
+class Shot {
+ public:
+  explicit Shot(const std::string& name)
+      : kept_(std::filesystem::temp_directory_path() / (name + ".png")),
+        own_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()) + ".png")) {}
+  ~Shot() {
+    std::error_code ec;
+    std::filesystem::rename(own_, kept_, ec);
+  }
+  std::string path() const { return own_.string(); }
+
+ private:
+  std::filesystem::path kept_, own_;
+};
 
 constexpr int kColumns = 750;  // 3.75 s: the sweep stops a quarter of the way at 3 columns a pixel
 
@@ -151,7 +170,8 @@ TEST_F(SpectreScreenshot, LiveSweepingSpectraOfFourGates) {
     EXPECT_STREQ(gui::display().name(), "sdl");
   }
   runLive(kColumns);
-  const std::string png = (std::filesystem::temp_directory_path() / "tcd_monitor_live.png").string();
+  const Shot shot("tcd_monitor_live");
+  const std::string png = shot.path();
   ASSERT_TRUE(td::saveScreen(png));
   Screen screen(png);
   ASSERT_TRUE(screen.ok());
@@ -204,7 +224,8 @@ TEST_F(SpectreScreenshot, FrozenPageAndEventWindow) {
   num_col_aff = 0;
   for (int g = 0; g < 4; ++g) damageSpectreWidget(g);
   PtFlush();
-  std::string png = (std::filesystem::temp_directory_path() / "tcd_monitor_frozen.png").string();
+  const Shot frozen("tcd_monitor_frozen"), event_shot("tcd_monitor_event");
+  std::string png = frozen.path();
   ASSERT_TRUE(td::saveScreen(png));
   {
     Screen screen(png);
@@ -246,7 +267,7 @@ TEST_F(SpectreScreenshot, FrozenPageAndEventWindow) {
   flag_event = 1;
   for (int g = 0; g < 4; ++g) damageSpectreWidget(g);
   PtFlush();
-  png = (std::filesystem::temp_directory_path() / "tcd_monitor_event.png").string();
+  png = event_shot.path();
   ASSERT_TRUE(td::saveScreen(png));
   flag_event = 0;
   flag_record_full_spectre = savedFull;

@@ -205,7 +205,8 @@ TEST(GuiSdl, WindowOpensUnderXvfb) {
     _exit(127);
   }
   fs::path lock = "/tmp/.X11-unix/X" + std::to_string(display);
-  for (int i = 0; i < 100 && !fs::exists(lock); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Up to 20 s: a busy machine starts the server slowly, and a skip would hide the test.
+  for (int i = 0; i < 400 && !fs::exists(lock); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   if (!fs::exists(lock)) {
     kill(xvfb, SIGTERM);
     waitpid(xvfb, nullptr, 0);
