@@ -116,7 +116,7 @@ TEST_F(NewConfigurationStart, ChosenConfigurationStartsLive) {
         "screenshot " + dialog.string() + "\n"
         "click PtButtonOkConfig\n"
         "expect monitoring blocked 0\n"
-        "sleep 1500\n"
+        "wait pulse 300 30000\n"
         "screenshot " + live.string() + "\n"
         "quit 0\n");
   ASSERT_EQ(waitExit(60000), 0) << out();

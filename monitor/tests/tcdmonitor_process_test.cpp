@@ -202,7 +202,7 @@ TEST_F(MonitorProcess, MissingArchiveEndsTheProgram) {
 TEST_F(MonitorProcess, LiveSpectrumSweepsAcrossTheFirstGatesPane) {
   const fs::path png = root_ / "live.png";
   writePreset();
-  start("", kPreset, "wait widget monitoring realized 1 30000\nsleep 2500\nscreenshot " + png.string() + "\nquit 0\n");
+  start("", kPreset, "wait widget monitoring realized 1 30000\nwait pulse 500 30000\nscreenshot " + png.string() + "\nquit 0\n");
   ASSERT_EQ(waitExit(60000), 0) << out();
   cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
   ASSERT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS);
@@ -243,10 +243,10 @@ TEST_F(MonitorProcess, LiveIndexLabelsShowTheBoardsHeartRateAndVelocities) {
     std::snprintf(scenario, sizeof scenario, "gate all hr=%g systolic=%g diastolic=%g\n", c.hr, c.systolicHz,
                   c.diastolicHz);
     start(scenario, {"1", "FourGates"},
-          "wait widget monitoring realized 1\nsleep 3000\n"
+          "wait widget monitoring realized 1\nwait pulse 600 30000\n"
           "get PtLabelIndexValue0 text_string\nget PtLabelIndexValue1 text_string\n"
           "get PtLabelIndexValue2 text_string\nget PtLabelIndexValue3 text_string\nquit 0\n");
-    ASSERT_EQ(waitExit(30000), 0) << out();
+    ASSERT_EQ(waitExit(60000), 0) << out();
     double v[4] = {-1, -1, -1, -1};
     for (int k = 0; k < 4; ++k) {
       const std::string key = "get PtLabelIndexValue" + std::to_string(k) + " text_string -> ok";
