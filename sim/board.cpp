@@ -381,6 +381,11 @@ int64_t Board::columnsProduced() const {
   return st_.columns;
 }
 
+int64_t Board::overruns() const {
+  std::lock_guard<std::mutex> lock(m_);
+  return static_cast<int64_t>(st_.overruns);
+}
+
 uint32_t Board::analogWord() const {
   std::lock_guard<std::mutex> lock(m_);
   return st_.analogWord;

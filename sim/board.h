@@ -56,6 +56,9 @@ class Board : public platform::PciDeviceModel {
   bool waitIdle(std::chrono::milliseconds timeout);
   CommandState commandState() const;
   int64_t columnsProduced() const;
+  // Statuses dropped because the host left too many waiting (the board's
+  // queue was full).
+  int64_t overruns() const;
   uint32_t analogWord() const;
   uint64_t analogWords() const;
   uint64_t soundFrames() const;

@@ -89,15 +89,19 @@ TEST_F(LiveAcquisition, StartColumnsStopAndHandBack) {
   ASSERT_EQ(fftStarted.load(), 1);
   EXPECT_EQ(framesFrom(mark).back(), 23u);  // the volume closes the start
 
-  // Columns: pulses carry the ring index, 200 a second.
+  // Columns: pulses carry the ring index; the board makes 200 a second.
+  // Every column it made reaches the thread's channel, in order, unless the
+  // board itself dropped it because the host left its queue full (a starved
+  // machine); how fast the host is belongs to the benchmarks.
   Pulse p;
   std::vector<int> columns;
+  const int64_t produced0 = devices_.board->columnsProduced();
   const Clock::time_point begin = Clock::now();
   while (Clock::now() - begin < std::chrono::seconds(2)) {
     if (platform::channelReceive(chid, p, 100) && p.value >= 0) columns.push_back(p.value);
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-  EXPECT_NEAR(columns.size() / seconds, 200.0, 20.0);
+  EXPECT_NEAR((devices_.board->columnsProduced() - produced0) / seconds, 200.0, 20.0);
   ASSERT_GT(columns.size(), 10u);
   for (size_t i = 1; i < columns.size(); ++i) ASSERT_EQ(columns[i], columns[i - 1] + 1);
   const int c = columns.back();
@@ -108,14 +112,25 @@ TEST_F(LiveAcquisition, StartColumnsStopAndHandBack) {
     EXPECT_GT(lit, 0) << "gate " << g << " received no spectrum";
   }
 
-  // Stop: the thread then wakes once a second and says so.
+  // Stop: the thread delivers what the board still holds, then wakes once a
+  // second and says so.
   stopFFT();
   EXPECT_EQ(fftStarted.load(), 0);
   bool stopped = false;
   const Clock::time_point wait = Clock::now();
-  while (!stopped && Clock::now() - wait < std::chrono::seconds(3))
-    stopped = platform::channelReceive(chid, p, 100) && p.value == -1;
+  while (!stopped && Clock::now() - wait < std::chrono::seconds(3)) {
+    if (!platform::channelReceive(chid, p, 100)) continue;
+    if (p.value >= 0) {
+      EXPECT_EQ(p.value, columns.back() + 1);
+      columns.push_back(p.value);
+    }
+    stopped = p.value == -1;
+  }
   EXPECT_TRUE(stopped);
+  // No column lost between the board and the channel: each column made since
+  // the start came as a pulse or was dropped by the board.
+  EXPECT_EQ(static_cast<int64_t>(columns.size()) + devices_.board->overruns(), devices_.board->columnsProduced())
+      << "overruns " << devices_.board->overruns();
 
   // Exit: the board handed back neutral.
   mark = logSize();
