@@ -145,7 +145,10 @@ struct LogLine {
 
 inline std::vector<LogLine> parseLog(const std::string& log) {
   std::vector<LogLine> out;
-  std::istringstream in(log);
+  // The program appends while the log is read: a last line without its
+  // newline is still being written and is left for the next read.
+  const size_t complete = log.rfind('\n');
+  std::istringstream in(complete == std::string::npos ? std::string() : log.substr(0, complete + 1));
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream ls(line);
