@@ -103,7 +103,10 @@ struct LogLine {
 // the process).
 std::vector<LogLine> parseLog(const std::string& text) {
   std::vector<LogLine> out;
-  std::istringstream in(text);
+  // The programs append while the log is read: a last line without its
+  // newline is still being written and is left for the next read.
+  const size_t complete = text.rfind('\n');
+  std::istringstream in(complete == std::string::npos ? std::string() : text.substr(0, complete + 1));
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream ls(line);
