@@ -1,6 +1,7 @@
 #include "common/archive/widget_picture.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "common/archive/image_jpeg.h"
@@ -67,6 +68,9 @@ int writeJPEG(FILE* file, const PhImage_t* image, int quality) {
 int saveImageJpegInFile(FILE* file, PtWidget_t* widget) {
   const std::string phs = platform::devicePath("/tmp/tmp.phs");
   const std::string bmp = platform::devicePath("/tmp/tmp.bmp");
+  // A freshly made device root has no scratch folder yet.
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(phs).parent_path(), ec);
   if (saveImageInPhs(phs.c_str(), widget) != 0) return -1;
   printf("phs-to-bmp /tmp/tmp.phs\n");
   int ret = platform::system("phs-to-bmp /tmp/tmp.phs > /tmp/tmp.bmp");

@@ -19,6 +19,7 @@
 #include "common/records/exam_date.h"
 #include "common/records/fiche_patient.h"
 #include "monitor/archive/config_preset.h"
+#include "monitor/archive/preview_page.h"
 #include "monitor/display/draw_state.h"
 #include "monitor/emboli/emboli_histogram.h"
 #include "monitor/emboli/event_list.h"
@@ -27,7 +28,6 @@
 #include "monitor/intake/intake_state.h"
 #include "monitor/intake/rings.h"
 #include "monitor/recording/buffer_files.h"
-#include "monitor/seams/archive_seams.h"
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/startup/start_globals.h"
@@ -245,12 +245,16 @@ int createArchiveMonitoring(FILE* file, int type, const char* name, bool* moved)
   // The archive always holds the dark-background snapshot.
   const bool whiten = type == ARCHIVE_TYPE_SNAPSHOT && white_background == 1 && flag_preview == 1;
   if (whiten) setSnapshotBackColor(0);
-  PictureWriter page = [](FILE* out) { return saveImageJpegInFile(out, previewPageWidget()); };
-  const bool withPreview = fftStarted == 0 && !restore && previewPageWidget();
-  int written = writeArchiveFile(file, a, withPreview ? &page : nullptr);
+  // The preview page goes with an archive of a stopped acquisition; the crash
+  // copy, rewritten while recording, never carries one.
+  const bool withPreview = fftStarted == 0 && !restore;
+  if (withPreview && flag_preview != 1) openPreviewPageOffscreen();
+  PtWidget_t* pageWidget = withPreview ? previewPageWidget() : nullptr;
+  PictureWriter page = [pageWidget](FILE* out) { return saveImageJpegInFile(out, pageWidget); };
+  int written = writeArchiveFile(file, a, pageWidget ? &page : nullptr);
   if (whiten) setSnapshotBackColor(1);
   // A page made off-screen for the archive leaves the monitoring window in front again.
-  if (fftStarted == 0 && !restore && flag_preview != 1) goBackToWinMonitoring();
+  if (withPreview && flag_preview != 1) goBackToWinMonitoring();
   if (written != 0) return 1;
   if (type != ARCHIVE_TYPE_MONITORING) return 0;
   const std::string dir = bufferDirOf(name);

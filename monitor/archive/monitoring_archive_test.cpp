@@ -15,7 +15,10 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/intake/intake_state.h"
 #include "monitor/recording/buffer_files.h"
-#include "monitor/seams/archive_seams.h"
+#include "monitor/archive/config_preset.h"
+#include "monitor/archive/preview_page.h"
+#include "monitor/display/presentation_return.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/seams/window_layout_seams.h"
@@ -230,6 +233,94 @@ TEST_F(MonitoringArchiveTest, SnapshotArchiveKeepsTheScreenPicture) {
   ASSERT_NE(ImgSnapshot, nullptr);
   EXPECT_EQ(ImgSnapshot->size.w, 1022);
   EXPECT_EQ(std::memcmp(ImgSnapshot->image, pixels.data(), pixels.size()), 0);
+}
+
+// The preview page: written only for an archive of a stopped acquisition that
+// is not the crash copy; a picture of the presentation window's page that
+// djpeg decodes, made off-screen (and taken away) when the window is closed,
+// taken as it stands when it is open. Every archive reads back.
+TEST_F(MonitoringArchiveTest, PreviewPageOnlyWhenStoppedAndNotTheRestoreCopy) {
+  monitor_test::initHeadlessGui();
+  ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/windows.json");
+  ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
+  ASSERT_NE(openPreviewPageOffscreen(), nullptr);
+  PtWidget_t* page = previewPageWidget();
+  ASSERT_NE(page, nullptr);
+  const PhDim_t* dim = nullptr;
+  PtGetResource(page, Pt_ARG_DIM, &dim, 0);
+  ASSERT_NE(dim, nullptr);
+  const int width = dim->w, height = dim->h;
+  goBackToWinMonitoring();
+  ASSERT_EQ(previewPageWidget(), nullptr);
+
+  enum Save { USER, RESTORE };
+  struct Case {
+    const char* what;
+    int fft;          // acquisition running
+    Save save;
+    bool open;        // preview window open
+    bool preview;     // a preview section expected
+  } cases[] = {
+      {"stopped, window closed", 0, USER, false, true},
+      {"stopped, window open", 0, USER, true, true},
+      {"recording", 1, USER, false, false},
+      {"restore copy while stopped", 0, RESTORE, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    file_mode = 1;
+    file_name[0] = 0;
+    flag_monitoring_saved = 0;
+    fftStarted = c.fft;
+    flag_preview = 0;
+    if (c.open) {
+      ASSERT_NE(openPreviewPageOffscreen(), nullptr);
+      flag_preview = 1;
+    }
+    std::string path;
+    if (c.save == USER) {
+      ASSERT_EQ(saveMonitoring(ARCHIVE_TYPE_MONITORING), 1);
+      path = dev("/home/ArchiveExam/" + std::string(file_name_monit));
+    } else {
+      ASSERT_EQ(saveCurrentMonitoringInFile(), 0);
+      path = dev("/home/ArchiveExam/saveMonitoring");
+    }
+    fftStarted = 0;
+    // The off-screen page is gone again; an open preview stays open.
+    EXPECT_EQ(previewPageWidget() != nullptr, c.open);
+    EXPECT_EQ(flag_preview, c.open ? 1 : 0);
+    if (c.open) goBackToWinMonitoring();
+
+    const std::string b = readBytes(path);
+    ASSERT_GT(b.size(), 600u);
+    auto u32 = [&](size_t at) {
+      uint32_t v;
+      std::memcpy(&v, &b[at], 4);
+      return v;
+    };
+    const bool section = b.compare(556, 4, std::string("TAG\0", 4)) == 0 && u32(560) == 0x400u;
+    EXPECT_EQ(section, c.preview);
+    if (section) {
+      EXPECT_EQ(u32(568) & 0xFFFFu, 0u);  // image 0, type 0
+      const uint32_t size = u32(572);
+      ASSERT_EQ(u32(564), size + 8);
+      ASSERT_LE(576u + size, b.size());
+      const std::string jpg = dev("/tmp/preview.jpg");
+      writeBytes(jpg, b.substr(576, size));
+      int status = -1;
+      const std::string ppm = run("djpeg -pnm '" + jpg + "' 2>&1", &status);
+      EXPECT_EQ(status, 0) << ppm.substr(0, 200);
+      EXPECT_EQ(ppm.rfind("P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n", 0), 0u)
+          << ppm.substr(0, 20);
+    }
+    fillTrends(3);
+    EXPECT_EQ(readBack(path), 0);
+    EXPECT_EQ(trend_time.load(), 600);
+    fillTrends(600);
+    // The next case starts from a live recording with its buffer files again.
+    std::filesystem::create_directories(dev("/home/ArchiveExam/rep_saveMonitoring"));
+    writeBytes(dev("/home/ArchiveExam/rep_saveMonitoring/buffCalcul0"), "half ring");
+  }
 }
 
 TEST_F(MonitoringArchiveTest, CopyFileCopiesFilesAndFolders) {

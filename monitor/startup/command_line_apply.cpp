@@ -9,7 +9,7 @@
 #include "monitor/archive/config_preset.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/recording_control.h"
-#include "monitor/seams/archive_seams.h"
+#include "monitor/archive/monitoring_archive.h"
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/startup/command_line.h"
 #include "monitor/startup/start_globals.h"

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -340,6 +341,21 @@ TEST_F(MonitorProcess, SaveButtonThenQuitLeavesWithoutAskingAndTheArchiveReopens
   for (const auto& e : fs::directory_iterator(root_ / "home/ArchiveExam"))
     if (e.path().filename().string().rfind("monit", 0) == 0) archives.push_back(e.path().filename().string());
   ASSERT_EQ(archives.size(), 1u) << out();
+  {
+    // Saved while stopped: the archive carries its preview page, a JPEG djpeg decodes.
+    std::ifstream in(root_ / "home/ArchiveExam" / archives[0], std::ios::binary);
+    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(b.size(), 576u);
+    uint32_t tag = 0, size = 0;
+    std::memcpy(&tag, &b[560], 4);
+    std::memcpy(&size, &b[572], 4);
+    ASSERT_EQ(b.compare(556, 4, std::string("TAG\0", 4)), 0);
+    ASSERT_EQ(tag, 0x400u);
+    ASSERT_LE(576u + size, b.size());
+    std::ofstream(root_ / "preview.jpg", std::ios::binary) << b.substr(576, size);
+    const std::string cmd = "djpeg -pnm '" + (root_ / "preview.jpg").string() + "' > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+  }
   cairo_surface_t* shot = cairo_image_surface_create_from_png((root_ / "question.png").c_str());
   EXPECT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(cairo_image_surface_get_width(shot), 1024);
