@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -73,6 +74,23 @@ int readRows(FILE* f, Row* const* table, int first, int count) {
     if (fread(table[first + i], sizeof(Row), 1, f) != 1) return i;
   return count;
 }
+
+// Reads `count` rows meant for ring positions first .. first + count - 1 of
+// the area starting at table[base]; rows whose position falls outside the
+// ring are stepped over.
+template <typename Row>
+void readRowsInRing(FILE* f, Row* const* table, int base, int first, int count) {
+  for (int i = 0; i < count; ++i) {
+    const int p = first + i;
+    if (p < 0 || p >= kRingLength) {
+      if (std::fseek(f, long(sizeof(Row)), SEEK_CUR) != 0) return;
+    } else if (fread(table[base + p], sizeof(Row), 1, f) != 1) {
+      return;
+    }
+  }
+}
+
+bool inRing(int p) { return p >= 0 && p < kRingLength; }
 
 // A file being written: its rows go through a large stdio buffer, and it
 // replaces the final name only when every write succeeded.
@@ -238,23 +256,23 @@ void removeHalfFiles(int n) {
 
 // ---- reading ----
 
-// Full-spectrum file n into order positions first .. first + 5999; -1 when
-// it cannot be opened.
+// Full-spectrum file n into order positions first .. first + 5999 (those
+// inside the ring); -1 when it cannot be opened.
 int readSpectreHalf(const std::string& dir, int n, int first) {
   const std::string path = bufferFilePath(dir, "buffSpectre", n);
   FILE* f = openRead(path);
   if (!f) return -1;
   const int U = units();
   for (int g = 0; g < kNbGates; ++g)
-    if (hasBlock(g)) readRows(f, bufferOrderBrut, g * kRingLength + first, kHalfRing);
+    if (hasBlock(g)) readRowsInRing(f, bufferOrderBrut, g * kRingLength, first, kHalfRing);
   uint32_t type, size;
   while (readSectionImg(f, &type, &size) == 0) {
     if (type == SECTION_MODE_M) {
       if (sectionSizeOk(f, type, size, size_t(U) * kHalfRing * kModeMRow, path))
-        for (int u = 0; u < U; ++u) readRows(f, bufferOrderModeM, u * kRingLength + first, kHalfRing);
+        for (int u = 0; u < U; ++u) readRowsInRing(f, bufferOrderModeM, u * kRingLength, first, kHalfRing);
     } else if (type == SECTION_SOUND_TRACK) {
       if (sectionSizeOk(f, type, size, size_t(U) * kHalfRing * kSoundRow, path))
-        for (int u = 0; u < U; ++u) readRows(f, bufferOrderSoundTrack, u * kRingLength + first, kHalfRing);
+        for (int u = 0; u < U; ++u) readRowsInRing(f, bufferOrderSoundTrack, u * kRingLength, first, kHalfRing);
     } else {
       skipUnknownSection(f, type, size);
     }
@@ -272,28 +290,34 @@ int readCalculHalf(const std::string& dir, int n, int first) {
   }
   const int U = units();
   for (int g = 0; g < kNbGates; ++g)
-    if (hasBlock(g)) readRows(f, RecupCalcul, g * kRingLength + first, kHalfRing);
+    if (hasBlock(g)) readRowsInRing(f, RecupCalcul, g * kRingLength, first, kHalfRing);
   uint32_t type, size;
   while (readSectionImg(f, &type, &size) == 0) {
     if (type == SECTION_MODE_M_ROWS) {
       if (sectionSizeOk(f, type, size, size_t(U) * kHalfRing * kModeMParamBytes, path))
         for (int u = 0; u < U; ++u)
-          for (int i = 0; i < kHalfRing; ++i)
-            if (fread(bufferOrderModeM[u * kRingLength + first + i]->paramModeM, kModeMParamBytes, 1, f) != 1) break;
+          for (int i = 0; i < kHalfRing; ++i) {
+            if (!inRing(first + i)) {
+              if (std::fseek(f, long(kModeMParamBytes), SEEK_CUR) != 0) break;
+            } else if (fread(bufferOrderModeM[u * kRingLength + first + i]->paramModeM, kModeMParamBytes, 1, f) != 1) {
+              break;
+            }
+          }
     } else {
       skipUnknownSection(f, type, size);
     }
   }
   std::fclose(f);
   for (int u = 0; u < kNbUnits; ++u)
-    for (int i = 0; i < kHalfRing; ++i) std::memset(bufferOrderSoundTrack[u * kRingLength + first + i], 0, kSoundRow);
+    for (int i = 0; i < kHalfRing; ++i)
+      if (inRing(first + i)) std::memset(bufferOrderSoundTrack[u * kRingLength + first + i], 0, kSoundRow);
   return 1;
 }
 
 int readAnalogHalf(const std::string& dir, int n, int first) {
   FILE* f = openRead(bufferFilePath(dir, "buffAnalogIO", n));
   if (!f) return -1;
-  readRows(f, RecupCalcul_IO, first, kHalfRing);
+  readRowsInRing(f, RecupCalcul_IO, 0, first, kHalfRing);
   std::fclose(f);
   return 1;
 }
@@ -353,6 +377,55 @@ int loadCalculPair(int n) {
     for (int i = 0; i < kRingLength; ++i) std::memset(bufferOrderModeM[u * kRingLength + i]->data, 0, 32);
   analogInputsOfPair(dir, n);
   return 1;
+}
+
+// After a crash restore the display takes order position p for recording
+// column first + p (first = nb_col_env - 12000 once the ring has wrapped,
+// else 0), as for the ordered ring of a stopped recording. The half-ring
+// files on disk are read to exactly those positions: the restore copy may
+// count the half being written or may date from an end-of-events rewrite
+// at any column, so the pair getRecupBuffer names would sit at other
+// positions. Positions with no file on disk show empty. Returns the files
+// read (0: nothing to restore).
+int loadRestoredLastMinute() {
+  const long env = nb_col_env;
+  const long first = env > kRingLength ? env - kRingLength : 0;
+  const int lastFile = int((std::max(env, 1L) - 1) / kHalfRing);
+  const std::string dir = readBufferDir();
+  clearOrderRows(0, kRingLength);
+  auto positionOf = [&](int n) { return int(long(n) * kHalfRing - first); };
+  std::vector<int> read;
+  if (file_mode == 2) flag_record_full_spectre = 1;
+  for (int n = int(first / kHalfRing); n <= lastFile; ++n)
+    if (readSpectreHalf(dir, n, positionOf(n)) > 0) read.push_back(n);
+  if (!read.empty()) {
+    const int from = std::max(positionOf(read.front()), 0);
+    for (int g = 0; g < kNbGates; ++g)
+      if (active(g))
+        reprocess(g, bufferOrderBrut + g * kRingLength, bufferOrder + g * kRingLength, from, kRingLength - from, false);
+  } else {
+    if (file_mode == 2) flag_record_full_spectre = 0;
+    for (int n = int(first / kHalfRing); n <= lastFile; ++n)
+      if (readCalculHalf(dir, n, positionOf(n)) > 0) read.push_back(n);
+    for (int n : read)
+      for (int p = std::max(positionOf(n), 0); p < std::min(positionOf(n) + kHalfRing, kRingLength); ++p) {
+        for (int g = 0; g < kNbGates; ++g) {
+          if (!active(g)) continue;
+          ColonneSpectre& row = *bufferOrder[g * kRingLength + p];
+          const CalculRecord& r = *RecupCalcul[g * kRingLength + p];
+          for (int k = 0; k < 21; ++k) row.w(kCalculRecordWords[k]) = r.w[k];
+        }
+        for (int u = 0; u < kNbUnits; ++u) std::memset(bufferOrderModeM[u * kRingLength + p]->data, 0, 32);
+      }
+  }
+  if (mode_module_Q7 == 1)
+    for (int n : read)
+      if (readAnalogHalf(dir, n, positionOf(n)) > 0)
+        for (int p = std::max(positionOf(n), 0); p < std::min(positionOf(n) + kHalfRing, kRingLength); ++p)
+          std::memcpy(tab_input[p]->input, RecupCalcul_IO[p]->input, 4 * sizeof(int16_t));
+  // The rows hold pair n exactly when the minute starts on a half-ring boundary.
+  num_current_buffer = first % kHalfRing == 0 ? int(first / kHalfRing) : -1;
+  return int(read.size());
 }
 
 }  // namespace
@@ -524,9 +597,7 @@ int loadBufferInFile(int n) {
 
 int loadBufferOrderInFile() {
   if (flag_restore == 1) {
-    const int n = getRecupBuffer(int(nb_col_env - 3000));
-    num_current_buffer = n;
-    if (loadBufferInFile(n) > 0) return 1;
+    if (loadRestoredLastMinute() > 0) return 1;
     // Nothing to restore: say so once and drop the marker, so the next
     // start does not try again.
     recordingAlert("Restore", "No recorded data could be found for the interrupted monitoring.");

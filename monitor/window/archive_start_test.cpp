@@ -25,6 +25,7 @@
 #include "monitor/display/draw_state.h"
 #include "monitor/recording/recording_control.h"
 #include "monitor/recording/recording_fixture.h"
+#include "monitor/recording/trend_arrays.h"
 #include "monitor/session/save_state.h"
 #include "monitor/startup/command_line.h"
 #include "monitor/tests/gui_fixture.h"
@@ -108,15 +109,70 @@ TEST_F(ArchiveStart, CrashedRecordingIsTakenUpFromItsRestoreCopy) {
   EXPECT_EQ(flag_monitoring_saved, 0);  // never saved under a name of its own
   EXPECT_EQ(bufferFill, 1);
   EXPECT_EQ(num_last_colonne, 0);
-  // The last complete minute on disk: half ring 1 (columns 6000 .. 11999)
-  // first, the uncounted half shown empty.
+  // The last minute: half ring 1 (columns 6000 .. 11999) first, then the
+  // half the writer finished after the rewrite, found on disk.
   EXPECT_EQ(num_current_buffer, 1);
   for (int g : {0, 2}) {
     EXPECT_EQ(heldAt(g, 0), 6000) << g;
     EXPECT_EQ(heldAt(g, 5999), 11999) << g;
-    EXPECT_EQ(heldAt(g, 6000), 0) << g;
+    EXPECT_EQ(heldAt(g, 6000), 12000) << g;
+    EXPECT_EQ(heldAt(g, 11999), 17999) << g;
   }
 }
+
+// Whatever the restore copy counted when it was rewritten, the last minute
+// sits at the positions the display reads for it, and scrolling shows every
+// column on disk at its own time (columns never written show empty).
+struct RestoreCase {
+  const char* what;
+  long columns;      // recorded before the crash
+  int countedFiles;  // half-ring files the copy counts
+  long onDiskUntil;  // columns 0 .. onDiskUntil - 1 are in files
+  int pair;          // num_current_buffer after the restore
+  std::vector<long> shown;
+};
+
+class RestorePositions : public ArchiveStart, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(RestorePositions, LastMinuteSitsWhereTheDisplayReadsIt) {
+  const RestoreCase& c = GetParam();
+  const int keepSpeed = speedDopp;
+  speedDopp = 3;  // a page is 3 x 800 columns
+  flag_monitoring = 1;
+  writeMarker();
+  feed(c.columns);
+  ASSERT_TRUE(waitWriterIdle());
+  nb_buffer_file = c.countedFiles;
+  ASSERT_EQ(saveCurrentMonitoringInFile(), 0);
+
+  ASSERT_EQ(restart("2", "saveMonitoring"), 0);
+  presentArchiveAtStart(nullptr);
+  ASSERT_EQ(flag_restore, 1);
+  EXPECT_EQ(num_current_buffer, c.pair);
+  for (long column : c.shown) {
+    SCOPED_TRACE(column);
+    val_time_current = column;
+    scrollTrend();
+    ASSERT_EQ(val_time_current, column);
+    for (int g : {0, 2}) EXPECT_EQ(heldAt(g, num_col_aff), column < c.onDiskUntil ? column : 0) << g;
+  }
+  // Back to an earlier half ring and forward to the last minute again.
+  val_time_current = 100;
+  scrollTrend();
+  EXPECT_EQ(heldAt(0, num_col_aff), 100);
+  val_time_current = c.shown.front();
+  scrollTrend();
+  EXPECT_EQ(heldAt(0, num_col_aff), c.shown.front());
+  speedDopp = keepSpeed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ArchiveStart, RestorePositions,
+    ::testing::Values(
+        RestoreCase{"CopyCountsTheHalfBeingWritten", 18000, 3, 18000, 1, {6000, 9000, 11999, 12000, 15599}},
+        RestoreCase{"EndOfEventsRewriteAtAnOddColumn", 15500, 2, 12000, -1, {3500, 5999, 6000, 11999, 12000, 13099}},
+        RestoreCase{"EndOfEventsRewriteBeforeTheFirstWrap", 8500, 1, 6000, 0, {0, 5999, 6000, 6099}}),
+    [](const ::testing::TestParamInfo<RestoreCase>& i) { return std::string(i.param.what); });
 
 TEST_F(ArchiveStart, RestoreCopyWithoutTheMarkerIsAnUnsavedMonitoringNotARestore) {
   flag_monitoring = 1;
