@@ -7,7 +7,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -262,6 +264,41 @@ TEST_F(MonitorProcess, LiveIndexLabelsShowTheBoardsHeartRateAndVelocities) {
     EXPECT_NEAR(v[2], vd, 0.08 * vd + 1.0);
     EXPECT_GT(v[3], v[2]);  // the mean lies between diastole and systole
     EXPECT_LT(v[3], v[1]);
+  }
+}
+
+// The gate panes are filled light (the active one pale orange): the labels
+// drawn on them must read dark on both fills.
+TEST_F(MonitorProcess, GatePaneLabelsReadOnBothPaneFills) {
+  writePreset();
+  const std::vector<std::string> labels = {"PtLabelSonde", "PtLabelDepth", "PtLabelDepthValue", "PtLabelGain",
+                                           "PtLabelRes4", "PtLabelSpeed1", "PtLabelAngleValue"};
+  std::string script = "wait widget monitoring realized 1\nsleep 500\nget PtPaneSpectre fill_color\n";
+  for (const std::string& l : labels) script += "get " + l + " color\n";
+  start("", kPreset, script + "quit 0\n");
+  ASSERT_EQ(waitExit(30000), 0) << out();
+  auto colourOf = [&](const std::string& what) -> long {
+    const std::string key = "get " + what + " -> ok #";
+    const size_t at = out().find(key);
+    return at == std::string::npos ? -1 : std::strtol(out().c_str() + at + key.size(), nullptr, 16);
+  };
+  // Relative luminance and contrast ratio of two sRGB colours.
+  auto luminance = [](long c) {
+    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(((c >> 16) & 255) / 255.0) + 0.7152 * lin(((c >> 8) & 255) / 255.0) +
+           0.0722 * lin((c & 255) / 255.0);
+  };
+  auto contrast = [&](long a, long b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  };
+  const long fill = colourOf("PtPaneSpectre fill_color");
+  ASSERT_TRUE(fill == 0xD9D9D9 || fill == 0xFFDEBD) << out();
+  for (const std::string& l : labels) {
+    const long c = colourOf(l + " color");
+    ASSERT_GE(c, 0) << l << "\n" << out();
+    EXPECT_GE(contrast(c, 0xD9D9D9), 4.5) << l;
+    EXPECT_GE(contrast(c, 0xFFDEBD), 4.5) << l;
   }
 }
 
