@@ -27,6 +27,9 @@ ProcessingEnv& syncMonitorProcessingEnv() {
   env.recordFullSpectre = flag_record_full_spectre == 1;
   env.resolMonitOK = flag_resol_monit_OK == 1;
   env.markerWidth = mode_widget == 1 ? 1 : 2;
+  // Which gates feed the detectors follows the gates' emboli mode and
+  // linking, which the user changes while the columns run.
+  updateEmboliRouting(env, pCurrentDopp);
   return env;
 }
 
@@ -48,4 +51,7 @@ void processColumnOfGate(int g, int col) {
     if (env.moduleQ7) ioRow = RecupCalcul_IO[r]->input;
   }
   processGateColumn(env, gateProcessing[g], s, raw, &tab_ech_FFT[g * kRingLength], kRingLength, col, row, ioRow);
+  // The detection wraps the flux/reflux position; keep the wrap, or every
+  // later column would write the history's first slot.
+  nb_points_correl_embole = env.nbPointsCorrelEmbole;
 }

@@ -102,6 +102,18 @@ TEST_F(ColumnStep, RingWrapsAndAHalfRingIsDueEvery6000RecordedColumns) {
   for (int g = 0; g < 4; ++g) EXPECT_EQ(tab_ech_brut[g * kRingLength + 5]->bins[0], g % 2 ? 50 : 40) << g;
 }
 
+// Live detection keeps the flux/reflux history as a 20-column ring: its
+// write position wraps instead of sticking at its first slot.
+TEST_F(ColumnStep, LiveDetectionWrapsTheFluxRefluxPosition) {
+  flag_embole = 1;
+  nb_points_correl_embole = 0;
+  runColumns(45);
+  flag_embole = 0;
+  clearStockEvents();
+  // Columns 1-20 write positions 0-19, columns 21-40 and 41-45 start over at 0.
+  EXPECT_EQ(nb_points_correl_embole, 5);
+}
+
 TEST_F(ColumnStep, NoHalfRingWhileNotRecording) {
   flag_monitoring = 0;
   runColumns(6001);

@@ -13,8 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "common/display/transfer_tables.h"
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
+#include "monitor/emboli/emboli_toggle.h"
 #include "monitor/emboli/event_list.h"
 #include "monitor/emboli/stock_event_queue.h"
 #include "monitor/gates/fft_control.h"
@@ -72,6 +74,7 @@ constexpr long kSpectreFile = 4 * kHalf * 320 + 12 + 2 * kHalf * 64 + 12 + 2 * k
 
 class AcceleratedRecording : public ::testing::Test {
  protected:
+  virtual const char* scenarioText() const { return kScenario; }
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("tcd-accelerated-" + std::to_string(getpid()));
     fs::remove_all(root_);
@@ -81,7 +84,7 @@ class AcceleratedRecording : public ::testing::Test {
     setenv("TCD_ROOT", root_.c_str(), 1);
     monitor_test::initHeadlessGui();
     std::vector<std::string> errors;
-    scenario_ = sim::parseScenario(kScenario, &errors);
+    scenario_ = sim::parseScenario(scenarioText(), &errors);
     ASSERT_TRUE(errors.empty());
     scenario_.answerLatencyUs = 50;
     devices_ = sim::installSimulatedDevices(scenario_);
@@ -120,6 +123,7 @@ class AcceleratedRecording : public ::testing::Test {
     clearStockEvents();
     clearEventList();
     flag_monitoring = 0;
+    flag_embole = 0;
     nb_col_env = 0;
     val_time_current = 0;
     nb_buffer_file = 0;
@@ -297,5 +301,67 @@ TEST_F(AcceleratedRecording, RecordingEndsWhenAThousandEventsAreStocked) {
   EXPECT_GT(fileSize(bufferFilePath(liveBufferDir(), "bufferOrder")), 0);
 }
 
+
+// Steady flow in every gate, emboli in gate 0 and in gate 2 (with its linked
+// gate 3 a few columns later), 500 board columns apart.
+const char* const kEmboliScenario =
+    "seed 5\n"
+    "mode step\n"
+    "gate all model=steady baseline=32\n"
+    "embolus at_ms=7500 gate=0 energy_db=15 duration_ms=75\n"
+    "embolus at_ms=10000 gate=2 energy_db=15 duration_ms=75 linked=3 lag_ms=15\n"
+    "embolus at_ms=12500 gate=0 energy_db=15 duration_ms=75\n"
+    "embolus at_ms=15000 gate=2 energy_db=15 duration_ms=75 linked=3 lag_ms=15\n"
+    "embolus at_ms=17500 gate=2 energy_db=15 duration_ms=75 linked=3 lag_ms=15\n";
+
+class AcceleratedEmboliRecording : public AcceleratedRecording {
+ protected:
+  const char* scenarioText() const override { return kEmboliScenario; }
+};
+
+// Detection switched on in the live window: the program's own column step
+// finds the scenario's emboli, each once, on its unit's side, and the
+// recording stocks them as events.
+TEST_F(AcceleratedEmboliRecording, LiveDetectionStocksTheScenariosEmboli) {
+  for (int g = 0; g < 4; ++g) {
+    ASSERT_EQ(pCurrentDopp[g]->baseline, 32u) << g;  // the scenario's spectra are drawn for it
+    // The display transfer tables, as the program's start builds them.
+    setParamAffineSpectre(g, pCurrentDopp[g]->gain, CurrentParamSpectre.threshold);
+  }
+  ASSERT_EQ(startEmboliDetection(), 0);
+  ASSERT_EQ(flag_embole, 1);
+  const int64_t first = startRecordingQuietly();
+  board().setMode(sim::RunMode::Fast);
+  const long end = 3900 - long(first);
+  ASSERT_TRUE(serveUntil([&] { return nb_col_env >= end; }, 60)) << nb_col_env;
+  board().setMode(sim::RunMode::Step);
+  stopAcquisition();
+  ASSERT_TRUE(serveUntil([] { return true; }, 1));
+
+  // Board columns of the scenario's emboli and the side (unit) each is on.
+  struct Truth {
+    long column;
+    uint8_t side;
+  } const truth[] = {{1500, 0}, {2000, 1}, {2500, 0}, {3000, 1}, {3500, 1}};
+  constexpr long kQuiet = 600;  // the detector's warm-up may judge a start-up candidate
+  constexpr long kDuration = 15;
+  ASSERT_EQ(nb_event, nb_event_stock);
+  std::vector<int> hits(std::size(truth), 0);
+  int falsePositives = 0;
+  for (int k = 0; k < nb_event; ++k) {
+    const long at = tab_event[k]->time + long(first);
+    if (at < kQuiet) continue;
+    const EmboleEvent& e = *static_cast<const EmboleEvent*>(tab_event[k]->detail);
+    bool matched = false;
+    for (size_t t = 0; t < std::size(truth); ++t) {
+      if (at < truth[t].column - 5 || at > truth[t].column + kDuration + 5) continue;
+      matched = true;
+      if (tab_event[k]->type == EVENT_EMBOLE && e.side == truth[t].side) ++hits[t];
+    }
+    if (!matched) ++falsePositives;
+  }
+  for (size_t t = 0; t < std::size(truth); ++t) EXPECT_EQ(hits[t], 1) << "embolus at board column " << truth[t].column;
+  EXPECT_EQ(falsePositives, 0);
+}
 
 }  // namespace
