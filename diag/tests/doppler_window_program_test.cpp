@@ -20,6 +20,7 @@
 #include "diag/probe_records.h"
 #include "diag/proto_file.h"
 #include "diag/tests/diag_root.h"
+#include "diag/tests/program_root.h"
 #include "diag/tests/tcddiag_process.h"
 #include "diag/tests/screen_png.h"
 #include "diag/working_set.h"
@@ -31,13 +32,10 @@ using tcddiag_process::parseLog;
 using tcddiag_process::Program;
 using diagtest::Screen;
 
-class DopplerWindowProgram : public DiagRootTest {
+class DopplerWindowProgram : public ProgramRootTest {
  protected:
   void SetUp() override {
-    DiagRootTest::SetUp();
-    std::filesystem::create_directories(dev("/home/listProto"));
-    mode_archive = 1;
-    setWorkingSetDir(DIR_RESTORE_EXAM);
+    ProgramRootTest::SetUp();
     // The protocol: the right and then the left middle cerebral artery.
     Exam e;
     std::strcpy(e.head.name, "Carotid");

@@ -17,6 +17,9 @@
 
 namespace {
 
+using diagtest::dumpIndex;
+using diagtest::readBack;
+
 TEST_F(SaveExamTest, EachKindIsNamedOnItsFirstSaveAndKeepsItsName) {
   struct Case {
     int kind;

@@ -18,6 +18,7 @@
 #include "diag/save/save_callbacks.h"
 #include "diag/save/save_names.h"
 #include "diag/tests/diag_root.h"
+#include "diag/tests/stored_exam.h"
 #include "diag/working_set.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/photon.h"
@@ -101,26 +102,6 @@ class SaveExamTest : public DiagRootTest {
   }
   static std::string archive(const std::string& name) { return "/home/ArchiveExam/" + name; }
 
-  // The examination file as read back; nullptr when missing or unreadable.
-  static std::unique_ptr<Exam> readBack(const std::string& device_path) {
-    FILE* in = std::fopen(dev(device_path).c_str(), "rb");
-    if (!in) return nullptr;
-    std::unique_ptr<Exam> exam(loadProtoExam(in));
-    std::fclose(in);
-    return exam;
-  }
-
-  // The exam index's primary file as the Berkeley DB dump tool prints it.
-  static std::string dumpIndex() {
-    const std::string cmd = "db5.3_dump -p '" + dev("/home/config/patient.db") + "' 2>&1";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-      char buf[512];
-      while (std::fgets(buf, sizeof buf, p)) out += buf;
-      pclose(p);
-    }
-    return out;
-  }
   static size_t count(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;

@@ -16,6 +16,7 @@
 #include "diag/exam_file.h"
 #include "diag/proto_file.h"
 #include "diag/tests/diag_root.h"
+#include "diag/tests/program_root.h"
 #include "diag/tests/tcddiag_process.h"
 #include "diag/working_set.h"
 
@@ -25,49 +26,8 @@ using namespace std::chrono_literals;
 using tcddiag_process::parseLog;
 using tcddiag_process::Program;
 
-class TcddiagFlowTest : public DiagRootTest {
+class TcddiagFlowTest : public ProgramRootTest {
  protected:
-  void SetUp() override {
-    DiagRootTest::SetUp();
-    std::filesystem::create_directories(dev("/home/listProto"));
-    mode_archive = 1;
-    setWorkingSetDir(DIR_RESTORE_EXAM);
-  }
-
-  // Right and left MCA, then the basilar artery (no side).
-  void writeThreeVesselProtocol() {
-    Exam e;
-    std::strcpy(e.head.name, "Three");
-    e.vessels.emplace_back(create_exam("MCA", SIDE_RIGHT));
-    e.vessels.emplace_back(create_exam("MCA", SIDE_LEFT));
-    e.vessels.emplace_back(create_exam("BA", SIDE_NONE));
-    for (auto& v : e.vessels) {
-      v->param.probefrequency = 2;
-      v->param.resolcode = 4;
-      v->param.version = 2;
-      v->param.depth = 50;
-      v->param.gate = 10;
-      v->param.pulse = 1;
-    }
-    e.head.nb_vaisseau = 3;
-    FILE* out = std::fopen(dev("/home/listProto/three.pro").c_str(), "wb");
-    ASSERT_EQ(saveProto(&e, out), 0);
-    std::fclose(out);
-    writeFile("/home/config/listProto", "Three|/home/listProto/three.pro\n");
-  }
-
-  static int columns(const Program& p) {
-    int n = 0;
-    for (const auto& l : parseLog(p.boardLog())) n += l.source == "board" && l.kind == "column";
-    return n;
-  }
-  // Waits until the board delivered `more` columns past `from`.
-  static bool waitColumns(const Program& p, int from, int more) {
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    while (columns(p) < from + more && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
-    return columns(p) >= from + more;
-  }
-
   // Acquires, freezes and stores the three vessels with Save & Next, and
   // returns to the last one at the end-of-protocol question.
   static void walkThreeVessels(Program& p) {

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -138,6 +139,7 @@ class Program {
 
 struct LogLine {
   std::string source, kind;
+  int pid = 0;
   double time = 0;
   std::vector<uint32_t> fields;
   std::string text;
@@ -153,12 +155,12 @@ inline std::vector<LogLine> parseLog(const std::string& log) {
   while (std::getline(in, line)) {
     std::istringstream ls(line);
     LogLine l;
-    int pid;
-    ls >> l.source >> pid >> l.time >> l.kind;
+    ls >> l.source >> l.pid >> l.time >> l.kind;
+    // Up to four hex fields; a shorter line keeps the ones it has.
     for (int i = 0; i < 4; ++i) {
       std::string f;
-      ls >> f;
-      l.fields.push_back(static_cast<uint32_t>(std::stoul(f, nullptr, 16)));
+      if (!(ls >> f)) break;
+      l.fields.push_back(static_cast<uint32_t>(std::strtoul(f.c_str(), nullptr, 16)));
     }
     std::getline(ls, l.text);
     out.push_back(l);

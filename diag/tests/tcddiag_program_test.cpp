@@ -26,6 +26,7 @@
 #include "diag/exam_file.h"
 #include "diag/proto_file.h"
 #include "diag/tests/diag_root.h"
+#include "diag/tests/program_root.h"
 #include "diag/tests/tcddiag_process.h"
 #include "diag/vessel_file.h"
 #include "diag/working_set.h"
@@ -37,13 +38,10 @@ using tcddiag_process::LogLine;
 using tcddiag_process::parseLog;
 using tcddiag_process::Program;
 
-class TcddiagProgramTest : public DiagRootTest {
+class TcddiagProgramTest : public ProgramRootTest {
  protected:
   void SetUp() override {
-    DiagRootTest::SetUp();
-    std::filesystem::create_directories(dev("/home/listProto"));
-    mode_archive = 1;
-    setWorkingSetDir(DIR_RESTORE_EXAM);
+    ProgramRootTest::SetUp();
     std::strcpy(pathname_exam, "/home/ArchiveExam");
   }
 

@@ -16,25 +16,26 @@
 #include "diag/exam_file.h"
 #include "diag/proto_file.h"
 #include "diag/tests/diag_root.h"
+#include "diag/tests/program_root.h"
+#include "diag/tests/stored_exam.h"
 #include "diag/tests/tcddiag_process.h"
 #include "diag/working_set.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using diagtest::dumpIndex;
+using diagtest::readBack;
 using tcddiag_process::LogLine;
 using tcddiag_process::parseLog;
 using tcddiag_process::Program;
 
 constexpr uint32_t kCmdConfigSonde = 32, kCmdSound = 49;
 
-class TcddiagSaveTest : public DiagRootTest {
+class TcddiagSaveTest : public ProgramRootTest {
  protected:
   void SetUp() override {
-    DiagRootTest::SetUp();
-    std::filesystem::create_directories(dev("/home/listProto"));
-    mode_archive = 1;
-    setWorkingSetDir(DIR_RESTORE_EXAM);
+    ProgramRootTest::SetUp();
     std::strcpy(pathname_exam, "/home/ArchiveExam");
     FichePatient patient{};
     std::strcpy(patient.Name, "DURAND");
@@ -45,42 +46,10 @@ class TcddiagSaveTest : public DiagRootTest {
     std::strcpy(user.Name, "Martin");
     std::strcpy(user.FirstName, "Claire");
     writeUserInFileInit(&user);
-    writeProtocol();
+    writeThreeVesselProtocol();
   }
 
-  // Right and left MCA, then the basilar artery (no side).
-  void writeProtocol() {
-    Exam e;
-    std::strcpy(e.head.name, "Three");
-    e.vessels.emplace_back(create_exam("MCA", SIDE_RIGHT));
-    e.vessels.emplace_back(create_exam("MCA", SIDE_LEFT));
-    e.vessels.emplace_back(create_exam("BA", SIDE_NONE));
-    for (auto& v : e.vessels) {
-      v->param.probefrequency = 2;
-      v->param.resolcode = 4;
-      v->param.version = 2;
-      v->param.depth = 50;
-      v->param.gate = 10;
-      v->param.pulse = 1;
-    }
-    e.head.nb_vaisseau = 3;
-    FILE* out = std::fopen(dev("/home/listProto/three.pro").c_str(), "wb");
-    ASSERT_EQ(saveProto(&e, out), 0);
-    std::fclose(out);
-    writeFile("/home/config/listProto", "Three|/home/listProto/three.pro\n");
-  }
-
-  static int columns(const Program& p) {
-    int n = 0;
-    for (const auto& l : parseLog(p.boardLog())) n += l.source == "board" && l.kind == "column";
-    return n;
-  }
-  static bool waitColumns(const Program& p, int more) {
-    const int from = columns(p);
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    while (columns(p) < from + more && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
-    return columns(p) >= from + more;
-  }
+  static bool waitColumns(const Program& p, int more) { return ProgramRootTest::waitColumns(p, columns(p), more); }
 
   // The board after the program's end: loudspeaker and probe off, then the
   // bridge's interrupts off, and no column after that.
@@ -101,24 +70,6 @@ class TcddiagSaveTest : public DiagRootTest {
       EXPECT_NE(log[i].kind, "column") << "columns after the end";
   }
 
-  static std::unique_ptr<Exam> readExam(const std::string& device_path) {
-    FILE* in = std::fopen(dev(device_path).c_str(), "rb");
-    if (!in) return nullptr;
-    std::unique_ptr<Exam> exam(loadProtoExam(in));
-    std::fclose(in);
-    return exam;
-  }
-
-  static std::string dumpIndex(const std::string& root) {
-    const std::string cmd = "db5.3_dump -p '" + root + "/home/config/patient.db' 2>&1";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-      char buf[512];
-      while (std::fgets(buf, sizeof buf, p)) out += buf;
-      pclose(p);
-    }
-    return out;
-  }
 
   // The full examination's name printed by the save.
   static std::string savedName(const std::string& output) {
@@ -166,7 +117,7 @@ TEST_F(TcddiagSaveTest, ThreeVesselsSavedInFullFoundInTheIndexAndOpenedAgain) {
   }
 
   // The file, its vessel files and its index entry.
-  auto saved = readExam("/home/ArchiveExam/" + name);
+  auto saved = readBack("/home/ArchiveExam/" + name);
   ASSERT_NE(saved, nullptr);
   EXPECT_STREQ(saved->head.name, "Three");
   EXPECT_EQ(saved->patient->typeExam, 6u);
@@ -179,7 +130,7 @@ TEST_F(TcddiagSaveTest, ThreeVesselsSavedInFullFoundInTheIndexAndOpenedAgain) {
               readFile(std::string(DIR_RESTORE_EXAM) + "/" + vesselFileName(k)))
         << k;
   }
-  const std::string index = dumpIndex(root_);
+  const std::string index = dumpIndex();
   EXPECT_NE(index.find(name), std::string::npos) << index;
   EXPECT_NE(index.find("DURAND"), std::string::npos) << index;
 
@@ -197,7 +148,7 @@ TEST_F(TcddiagSaveTest, ThreeVesselsSavedInFullFoundInTheIndexAndOpenedAgain) {
     p.driver("call on_quitDopp");
     EXPECT_EQ(p.waitExit(), 0) << p.output();
   }
-  auto restored = readExam(FILE_RESTORE_EXAM);
+  auto restored = readBack(FILE_RESTORE_EXAM);
   ASSERT_NE(restored, nullptr);
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);

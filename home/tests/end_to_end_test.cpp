@@ -27,6 +27,7 @@
 
 #include "common/examdb/patient_db.h"
 #include "common/records/fiche_patient.h"
+#include "diag/tests/tcddiag_process.h"
 
 extern char** environ;
 
@@ -92,36 +93,10 @@ class Driver {
   int fd_ = -1;
 };
 
-struct LogLine {
-  std::string source;
-  int pid = 0;
-  std::string kind;
-  std::vector<uint32_t> fields;
-};
-
 // The simulated devices' log, shared by the three programs (each line names
 // the process).
-std::vector<LogLine> parseLog(const std::string& text) {
-  std::vector<LogLine> out;
-  // The programs append while the log is read: a last line without its
-  // newline is still being written and is left for the next read.
-  const size_t complete = text.rfind('\n');
-  std::istringstream in(complete == std::string::npos ? std::string() : text.substr(0, complete + 1));
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream ls(line);
-    LogLine l;
-    double time;
-    ls >> l.source >> l.pid >> time >> l.kind;
-    for (int i = 0; i < 4; ++i) {
-      std::string f;
-      if (!(ls >> f)) break;
-      l.fields.push_back(static_cast<uint32_t>(std::strtoul(f.c_str(), nullptr, 16)));
-    }
-    out.push_back(l);
-  }
-  return out;
-}
+using tcddiag_process::LogLine;
+using tcddiag_process::parseLog;
 
 class EndToEnd : public ::testing::Test {
  protected:

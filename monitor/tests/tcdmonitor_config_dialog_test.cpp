@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "monitor/tests/program_child.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -28,12 +30,7 @@ const std::vector<int> kNeutral = {18, 32, 49, 49, 32, 49, 49, 24, 22, 22};
 constexpr int kStartDoppler = 17;
 constexpr int kLogicReset = 20;
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using monitor_test::readFile;
 
 class NewConfigurationStart : public ::testing::Test {
  protected:
@@ -70,31 +67,8 @@ class NewConfigurationStart : public ::testing::Test {
     }
   }
   // The exit status, or -1 while it still runs after timeout_ms.
-  int waitExit(int timeout_ms) {
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (Clock::now() < end) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
-  }
-  std::vector<int> frames() {
-    std::vector<int> codes;
-    std::istringstream in(readFile(root_ / "board.log"));
-    std::string line;
-    while (std::getline(in, line)) {
-      std::istringstream f(line);
-      std::string source, pid, time, kind;
-      unsigned target = 0, code = 0;
-      f >> source >> pid >> time >> kind >> std::hex >> target >> code;
-      if (kind == "frame") codes.push_back(int(code));
-    }
-    return codes;
-  }
+  int waitExit(int timeout_ms) { return monitor_test::waitChildExit(pid_, timeout_ms); }
+  std::vector<int> frames() { return monitor_test::boardFrames(root_ / "board.log"); }
   size_t columns() {
     const std::string l = readFile(root_ / "board.log");
     size_t n = 0;

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "monitor/tests/program_child.h"
+
 #include "common/records/gate_records.h"
 #include "monitor/archive/config_preset.h"
 #include "common/records/fiche_patient.h"
@@ -30,12 +32,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using monitor_test::readFile;
 
 size_t countOf(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -98,32 +95,9 @@ class MonitorProcess : public ::testing::Test {
   const std::vector<std::string> kPreset{"1", "ThreeGates"};
 
   // The exit status, or -1 while it still runs after timeout_ms.
-  int waitExit(int timeout_ms) {
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (Clock::now() < end) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
-  }
+  int waitExit(int timeout_ms) { return monitor_test::waitChildExit(pid_, timeout_ms); }
   // Command codes of the board frames, in order.
-  std::vector<int> frames() {
-    std::vector<int> codes;
-    std::istringstream in(readFile(root_ / "board.log"));
-    std::string line;
-    while (std::getline(in, line)) {
-      std::istringstream f(line);
-      std::string source, pid, time, kind;
-      unsigned target = 0, code = 0;
-      f >> source >> pid >> time >> kind >> std::hex >> target >> code;
-      if (kind == "frame") codes.push_back(int(code));
-    }
-    return codes;
-  }
+  std::vector<int> frames() { return monitor_test::boardFrames(root_ / "board.log"); }
   static int count(const std::vector<int>& v, int code) { return int(std::count(v.begin(), v.end(), code)); }
   std::string log() { return readFile(root_ / "board.log"); }
   std::string out() { return readFile(root_ / "out.txt"); }

@@ -1,0 +1,55 @@
+// Test helper: the tcdmonitor program run as a child process, its end
+// awaited and the simulated board's log read back.
+#pragma once
+#include <sys/types.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace monitor_test {
+
+inline std::string readFile(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// The child's exit status, or -1 while it still runs after timeout_ms; pid
+// becomes -1 once it is reaped.
+inline int waitChildExit(pid_t& pid, int timeout_ms) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (Clock::now() < end) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      pid = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
+}
+
+// Command codes of the board frames in the log, in order.
+inline std::vector<int> boardFrames(const std::filesystem::path& log) {
+  std::vector<int> codes;
+  std::istringstream in(readFile(log));
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream f(line);
+    std::string source, pid, time, kind;
+    unsigned target = 0, code = 0;
+    f >> source >> pid >> time >> kind >> std::hex >> target >> code;
+    if (kind == "frame") codes.push_back(int(code));
+  }
+  return codes;
+}
+
+}  // namespace monitor_test
