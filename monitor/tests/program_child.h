@@ -1,14 +1,18 @@
 // Test helper: the tcdmonitor program run as a child process, its end
 // awaited and the simulated board's log read back.
 #pragma once
+#include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -50,6 +54,27 @@ inline std::vector<int> boardFrames(const std::filesystem::path& log) {
     if (kind == "frame") codes.push_back(int(code));
   }
   return codes;
+}
+
+// A fresh device root named after the running test, with its archive folder.
+inline std::filesystem::path freshRoot(const std::string& prefix) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / (prefix + std::to_string(getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "home/ArchiveExam");
+  return root;
+}
+
+// Kills a child still running and removes its device root.
+inline void endChild(pid_t& pid, const std::filesystem::path& root) {
+  if (pid > 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(root, ec);
 }
 
 }  // namespace monitor_test

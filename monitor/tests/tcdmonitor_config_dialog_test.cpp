@@ -34,20 +34,8 @@ using monitor_test::readFile;
 
 class NewConfigurationStart : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("tcd-monitor-newconf-" + std::to_string(getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "home/ArchiveExam");
-  }
-  void TearDown() override {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
+  void SetUp() override { root_ = monitor_test::freshRoot("tcd-monitor-newconf-"); }
+  void TearDown() override { monitor_test::endChild(pid_, root_); }
   void start(const std::string& driver) {
     std::ofstream(root_ / "driver.txt") << driver;
     pid_ = fork();

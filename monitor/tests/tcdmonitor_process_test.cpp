@@ -42,20 +42,8 @@ size_t countOf(const std::string& text, const std::string& what) {
 
 class MonitorProcess : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("tcd-monitor-proc-" + std::to_string(getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "home/ArchiveExam");
-  }
-  void TearDown() override {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
+  void SetUp() override { root_ = monitor_test::freshRoot("tcd-monitor-proc-"); }
+  void TearDown() override { monitor_test::endChild(pid_, root_); }
 
   void start(const std::string& scenario, const std::vector<std::string>& args = {},
              const std::string& driver = "") {
