@@ -27,6 +27,26 @@ namespace tcddiag_process {
 
 using namespace std::chrono_literals;
 
+// Connects to a program's driver socket, waiting up to `wait` for it to
+// listen; replies then time out after reply_seconds. -1 when it never listened.
+inline int connectDriverSocket(const std::string& path, std::chrono::milliseconds wait, int reply_seconds) {
+  const auto end = std::chrono::steady_clock::now() + wait;
+  while (std::chrono::steady_clock::now() < end) {
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+      timeval tv{reply_seconds, 0};
+      setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+      return fd;
+    }
+    close(fd);
+    std::this_thread::sleep_for(20ms);
+  }
+  return -1;
+}
+
 class Program {
  public:
   Program(const std::string& root, const std::vector<std::string>& args) : root_(root) {
@@ -112,23 +132,9 @@ class Program {
     return ss.str();
   }
   bool connectDriver() {
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < end) {
-      int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-      sockaddr_un addr{};
-      addr.sun_family = AF_UNIX;
-      std::strncpy(addr.sun_path, socketPath().c_str(), sizeof addr.sun_path - 1);
-      if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-        // No reply may take longer than the waits the test asks for.
-        timeval tv{60, 0};
-        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-        fd_ = fd;
-        return true;
-      }
-      close(fd);
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
+    // No reply may take longer than the waits the test asks for.
+    fd_ = connectDriverSocket(socketPath(), 30s, 60);
+    return fd_ >= 0;
   }
 
   std::string root_;

@@ -70,23 +70,9 @@ class Driver {
 
  private:
   bool connect() {
-    const auto end = std::chrono::steady_clock::now() + 20s;
-    while (std::chrono::steady_clock::now() < end) {
-      int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-      sockaddr_un addr{};
-      addr.sun_family = AF_UNIX;
-      std::strncpy(addr.sun_path, path_.c_str(), sizeof addr.sun_path - 1);
-      if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-        // No reply takes longer than the longest wait a command asks for.
-        timeval tv{90, 0};
-        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-        fd_ = fd;
-        return true;
-      }
-      close(fd);
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
+    // No reply takes longer than the longest wait a command asks for.
+    fd_ = tcddiag_process::connectDriverSocket(path_, 20s, 90);
+    return fd_ >= 0;
   }
 
   fs::path path_;
