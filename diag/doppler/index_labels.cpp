@@ -13,6 +13,29 @@
 #include "platform/gui/pt_resources.h"
 #include "platform/gui/pt_widget.h"
 
+namespace {
+
+// The index's short name and unit as the title of the label's pane. A broken
+// pane must not end an examination: report and go on.
+int setIndexPaneCaption(PtWidget_t* label, int name, int unit, const char* format) {
+  PtWidget_t* pane = PtWidgetParent(label);
+  if (!pane) {
+    std::puts("PtWidgetParent == NULL !!!");
+    return -1;
+  }
+  const char* shortName = pStr_IndiceShort ? pStr_IndiceShort[name] : nullptr;
+  if (!shortName || !*shortName) {
+    std::puts("error recup label name!!");
+    return -1;
+  }
+  char caption[96];
+  std::snprintf(caption, sizeof caption, format, shortName, list_unit[unit]);
+  PtSetResource(pane, Pt_ARG_TITLE, caption, 0);
+  return 0;
+}
+
+}  // namespace
+
 int displayIndice(PtWidget_t* label, StructIndice* e, ParamDop* p, int direction, int cursor_mode) {
   if (!label || !e || !p) return -1;
   const int unit = (e->unitNo >= 0 && e->unitNo < kNbIndexUnits) ? e->unitNo : 2;
@@ -31,21 +54,7 @@ int displayIndice(PtWidget_t* label, StructIndice* e, ParamDop* p, int direction
     std::snprintf(text, sizeof text, "-----");
   PtSetResource(label, Pt_ARG_TEXT_STRING, text, 0);
   PtSetResource(label, Pt_ARG_COLOR, cursor_mode ? getColorRed() : 0x000000u, 0);
-  // A broken pane must not end an examination: report and go on.
-  PtWidget_t* parent = PtWidgetParent(label);
-  if (!parent) {
-    std::puts("PtWidgetParent == NULL !!!");
-    return -1;
-  }
-  const char* shortName = pStr_IndiceShort ? pStr_IndiceShort[name] : nullptr;
-  if (!shortName || !*shortName) {
-    std::puts("error recup label name!!");
-    return -1;
-  }
-  char caption[96];
-  std::snprintf(caption, sizeof caption, "%s (%s)", shortName, list_unit[unit]);
-  PtSetResource(parent, Pt_ARG_TITLE, caption, 0);
-  return 0;
+  return setIndexPaneCaption(label, name, unit, "%s (%s)");
 }
 
 int displayIndiceImage(PtWidget_t* label, const IndexSlot* slot, const ParamDop* p, int direction, int cursor_mode) {
@@ -73,20 +82,7 @@ int displayIndiceImage(PtWidget_t* label, const IndexSlot* slot, const ParamDop*
     std::snprintf(text, sizeof text, "---");
   PtSetResource(label, Pt_ARG_TEXT_STRING, text, 0);
   PtSetResource(label, Pt_ARG_COLOR, cursor_mode == 1 ? getColorRed() : 0x000000u, 0);
-  PtWidget_t* pane = PtWidgetParent(label);
-  if (!pane) {
-    std::puts("PtWidgetParent == NULL !!!");
-    return -1;
-  }
-  const char* shortName = pStr_IndiceShort ? pStr_IndiceShort[name] : nullptr;
-  if (!shortName || !*shortName) {
-    std::puts("error recup label name!!");
-    return -1;
-  }
-  char caption[96];
-  std::snprintf(caption, sizeof caption, "%s(%s)", shortName, list_unit[unit]);
-  PtSetResource(pane, Pt_ARG_TITLE, caption, 0);
-  return 0;
+  return setIndexPaneCaption(label, name, unit, "%s(%s)");
 }
 
 int boundCursorColumn(int c) {
