@@ -16,6 +16,7 @@
 #include "common/display/stored_trace.h"
 #include "diag/diag_globals.h"
 #include "diag/proto_model.h"
+#include "platform/gui/testing/screen_png.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
@@ -25,19 +26,7 @@ namespace {
 
 constexpr int kPaneWidthPx = 800;
 
-class Screen {
- public:
-  explicit Screen(const std::string& png) : s_(cairo_image_surface_create_from_png(png.c_str())) {}
-  ~Screen() { cairo_surface_destroy(s_); }
-  bool ok() const { return cairo_surface_status(s_) == CAIRO_STATUS_SUCCESS; }
-  uint32_t at(int x, int y) const {
-    const unsigned char* row = cairo_image_surface_get_data(s_) + y * cairo_image_surface_get_stride(s_);
-    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
-  }
-
- private:
-  cairo_surface_t* s_;
-};
+using guitest::Screen;
 
 class VisavisScreenshot : public ::testing::Test {
  protected:

@@ -22,7 +22,7 @@
 #include "diag/tests/diag_root.h"
 #include "diag/tests/program_root.h"
 #include "diag/tests/tcddiag_process.h"
-#include "diag/tests/screen_png.h"
+#include "platform/gui/testing/screen_png.h"
 #include "diag/working_set.h"
 
 namespace {
@@ -30,7 +30,7 @@ namespace {
 using namespace std::chrono_literals;
 using tcddiag_process::parseLog;
 using tcddiag_process::Program;
-using diagtest::Screen;
+using guitest::Screen;
 
 class DopplerWindowProgram : public ProgramRootTest {
  protected:

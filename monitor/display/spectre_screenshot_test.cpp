@@ -34,6 +34,7 @@
 #include "monitor/seams/display_path_seams.h"
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/tests/gui_fixture.h"
+#include "platform/gui/testing/screen_png.h"
 #include "platform/gui/display.h"
 #include "platform/gui/gui_driver.h"
 
@@ -59,19 +60,7 @@ class Shot {
 
 constexpr int kColumns = 750;  // 3.75 s: the sweep stops a quarter of the way at 3 columns a pixel
 
-class Screen {
- public:
-  explicit Screen(const std::string& png) : s_(cairo_image_surface_create_from_png(png.c_str())) {}
-  ~Screen() { cairo_surface_destroy(s_); }
-  bool ok() const { return cairo_surface_status(s_) == CAIRO_STATUS_SUCCESS; }
-  uint32_t at(int x, int y) const {
-    const unsigned char* row = cairo_image_surface_get_data(s_) + y * cairo_image_surface_get_stride(s_);
-    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
-  }
-
- private:
-  cairo_surface_t* s_;
-};
+using guitest::Screen;
 
 // The colours of palette entries t[lo] .. t[hi] of a transfer table, widened by `slack` entries.
 std::set<uint32_t> coloursOf(const uint8_t* t, int lo, int hi, int slack) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace diagtest {
+namespace guitest {
 
 class Screen {
  public:
@@ -25,4 +25,4 @@ class Screen {
   cairo_surface_t* s_;
 };
 
-}  // namespace diagtest
+}  // namespace guitest
