@@ -44,7 +44,10 @@ inline int waitChildExit(pid_t& pid, int timeout_ms) {
 // Command codes of the board frames in the log, in order.
 inline std::vector<int> boardFrames(const std::filesystem::path& log) {
   std::vector<int> codes;
-  std::istringstream in(readFile(log));
+  // The program may be writing its last line: read complete lines only.
+  std::string text = readFile(log);
+  text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream f(line);
