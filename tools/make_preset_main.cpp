@@ -1,10 +1,12 @@
 // Writes a monitoring configuration preset ("/home/listConfig/NAME") through
 // tcdmonitor's own preset writer, for demo and test device roots:
-//   make_preset NAME CONFIG [VESSEL...]
+//   make_preset [--emboli] NAME CONFIG [VESSEL...]
 // CONFIG is the configuration number (1 to 10: which probes and gates, and
 // the window layout); each VESSEL "name,side" (side R, L or N) names the
 // next gate in use, in gate order. The gates keep the configuration's
 // built-in settings, as a new configuration in tcdmonitor starts with them.
+// The four trend slots follow the four indices of the first gate in use;
+// --emboli turns emboli detection on.
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,23 +14,66 @@
 #include <cstring>
 #include <string>
 
+#include "common/processing/index_names.h"
 #include "common/processing/param_spectre.h"
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/gates/gate_globals.h"
+#include "monitor/processing/monitor_processing.h"
+#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/trends/trend_slots.h"
 #include "platform/devroot.h"
 
 namespace {
 
 int usage(const char* why) {
-  std::fprintf(stderr, "make_preset: %s\nusage: make_preset NAME CONFIG [name,side...]\n", why);
+  std::fprintf(stderr, "make_preset: %s\nusage: make_preset [--emboli] NAME CONFIG [name,side...]\n", why);
   return 2;
+}
+
+void copyText(char* dst, size_t size, const char* src) {
+  std::memset(dst, 0, size);
+  std::strncpy(dst, src ? src : "", size - 1);
+}
+
+// Trend slot k shows entry k of gate g's forward indices, with the entry's
+// name, unit, value format and its limits.
+void fillTrendSlots(int g) {
+  setIndices(g, num_filter);
+  GetListIndex("en");
+  for (int k = 0; k < kNbTrendSlots; ++k) {
+    const StructIndice& e = getTabIndice(gateProcessing[g].indices, k);
+    TrendIndex& slot = TrendIndexList[k];
+    slot = TrendIndex{};
+    slot.id = e.id;
+    slot.entry = k;
+    slot.num_spectre = g;
+    copyText(slot.name, sizeof slot.name, pStr_IndiceShort[e.nameNo]);
+    copyText(slot.unit, sizeof slot.unit, list_unit[e.unitNo]);
+    copyText(slot.format, sizeof slot.format, list_prec[e.unitNo]);
+    slot.rangeMin = e.scaleMin;
+    slot.rangeMax = e.scaleMax;
+    slot.scaleMin = e.trendMin;
+    slot.scaleMax = e.trendMax;
+    slot.alarmMin = e.clampMin;
+    slot.alarmMax = e.clampMax;
+    slot.direction = 1;
+    slot.inUse = 1;
+    TrendIndexPos[k] = 1;
+  }
+  trend_index = kNbTrendSlots;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  bool emboli = false;
+  if (argc > 1 && std::strcmp(argv[1], "--emboli") == 0) {
+    emboli = true;
+    ++argv;
+    --argc;
+  }
   if (argc < 3) return usage("a name and a configuration number are needed");
   char* end = nullptr;
   const long config = std::strtol(argv[2], &end, 10);
@@ -58,6 +103,12 @@ int main(int argc, char* argv[]) {
     gate->side = side == "R" ? 1 : side == "L" ? 2 : 3;
   }
   if (next < argc) return usage("more vessels than gates in use");
+  for (int g = 0; g < 4; ++g)
+    if (pCurrentDopp[g]->probeType != 0) {
+      fillTrendSlots(g);
+      break;
+    }
+  flag_embole = emboli ? 1 : 0;
   if (saveConfigurationPreset(argv[1]) != 0) {
     std::fprintf(stderr, "make_preset: cannot write the preset \"%s\"\n", argv[1]);
     return 1;

@@ -1,11 +1,14 @@
 // Writes a diagnostic protocol file from a short description, for demo and
 // test device roots:
-//   make_protocol FILE NAME VESSEL...
+//   make_protocol [--indices I1,...,I6] FILE NAME VESSEL...
 // FILE is a device path ("/home/proto/tcd_basic.pro"), NAME the protocol's
 // name (at most 31 characters), each VESSEL "name,side,MHz,depth_mm": side R,
 // L or N (none), probe 1.6 (or 1), 2, 4, 8 or 16 MHz, depth in millimetres.
-// Every vessel takes the probe's built-in settings at that depth. A bad
-// description writes nothing and ends with status 2.
+// Every vessel takes the probe's built-in settings at that depth and the six
+// indices of --indices: short English names of the index catalogue ("Vs",
+// "PI", "H.R" or "HR", ...) or catalogue rows, six different ones; without
+// it the usual set Vs, Vd, Vm, PI, RI, HR. A bad description writes nothing
+// and ends with status 2.
 #include <unistd.h>
 
 #include <cmath>
@@ -18,6 +21,8 @@
 #include <vector>
 
 #include "common/archive/atomic_file.h"
+#include "common/processing/index_catalogue.h"
+#include "common/processing/index_names.h"
 #include "common/processing/param_spectre.h"
 #include "common/records/device_options.h"
 #include "common/records/probe_physics.h"
@@ -29,8 +34,50 @@
 namespace {
 
 int usage(const char* why) {
-  std::fprintf(stderr, "make_protocol: %s\nusage: make_protocol FILE NAME name,side,MHz,depth_mm...\n", why);
+  std::fprintf(stderr,
+               "make_protocol: %s\nusage: make_protocol [--indices I1,...,I6] FILE NAME name,side,MHz,depth_mm...\n",
+               why);
   return 2;
+}
+
+// The indices a clinician reads first, in reading order.
+const char* const kUsualIndices = "Vs,Vd,Vm,PI,RI,HR";
+
+// The catalogue row of a short English name or of a row number; -1 when none.
+int indexRow(const std::string& text) {
+  char* end = nullptr;
+  const long n = std::strtol(text.c_str(), &end, 10);
+  if (!text.empty() && *end == '\0') return n >= 0 && n < kNbIndices ? int(n) : -1;
+  const std::string wanted = text == "HR" ? "H.R" : text;
+  const IndexNameLists en = indexNameLists("en");
+  for (int r = 0; r < kNbIndices; ++r)
+    if (wanted == en.shortNames[TabIndiceSRC[r].nameNo]) return r;
+  return -1;
+}
+
+// "I1,...,I6" -> six different catalogue rows; false (and why) otherwise.
+bool parseIndices(const std::string& text, uint32_t (&rows)[6], std::string& why) {
+  std::vector<std::string> f;
+  std::stringstream in(text);
+  for (std::string part; std::getline(in, part, ',');) f.push_back(part);
+  if (f.size() != 6) {
+    why = "indices \"" + text + "\": six indices are needed";
+    return false;
+  }
+  for (size_t k = 0; k < 6; ++k) {
+    const int row = indexRow(f[k]);
+    if (row < 0) {
+      why = "indices: \"" + f[k] + "\" is not in the index catalogue";
+      return false;
+    }
+    for (size_t j = 0; j < k; ++j)
+      if (rows[j] == uint32_t(row)) {
+        why = "indices: \"" + f[k] + "\" is given twice";
+        return false;
+      }
+    rows[k] = uint32_t(row);
+  }
+  return true;
 }
 
 bool parseSide(const std::string& s, int& side) {
@@ -83,6 +130,16 @@ std::unique_ptr<Vessel> parseVessel(const std::string& text, std::string& why) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  std::string indices = kUsualIndices;
+  if (argc > 1 && std::strcmp(argv[1], "--indices") == 0) {
+    if (argc < 3) return usage("--indices needs a list");
+    indices = argv[2];
+    argv += 2;
+    argc -= 2;
+  }
+  uint32_t rows[6] = {};
+  std::string why;
+  if (!parseIndices(indices, rows, why)) return usage(why.c_str());
   if (argc < 4) return usage("a file, a name and at least one vessel are needed");
   const std::string name = argv[2];
   if (name.empty() || name.size() >= sizeof(ProtoHeader::name)) return usage("the name has 1 to 31 characters");
@@ -93,9 +150,9 @@ int main(int argc, char* argv[]) {
   Exam exam;
   std::strncpy(exam.head.name, name.c_str(), sizeof exam.head.name - 1);
   for (int i = 3; i < argc; ++i) {
-    std::string why;
     auto v = parseVessel(argv[i], why);
     if (!v) return usage(why.c_str());
+    for (int k = 0; k < 6; ++k) v->param.indice[k].id = rows[k];
     exam.vessels.push_back(std::move(v));
   }
 

@@ -3,16 +3,20 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "common/records/probe_physics.h"
 #include "diag/acquisition/vessel_acquisition.h"
 #include "diag/diag_globals.h"
 #include "diag/probe_records.h"
 #include "platform/config/pxconfig.h"
+#include "platform/devroot.h"
 
 namespace {
 
 constexpr const char* GLOBAL = "Global";
+constexpr const char* CONFIG_DIR = "/home/config";
 
 int readInt(const char* section, const char* key, int dflt) {
   int v = dflt;
@@ -194,9 +198,15 @@ int readParamProbeInFile() {
 }
 
 void writeParamProbeInFile(const ParamDop* record) {
-  if (PxConfigOpen(FILE_PARAM_SONDE, PXCONFIG_WRITE) != 1 &&
-      PxConfigOpen(FILE_PARAM_SONDE_FALLBACK, PXCONFIG_CREATE) != 1)
+  // A device set up without the file (or its folder) gets both here: the
+  // reader opens only this one path, so settings written anywhere else would
+  // be lost at the next start.
+  std::error_code ec;
+  std::filesystem::create_directories(platform::devicePath(CONFIG_DIR), ec);
+  if (PxConfigOpen(FILE_PARAM_SONDE, PXCONFIG_CREATE) != 1) {
+    std::fprintf(stderr, "error write file '%s': probe settings not kept\n", FILE_PARAM_SONDE);
     return;
+  }
   writeInt(GLOBAL, "current_probefrequency", record->probefrequency);
   writeSection(*record);
   writeGlobal();

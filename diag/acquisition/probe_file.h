@@ -5,7 +5,6 @@
 #include "diag/proto_records.h"
 
 constexpr const char* FILE_PARAM_SONDE = "/home/config/paramSonde.cfg";
-constexpr const char* FILE_PARAM_SONDE_FALLBACK = "/home/paramSonde.cfg";
 
 // Section of a probe frequency: "Sonde 1M", "Sonde 4M", "Sonde 8M",
 // "Sonde 16M", every other value "Sonde 2M".
@@ -15,8 +14,9 @@ const char* sectionOfProbe(int probefrequency);
 // probe records (the TO record is not read). -1 when the file does not open,
 // else 1.
 int readParamProbeInFile();
-// The record's section and the global keys; falls back to
-// "/home/paramSonde.cfg", then gives up silently.
+// The record's section and the global keys, into the one file the reader
+// opens; the file and its folder are created when missing. A file that
+// cannot be written is reported on stderr and left as it was.
 void writeParamProbeInFile(const ParamDop* record);
 // Keeps the record as its probe's current settings and writes the file.
 void saveParamCurrentProbe(const ParamDop* record);

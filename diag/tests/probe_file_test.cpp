@@ -107,10 +107,58 @@ TEST_F(ProbeFileTest, MissingFile) {
   EXPECT_EQ(exam.vessels[0]->param.probefrequency, 2);
   EXPECT_EQ(exam.vessels[0]->param.depth, DefaultPen2M.depth);
   EXPECT_EQ(gainValue, DefaultPen2M.gain);
-  // A save then falls back to the second path.
+}
+
+// A device without the file, or even without its folder: the first save
+// creates both, and the next start reads the settings back from there.
+TEST_F(ProbeFileTest, FirstSaveCreatesTheFileTheReaderOpens) {
+  for (bool withFolder : {true, false}) {
+    SCOPED_TRACE(withFolder ? "folder present" : "no /home/config");
+    std::filesystem::remove_all(dev("/home/config"));
+    if (withFolder) std::filesystem::create_directories(dev("/home/config"));
+    initCurrentPenRecords();
+    ParamDop r = DefaultPen8M;
+    r.gain = 23;
+    saveParamCurrentProbe(&r);
+    EXPECT_TRUE(exists(FILE_PARAM_SONDE));
+    EXPECT_FALSE(exists("/home/paramSonde.cfg"));
+    initCurrentPenRecords();
+    ASSERT_EQ(readParamProbeInFile(), 1);
+    EXPECT_EQ(CurrentPen8M.gain, 23);
+  }
+}
+
+// An empty or malformed file: the defaults, a message for what is skipped,
+// and the file left as it was.
+TEST_F(ProbeFileTest, EmptyOrMalformedFileGivesTheDefaultsAndStaysAsItWas) {
+  for (const std::string& text : {std::string(""), std::string("[Sonde 8M]\ngain = lots\nno key here\n[broken\n")}) {
+    SCOPED_TRACE(text);
+    writeFile(FILE_PARAM_SONDE, text);
+    initCurrentPenRecords();
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(readParamProbeInFile(), 1);
+    const std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CurrentPen8M.gain, DefaultPen8M.gain);
+    EXPECT_EQ(CurrentPen8M.depth, DefaultPen8M.depth);
+    if (!text.empty()) {
+      EXPECT_NE(said.find("paramSonde.cfg"), std::string::npos) << said;
+    }
+    EXPECT_EQ(readFile(FILE_PARAM_SONDE), text);
+  }
+}
+
+// A file that cannot be written (here a folder in its place) is reported,
+// nothing else is written, and the program goes on.
+TEST_F(ProbeFileTest, UnwritableFileIsReportedAndNothingElseWritten) {
+  std::filesystem::create_directories(dev(FILE_PARAM_SONDE));
+  ParamDop r = DefaultPen2M;
+  testing::internal::CaptureStderr();
   saveParamCurrentProbe(&r);
-  EXPECT_TRUE(exists(FILE_PARAM_SONDE_FALLBACK));
-  EXPECT_FALSE(exists(FILE_PARAM_SONDE));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("error write file '/home/config/paramSonde.cfg'"), std::string::npos) << err;
+  EXPECT_FALSE(exists("/home/paramSonde.cfg"));
+  EXPECT_TRUE(std::filesystem::is_directory(dev(FILE_PARAM_SONDE)));
 }
 
 TEST_F(ProbeFileTest, CurrentProbeAndPower) {

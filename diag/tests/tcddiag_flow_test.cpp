@@ -6,10 +6,13 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "common/records/fiche_patient.h"
 #include "diag/diag_globals.h"
@@ -19,6 +22,7 @@
 #include "diag/tests/program_root.h"
 #include "diag/tests/tcddiag_process.h"
 #include "diag/working_set.h"
+#include "platform/gui/testing/screen_png.h"
 
 namespace {
 
@@ -26,11 +30,68 @@ using namespace std::chrono_literals;
 using tcddiag_process::parseLog;
 using tcddiag_process::Program;
 
+// The buttons of the dialog on a screenshot: the first band of rows below
+// its title bar that holds button fill, each button a run of that fill.
+// A button whose text is cut has text pixels right at its sides; every text
+// must keep a margin from them.
+void expectDialogButtonsHoldTheirTexts(const std::string& png, size_t buttons) {
+  guitest::Screen shot(png);
+  ASSERT_TRUE(shot.ok()) << png;
+  constexpr uint32_t kTitleBar = 0x304080, kButtonFill = 0xC8C8C8;
+  int left = shot.width(), right = -1, barBottom = -1;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      if (shot.at(x, y) == kTitleBar) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        barBottom = std::max(barBottom, y);
+      }
+  ASSERT_GE(right, 0) << "no dialog on the screen";
+  auto runs = [&](int y) {
+    std::vector<std::pair<int, int>> r;
+    for (int x = left; x <= right; ++x) {
+      if (shot.at(x, y) != kButtonFill) continue;
+      int end = x;
+      while (end + 1 <= right && shot.at(end + 1, y) == kButtonFill) ++end;
+      if (end - x >= 20) r.emplace_back(x, end);
+      x = end;
+    }
+    return r;
+  };
+  int top = barBottom + 1;
+  while (top < shot.height() && runs(top).empty()) ++top;
+  ASSERT_LT(top, shot.height()) << "no buttons in the dialog";
+  int bottom = top;
+  while (bottom + 1 < shot.height() && !runs(bottom + 1).empty()) ++bottom;
+  const auto found = runs(top);
+  ASSERT_EQ(found.size(), buttons);
+  for (const auto& [x0, x1] : found) {
+    int textLeft = x1, textRight = x0, textTop = bottom, textBottom = top;
+    for (int y = top; y <= bottom; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const uint32_t c = shot.at(x, y);
+        if (((c >> 16) & 255) < 0x50 && ((c >> 8) & 255) < 0x50 && (c & 255) < 0x50) {
+          textLeft = std::min(textLeft, x);
+          textRight = std::max(textRight, x);
+          textTop = std::min(textTop, y);
+          textBottom = std::max(textBottom, y);
+        }
+      }
+    SCOPED_TRACE("button at x " + std::to_string(x0) + ".." + std::to_string(x1));
+    ASSERT_LE(textLeft, textRight) << "a button without text";
+    EXPECT_GE(textLeft - x0, 4) << "text cut on the left";
+    EXPECT_GE(x1 - textRight, 4) << "text cut on the right";
+    EXPECT_GE(textTop - top, 1) << "text cut at the top";
+    EXPECT_GE(bottom - textBottom, 1) << "text cut at the bottom";
+  }
+}
+
 class TcddiagFlowTest : public ProgramRootTest {
  protected:
   // Acquires, freezes and stores the three vessels with Save & Next, and
   // returns to the last one at the end-of-protocol question.
-  static void walkThreeVessels(Program& p) {
+  // `question`: a screenshot of the end-of-protocol question, when named.
+  static void walkThreeVessels(Program& p, const std::string& question = "") {
     for (int k = 0; k < 3; ++k) {
       SCOPED_TRACE(k);
       EXPECT_EQ(p.driver("get PtProgressProto gauge_value"), "ok " + std::to_string(k + 1));
@@ -44,6 +105,9 @@ class TcddiagFlowTest : public ProgramRootTest {
     }
     // Past the last vessel: the end-of-protocol question (open since the
     // click returned); back to the examination.
+    if (!question.empty()) {
+      EXPECT_EQ(p.driver("screenshot " + question), "ok");
+    }
     EXPECT_EQ(p.driver("answer 2"), "ok");
     EXPECT_EQ(p.driver("wait widget PtProgressProto gauge_value 3 30000"), "ok");
   }
@@ -63,8 +127,12 @@ TEST_F(TcddiagFlowTest, ThreeVesselsStoredThenRestoredAfterACrash) {
     Program p(root_, {"1", "Three"});
     ASSERT_GT(p.pid(), 0);
     ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
-    walkThreeVessels(p);
+    const std::string question = root_ + "/end_question.png";
+    walkThreeVessels(p, question);
     if (HasFatalFailure()) return;
+    // Its three answers ("Yes", "No, return to current exam", "Add vessel")
+    // each read whole on their buttons.
+    expectDialogButtonsHoldTheirTexts(question, 3);
     // The last vessel is shown stored, not acquired again.
     EXPECT_EQ(p.driver("get PtButtonFreezeSaveDopp text_string"), "ok Save & Next");
     const int before = columns(p);

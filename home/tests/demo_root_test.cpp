@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +17,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "common/archive/config_block.h"
+#include "diag/tests/tcddiag_process.h"
 
 namespace {
 
@@ -33,8 +39,18 @@ uint32_t word(const std::string& bytes, size_t at) {
 }
 
 // Stored sizes of a protocol file: version word, header, then per vessel its
-// record and its settings.
+// record and its settings; the settings' six index slots of 24 bytes, each
+// beginning with its catalogue row.
 constexpr size_t kHeader = 4 + 92, kVessel = 240 + 248, kCountAt = 4 + 80;
+constexpr size_t kIndexSlotsAt = 240 + 104, kIndexSlot = 24;
+// Catalogue rows of Vs, Vd, Vm, PI, RI and HR.
+const std::vector<uint32_t> kUsualIndices = {1, 5, 12, 10, 9, 0};
+
+std::vector<uint32_t> vesselIndices(const std::string& file, uint32_t vessel) {
+  std::vector<uint32_t> rows;
+  for (size_t k = 0; k < 6; ++k) rows.push_back(word(file, kHeader + vessel * kVessel + kIndexSlotsAt + k * kIndexSlot));
+  return rows;
+}
 
 class DemoRoot : public ::testing::Test {
  protected:
@@ -73,17 +89,85 @@ TEST_F(DemoRoot, EveryListedProtocolAndEveryPresetIsARealFile) {
     const uint32_t vessels = word(file, kCountAt);
     EXPECT_GE(vessels, 3u) << line;
     EXPECT_EQ(file.size(), kHeader + vessels * kVessel) << line;
+    // Every vessel shows the usual six indices, not six heart rates.
+    for (uint32_t v = 0; v < vessels; ++v) EXPECT_EQ(vesselIndices(file, v), kUsualIndices) << line << " " << v;
   }
   EXPECT_EQ(protocols, 3);
 
-  int presets = 0;
+  int presets = 0, withEmboli = 0;
   for (const auto& entry : fs::directory_iterator(root_ / "home/listConfig")) {
     const std::string file = slurp(entry.path());
     ASSERT_GT(file.size(), 4u) << entry.path();
     EXPECT_EQ(word(file, 0) & 0xFF, 2u) << entry.path();  // a monitoring configuration
+    // Read back with the block reader the programs use: four trends each.
+    FILE* in = std::fopen(entry.path().c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    uint32_t mode = 0;
+    ConfigurationBlock block;
+    const bool read = std::fread(&mode, 4, 1, in) == 1 && readConfigurationBlock(in, mode, &block) == 0;
+    std::fclose(in);
+    ASSERT_TRUE(read) << entry.path();
+    std::vector<std::string> names;
+    for (const TrendIndex& t : block.trends) {
+      EXPECT_EQ(t.inUse, 1) << entry.path();
+      EXPECT_LT(t.scaleMin, t.scaleMax) << entry.path() << " " << t.name;
+      if (std::find(names.begin(), names.end(), t.name) == names.end()) names.emplace_back(t.name);
+    }
+    EXPECT_EQ(names.size(), 4u) << entry.path();
+    withEmboli += block.flag_embole == 1;
     ++presets;
   }
   EXPECT_EQ(presets, 3);
+  EXPECT_GE(withEmboli, 1);
+
+  // The demo board: emboli on the board's own flow (no flow levels set here).
+  const std::string scenario = slurp(root_ / "board-scenario.txt");
+  EXPECT_NE(scenario.find("embolus at_ms="), std::string::npos);
+  EXPECT_EQ(scenario.find("\ngate "), std::string::npos) << "the demo sets flow levels of its own";
+}
+
+// A demo protocol in tcddiag: its six index panes name six different
+// indices once the beats come.
+TEST_F(DemoRoot, DiagnosticProtocolShowsSixDifferentIndexNames) {
+  ASSERT_EQ(run(std::string(TCD_SOURCE_DIR) + "/scripts/make-demo-root " + root_.string() + " " TCD_BINARY_DIR "/bin"),
+            0)
+      << slurp(root_ / "out.txt");
+  tcddiag_process::Program p(root_.string(), {"1", "Transcranial basic"});
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  std::vector<std::string> names;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  while (std::chrono::steady_clock::now() < end) {
+    names.clear();
+    for (int k = 0; k < 6; ++k) {
+      const std::string title = p.driver("get PtPaneIndice" + std::to_string(k) + " title");
+      if (title.rfind("ok ", 0) == 0 && title.size() > 3 &&
+          std::find(names.begin(), names.end(), title.substr(3)) == names.end())
+        names.push_back(title.substr(3));
+    }
+    if (names.size() == 6) break;
+    p.driver("wait pulse 50 10000");
+  }
+  std::string shown;
+  for (const std::string& n : names) shown += n + " | ";
+  EXPECT_EQ(names.size(), 6u) << shown;
+}
+
+// The index list of a protocol: six different ones from the catalogue, by
+// short name or row; anything else writes nothing.
+TEST_F(DemoRoot, ProtocolIndicesAreSixDifferentCatalogueIndices) {
+  fs::create_directories(root_ / "home/proto");
+  const std::string make = TCD_BINARY_DIR "/bin/make_protocol ";
+  ASSERT_EQ(run(make + "--indices 'H.R,PI,RI,S/D,13,Vs' /home/proto/p.pro P 'MCA,R,2,50' 'ACA,L,2,68'"), 0)
+      << slurp(root_ / "out.txt");
+  const std::string file = slurp(root_ / "home/proto/p.pro");
+  for (uint32_t v = 0; v < 2; ++v)
+    EXPECT_EQ(vesselIndices(file, v), (std::vector<uint32_t>{0, 10, 9, 11, 13, 1})) << v;
+  fs::remove(root_ / "home/proto/p.pro");
+  for (const char* bad : {"Vs,Vd,Vm,PI,RI", "Vs,Vd,Vm,PI,RI,Vs", "Vs,Vd,Vm,PI,RI,Speed", "Vs,Vd,Vm,PI,RI,25", ""}) {
+    EXPECT_EQ(run(make + "--indices '" + bad + "' /home/proto/p.pro P 'MCA,R,2,50'"), 2) << bad;
+    EXPECT_NE(slurp(root_ / "out.txt").find("make_protocol: ind"), std::string::npos) << slurp(root_ / "out.txt");
+    EXPECT_TRUE(fs::is_empty(root_ / "home/proto")) << bad;
+  }
 }
 
 TEST_F(DemoRoot, BadDescriptionsWriteNothing) {

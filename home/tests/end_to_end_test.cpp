@@ -28,6 +28,7 @@
 #include "common/examdb/patient_db.h"
 #include "common/records/fiche_patient.h"
 #include "diag/tests/tcddiag_process.h"
+#include "home/tests/driver_socket.h"
 
 extern char** environ;
 
@@ -35,6 +36,7 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using home_test::Driver;
 
 // Vessels of the demo protocol "Transcranial basic".
 constexpr int kProtocolVessels = 6;
@@ -45,39 +47,6 @@ std::string slurp(const fs::path& path) {
   ss << in.rdbuf();
   return ss.str();
 }
-
-// One program's driver socket: one command a line, one reply line.
-class Driver {
- public:
-  explicit Driver(fs::path socket) : path_(std::move(socket)) {}
-  ~Driver() { disconnect(); }
-
-  // The reply ("ok ..." or "error ..."); the first command waits for the
-  // program to listen.
-  std::string operator()(const std::string& command) {
-    if (fd_ < 0 && !connect()) return "error no driver at " + path_.string();
-    const std::string line = command + "\n";
-    if (write(fd_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return "error write";
-    std::string reply;
-    char c;
-    while (read(fd_, &c, 1) == 1 && c != '\n') reply += c;
-    return reply;
-  }
-  void disconnect() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  bool connect() {
-    // No reply takes longer than the longest wait a command asks for.
-    fd_ = tcddiag_process::connectDriverSocket(path_, 20s, 90);
-    return fd_ >= 0;
-  }
-
-  fs::path path_;
-  int fd_ = -1;
-};
 
 // The simulated devices' log, shared by the three programs (each line names
 // the process).

@@ -28,6 +28,7 @@
 #include "monitor/intake/intake_state.h"
 #include "monitor/intake/rings.h"
 #include "monitor/recording/buffer_files.h"
+#include "monitor/recording/crash_restore.h"
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/startup/start_globals.h"
@@ -274,6 +275,9 @@ int createArchiveMonitoring(FILE* file, int type, const char* name, bool* moved)
     return -1;
   }
   if (moved) *moved = true;
+  // The recording now lives under its own name: a restart must not offer
+  // it again as interrupted.
+  removeRestoreMarker();
   copyName(file_name, 21, name);
   file_mode = 2;
   showModeLigneBaseHS();

@@ -33,25 +33,32 @@ PtWidget_t* configList(PtWidget_t* dialog) {
   return list ? list : ApWidget(kList);
 }
 
-// The list of the device's configurations in the program's language; empty
-// items keep their place so that a position is a configuration number.
+// The list of the device's configurations in the program's language. Only
+// the configurations the device offers are shown, without blank rows between
+// them; configListPosition and configAtListPosition translate between a row
+// and its configuration number.
 void fillConfigList(PtWidget_t* list) {
   displayListConfig(type_ondix);
   if (!list) return;
   ApDBase_t* db = ApOpenDBase("config_dbase");
   std::string texts[kNbListConfig];
   const char* items[kNbListConfig];
+  int shown = 0;
   for (int i = 0; i < list_config.count; ++i) {
     const ListConfigItem& item = list_config.items[i];
-    const char* translated = (db && item.text[0]) ? ApGetTextRes(db, item.label) : nullptr;
-    texts[i] = (translated && translated[0]) ? translated : item.text;
-    items[i] = texts[i].c_str();
+    if (!item.text[0]) continue;
+    const char* translated = db ? ApGetTextRes(db, item.label) : nullptr;
+    texts[shown] = (translated && translated[0]) ? translated : item.text;
+    items[shown] = texts[shown].c_str();
+    ++shown;
   }
   if (db) ApCloseDBase(db);
   PtListDeleteAllItems(list);
-  PtListAddItems(list, items, list_config.count, 0);
-  PtListSelectPos(list, num_config);
-  PtListShowPos(list, num_config);
+  PtListAddItems(list, items, shown, 0);
+  if (const int row = configListPosition(num_config)) {
+    PtListSelectPos(list, row);
+    PtListShowPos(list, row);
+  }
 }
 
 void closeProbeConfig(PtWidget_t* widget) {
@@ -69,6 +76,19 @@ void startChosenConfiguration(PtWidget_t* widget) {
 }
 
 }  // namespace
+
+int configListPosition(int config) {
+  if (config < 1 || config > list_config.count || !list_config.items[config - 1].text[0]) return 0;
+  int row = 0;
+  for (int i = 0; i < config; ++i) row += list_config.items[i].text[0] ? 1 : 0;
+  return row;
+}
+
+int configAtListPosition(int row) {
+  for (int i = 0, seen = 0; i < list_config.count; ++i)
+    if (list_config.items[i].text[0] && ++seen == row) return i + 1;
+  return 0;
+}
 
 int showProbeConfig(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   PtWidget_t* dialog = dialogWindow(widget);
@@ -93,7 +113,9 @@ int selectConfig(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
   const PhEvent_t* ev = cbinfo->event;
   const int clicks = (ev && ev->type == Ph_EV_BUT_RELEASE) ? ev->data.ptr.click_count : 1;
   const char* text = PtListItemText(widget, cb->item_pos);
-  selectConfigChoice(false, clicks, cb->item_pos, text ? text : (cb->item ? cb->item : ""));
+  const int config = configAtListPosition(cb->item_pos);
+  if (config == 0) return Pt_CONTINUE;
+  selectConfigChoice(false, clicks, config, text ? text : (cb->item ? cb->item : ""));
   return clicks >= 2 ? Pt_END : Pt_CONTINUE;
 }
 

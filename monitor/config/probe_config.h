@@ -12,9 +12,14 @@ extern PtBlockedList_t* list_blocked_init;
 // the device's configurations, the item num_config selected, the other
 // windows blocked.
 int showProbeConfig(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
-// Selection in the list: the item's text into name_config and its position
-// into num_config; Pt_END after a double click.
+// Selection in the list: the item's text into name_config and its
+// configuration number into num_config; Pt_END after a double click.
 int selectConfig(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+// The list shows only the configurations the device offers: the row (from
+// 1) of a configuration number, 0 when it is not offered; and back, 0 for a
+// row past the end.
+int configListPosition(int config);
+int configAtListPosition(int row);
 // OK and Cancel of the dialog (Enter and Escape too).
 int on_ConfigOK(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 // Double click in the list: what OK does.

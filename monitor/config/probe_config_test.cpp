@@ -113,15 +113,17 @@ class ProbeConfigDialog : public ::testing::Test {
 TEST_F(ProbeConfigDialog, ListsTheDevicesConfigurationsAndBlocksTheWindow) {
   std::strcpy(type_ondix, "2TC");
   ASSERT_NE(openDialog(), nullptr);
-  EXPECT_EQ(listItems(), (std::vector<std::string>{"TC monolateral - monogate", "", "TC bilateral - monogate",
-                                                   "TC monolateral - multigate", "", "", "",
-                                                   "TC bilateral - multigate"}));
-  EXPECT_EQ(PtListSelectedPos(ApWidget("PtListProbeConfig")), 8);
+  // Only what the device offers, without blank rows between.
+  EXPECT_EQ(listItems(), (std::vector<std::string>{"TC monolateral - monogate", "TC bilateral - monogate",
+                                                   "TC monolateral - multigate", "TC bilateral - multigate"}));
+  EXPECT_EQ(num_config, 8);
+  EXPECT_EQ(PtListSelectedPos(ApWidget("PtListProbeConfig")), 4);
   EXPECT_TRUE(PtWindowIsBlocked(window_));
   EXPECT_EQ(td::get("PtLabelSelectProbe", "text_string"), "Please select a probe configuration :");
   // A picture for the report, with a configuration chosen.
   const std::string png = std::string(TCD_BINARY_DIR) + "/probe_configuration_dialog.png";
-  ASSERT_TRUE(td::select("PtListProbeConfig", 3));
+  ASSERT_TRUE(td::select("PtListProbeConfig", 2));
+  EXPECT_EQ(num_config, 3);
   ASSERT_TRUE(td::saveScreen(png));
   cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
   EXPECT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS);
@@ -131,10 +133,11 @@ TEST_F(ProbeConfigDialog, ListsTheDevicesConfigurationsAndBlocksTheWindow) {
   // Opening it reads the options file again: a single-probe device.
   std::ofstream(root_ / "home/configOndix.cfg") << "[Ondix]\nType ondix = TCD\n";
   ASSERT_NE(openDialog(), nullptr);
-  EXPECT_EQ(listItems(), (std::vector<std::string>{"TC monolateral - monogate", "", "",
-                                                   "TC monolateral - multigate"}));
+  EXPECT_EQ(listItems(), (std::vector<std::string>{"TC monolateral - monogate", "TC monolateral - multigate"}));
   EXPECT_EQ(num_config, 1);
   EXPECT_EQ(PtListSelectedPos(ApWidget("PtListProbeConfig")), 1);
+  ASSERT_TRUE(td::select("PtListProbeConfig", 2));
+  EXPECT_EQ(num_config, 4);
 
 }
 
@@ -146,12 +149,6 @@ TEST_F(ProbeConfigDialog, OkWithoutAChoiceKeepsTheDialogOpen) {
   EXPECT_TRUE(PtWindowIsBlocked(window_));
   EXPECT_EQ(fftStarted.load(), 0);
   EXPECT_TRUE(board_->framesFrom(mark).empty());
-  // An empty item is no choice either.
-  ASSERT_TRUE(td::select("PtListProbeConfig", 2));
-  EXPECT_EQ(num_config, 2);
-  ASSERT_TRUE(td::pressKey(Pk_Return));
-  EXPECT_TRUE(realized("Probe_configuration"));
-  EXPECT_EQ(fftStarted.load(), 0);
 }
 
 TEST_F(ProbeConfigDialog, OkSetsTheChosenConfigurationUpAndStartsAcquisition) {
@@ -168,7 +165,7 @@ TEST_F(ProbeConfigDialog, OkSetsTheChosenConfigurationUpAndStartsAcquisition) {
   nb_event = 1;
 
   ASSERT_NE(openDialog(), nullptr);
-  ASSERT_TRUE(td::select("PtListProbeConfig", 3));
+  ASSERT_TRUE(td::select("PtListProbeConfig", 2));
   EXPECT_STREQ(name_config, "TC bilateral - monogate");
   const size_t mark = board_->mark();
   ASSERT_TRUE(td::click("PtButtonOkConfig"));
@@ -199,18 +196,29 @@ TEST_F(ProbeConfigDialog, DoubleClickInTheListDoesWhatOkDoes) {
   ASSERT_NE(openDialog(), nullptr);
   PtWidget_t* list = ApWidget("PtListProbeConfig");
   // The second click of a double click on "TC monolateral - multigate".
-  ASSERT_EQ(PtListChooseItem(list, 4, 2), 0);
+  ASSERT_EQ(PtListChooseItem(list, 3, 2), 0);
   EXPECT_FALSE(realized("Probe_configuration"));
   EXPECT_FALSE(PtWindowIsBlocked(window_));
   EXPECT_EQ(num_config, 4);
   EXPECT_EQ(fftStarted.load(), 1);
 }
 
-TEST_F(ProbeConfigDialog, DoubleClickOnAnEmptyItemStartsNothing) {
-  ASSERT_NE(openDialog(), nullptr);
-  ASSERT_EQ(PtListChooseItem(ApWidget("PtListProbeConfig"), 6, 2), 0);
-  EXPECT_TRUE(realized("Probe_configuration"));
-  EXPECT_EQ(fftStarted.load(), 0);
+// Rows and configuration numbers, for the full list and the single-probe one.
+TEST(ProbeConfigRows, RowsSkipTheConfigurationsNotOffered) {
+  flag_16M = 0;
+  list_config = getListConfig("2TC");
+  EXPECT_EQ(configListPosition(1), 1);
+  EXPECT_EQ(configListPosition(2), 0);
+  EXPECT_EQ(configListPosition(3), 2);
+  EXPECT_EQ(configListPosition(8), 4);
+  EXPECT_EQ(configListPosition(9), 0);
+  EXPECT_EQ(configAtListPosition(2), 3);
+  EXPECT_EQ(configAtListPosition(4), 8);
+  EXPECT_EQ(configAtListPosition(5), 0);
+  EXPECT_EQ(configAtListPosition(0), 0);
+  list_config = getListConfig("TCD");
+  EXPECT_EQ(configListPosition(4), 2);
+  EXPECT_EQ(configAtListPosition(2), 4);
 }
 
 // Which configurations ask the TO parameters: every gate with a probe
@@ -243,7 +251,7 @@ TEST_F(ProbeConfigDialog, TOProbeOnGateTwoOfConfigurationThreeAsksTheTOParameter
   // The device's bilateral set-up holds a TO probe on its second unit.
   DefaultPen2M2g1.probeType = 11;
   ASSERT_NE(openDialog(), nullptr);
-  ASSERT_TRUE(td::select("PtListProbeConfig", 3));
+  ASSERT_TRUE(td::select("PtListProbeConfig", 2));  // "TC bilateral - monogate"
   ASSERT_TRUE(td::click("PtButtonOkConfig"));
   EXPECT_FALSE(realized("Probe_configuration"));
   ASSERT_EQ(pCurrentDopp[2]->probeType, 11);

@@ -26,6 +26,7 @@
 #include "monitor/emboli/stock_event_queue.h"
 #include "monitor/intake/rings.h"
 #include "monitor/processing/monitor_processing.h"
+#include "monitor/recording/crash_restore.h"
 #include "monitor/recording/recording_alerts.h"
 #include "monitor/recording/recording_paths.h"
 #include "monitor/recording/writer_thread.h"
@@ -601,7 +602,7 @@ int loadBufferOrderInFile() {
     // Nothing to restore: say so once and drop the marker, so the next
     // start does not try again.
     recordingAlert("Restore", "No recorded data could be found for the interrupted monitoring.");
-    std::remove(platform::devicePath(kRestoreMarker).c_str());
+    removeRestoreMarker();
     return -1;
   }
   const int first = currentLayout() ? num_last_colonne : 0;
@@ -687,24 +688,29 @@ int moveBufferInRepMonitoring(const char* dirName) {
   return 1;
 }
 
-void clearLiveBufferFiles() {
+std::vector<std::string> liveBufferFiles() {
+  std::vector<std::string> names;
   const std::string dir = liveBufferDir();
   DIR* d = opendir(dir.c_str());
-  if (!d) return;
+  if (!d) return names;
   static const char* const kBases[] = {"buffSpectre", "buffCalcul", "buffAnalogIO", "buffEvent"};
-  std::vector<std::string> doomed;
   while (dirent* e = readdir(d)) {
     const std::string name = e->d_name;
-    if (name == "bufferOrder") doomed.push_back(name);
+    if (name == "bufferOrder") names.push_back(name);
     for (const char* base : kBases) {
       const size_t len = std::strlen(base);
       if (name.size() > len && name.compare(0, len, base) == 0 &&
           name.find_first_not_of("0123456789", len) == std::string::npos)
-        doomed.push_back(name);
+        names.push_back(name);
     }
   }
   closedir(d);
-  for (const std::string& name : doomed) std::remove((dir + "/" + name).c_str());
+  return names;
+}
+
+void clearLiveBufferFiles() {
+  const std::string dir = liveBufferDir();
+  for (const std::string& name : liveBufferFiles()) std::remove((dir + "/" + name).c_str());
 }
 
 void launchMsgErrorLoadBuffer() {

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int kHalfRing = 6000;
 constexpr uint32_t kCurrentBufferLayout = 0x03000000;
@@ -71,6 +72,8 @@ int getModeRecordFullSpectre();
 // move (-1) and the files already moved go back; files missing because
 // their write failed are listed in a message. 1 on success.
 int moveBufferInRepMonitoring(const char* dir);
+// Names of the buffer files in the live directory, in no particular order.
+std::vector<std::string> liveBufferFiles();
 // Removes the buffer files of the live directory (a new recording starts).
 void clearLiveBufferFiles();
 

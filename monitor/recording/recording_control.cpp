@@ -14,6 +14,7 @@
 #include "monitor/intake/intake_state.h"
 #include "monitor/intake/rings.h"
 #include "monitor/recording/buffer_files.h"
+#include "monitor/recording/crash_restore.h"
 #include "monitor/recording/recording_alerts.h"
 #include "monitor/recording/recording_paths.h"
 #include "monitor/recording/trend_arrays.h"
@@ -164,8 +165,7 @@ void stopAcquisition() {
   current_time_monit = getRealTimeClock(real_time_start, nb_col_env);
   saveCurrentMonitoringInFile();
   saveBufferOrderInFile();
-  const std::string marker = platform::devicePath(kRestoreMarker);
-  if (std::remove(marker.c_str()) != 0 && errno != ENOENT) std::printf("error removing restoreMonit.safe\n");
+  removeRestoreMarker();
   // A write still pending or running finishes first: the last half is never
   // written by two writers at once.
   waitWriterIdle();

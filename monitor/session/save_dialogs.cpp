@@ -11,6 +11,7 @@
 #include "monitor/display/presentation_return.h"
 #include "monitor/gates/board_programming.h"
 #include "monitor/gates/gate_globals.h"
+#include "monitor/recording/crash_restore.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/seams/display_path_seams.h"
 #include "monitor/seams/gate_processing_seams.h"
@@ -19,6 +20,7 @@
 #include "monitor/session/message_texts.h"
 #include "monitor/session/save_state.h"
 #include "monitor/session/window_blocking.h"
+#include "monitor/startup/start_globals.h"
 #include "platform/kernel/thread.h"
 
 namespace {
@@ -57,6 +59,9 @@ void openQuestion(const char* module, PtWidget_t* parent) {
 }  // namespace
 
 void leaveMonitoring() {
+  // A restored recording left on purpose is no longer an interrupted one:
+  // its files stay, offered at the next restore as an unsaved monitoring.
+  if (file_mode == 2 && std::strcmp(file_name, RESTORE_ARCHIVE_NAME) == 0) removeRestoreMarker();
   setParamOndixTCD();
   PtExit(0);
 }

@@ -30,6 +30,7 @@ void copyBounded(char* dst, size_t capacity, const char* src);
 
 // Carries out the command line: loads the preset, opens the archive, or
 // falls back to the default configuration, setting file_mode, the names and
-// the saved states. Returns 0, or -1 when the program must end (an archive
-// that cannot be opened).
+// the saved states. Returns 0, -1 when the program must end (an archive
+// that cannot be opened), or 1 when it ends having nothing to do (a restore
+// with nothing to restore, already said).
 int applyCommandLine(const StartCommand& command);

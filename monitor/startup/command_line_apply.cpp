@@ -7,7 +7,9 @@
 #include "monitor/session/save_state.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/archive/config_preset.h"
+#include "common/archive/archive_file.h"
 #include "monitor/recording/buffer_files.h"
+#include "monitor/recording/crash_restore.h"
 #include "monitor/recording/recording_control.h"
 #include "monitor/archive/monitoring_archive.h"
 #include "monitor/seams/gate_processing_seams.h"
@@ -86,6 +88,9 @@ int applyCommandLine(const StartCommand& c) {
       loadPreset(c.name);
       return 0;
     case StartKind::Archive:
+      // A restore with nothing left to take up says so and starts nothing.
+      if (c.mode == 2 && c.name == RESTORE_ARCHIVE_NAME && refuseEmptyRestore()) return 1;
+      return openArchive(c.name);
     case StartKind::MissingArchive:
       return openArchive(c.name);
     case StartKind::UnknownMode:

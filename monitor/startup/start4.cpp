@@ -127,7 +127,11 @@ int start4(int argc, const char** argv) {
   setUpGatesAndDisplay();
 
   puts("read file...");
-  if (applyCommandLine(parseCommandLine(argc, argv)) == -1) PtExit(-1);
+  switch (applyCommandLine(parseCommandLine(argc, argv))) {
+    case -1: PtExit(-1);
+    case 1: PtExit(0);
+    default: break;
+  }
   if (flag_restore > 1) flag_restore = 0;
   for (int g = 0; g < 4; ++g) {
     if (pCurrentDopp[g]->probeType != 0)

@@ -74,7 +74,7 @@ TEST_F(NewConfigurationStart, ChosenConfigurationStartsLive) {
   const fs::path live = root_ / "live.png";
   start("wait widget PtListProbeConfig realized 1 30000\n"
         "expect monitoring blocked 1\n"
-        "select PtListProbeConfig 3\n"
+        "select PtListProbeConfig 2\n"
         "screenshot " + dialog.string() + "\n"
         "click PtButtonOkConfig\n"
         "expect monitoring blocked 0\n"

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "monitor/tests/program_child.h"
+#include "platform/gui/testing/screen_png.h"
 
 #include "common/records/gate_records.h"
 #include "monitor/archive/config_preset.h"
@@ -107,6 +108,29 @@ class MonitorProcess : public ::testing::Test {
     writeUserInFileInit(&u);
     if (previous) setenv("TCD_ROOT", keep.c_str(), 1);
     else unsetenv("TCD_ROOT");
+  }
+
+  // tcdmonitor as tcdhome starts it for "Restore last exam": one message,
+  // answered, then the program ends with status 0; no window presents
+  // anything, the board is never started and no file changes.
+  void expectEmptyRestore() {
+    fs::remove(root_ / "board.log");
+    const std::string before = listing();
+    start("", {"2", "saveMonitoring"}, "answer 1\n");
+    ASSERT_EQ(waitExit(60000), 0) << out();
+    EXPECT_EQ(countOf(out(), "There is no interrupted or unsaved monitoring to restore."), 1u) << out();
+    EXPECT_EQ(countOf(out(), "Problem loading"), 0u) << out();
+    EXPECT_EQ(countOf(out(), "file_mode = "), 0u) << "the monitoring window was presented\n" << out();
+    EXPECT_EQ(count(frames(), 17), 0) << "the board was started";
+    EXPECT_EQ(countOf(log(), " column "), 0u);
+    EXPECT_EQ(listing(), before);
+  }
+  // Every file under home/ with its size.
+  std::string listing() {
+    std::string text;
+    for (const auto& e : fs::recursive_directory_iterator(root_ / "home"))
+      text += e.path().string() + (e.is_regular_file() ? " " + std::to_string(e.file_size()) : "") + "\n";
+    return text;
   }
 
   fs::path root_;
@@ -244,16 +268,7 @@ TEST_F(MonitorProcess, GatePaneLabelsReadOnBothPaneFills) {
     const size_t at = out().find(key);
     return at == std::string::npos ? -1 : std::strtol(out().c_str() + at + key.size(), nullptr, 16);
   };
-  // Relative luminance and contrast ratio of two sRGB colours.
-  auto luminance = [](long c) {
-    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * lin(((c >> 16) & 255) / 255.0) + 0.7152 * lin(((c >> 8) & 255) / 255.0) +
-           0.0722 * lin((c & 255) / 255.0);
-  };
-  auto contrast = [&](long a, long b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-  };
+  auto contrast = [](long a, long b) { return guitest::contrastRatio(uint32_t(a), uint32_t(b)); };
   const long fill = colourOf("PtPaneSpectre fill_color");
   ASSERT_TRUE(fill == 0xD9D9D9 || fill == 0xFFDEBD) << out();
   for (const std::string& l : labels) {
@@ -261,6 +276,29 @@ TEST_F(MonitorProcess, GatePaneLabelsReadOnBothPaneFills) {
     ASSERT_GE(c, 0) << l << "\n" << out();
     EXPECT_GE(contrast(c, 0xD9D9D9), 4.5) << l;
     EXPECT_GE(contrast(c, 0xFFDEBD), 4.5) << l;
+  }
+}
+
+// The index slots of the parameter panes are dark navy: their titles (the
+// index names) must read light on them, measured on the screen as drawn.
+TEST_F(MonitorProcess, IndexTitlesReadOnTheParameterPanes) {
+  writePreset();
+  std::string script = "wait widget monitoring realized 1 30000\nwait pulse 400 30000\n";
+  for (int k = 0; k < 4; ++k)
+    script += "snapshot PtPaneIndexName" + std::to_string(k) + " " + (root_ / ("title" + std::to_string(k) + ".png")).string() + "\n";
+  start("", kPreset, script + "quit 0\n");
+  ASSERT_EQ(waitExit(60000), 0) << out();
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    guitest::Screen shot((root_ / ("title" + std::to_string(k) + ".png")).string());
+    ASSERT_TRUE(shot.ok());
+    // The title band: the top rows inside the outline, above the values.
+    const int bottom = std::min(shot.height() - 1, 12);
+    const uint32_t fill = shot.at(shot.width() - 4, 2);
+    double best = 1;
+    for (int y = 1; y < bottom; ++y)
+      for (int x = 1; x < shot.width() - 1; ++x) best = std::max(best, guitest::contrastRatio(shot.at(x, y), fill));
+    EXPECT_GE(best, 4.5) << "index title hardly readable on its pane (fill #" << std::hex << fill << ")";
   }
 }
 
@@ -288,12 +326,16 @@ TEST_F(MonitorProcess, RecordedMonitoringIsSavedOnQuitAndTheProgramLeaves) {
         "sleep 2000\n"
         "click PtButtonStopMonitoring\n"
         "sleep 500\n"
+        // The replay buttons read their own texts.
+        "expect PtButtonPrevious text_string Previous\n"
+        "expect PtButtonNext text_string Next\n"
         "click PtButtonExitMonitoring\n"
         "wait widget Save_monitoring realized 1 30000\n"
         "click PtButtonSaveMonitoringYes\n"
         "sleep 15000\n"
         "quit 3\n");
   ASSERT_EQ(waitExit(60000), 0) << out();
+  EXPECT_EQ(out().find("PtLabelNext"), std::string::npos) << out();
   std::vector<int> f = frames();
   ASSERT_GE(f.size(), kNeutral.size());
   EXPECT_EQ(std::vector<int>(f.end() - kNeutral.size(), f.end()), kNeutral);
@@ -308,6 +350,16 @@ TEST_F(MonitorProcess, RecordedMonitoringIsSavedOnQuitAndTheProgramLeaves) {
   ASSERT_EQ(std::system(("db5.3_dump -p " + (root_ / "home/config/patient.db").string() + " > " + dump).c_str()), 0);
   EXPECT_NE(readFile(dump).find(archive), std::string::npos) << readFile(dump);
   EXPECT_FALSE(fs::exists(root_ / "home/RestoreExam/restoreMonit.safe"));
+
+  // "Restore last exam" afterwards: the recording lives under its own name,
+  // so the restore says once that there is nothing and starts nothing.
+  expectEmptyRestore();
+}
+
+// "Restore last exam" on a device that never recorded a monitoring.
+TEST_F(MonitorProcess, RestoreWithNothingRecordedSaysSoOnceAndStartsNothing) {
+  writeCards();
+  expectEmptyRestore();
 }
 
 // The save button asks the plain question; once saved, quit leaves without

@@ -20,6 +20,10 @@ class Display {
   virtual void present(cairo_surface_t* screen, const PhRect_t& r) = 0;
   // Next input event of the display (keys, pointer); false when none.
   virtual bool poll(PhEvent_t& ev) = 0;
+  // Puts the program's window in front with the keyboard focus. Without a
+  // window manager nobody else does: the focus of a program that ended is
+  // otherwise lost, not handed back.
+  virtual void takeFocus() {}
 };
 
 std::unique_ptr<Display> makeHeadlessDisplay();

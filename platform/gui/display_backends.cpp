@@ -59,6 +59,10 @@ class SdlDisplay : public Display {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   const char* name() const override { return "sdl"; }
+  void takeFocus() override {
+    SDL_RaiseWindow(win_);
+    SDL_SetWindowInputFocus(win_);
+  }
   void present(cairo_surface_t* screen, const PhRect_t& r) override {
     cairo_surface_flush(screen);
     SDL_Rect rect{r.ul.x, r.ul.y, r.lr.x - r.ul.x + 1, r.lr.y - r.ul.y + 1};

@@ -75,11 +75,12 @@ PtWidget_t* makeWindow(PtWidget_t* parent, const PhPoint_t* location, const char
   return win;
 }
 
-PtWidget_t* addButton(PtWidget_t* win, const char* text, const char* font, int index, int x, int y, int w, Run* run) {
+PtWidget_t* addButton(PtWidget_t* win, const char* text, const char* font, int index, int x, int y, int w, Run* run,
+                      int h = 28) {
   PtWidget_t* b = PtCreateWidget(PtButton, win, 0, nullptr);
   PtSetResource(b, Pt_ARG_TEXT_STRING, text ? text : "", 0);
   if (font) PtSetResource(b, Pt_ARG_TEXT_FONT, font, 0);
-  PhArea_t a{{short(x), short(y)}, {static_cast<unsigned short>(w), 28}};
+  PhArea_t a{{short(x), short(y)}, {static_cast<unsigned short>(w), static_cast<unsigned short>(h)}};
   PtSetResource(b, Pt_ARG_AREA, &a, 0);
   PtSetResource(b, Pt_ARG_POINTER, reinterpret_cast<void*>(intptr_t(index)), 0);
   PtAddCallback(b, Pt_CB_ACTIVATE, onButton, run);
@@ -114,6 +115,23 @@ std::vector<std::string> lines(const std::string& s) {
   }
 }
 
+// The default font of a button's text.
+constexpr const char* kButtonFont = "TextFont09";
+
+// A dialog button fits its text (a text of several lines too); never
+// narrower or lower than the usual 90 x 28.
+PhDim_t buttonSize(const std::string& text, const char* font) {
+  const std::string f = font ? font : kButtonFont;
+  int w = 90;
+  const auto rows = lines(text);
+  for (const auto& l : rows) {
+    const PhRect_t e = textExtent(l, f);
+    w = std::max(w, e.lr.x - e.ul.x + 1 + 24);
+  }
+  const int h = std::max(28, int(rows.size()) * (fontHeight(f) + 2) + 12);
+  return PhDim_t{static_cast<unsigned short>(w), static_cast<unsigned short>(h)};
+}
+
 int buttonFromAnswer(const std::string& a, int count, const char** buttons) {
   char* end = nullptr;
   long n = strtol(a.c_str(), &end, 10);
@@ -136,10 +154,20 @@ int messageBox(PtWidget_t* parent, const PhPoint_t* location, const char* title,
     PhRect_t e = textExtent(l, font);
     width = std::max(width, e.lr.x - e.ul.x + 40);
   }
-  int bw = 90;
-  width = std::min(1000, std::max(width, btn_count * (bw + 10) + 30));
+  std::vector<std::string> labels;
+  std::vector<PhDim_t> sizes;
+  int total = 0, bh = 28;
+  for (int i = 0; i < btn_count; ++i) {
+    std::string label = buttons && buttons[i] ? buttons[i] : "OK";
+    label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
+    labels.push_back(label);
+    sizes.push_back(buttonSize(label, btn_fonts ? btn_fonts[i] : nullptr));
+    total += sizes.back().w + (i ? 10 : 0);
+    bh = std::max(bh, int(sizes.back().h));
+  }
+  width = std::min(1000, std::max(width, total + 40));
   int lh = fontHeight(font) + 2;
-  int height = 24 + 14 + int(msg.size()) * lh + 14 + extra_h + 28 + 14;
+  int height = 24 + 14 + int(msg.size()) * lh + 14 + extra_h + bh + 14;
   PtWidget_t* win = makeWindow(parent, location, title, width, height);
   noteDialog("alert", title ? title : "");
   int y = 24 + 14;
@@ -161,12 +189,11 @@ int messageBox(PtWidget_t* parent, const PhPoint_t* location, const char* title,
     y += extra_h;
   }
   Run run;
-  int total = btn_count * bw + (btn_count - 1) * 10;
   int x = (width - total) / 2;
-  for (int i = 0; i < btn_count; ++i, x += bw + 10) {
-    std::string label = buttons && buttons[i] ? buttons[i] : "OK";
-    label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
-    addButton(win, label.c_str(), btn_fonts ? btn_fonts[i] : nullptr, i + 1, x, height - 28 - 12, bw, &run);
+  for (int i = 0; i < btn_count; ++i) {
+    addButton(win, labels[size_t(i)].c_str(), btn_fonts ? btn_fonts[i] : nullptr, i + 1, x, height - bh - 12,
+              sizes[size_t(i)].w, &run, bh);
+    x += sizes[size_t(i)].w + 10;
   }
   KeyBinding kb{&run, def_btn, esc_btn};
   PtAddHotkeyHandler(win, 0, 0, 0, &kb, onKey);

@@ -544,12 +544,18 @@ PtBlockedList_t* PtBlockAllWindows(PtWidget_t* skip, unsigned short cursor, PgCo
 int PtUnblockWindows(PtBlockedList_t* list) {
   if (!list) return -1;
   // Windows destroyed meanwhile are skipped: only live top-level ones count.
+  bool unblocked = false;
   for (auto* w : list->windows) {
     bool alive = false;
     forEachWidget([&](PtWidget_t* x) { alive |= (x == w); });
-    if (alive && w->block_count > 0 && --w->block_count == 0) w->cursor = 0;
+    if (alive && w->block_count > 0 && --w->block_count == 0) {
+      w->cursor = 0;
+      unblocked = true;
+    }
   }
   delete list;
+  // A window blocked while another program ran takes the keyboard back.
+  if (unblocked) display().takeFocus();
   return 0;
 }
 
