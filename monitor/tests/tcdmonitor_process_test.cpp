@@ -356,6 +356,38 @@ TEST_F(MonitorProcess, RecordedMonitoringIsSavedOnQuitAndTheProgramLeaves) {
   expectEmptyRestore();
 }
 
+// A recording interrupted (killed) is restored; left without saving, it no
+// longer counts as interrupted (no marker), but its files stay and a later
+// restore still offers it as an unsaved monitoring.
+TEST_F(MonitorProcess, RestoredRecordingLeftWithoutSavingLeavesNoMarker) {
+  writeCards();
+  writePreset();
+  const fs::path live = root_ / "home/ArchiveExam/rep_saveMonitoring";
+  const fs::path marker = root_ / "home/RestoreExam/restoreMonit.safe";
+  start("mode fast\n", kPreset,
+        "wait widget monitoring realized 1 30000\nsleep 500\nclick PtButtonStartMonitoring\nsleep 60000\n");
+  const Clock::time_point end = Clock::now() + std::chrono::seconds(60);
+  while (!(fs::exists(live / "buffSpectre1") && fs::exists(root_ / "home/ArchiveExam/saveMonitoring")) &&
+         Clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(fs::exists(live / "buffSpectre1")) << out();
+  ASSERT_EQ(kill(pid_, SIGKILL), 0);
+  waitExit(10000);
+  ASSERT_TRUE(fs::exists(marker));
+
+  start("", {"2", "saveMonitoring"},
+        "wait widget monitoring realized 1 30000\nsleep 500\nclick PtButtonExitMonitoring\n"
+        "wait widget Save_monitoring realized 1 10000\nclick PtButtonSaveMonitoringNo\nsleep 10000\nquit 3\n");
+  ASSERT_EQ(waitExit(60000), 0) << out();
+  EXPECT_FALSE(fs::exists(marker));
+  EXPECT_TRUE(fs::exists(live / "buffSpectre0"));
+  EXPECT_EQ(countOf(out(), "There is no interrupted"), 0u) << out();
+
+  start("", {"2", "saveMonitoring"}, "wait widget monitoring realized 1 30000\nquit 0\n");
+  ASSERT_EQ(waitExit(60000), 0) << out();
+  EXPECT_EQ(countOf(out(), "There is no interrupted"), 0u) << out();
+}
+
 // "Restore last exam" on a device that never recorded a monitoring.
 TEST_F(MonitorProcess, RestoreWithNothingRecordedSaysSoOnceAndStartsNothing) {
   writeCards();
