@@ -18,6 +18,7 @@
 #include "common/processing/param_spectre.h"
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
+#include "common/records/name_field.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/processing/monitor_processing.h"
@@ -32,11 +33,6 @@ int usage(const char* why) {
   return 2;
 }
 
-void copyText(char* dst, size_t size, const char* src) {
-  std::memset(dst, 0, size);
-  std::strncpy(dst, src ? src : "", size - 1);
-}
-
 // Trend slot k shows entry k of gate g's forward indices, with the entry's
 // name, unit, value format and its limits.
 void fillTrendSlots(int g) {
@@ -49,9 +45,9 @@ void fillTrendSlots(int g) {
     slot.id = e.id;
     slot.entry = k;
     slot.num_spectre = g;
-    copyText(slot.name, sizeof slot.name, pStr_IndiceShort[e.nameNo]);
-    copyText(slot.unit, sizeof slot.unit, list_unit[e.unitNo]);
-    copyText(slot.format, sizeof slot.format, list_prec[e.unitNo]);
+    copyNameField(slot.name, sizeof slot.name, pStr_IndiceShort[e.nameNo]);
+    copyNameField(slot.unit, sizeof slot.unit, list_unit[e.unitNo]);
+    copyNameField(slot.format, sizeof slot.format, list_prec[e.unitNo]);
     slot.rangeMin = e.scaleMin;
     slot.rangeMax = e.scaleMax;
     slot.scaleMin = e.trendMin;

@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -47,9 +48,44 @@ inline int connectDriverSocket(const std::string& path, std::chrono::millisecond
   return -1;
 }
 
+// One program's driver socket: one command a line, one reply line. The
+// first command waits up to `wait` for the program to listen; no reply may
+// take longer than reply_seconds (the longest wait a command asks for).
+class DriverSocket {
+ public:
+  explicit DriverSocket(std::string path, std::chrono::milliseconds wait = 20s, int reply_seconds = 90)
+      : path_(std::move(path)), wait_(wait), reply_seconds_(reply_seconds) {}
+  ~DriverSocket() { disconnect(); }
+  DriverSocket(const DriverSocket&) = delete;
+  DriverSocket& operator=(const DriverSocket&) = delete;
+
+  // The reply ("ok ..." or "error ...").
+  std::string operator()(const std::string& command) {
+    if (fd_ < 0) fd_ = connectDriverSocket(path_, wait_, reply_seconds_);
+    if (fd_ < 0) return "error no driver at " + path_;
+    const std::string line = command + "\n";
+    if (write(fd_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return "error write";
+    std::string reply;
+    char c;
+    while (read(fd_, &c, 1) == 1 && c != '\n') reply += c;
+    return reply;
+  }
+  void disconnect() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  std::string path_;
+  std::chrono::milliseconds wait_;
+  int reply_seconds_;
+  int fd_ = -1;
+};
+
 class Program {
  public:
-  Program(const std::string& root, const std::vector<std::string>& args) : root_(root) {
+  Program(const std::string& root, const std::vector<std::string>& args)
+      : root_(root), driver_(socketPath(root), 30s, 60) {
     std::map<std::string, std::string> env;
     for (char** e = environ; *e; ++e) {
       const std::string kv = *e;
@@ -88,11 +124,10 @@ class Program {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    if (fd_ >= 0) close(fd_);
   }
 
   pid_t pid() const { return pid_; }
-  std::string socketPath() const { return root_ + "/driver.sock"; }
+  std::string socketPath() const { return socketPath(root_); }
 
   // The exit status, or -1 when the program did not end in time (it is then
   // killed). Generous: ending saves files, and a busy machine is slow at it.
@@ -111,15 +146,7 @@ class Program {
   }
 
   // One test-driver command; its reply line ("ok ..." or "error ...").
-  std::string driver(const std::string& command) {
-    if (fd_ < 0 && !connectDriver()) return "error no driver";
-    const std::string line = command + "\n";
-    if (write(fd_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return "error write";
-    std::string reply;
-    char c;
-    while (read(fd_, &c, 1) == 1 && c != '\n') reply += c;
-    return reply;
-  }
+  std::string driver(const std::string& command) { return driver_(command); }
 
   std::string output() const { return slurp(root_ + "/out.txt"); }
   std::string boardLog() const { return slurp(root_ + "/board.log"); }
@@ -131,16 +158,13 @@ class Program {
     ss << in.rdbuf();
     return ss.str();
   }
-  bool connectDriver() {
-    // No reply may take longer than the waits the test asks for.
-    fd_ = connectDriverSocket(socketPath(), 30s, 60);
-    return fd_ >= 0;
-  }
+  static std::string socketPath(const std::string& root) { return root + "/driver.sock"; }
 
   std::string root_;
   pid_t pid_ = -1;
   bool exited_ = false;
-  int fd_ = -1;
+  // No reply may take longer than the waits the test asks for.
+  DriverSocket driver_;
 };
 
 struct LogLine {

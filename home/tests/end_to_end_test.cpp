@@ -28,7 +28,6 @@
 #include "common/examdb/patient_db.h"
 #include "common/records/fiche_patient.h"
 #include "diag/tests/tcddiag_process.h"
-#include "home/tests/driver_socket.h"
 
 extern char** environ;
 
@@ -36,7 +35,7 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-using home_test::Driver;
+using Driver = tcddiag_process::DriverSocket;
 
 // Vessels of the demo protocol "Transcranial basic".
 constexpr int kProtocolVessels = 6;

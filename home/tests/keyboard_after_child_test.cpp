@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "home/tests/driver_socket.h"
+#include "diag/tests/tcddiag_process.h"
 #include "home/tests/home_root.h"
 
 namespace {
@@ -79,7 +79,7 @@ class KeyboardAfterChild : public HomeRootTest {
 
 TEST_F(KeyboardAfterChild, KeyTypedAfterTheChildEndedActsOnTheHomeWindow) {
   startHome();
-  home_test::Driver home(socket());
+  tcddiag_process::DriverSocket home(socket());
   ASSERT_EQ(home("wait widget base1 realized 1 15000"), "ok") << readFile("/out.txt");
   ASSERT_EQ(home("select PtList_Protocol 1"), "ok");
   ASSERT_EQ(home("key Return"), "ok");
