@@ -163,7 +163,12 @@ int configSondeDIAG(int mhz, int flag) { return sendProbeCode(0x00, getProbeCode
 int setNbPorte(int unit, int count) { return setter(unitTarget(unit), CMD_PULSE_SONDE, count, "Erreur time out CMD_PULSE_SONDE"); }
 
 int setPowerFFT(int unit, int powerIndex, int mhz, int boost) {
-  return setter(unitTarget(unit), CMD_POWER, getPowerValue(powerIndex, mhz, boost), "Error time out power");
+  const int power = getPowerValue(powerIndex, mhz, boost);
+  if (power < 0) {
+    std::printf("power index %d outside the power table: not sent\n", powerIndex);
+    return -1;
+  }
+  return setter(unitTarget(unit), CMD_POWER, power, "Error time out power");
 }
 
 int setWindow(int unit, int window) { return setter(unitTarget(unit), CMD_WINDOW, window, "Erreur time out Window"); }

@@ -114,6 +114,51 @@ TEST_F(BoardTest, UnknownProbesSendNothing) {
   EXPECT_EQ(board().commandState().units[0].probeCode, 0);
 }
 
+// A power index outside the table is no byte of it: nothing reaches the board.
+TEST_F(BoardTest, PowerIndexOutsideTheTableSendsNothing) {
+  for (int index : {8, 200, -1}) {
+    EXPECT_EQ(getPowerValue(index, 2, 0), -1) << index;
+    EXPECT_EQ(getPowerValue(index, 2, 1), -1) << index;  // boost does not hide it
+    EXPECT_EQ(setPowerFFT(0, index, 2, 0), -1) << index;
+  }
+  EXPECT_EQ(framesWithCode(board(), CMD_POWER), 0);
+  EXPECT_NE(setPowerFFT(0, 0, 2, 0), -1);
+  EXPECT_EQ(board().commandState().units[0].power, 5);
+}
+
+TEST(BoardTables, SettingRanges) {
+  struct Case {
+    BoardGateSettings s;
+    const char* bad;
+  };
+  const BoardGateSettings ok{2, 1, 7, 82, 31, 16, 3, 32};
+  auto with = [&](auto change) {
+    BoardGateSettings s = ok;
+    change(s);
+    return s;
+  };
+  const Case cases[] = {
+      {ok, nullptr},
+      {with([](BoardGateSettings& s) { s.mhz = 3; }), "probe frequency"},
+      {with([](BoardGateSettings& s) { s.power = 8; }), "power"},
+      {with([](BoardGateSettings& s) { s.resolution = 17; }), "resolution"},
+      {with([](BoardGateSettings& s) { s.filter = 4; }), "filter"},
+      {with([](BoardGateSettings& s) { s.gain = 33; }), "gain"},
+      {with([](BoardGateSettings& s) { s.window = 32; }), "window"},
+      {with([](BoardGateSettings& s) { s.depth = 83; }), "depth"},
+      {with([](BoardGateSettings& s) { s.mhz = 4, s.depth = 75; }), "depth"},
+      {with([](BoardGateSettings& s) { s.mhz = 4, s.depth = 75, s.depthGated = 0; }), nullptr},
+  };
+  for (const Case& c : cases) {
+    const char* bad = gateSettingOutOfRange(c.s);
+    EXPECT_STREQ(bad ? bad : "none", c.bad ? c.bad : "none");
+  }
+  EXPECT_EQ(modeMSettingOutOfRange(1, 50, 30, 2), nullptr);
+  EXPECT_STREQ(modeMSettingOutOfRange(1, 43, 30, 4), "M-mode depth");  // 74 - 32
+  EXPECT_STREQ(modeMSettingOutOfRange(2, 0, 0, 2), "M-mode");
+  EXPECT_STREQ(modeMSettingOutOfRange(0, 0, 31, 0), "M-mode gain");
+}
+
 TEST(BoardCommandCodes, ProbeCodes) {
   int sonde[][4] = {{0, 1, 0, 0}, {1, 1, 0, 4}, {1, 0, 0, 5}, {11, 1, 0, 4}, {15, 0, 0, 5}, {2, 1, 0, 6}, {2, 0, 0, 7},
                     {3, 0, 0, 3}, {7, 1, 0, 3}, {8, 0, 0, 8}, {10, 0, 0, 8}, {12, 0, 0, 2}, {17, 0, 0, 2}, {9, 0, 1, 0},

@@ -33,6 +33,7 @@ float calculResolution(int32_t code) {
 }
 
 int getPowerValue(int index, int mhz, int boost) {
+  if (index < 0 || index >= NB_POWER) return -1;
   if ((mhz == 1 || mhz == 2) && boost == 1) return 250;
   switch (mhz) {
     case 1: return power_value1M[index];
@@ -63,4 +64,32 @@ int32_t getMintimeValue(int32_t modeM, float scale, int32_t depthGated, int32_t 
     n = tab_PRF[11];
   float perScale = static_cast<float>(n * step) / scale;
   return static_cast<int32_t>(static_cast<double>(perScale) * 0.5);
+}
+
+bool isProbeFrequency(int mhz) { return mhz == 1 || mhz == 2 || mhz == 4 || mhz == 8 || mhz == 16; }
+
+namespace {
+
+bool inRange(int v, int low, int high) { return v >= low && v <= high; }
+
+}  // namespace
+
+const char* gateSettingOutOfRange(const BoardGateSettings& s) {
+  if (!isProbeFrequency(s.mhz)) return "probe frequency";
+  if (!inRange(s.power, 0, NB_POWER - 1)) return "power";
+  if (!inRange(s.resolution, 0, NB_RESOLUTION - 1)) return "resolution";
+  if (!inRange(s.filter, 0, NB_FILTER - 1)) return "filter";
+  if (!inRange(s.gain, 0, GAIN_MAX)) return "gain";
+  if (!inRange(s.window, 0, WINDOW_MAX)) return "window";
+  if (s.depthGated == 1 && !inRange(s.depth, getDepthMinProbe(s.mhz), getDepthMaxProbe(s.mhz))) return "depth";
+  return nullptr;
+}
+
+const char* modeMSettingOutOfRange(int modeM, int depth, int gain, int mhz) {
+  if (!inRange(modeM, 0, 1)) return "M-mode";
+  // A unit without a probe keeps the widest range of any probe.
+  const int deepest = getDepthMaxProbe(isProbeFrequency(mhz) ? mhz : 2);
+  if (!inRange(depth, 0, deepest - DEPTH_MODE_M_WINDOW)) return "M-mode depth";
+  if (!inRange(gain, 0, GAIN_MODE_M_MAX)) return "M-mode gain";
+  return nullptr;
 }

@@ -12,6 +12,7 @@
 #include "diag/file_io.h"
 #include "diag/proto_file.h"
 #include "common/archive/section_img.h"
+#include "common/records/plain_name.h"
 #include "diag/seams.h"
 #include "diag/working_set.h"
 #include "platform/devroot.h"
@@ -76,6 +77,16 @@ bool writeLetterAndComment(FILE* stream, bool comment) {
 // "<pathname_exam>/rep_<file name>". A folder left by an earlier save of the
 // same examination is reused.
 bool copyVesselFiles(Exam* exam) {
+  // Every name joined into a path below must stay inside its folder.
+  if (!isPlainName(examFileNameOf(exam))) {
+    std::printf("save ProtoExam: %s is not a plain file name\n", examFileNameOf(exam).c_str());
+    return false;
+  }
+  for (auto& vessel : exam->vessels)
+    if (vessel->v.acquired && !isPlainName(vessel->v.file_name, sizeof vessel->v.file_name)) {
+      std::printf("save ProtoExam: vessel %.48s: its file name is not a plain name\n", vessel->v.name);
+      return false;
+    }
   const std::string dir = platform::devicePath(std::string(pathname_exam) + "/rep_" + examFileNameOf(exam));
   if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
     perror(dir.c_str());
@@ -169,7 +180,7 @@ int saveProtoExamFile(Exam* exam, const std::string& device_path, int mode) {
 
 namespace {
 
-bool readVessels(Exam* exam, FILE* stream, uint32_t size) {
+bool readVessels(Exam* exam, FILE* stream, uint32_t size, const char* file) {
   const uint32_t count = exam->head.nb_vaisseau;
   if (count > size / SIZE_VESSEL_ENTRY) {
     std::printf("load ProtoExam: %u vessels do not fit a section of %u bytes\n", count, size);
@@ -202,6 +213,7 @@ bool readVessels(Exam* exam, FILE* stream, uint32_t size) {
       return false;
     }
     if (vessel->param.version < 2) setDefaultOldParamDop(&vessel->param);
+    if (vesselRecordRefused(*vessel, file)) return false;
     vessels.push_back(std::move(vessel));
   }
   if (used != size) {
@@ -215,26 +227,27 @@ bool readVessels(Exam* exam, FILE* stream, uint32_t size) {
 
 }  // namespace
 
-Exam* loadProtoExam(FILE* stream) {
+Exam* loadProtoExam(FILE* stream, const char* file) {
   uint32_t version = 0;
   if (!readExact(stream, &version, sizeof version)) {
-    perror("error with size version");
+    std::printf("%s: error with size version\n", file);
     return nullptr;
   }
   if ((version & 0xFF) != 1) {
-    std::printf("Error reading file : bad version\n");
+    std::printf("%s: Error reading file : bad version\n", file);
     return nullptr;
   }
   auto exam = std::make_unique<Exam>();
   if (!readExamPatient(exam.get(), stream)) {
-    perror("load ProtoExam:error Patient read failed:");
+    std::printf("%s: load ProtoExam:error Patient read failed\n", file);
     return nullptr;
   }
   bool have_head = false;
   uint32_t type = 0, size = 0;
+  long next = std::ftell(stream);  // where the next section must begin
   while (readSectionImg(stream, &type, &size) == 0) {
     if (size > static_cast<uint32_t>(bytesLeft(stream))) {
-      std::printf("load ProtoExam: section %x of %u bytes passes the end of the file\n", type, size);
+      std::printf("%s: section %x of %u bytes passes the end of the file\n", file, type, size);
       return nullptr;
     }
     bool ok = true;
@@ -260,7 +273,7 @@ Exam* loadProtoExam(FILE* stream) {
         if (!ok) perror("error with size real_time_snapshot");
         break;
       case SECTION_EXAM_VESSELS:
-        ok = have_head && readVessels(exam.get(), stream, size);
+        ok = have_head && readVessels(exam.get(), stream, size, file);
         if (!have_head) std::printf("load ProtoExam: vessel list before the header\n");
         break;
       case SECTION_EXAM_LETTER:
@@ -274,10 +287,20 @@ Exam* loadProtoExam(FILE* stream) {
         ok = std::fseek(stream, size, SEEK_CUR) == 0;
         break;
     }
-    if (!ok) return nullptr;
+    if (!ok) {
+      std::printf("%s: section %x refused\n", file, type);
+      return nullptr;
+    }
+    next = std::ftell(stream);
+  }
+  // Sections follow one another up to the last byte: anything else means
+  // bytes were inserted or removed and what follows is shifted.
+  if (!atEndFrom(stream, next)) {
+    std::printf("%s: bytes after offset %ld that are no section\n", file, next);
+    return nullptr;
   }
   if (!have_head) {
-    std::printf("load ProtoExam: no protocol header\n");
+    std::printf("%s: load ProtoExam: no protocol header\n", file);
     return nullptr;
   }
   exam->head.nb_vaisseau = static_cast<uint32_t>(exam->vessels.size());
@@ -296,13 +319,17 @@ int saveRestoreProto(Exam* exam) {
 }
 
 int loadArchiveDiag(const char* name) {
+  if (!name || !isPlainName(name)) {
+    std::printf("File view open problem: %s is not a plain file name\n", name ? name : "");
+    return -1;
+  }
   const std::string path = platform::devicePath(std::string(pathname_exam) + "/" + name);
   FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) {
     std::printf("File view open problem\n");
     return -1;
   }
-  Exam* exam = loadProtoExam(in);
+  Exam* exam = loadProtoExam(in, path.c_str());
   std::fclose(in);
   if (!exam) {
     std::printf("error load exam DIAG !!\n");

@@ -31,8 +31,11 @@ int saveProtoExam(Exam* exam, FILE* stream, int mode);
 // Writes the examination file at a device path through a temporary file,
 // synced and renamed into place; the previous file stays on failure.
 int saveProtoExamFile(Exam* exam, const std::string& device_path, int mode);
-// Reads an examination; nullptr (message printed) when the file is malformed.
-Exam* loadProtoExam(FILE* stream);
+// Reads an examination; nullptr (message printed, naming `file`) when the
+// file is malformed: a section cut short or of the wrong size, bytes after or
+// between the sections, a setting out of range, a vessel file name that is
+// not a plain name.
+Exam* loadProtoExam(FILE* stream, const char* file = "examination file");
 
 // Rewrites "/home/RestoreExam/restoreExam.safe"; 0, or -1 when skipped
 // (reviewing an archive) or failed.

@@ -18,6 +18,11 @@ long bytesLeft(FILE* stream) {
   return end > here ? end - here : 0;
 }
 
+bool atEndFrom(FILE* stream, long offset) {
+  std::clearerr(stream);
+  return offset >= 0 && std::fseek(stream, offset, SEEK_SET) == 0 && bytesLeft(stream) == 0;
+}
+
 int writeFileReplacing(const std::string& path, const std::function<int(FILE*)>& writer) {
   const std::string tmp = path + ".tmp";
   FILE* out = std::fopen(tmp.c_str(), "wb");

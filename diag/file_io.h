@@ -9,6 +9,9 @@ bool readExact(FILE* stream, void* data, size_t n);
 bool writeExact(FILE* stream, const void* data, size_t n);
 // Bytes between the stream position and the end of the file (0 when unknown).
 long bytesLeft(FILE* stream);
+// True when `offset` is the end of the file: a reader that stopped there read
+// the file whole. The stream's error and end flags are cleared.
+bool atEndFrom(FILE* stream, long offset);
 
 // Writes a file through a temporary name beside it: the writer fills the
 // stream, then it is flushed, synced and renamed over `path` (a real path,

@@ -32,15 +32,16 @@ Exam* readProtocol(const char* name) {
   if (found != 0) return nullptr;
   FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) return nullptr;
-  Exam* exam = loadProto(in);
+  Exam* exam = loadProto(in, path.c_str());
   std::fclose(in);
   return exam;
 }
 
 Exam* readRestoreCopy() {
-  FILE* in = std::fopen(platform::devicePath(FILE_RESTORE_EXAM).c_str(), "rb");
+  const std::string path = platform::devicePath(FILE_RESTORE_EXAM);
+  FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) return nullptr;
-  Exam* exam = loadProtoExam(in);
+  Exam* exam = loadProtoExam(in, path.c_str());
   std::fclose(in);
   return exam;
 }

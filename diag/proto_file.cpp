@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "common/records/plain_name.h"
+#include "devlib/board_tables.h"
 #include "diag/file_io.h"
 #include "platform/devroot.h"
 
@@ -38,16 +40,42 @@ void setDefaultOldParamDop(ParamDop* rec) {
   rec->modeEnvOnly = 0;
 }
 
-Exam* loadProto(FILE* stream) {
+const char* paramDopOutOfRange(const ParamDop& p) {
+  // A vessel made in the program before any probe was chosen has frequency 0,
+  // which every board call takes as 2 MHz.
+  const int mhz = p.probefrequency == 0 ? 2 : p.probefrequency;
+  const BoardGateSettings settings{mhz, p.pulse == 1 ? 1 : 0, p.powerconsigne, p.depth, p.gate,
+                              p.resolcode + (p.mode_hs == 1 ? 3 : 0), p.filtre, p.gain};
+  if (const char* bad = gateSettingOutOfRange(settings)) return bad;
+  return modeMSettingOutOfRange(p.spectre.modeM, p.spectre.modeMValue[0], p.spectre.modeMGain[0], mhz);
+}
+
+bool vesselRecordRefused(const Vessel& vessel, const char* file) {
+  if (const char* bad = paramDopOutOfRange(vessel.param)) {
+    std::printf("%s: vessel %.48s: %s out of range\n", file, vessel.v.name, bad);
+    return true;
+  }
+  if (vessel.v.acquired && !isPlainName(vessel.v.file_name, sizeof vessel.v.file_name)) {
+    std::printf("%s: vessel %.48s: its file name is not a plain name\n", file, vessel.v.name);
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+Exam* refuseProto(Exam* exam, const char* file, const char* what) {
+  std::printf("%s: %s\n", file, what);
+  delete exam;
+  return nullptr;
+}
+
+}  // namespace
+
+Exam* loadProto(FILE* stream, const char* file) {
   uint32_t version = 0;
-  if (!readExact(stream, &version, sizeof version)) {
-    perror("error with size version");
-    return nullptr;
-  }
-  if ((version & 0xFF) != 1) {
-    std::printf("Error reading file : bad version\n");
-    return nullptr;
-  }
+  if (!readExact(stream, &version, sizeof version)) return refuseProto(nullptr, file, "error with size version");
+  if ((version & 0xFF) != 1) return refuseProto(nullptr, file, "Error reading file : bad version");
   const bool current_param = ((version >> 24) & 0xFF) != 0;
   const bool current_sign = ((version >> 16) & 0xFF) != 0;
 
@@ -56,46 +84,33 @@ Exam* loadProto(FILE* stream) {
     perror("erreur malloc proto");
     return nullptr;
   }
-  if (!readExact(stream, &exam->head, sizeof exam->head)) {
-    perror("Error reading protocol");
-    delete exam;
-    return nullptr;
-  }
+  if (!readExact(stream, &exam->head, sizeof exam->head)) return refuseProto(exam, file, "Error reading protocol");
   exam->head.flag_exam_saved = 0;
   exam->head.slot_patient = exam->head.slot_user = exam->head.slot_vessels = 0;
   exam->head.flag_live = 0;
 
   const long per_vessel = sizeof(Vaisseau) + (current_param ? sizeof(ParamDop) : sizeof(ParamDop_old));
   const uint32_t count = exam->head.nb_vaisseau;
-  if (count > bytesLeft(stream) / per_vessel) {
-    std::printf("Error reading protocol: %u vessels announced, file too short\n", count);
+  // The file holds exactly its counted vessels: bytes inserted, removed or
+  // left after them would shift every record that follows.
+  if (bytesLeft(stream) != static_cast<long>(count) * per_vessel) {
+    std::printf("%s: %u vessels announced in %ld bytes\n", file, count, bytesLeft(stream));
     delete exam;
     return nullptr;
   }
   for (uint32_t i = 0; i < count; ++i) {
     auto vessel = std::make_unique<Vessel>();
-    if (!readExact(stream, &vessel->v, sizeof vessel->v)) {
-      perror("Error reading .dat");
-      delete exam;
-      return nullptr;
-    }
+    if (!readExact(stream, &vessel->v, sizeof vessel->v)) return refuseProto(exam, file, "Error reading .dat");
     if (current_param) {
-      if (!readExact(stream, &vessel->param, sizeof vessel->param)) {
-        perror("Error reading ParamDop");
-        delete exam;
-        return nullptr;
-      }
+      if (!readExact(stream, &vessel->param, sizeof vessel->param))
+        return refuseProto(exam, file, "Error reading ParamDop");
       if (vessel->param.version < 2) {
         std::printf("flag_param < 2!!! --> set default values!\n");
         setDefaultOldParamDop(&vessel->param);
       }
     } else {
       ParamDop_old old_rec;
-      if (!readExact(stream, &old_rec, sizeof old_rec)) {
-        perror("Error reading ParamDop_old");
-        delete exam;
-        return nullptr;
-      }
+      if (!readExact(stream, &old_rec, sizeof old_rec)) return refuseProto(exam, file, "Error reading ParamDop_old");
       copyOldInstruInNewInstru(&old_rec, &vessel->param);
     }
     Vaisseau& v = vessel->v;
@@ -105,6 +120,10 @@ Exam* loadProto(FILE* stream) {
     v.slot_param = v.slot_blocks = v.slot_visavis = 0;
     vessel->param.decalage = 0;
     if (!current_sign) readWriteArchiveDIAG(0, &vessel->param);
+    if (vesselRecordRefused(*vessel, file)) {
+      delete exam;
+      return nullptr;
+    }
     exam->vessels.push_back(std::move(vessel));
   }
   searchAllVisavis(exam);

@@ -11,8 +11,15 @@ constexpr const char* FILE_LIST_PROTO = "/home/config/listProto";
 
 // Reads a protocol file into a new examination: every vessel not acquired,
 // settings converted to the current form, left and right paired. nullptr on
-// any error (message printed).
-Exam* loadProto(FILE* stream);
+// any error (message printed, naming `file`), a size that does not match the
+// vessel count and a setting out of range included.
+Exam* loadProto(FILE* stream, const char* file = "protocol file");
+// nullptr when a vessel's settings lie in the ranges the board tables take,
+// else the name of the first that does not.
+const char* paramDopOutOfRange(const ParamDop& p);
+// True, with a message naming `file`, when a vessel read from it has a
+// setting out of range or an acquired vessel's file name is not a plain name.
+bool vesselRecordRefused(const Vessel& vessel, const char* file);
 // Writes a protocol file of the examination; 0, or 1 when a write fails.
 int saveProto(Exam* exam, FILE* stream);
 

@@ -8,6 +8,7 @@
 #include "diag/diag_rings.h"
 #include "diag/file_io.h"
 #include "common/archive/section_img.h"
+#include "common/records/plain_name.h"
 #include "diag/seams.h"
 #include "diag/working_set.h"
 
@@ -102,6 +103,10 @@ int saveImageInFile(Vessel* vessel, int k) {
   vessel->v.first_valid_col = first;
   vessel->v.first_displayed_col = num_col_aff;
   vessel->param.spectre = CurrentParamSpectre;
+  if (!isPlainName(vessel->v.file_name, sizeof vessel->v.file_name)) {
+    std::printf("failed open ficImage: %.20s is not a plain file name\n", vessel->v.file_name);
+    return -1;
+  }
   const int result = writeFileReplacing(vesselFilePath(vessel->v.file_name),
                                         [&](FILE* out) { return writeSections(out, first) == 0 ? 0 : 1; });
   if (result != 0) {
@@ -112,6 +117,11 @@ int saveImageInFile(Vessel* vessel, int k) {
 }
 
 int loadImageInFile(Vessel* vessel) {
+  if (!isPlainName(vessel->v.file_name, sizeof vessel->v.file_name)) {
+    std::printf("failed open ficImage: %.20s is not a plain file name\n", vessel->v.file_name);
+    clearRings();
+    return -1;
+  }
   const std::string path = vesselFilePath(std::string(vessel->v.file_name, strnlen(vessel->v.file_name, sizeof vessel->v.file_name)));
   FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) {
@@ -125,6 +135,7 @@ int loadImageInFile(Vessel* vessel) {
   bool spectre = false;
   int start = buff_spectre_length;
   uint32_t type = 0, size32 = 0;
+  long next = 0;  // where the next section must begin
   while (ok && readSectionImg(in, &type, &size32) == 0) {
     if (size32 > static_cast<uint32_t>(bytesLeft(in))) {
       ok = false;
@@ -152,6 +163,12 @@ int loadImageInFile(Vessel* vessel) {
         break;
     }
     if (type == SECTION_VESSEL_SPECTRUM && ok) start = section_start;
+    next = std::ftell(in);
+  }
+  // Bytes after the last section, or a section tag damaged, leave bytes unread.
+  if (ok && !atEndFrom(in, next)) {
+    std::printf("%s: bytes after offset %ld that are no section\n", path.c_str(), next);
+    ok = false;
   }
   std::fclose(in);
   if (!ok || !spectre) {

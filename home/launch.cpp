@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/records/plain_name.h"
 #include "home/base1.h"
 #include "home/board_interrupts.h"
 #include "home/home_globals.h"
@@ -147,7 +148,7 @@ bool readTestProgramName(const char* configPath, std::string& program) {
   std::fclose(f);
   if (program == "test_hyperventilation") program = "test_CO2";
   // The name becomes a path under /home: nothing outside it.
-  return ok && !program.empty() && program.find('/') == std::string::npos && program != "." && program != "..";
+  return ok && isPlainName(program);
 }
 
 int tar_extract(const char* path, const char* directory) {

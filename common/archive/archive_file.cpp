@@ -22,6 +22,12 @@ bool writeCards(RecordWriter& w, const ArchiveMonitoring& a, const PictureWriter
   return w.ok();
 }
 
+int refuseArchive(RecordReader& r, ArchiveMonitoring* a, const char* what) {
+  r.refuse(what);
+  releaseArchive(a);
+  return -1;
+}
+
 }  // namespace
 
 int writeArchiveFile(FILE* file, const ArchiveMonitoring& a, const PictureWriter* preview) {
@@ -74,9 +80,21 @@ int readArchiveFile(FILE* file, ArchiveMonitoring* a) {
   long at = ftell(file);
   bool present = r.remaining() >= 4 && fread(&letter_word, 4, 1, file) == 1 && letter_word == LETTER_PRESENT;
   fseek(file, at, SEEK_SET);
-  if (loadLetterInFile(file, r.end()) != 0 && present) {
+  if (!present) {
+    // Nothing may follow but the word of an absent letter.
+    const bool none = r.remaining() == 0 || (r.remaining() == 4 && letter_word == LETTER_NONE);
+    freeLetter();
+    if (!none) return refuseArchive(r, a, "archive: bytes after the last record");
+    return 0;
+  }
+  if (loadLetterInFile(file, r.end()) != 0) {
     fprintf(stderr, "archive: the letter cannot be read and is left out\n");
     freeLetter();
+    return 0;
+  }
+  if (r.remaining() != 0) {
+    freeLetter();
+    return refuseArchive(r, a, "archive: bytes after the letter");
   }
   return 0;
 }

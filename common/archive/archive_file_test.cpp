@@ -276,6 +276,35 @@ TEST_F(ArchiveFileTest, MalformedArchivesAreRefused) {
   }
 }
 
+// Bytes after the last record, with or without a letter, are a damaged file;
+// the last records end the file exactly.
+TEST_F(ArchiveFileTest, TrailingBytesAreRefused) {
+  const std::string none = write(monitoring(2), nullptr);
+  setLetterText("Some letter text");
+  ASSERT_TRUE(appendSegLetter(0, 4, LetterAttrs{}));
+  const std::string letter = write(monitoring(2), nullptr);
+  freeLetter();
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int result;
+  };
+  const Case cases[] = {
+      {"no letter", none, 0},
+      {"no letter word at all", none.substr(0, none.size() - 4), 0},
+      {"no letter, trailing bytes", none + "junk", -1},
+      {"letter", letter, 0},
+      {"letter, trailing bytes", letter + std::string(40, '\0'), -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ArchiveMonitoring a;
+    EXPECT_EQ(read(c.bytes, &a), c.result);
+    releaseArchive(&a);
+    freeLetter();
+  }
+}
+
 TEST_F(ArchiveFileTest, CutLetterIsLeftOutAndTheArchiveKept) {
   setLetterText("Some letter text");
   std::string bytes = write(monitoring(2), nullptr);

@@ -4,6 +4,7 @@
 
 #include "common/archive/record_io.h"
 #include "common/records/byte_codec.h"
+#include "devlib/board_tables.h"
 
 namespace {
 
@@ -86,6 +87,11 @@ int readConfigurationBlock(FILE* file, uint32_t mode, ConfigurationBlock* b, lon
   for (int g = 0; g < 4 && r.ok(); ++g) {
     uint8_t rec[kStructSondeArchiveSize];
     if (r.bytes(rec, sizeof rec, "Error read paramDopp")) decodeStructSondeArchive(rec, sizeof rec, b->gates[g]);
+    if (!r.ok()) break;
+    if (const char* bad = gateRecordOutOfRange(b->gates[g])) {
+      fprintf(stderr, "configuration: gate %d: %s out of range\n", g, bad);
+      r.refuse("configuration: a gate record is out of range");
+    }
   }
   b->to.clear();
   for (int g = 0; g < 4 && r.ok(); ++g) {
@@ -132,6 +138,14 @@ int readConfigurationBlock(FILE* file, uint32_t mode, ConfigurationBlock* b, lon
     if (p.word16 == 0) p.word16 = 100;
     if (p.modeMGain[0] == 0) p.modeMGain[0] = 6;
     if (p.modeMGain[1] == 0) p.modeMGain[1] = 6;
+    for (int u = 0; u < 2 && r.ok(); ++u) {
+      const StructSondeArchive& first = b->gates[2 * u];
+      if (const char* bad = modeMSettingOutOfRange(p.modeM, p.modeMValue[u], p.modeMGain[u],
+                                                   first.probeType != 0 ? first.probeCode : 0)) {
+        fprintf(stderr, "configuration: unit %d: %s out of range\n", u, bad);
+        r.refuse("configuration: the M-mode settings are out of range");
+      }
+    }
   }
   return r.ok() ? 0 : -1;
 }

@@ -207,6 +207,42 @@ TEST_F(ConfigBlockTest, MalformedBlocksAreRefused) {
   EXPECT_EQ(read(mode, bytes, &out), -1);
 }
 
+// A value that indexes a board table or goes to the board as it stands is
+// refused on reading, as a malformed block is; the edge values are kept.
+TEST_F(ConfigBlockTest, SettingsOutsideTheBoardTablesAreRefused) {
+  const uint32_t mode = 0x1000012;
+  ConfigurationBlock b = sample();
+  b.gates[0].probeCode = 2;
+  b.gates[0].depthGated = 1;
+  const std::string good = write(mode, b);
+  const size_t gate0 = 8;
+  const size_t spectre = good.size() - 68;
+  struct Case {
+    const char* what;
+    size_t at;
+    uint8_t value;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"power 200", gate0 + 0, 200, true},  {"power 8", gate0 + 0, 8, true},
+      {"power 7", gate0 + 0, 7, false},     {"probe type 18", gate0 + 4, 18, true},
+      {"resolution 17", gate0 + 11, 17, true}, {"resolution 16", gate0 + 11, 16, false},
+      {"filter 4", gate0 + 21, 4, true},    {"gain 33", gate0 + 20, 33, true},
+      {"gain 32", gate0 + 20, 32, false},   {"window 32", gate0 + 2, 32, true},
+      {"depth 17 at 2 MHz", gate0 + 1, 17, true}, {"depth 83 at 2 MHz", gate0 + 1, 83, true},
+      {"depth 82 at 2 MHz", gate0 + 1, 82, false}, {"M-mode 2", spectre + 0, 2, true},
+      {"M-mode depth 51", spectre + 56, 51, true}, {"M-mode gain 31", spectre + 58, 31, true},
+      {"M-mode gain 30", spectre + 58, 30, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = good;
+    bytes[c.at] = char(c.value);
+    ConfigurationBlock out;
+    EXPECT_EQ(read(mode, bytes, &out), c.refused ? -1 : 0);
+  }
+}
+
 TEST_F(ConfigBlockTest, WriterRefusesTORecordsThatDoNotMatchTheGates) {
   ConfigurationBlock b = sample();
   b.to.pop_back();

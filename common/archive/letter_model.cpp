@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/archive/atomic_file.h"
+#include "common/records/plain_name.h"
 #include "platform/devroot.h"
 
 namespace {
@@ -71,11 +72,10 @@ int readModelLetter(FILE* file, LetterModel* model) {
   model->runs.clear();
   if (!getString(file, &model->text, "text")) return -1;
   const int32_t text_len = static_cast<int32_t>(model->text.size());
-  int32_t start;
-  while (fread(&start, 4, 1, file) == 1) {
+  // Runs follow up to the last byte; a piece of a run is a damaged file.
+  while (bytesLeft(file) > 0) {
     StoredModelRun rec;
-    rec.start = start;
-    if (fread(reinterpret_cast<char*>(&rec) + 4, sizeof rec - 4, 1, file) != 1) {
+    if (fread(&rec, sizeof rec, 1, file) != 1) {
       fprintf(stderr, "letter model: run cut short\n");
       return -1;
     }
@@ -96,7 +96,7 @@ int readModelLetter(FILE* file, LetterModel* model) {
 }
 
 std::string modelLetterPath(const std::string& name) {
-  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return {};
+  if (!isPlainName(name)) return {};
   return platform::devicePath(std::string(LETTER_MODEL_DIR) + "/" + name);
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/records/byte_codec.h"
+#include "devlib/board_tables.h"
 #include "common/records/probe_physics.h"
 
 static_assert(offsetof(StructSondeArchive, modeEmbole) == 16 && offsetof(StructSondeArchive, speedSlider) == 24 &&
@@ -65,6 +66,24 @@ bool decodeStructSondeArchive(const uint8_t* in, size_t size, StructSondeArchive
   s = StructSondeArchive{};
   sondeArchiveFields(s, records::FieldReader{in});
   return true;
+}
+
+namespace {
+
+// Probe types 1-17 of the factory table; 0 is a gate without a probe.
+constexpr int kMaxProbeType = 17;
+
+}  // namespace
+
+const char* gateRecordOutOfRange(const StructSondeArchive& s) {
+  if (s.probeType > kMaxProbeType) return "probe type";
+  // The frequency as the record is built from it: an unknown probe code is 2 MHz.
+  const int mhz = isProbeFrequency(s.probeCode) ? s.probeCode : 2;
+  const BoardGateSettings settings{mhz,        s.probeType != 0 ? s.depthGated : 0,
+                              s.power,    s.depth,
+                              s.gate,     s.resolution + (s.modeHS == 1 ? 3 : 0),
+                              s.filter,   s.gain};
+  return gateSettingOutOfRange(settings);
 }
 
 // ---- factory defaults ----

@@ -72,6 +72,9 @@ static_assert(sizeof(StructSondeArchive) == kStructSondeArchiveSize);
 // Field by field; reserved bytes are written as zero and never read.
 void encodeStructSondeArchive(const StructSondeArchive& s, uint8_t out[kStructSondeArchiveSize]);
 bool decodeStructSondeArchive(const uint8_t* in, size_t size, StructSondeArchive& s);
+// nullptr when the stored record's settings lie in the ranges the board
+// tables take, else the name of the first that does not.
+const char* gateRecordOutOfRange(const StructSondeArchive& s);
 
 // The 22 probe kinds, in the order of the factory table.
 enum PenKind {

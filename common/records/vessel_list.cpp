@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -71,9 +69,20 @@ void clearTable() {
   for (VesselTerritory& t : VesselList_tab) t = VesselTerritory{};
 }
 
-bool exists(const std::string& path) {
+// The whole of a regular file; false when it is missing, no regular file
+// (a folder in its place) or a read fails.
+bool readWholeFile(const std::string& path, std::string& text) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  text.clear();
+  char chunk[4096];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
 }
 
 // Reads the vessels of territory t; false when the territory is short.
@@ -97,20 +106,9 @@ bool readVessels(ListReader& in, int t) {
 
 }  // namespace
 
-void GetListVessel(const char* language) {
-  clearTable();
-  char path[128];
-  std::snprintf(path, sizeof path, "/home/config/translation/vessel_list.%s", language ? language : "en");
-  std::printf("vessel file = %s\n", path);
-  std::string file = platform::devicePath(path);
-  if (!exists(file)) file = platform::devicePath("/home/config/translation/vessel_list.en");
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) {
-    std::perror("error vessel_list file !");
-    return;
-  }
-  ListReader in{std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>())};
+namespace {
 
+void parseListVessel(ListReader& in) {
   for (int t = 0; t < kNbTerritories; ++t) {
     if (in.atEnd()) {
       std::printf("End of vessel_list file: no vessel in territory %d\n", t);
@@ -130,6 +128,29 @@ void GetListVessel(const char* language) {
     terr.count = static_cast<int32_t>(count);
     terr.vessels.assign(static_cast<size_t>(count), {});
     if (!readVessels(in, t)) return;
+  }
+}
+
+}  // namespace
+
+void GetListVessel(const char* language) {
+  clearTable();
+  char path[128];
+  std::snprintf(path, sizeof path, "/home/config/translation/vessel_list.%s", language ? language : "en");
+  std::printf("vessel file = %s\n", path);
+  // A list that cannot be read is a missing one: the English list stands in.
+  std::string text;
+  if (!readWholeFile(platform::devicePath(path), text) &&
+      !readWholeFile(platform::devicePath("/home/config/translation/vessel_list.en"), text)) {
+    std::perror("error vessel_list file !");
+    return;
+  }
+  ListReader in{std::move(text)};
+  try {
+    parseListVessel(in);
+  } catch (const std::exception& e) {
+    std::printf("vessel_list file: %s\n", e.what());
+    clearTable();
   }
 }
 

@@ -19,7 +19,8 @@ struct VesselTerritory {
 extern VesselTerritory VesselList_tab[kNbTerritories];
 
 // Fills VesselList_tab from "/home/config/translation/vessel_list.<language>",
-// or from the English file when that one does not exist. A missing file
+// or from the English file when that one does not exist or cannot be read
+// (a folder in its place, a read error). A list that cannot be read at all
 // leaves the table empty; a malformed one keeps what was read before the fault.
 void GetListVessel(const char* language);
 

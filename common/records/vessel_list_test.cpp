@@ -55,6 +55,23 @@ TEST_F(VesselListFile, ThreeTerritoriesThenFiveEmpty) {
   }
 }
 
+// A list that cannot be read (a folder in its place) is a missing one: the
+// English list stands in, and without it the table stays empty; the program
+// runs on either way.
+TEST_F(VesselListFile, UnreadableListIsAMissingOne) {
+  list("en", "#Anterior\n1\nMCA\n");
+  std::filesystem::create_directories(dev("/home/config/translation/vessel_list.fr"));
+  read("fr");
+  EXPECT_EQ(names(0), "Anterior:MCA|");
+  std::filesystem::remove(dev("/home/config/translation/vessel_list.en"));
+  std::filesystem::create_directories(dev("/home/config/translation/vessel_list.en"));
+  read("fr");
+  EXPECT_EQ(VesselList_tab[0].count, 0);
+  EXPECT_EQ(vesselListEntry(0), nullptr);
+  read("en");
+  EXPECT_EQ(VesselList_tab[0].count, 0);
+}
+
 TEST_F(VesselListFile, MissingLanguageReadsEnglish) {
   list("en", "#Anterior\n1\nMiddle Cerebral Artery\n");
   list("fr", "#Antérieure\n1\nArtère cérébrale moyenne\n");

@@ -10,6 +10,7 @@
 #include "diag/acquisition/vessel_acquisition.h"
 #include "diag/diag_globals.h"
 #include "diag/probe_records.h"
+#include "diag/proto_file.h"
 #include "platform/config/pxconfig.h"
 #include "platform/devroot.h"
 
@@ -29,6 +30,18 @@ int readIntNoisy(const char* section, const char* key, int dflt, const char* mes
   if (PxConfigReadInt(section, key, dflt, &v) != 1) std::printf("%s\n", message);
   return v;
 }
+// Reads the byte-wide settings of a probe section; a value that does not fit
+// its byte marks the section damaged instead of wrapping into range.
+struct ByteReader {
+  const char* section;
+  bool fits = true;
+  uint8_t operator()(const char* key, int dflt) {
+    const int v = readInt(section, key, dflt);
+    if (v < 0 || v > 255) fits = false;
+    return static_cast<uint8_t>(v);
+  }
+};
+
 void writeInt(const char* section, const char* key, int value) {
   PxConfigWriteInt(section, key, PXCONFIG_FMT_INT_DECIMAL, value);
 }
@@ -71,21 +84,23 @@ void readGlobal() {
   current_depth_M_16M = readInt(GLOBAL, "depth_modeM_16M", 0);
 }
 
-void readSection(int frequency, ParamDop& r) {
+// False when a setting of the section does not fit its byte.
+bool readSection(int frequency, ParamDop& r) {
   const char* s = sectionOfProbe(frequency);
-  r.probefrequency = static_cast<uint8_t>(readInt(s, "probefrequency", frequency));
+  ByteReader byte{s};
+  r.probefrequency = byte("probefrequency", frequency);
   r.pulse = static_cast<int8_t>(readInt(s, "pulse", 1));
-  r.powerconsigne = static_cast<uint8_t>(readInt(s, "powerconsigne", 6));
-  r.depth = static_cast<uint8_t>(readInt(s, "depth", 34));
+  r.powerconsigne = byte("powerconsigne", 6);
+  r.depth = byte("depth", 34);
   if (r.depth == 0) r.depth = 25;
-  r.gate = static_cast<uint8_t>(readInt(s, "gate", 6));
+  r.gate = byte("gate", 6);
   if (r.gate == 0) r.gate = 6;
-  r.resolcode = static_cast<uint8_t>(readInt(s, "resolcode", 3));
-  r.mode_hs = static_cast<uint8_t>(readInt(s, "mode_hs", 0));
+  r.resolcode = byte("resolcode", 3);
+  r.mode_hs = byte("mode_hs", 0);
   r.decalage = static_cast<uint8_t>(readInt(s, "decalage", 32));
   r.signe = static_cast<uint8_t>(readInt(s, "signe", 0));
-  r.gain = static_cast<uint8_t>(readInt(s, "gain", 12));
-  r.filtre = static_cast<uint8_t>(readInt(s, "filtre", 1));
+  r.gain = byte("gain", 12);
+  r.filtre = byte("filtre", 1);
   r.speed = static_cast<uint8_t>(readInt(s, "speed", 1));
   r.angle = static_cast<int8_t>(readInt(s, "angle", 0));
   r.diameter = static_cast<uint8_t>(readInt(s, "diameter", 15));
@@ -96,10 +111,10 @@ void readSection(int frequency, ParamDop& r) {
   if (sp.smoothing >= 2) sp.smoothing = 0;
   sp.modeMThreshold = readInt(s, "seuil_palette_modeMMin", 20);
   sp.word16 = readInt(s, "seuil_palette_modeMMax", 100);
-  sp.modeMValue[0] = static_cast<uint8_t>(readInt(s, "depth_modeM[0]", 0));
-  sp.modeMValue[1] = static_cast<uint8_t>(readInt(s, "depth_modeM[1]", 0));
-  sp.modeMGain[0] = static_cast<uint8_t>(readInt(s, "gain_modeM[0]", 6));
-  sp.modeMGain[1] = static_cast<uint8_t>(readInt(s, "gain_modeM[1]", 6));
+  sp.modeMValue[0] = byte("depth_modeM[0]", 0);
+  sp.modeMValue[1] = byte("depth_modeM[1]", 0);
+  sp.modeMGain[0] = byte("gain_modeM[0]", 6);
+  sp.modeMGain[1] = byte("gain_modeM[1]", 6);
   const int normal = readInt(s, "nb_pulse_mode_normal", 20);
   const int modeM = readInt(s, "nb_pulse_modeM", 20);
   saveNbPulseEmission(frequency, normal, modeM);
@@ -117,6 +132,7 @@ void readSection(int frequency, ParamDop& r) {
   sp.showForward = CurrentParamSpectre.showForward;
   sp.showReverse = CurrentParamSpectre.showReverse;
   sp.noSpectrum = CurrentParamSpectre.noSpectrum;
+  return byte.fits;
 }
 
 void writeSection(const ParamDop& r) {
@@ -188,7 +204,15 @@ int readParamProbeInFile() {
   readGlobal();
   for (int f : {1, 2, 4, 8, 16}) {
     ParamDop* pen = currentPenOf(f);
-    readSection(f, *pen);
+    // A section out of range leaves the probe's record as it was.
+    ParamDop read = *pen;
+    const bool fits = readSection(f, read);
+    const char* bad = fits ? paramDopOutOfRange(read) : "a setting";
+    if (bad) {
+      std::printf("%s [%s]: %s out of range, section not used\n", FILE_PARAM_SONDE, sectionOfProbe(f), bad);
+      continue;
+    }
+    *pen = read;
     // The probe's display record follows what its section holds.
     *spectreRecordOf(f) = pen->spectre;
   }

@@ -233,6 +233,17 @@ TEST_F(ExamFileTest, MalformedFilesGiveNoExamination) {
     std::memcpy(&b[at], &v, 4);
     return b;
   };
+  auto withByte = [&](size_t at, uint8_t v) {
+    std::string b = good;
+    b[at] = char(v);
+    return b;
+  };
+  auto withText = [&](size_t at, const char* text) {
+    std::string b = good;
+    std::memset(&b[at], 0, 20);
+    std::memcpy(&b[at], text, std::strlen(text));
+    return b;
+  };
   auto without = [&](const Section& s, size_t extra = 0) {
     std::string b = good;
     b.erase(s.at, 12 + s.size + extra);
@@ -267,7 +278,15 @@ TEST_F(ExamFileTest, MalformedFilesGiveNoExamination) {
       {"comment length not its size", with32(comment.at + 12, 9), false},
       {"comment longer than the buffer", with32(comment.at + 8, 2001), false},
       {"cut inside the vessels", good.substr(0, vessels.at + 12 + 1000), false},
-      {"cut inside a section header", good.substr(0, comment.at + 6), true},
+      {"cut inside a section header", good.substr(0, comment.at + 6), false},
+      {"4 bytes inserted before the comment", good.substr(0, comment.at) + "abcd" + good.substr(comment.at), false},
+      {"trailing bytes", good + "x", false},
+      {"a byte removed in the user card", good.substr(0, user.at + 20) + good.substr(user.at + 21), false},
+      {"gain 33 in the first vessel", withByte(vessels.at + 12 + 240 + kVesselBlocks + 16, 33), false},
+      {"power 200 in the first vessel", withByte(vessels.at + 12 + 240 + kVesselBlocks + 0, 200), false},
+      {"vessel file name with ..", withText(vessels.at + 12 + 140, "../../../../x"), false},
+      {"vessel file name with /", withText(vessels.at + 12 + 140, "a/b"), false},
+      {"empty vessel file name", withText(vessels.at + 12 + 140, ""), false},
   };
   for (const auto& c : cases) {
     std::unique_ptr<Exam> back(loadFromBytes(c.bytes));
@@ -442,6 +461,37 @@ TEST_F(ExamFileTest, ArchiveWithoutVesselFilesAndMissingArchive) {
   writeFile("/home/ArchiveExam/exam_bad", "not an examination");
   EXPECT_EQ(loadArchiveDiag("exam_bad"), -1);
   EXPECT_EQ(proto_Archive, nullptr);
+}
+
+// A name read from a file is joined into a path only when it is a plain name:
+// an archive whose vessel file name climbs out of its folder copies nothing,
+// and neither a full save nor a vessel-file load or write uses such a name.
+TEST_F(ExamFileTest, NamesFromFilesNeverLeaveTheirFolder) {
+  writeFile("/home/secret", "outside the archive folder");
+  auto exam = makeExam("exam230102_101010");
+  std::strcpy(exam->vessels[0]->v.file_name, "../../secret");
+  ASSERT_EQ(saveProtoExamFile(exam.get(), "/home/ArchiveExam/exam230102_101010", SAVE_MODE_EXAM), 0);
+  std::filesystem::create_directories(dev("/home/ArchiveExam/rep_exam230102_101010"));
+  mode_archive = 2;
+  EXPECT_EQ(loadArchiveDiag("exam230102_101010"), -1);
+  EXPECT_EQ(proto_Archive, nullptr);
+  EXPECT_FALSE(exists("/secret"));  // where the copy of the climbing name would land
+  for (const char* name : {"../ArchiveExam/exam230102_101010", "..", ".", "", "a\nb"})
+    EXPECT_EQ(loadArchiveDiag(name), -1) << name;
+
+  // Full save: nothing is copied, the save fails.
+  writeFile("/home/RestoreExam/file_vaisseau0", "v0");
+  EXPECT_NE(saveProtoExamFile(exam.get(), "/home/ArchiveExam/exam230102_101011", SAVE_MODE_FULL), 0);
+  EXPECT_FALSE(exists("/home/ArchiveExam/exam230102_101011"));
+  auto climbing = makeExam("../exam230102_101012");
+  EXPECT_NE(saveProtoExamFile(climbing.get(), "/home/ArchiveExam/exam230102_101012", SAVE_MODE_FULL), 0);
+  EXPECT_FALSE(exists("/home/rep_exam230102_101012"));
+
+  // The vessel file itself.
+  Vessel& vessel = *exam->vessels[0];
+  EXPECT_EQ(loadImageInFile(&vessel), -1);
+  EXPECT_EQ(saveImageInFile(&vessel, 0), -1);
+  EXPECT_EQ(readFile("/home/secret"), "outside the archive folder");
 }
 
 TEST_F(ExamFileTest, RestoreLoadHandsTheCardsBack) {

@@ -177,6 +177,16 @@ TEST(ProtoFile, MalformedFilesGiveNoProtocol) {
       {"count of 2^32-1", le32(0x01010001).append(header(0xFFFFFFFF)).b},
       {"truncated settings", good.b.substr(0, good.b.size() - 10)},
       {"old form counted as new", le32(0x01010001).append(header(1)).append(vessel("A", 1)).append(param180(0)).b},
+      {"4 bytes inserted after the header",
+       le32(0x01010001).append(header(1)).append(Bytes(4)).append(vessel("MCA", 1)).append(param248(0, 2)).b},
+      {"trailing bytes", Bytes(good).append(Bytes(1)).b},
+      {"a byte removed", good.b.substr(0, 100) + good.b.substr(101)},
+      {"power index 200", le32(0x01010001).append(header(1)).append(vessel("MCA", 1)).append(param248(0, 2).u8(0, 200)).b},
+      {"filter 4", le32(0x01010001).append(header(1)).append(vessel("MCA", 1)).append(param248(0, 2).u8(17, 4)).b},
+      {"probe frequency 3", le32(0x01010001).append(header(1)).append(vessel("MCA", 1)).append(param248(0, 2).u8(3, 3)).b},
+      {"depth 90", le32(0x01010001).append(header(1)).append(vessel("MCA", 1)).append(param248(0, 2).u8(1, 90)).b},
+      {"resolution 14 in high speed", le32(0x01010001).append(header(1)).append(vessel("MCA", 1)).append(param248(0, 2).u8(8, 14)).b},
+      {"M-mode gain 31", le32(0x01010001).append(header(1)).append(vessel("MCA", 1)).append(param248(0, 2).u8(36 + 58, 31)).b},
   };
   for (const auto& c : cases) EXPECT_EQ(load(c.bytes), nullptr) << c.what;
   Exam* exam = load(good.b);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "common/archive/atomic_file.h"
+#include "common/archive/record_io.h"
+#include "common/records/plain_name.h"
 #include "common/display/spectre_image.h"
 #include "common/emboli/param_emb.h"
 #include "common/processing/param_to.h"
@@ -132,6 +134,22 @@ int loadConfigurationInFile(FILE* file, uint32_t mode) {
   return 1;
 }
 
+int loadConfigurationPreset(FILE* file, const char* path) {
+  uint32_t mode = 0;
+  ConfigurationBlock b;
+  RecordReader r(file);
+  if (!r.u32(&mode, "Error read mode config") || readConfigurationBlock(file, mode, &b, r.end()) != 0) {
+    std::fprintf(stderr, "%s: malformed configuration\n", path);
+    return -1;
+  }
+  if (r.remaining() != 0) {
+    std::fprintf(stderr, "%s: %ld bytes after the configuration\n", path, r.remaining());
+    return -1;
+  }
+  applyConfigurationBlock(b, mode);
+  return 1;
+}
+
 uint32_t presetModeWord() {
   uint32_t mode = flag_resol_monit_OK == 1 ? CONFIG_MODE_CURRENT_LAYOUT | CONFIG_MODE_MONITORING
                                            : CONFIG_MODE_MONITORING;
@@ -140,7 +158,7 @@ uint32_t presetModeWord() {
 }
 
 int saveConfigurationPreset(const char* name) {
-  if (!name || presetNameRefused(name)) return -1;
+  if (!name || presetNameRefused(name) || !isPlainName(name)) return -1;
   const std::string path = platform::devicePath(std::string(CONFIG_PRESET_DIR) + "/" + name);
   const uint32_t mode = presetModeWord();
   printf("pathname=%s, size=%d \n", path.c_str(), int(std::strlen(name)));

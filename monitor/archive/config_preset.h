@@ -25,6 +25,11 @@ int saveConfigurationInFile(FILE* file, uint32_t mode);
 // is cut short or malformed.
 int loadConfigurationInFile(FILE* file, uint32_t mode);
 
+// Reads a whole preset file (mode word, then the block, nothing after it)
+// into the globals; 1, or -1 (globals untouched, a message naming `path`)
+// when it is cut short, malformed, out of range or has bytes left over.
+int loadConfigurationPreset(FILE* file, const char* path);
+
 // Mode word of a preset written now.
 uint32_t presetModeWord();
 // Writes the preset `name` whole (temporary file, sync, rename); 0, or -1

@@ -9,6 +9,8 @@
 #include "common/emboli/param_emb.h"
 #include "common/processing/param_to.h"
 #include "common/records/byte_codec.h"
+#include "common/records/probe_physics.h"
+#include "common/tests/file_mutations.h"
 #include "common/tests/temp_root.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/seams/gate_processing_seams.h"
@@ -119,8 +121,7 @@ class ConfigPresetTest : public TempRootTest {
   static int load(const std::string& path) {
     FILE* f = fopen(path.c_str(), "rb");
     if (!f) return -2;
-    uint32_t mode = 0;
-    int r = fread(&mode, 4, 1, f) == 1 ? loadConfigurationInFile(f, mode) : -1;
+    int r = loadConfigurationPreset(f, path.c_str());
     fclose(f);
     return r;
   }
@@ -215,6 +216,59 @@ TEST_F(ConfigPresetTest, CutPresetLeavesTheConfigurationAsItWas) {
   EXPECT_EQ(num_config, 1);
   EXPECT_EQ(trend_index, 0);
   EXPECT_EQ(CurrentParamEmb.threshold, 1);
+}
+
+// A preset whose gate holds a power index outside the table, or that has
+// bytes after its block, is refused like a cut one: nothing of it is used.
+TEST_F(ConfigPresetTest, OutOfRangeOrLongerPresetLeavesTheConfigurationAsItWas) {
+  ASSERT_EQ(saveConfigurationPreset("bad"), 0);
+  const std::string path = dev("/home/listConfig/bad");
+  const std::string good = readBytes(path);
+  std::string power = good;
+  power[4 + 8 + 0] = char(200);  // gate 0's power, after the mode word and two words
+  for (const std::string& bytes : {power, good + "x", good + std::string(184, '\0')}) {
+    writeBytes(path, bytes);
+    scramble();
+    const int before = pCurrentDopp[0]->power;
+    EXPECT_EQ(load(path), -1);
+    EXPECT_EQ(pCurrentDopp[0]->power, before);
+    EXPECT_EQ(CurrentParamEmb.threshold, 1);
+  }
+  writeBytes(path, good);
+  EXPECT_EQ(load(path), 1);
+}
+
+// Seeded damage of a saved preset: every run ends in the refusal (the
+// configuration as it was) or in gate records whose settings lie in the
+// board tables' ranges.
+TEST_F(ConfigPresetTest, DamagedPresetsNeverLoadAnOutOfRangeGate) {
+  ASSERT_EQ(saveConfigurationPreset("mutated"), 0);
+  const std::string path = dev("/home/listConfig/mutated");
+  const std::string good = readBytes(path);
+  mutation::Plan plan;
+  plan.boundaries = {4, 12};
+  plan.words = {0, 4, 8};
+  for (int g = 0; g < 4; ++g) {
+    const size_t gate = 12 + 184 * size_t(g);
+    plan.boundaries.push_back(gate);
+    for (size_t field : {0u, 1u, 2u, 4u, 11u, 20u, 21u}) plan.indices.push_back({gate + field, {8, 33, 200, 255}});
+  }
+  plan.boundaries.push_back(good.size() - 68);
+  plan.indices.push_back({good.size() - 68 + 58, {31, 255}});
+  for (const auto& v : mutation::variants(good, plan)) {
+    SCOPED_TRACE(v.what);
+    writeBytes(path, v.bytes);
+    scramble();
+    if (load(path) != 1) {
+      EXPECT_EQ(CurrentParamEmb.threshold, 1);  // nothing of the file was taken
+      continue;
+    }
+    for (int g = 0; g < 4; ++g) {
+      StructSondeArchive stored;
+      fillStructSondeArchive(&stored, pCurrentDopp[g]);
+      EXPECT_EQ(gateRecordOutOfRange(stored), nullptr) << "gate " << g;
+    }
+  }
 }
 
 TEST_F(ConfigPresetTest, PresetThatCannotBeCreatedIsReported) {

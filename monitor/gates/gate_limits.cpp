@@ -8,6 +8,7 @@
 #include "common/records/fiche_patient.h"
 #include "common/records/gate_records.h"
 #include "common/records/probe_physics.h"
+#include "devlib/board_tables.h"
 #include "monitor/gates/board_calls.h"
 #include "monitor/gates/board_programming.h"
 #include "monitor/gates/gate_globals.h"
@@ -160,6 +161,15 @@ void recordParamModeM(uint8_t record[7], int unit, int channel) {
 int recupParamModeM(const uint8_t record[7], int unit, int channel) {
   // An imported ambulatory recording carries no usable parameters.
   if (CurrentPatient.typeExam == 20) return 0;
+  // Stored with the columns of a buffer file: a damaged record changes nothing.
+  const int mhz = gateRecord(channel)->freqCode;
+  const BoardGateSettings settings{mhz, 0, record[6], record[3], record[5], 0, 0, 0};
+  const char* bad = modeMSettingOutOfRange(record[0], record[1], record[2], mhz);
+  if (!bad) bad = gateSettingOutOfRange(settings);
+  if (bad) {
+    std::printf("M-mode record: %s out of range, not used\n", bad);
+    return CurrentParamSpectre.modeM;
+  }
   modeMDepth(unit) = record[1];
   CurrentParamSpectre.modeMGain[unit] = record[2];
   DoppGate* first = gateRecord(channel);

@@ -134,6 +134,18 @@ TEST_F(GateLimits, ModeMParameterRecord) {
   EXPECT_EQ(CurrentPen2M1g2.gate, 8);
   EXPECT_EQ(CurrentPen2M1g2.power, 5);
 
+  // A damaged record of a buffer file changes nothing: power 200, M-mode 3,
+  // an M-mode depth past the probe, M-mode gain 31, window 40.
+  const uint8_t damaged[][7] = {{1, 25, 4, 36, 44, 8, 200}, {3, 25, 4, 36, 44, 8, 5}, {1, 60, 4, 36, 44, 8, 5},
+                                {1, 25, 31, 36, 44, 8, 5},  {1, 25, 4, 36, 44, 40, 5}};
+  for (const auto& record : damaged) {
+    EXPECT_EQ(recupParamModeM(record, 0, 0), CurrentParamSpectre.modeM);
+    EXPECT_EQ(CurrentParamSpectre.modeMValue[0], 25);
+    EXPECT_EQ(CurrentParamSpectre.modeMGain[0], 4);
+    EXPECT_EQ(CurrentPen2M1g1.depth, 36);
+    EXPECT_EQ(CurrentPen2M1g2.power, 5);
+  }
+
   // Without a linked gate byte 4 holds the probe's minimum depth.
   loadDefaultParameters(1);
   recordParamModeM(rec, 0, 0);

@@ -4,6 +4,7 @@
 
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
+#include "common/records/plain_name.h"
 #include "monitor/session/save_state.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/archive/config_preset.h"
@@ -28,13 +29,13 @@ void loadPreset(const std::string& name) {
   puts("mode_config");
   copyBounded(name_config, sizeof name_config, name.c_str());
   const std::string path = platform::devicePath("/home/listConfig/" + std::string(name_config));
-  FILE* f = name.empty() ? nullptr : fopen(path.c_str(), "rb");
+  // A name that is no plain file name would leave the preset folder.
+  FILE* f = isPlainName(name_config) ? fopen(path.c_str(), "rb") : nullptr;
   if (!f) {
     useDefaults();
     return;
   }
-  uint32_t header = 0;
-  if (fread(&header, sizeof header, 1, f) != 1 || loadConfigurationInFile(f, header) == -1) {
+  if (loadConfigurationPreset(f, path.c_str()) == -1) {
     puts("error lecture fichier config");
     useDefaults();
   }
@@ -45,7 +46,7 @@ int openArchive(const std::string& name) {
   puts("mode_archive");
   copyBounded(file_name, sizeof file_name, name.c_str());
   const std::string path = platform::devicePath(std::string(pathname_exam) + "/" + file_name);
-  FILE* f = name.empty() ? nullptr : fopen(path.c_str(), "rb");
+  FILE* f = isPlainName(file_name) ? fopen(path.c_str(), "rb") : nullptr;
   if (!f) {
     puts("error ouverture fichier archive");
     return -1;
@@ -55,7 +56,7 @@ int openArchive(const std::string& name) {
   // A malformed archive ends the program as a missing one does: presenting
   // it would show the defaults as if they had been recorded.
   if (read != 0) {
-    puts("error lecture fichier archive");
+    printf("error lecture fichier archive %s\n", path.c_str());
     return -1;
   }
   if (file_mode == 2) {
