@@ -1,0 +1,56 @@
+// The media root with the GUI (headless, the shared wait dialog loaded) and
+// a current connection to a loopback host whose share is a local folder.
+#pragma once
+#include <cstring>
+
+#include "devlib/archive_paths.h"
+#include "devlib/net_connection.h"
+#include "devlib/tests/media_root.h"
+#include "platform/gui/photon.h"
+
+class NetRootTest : public MediaRootTest {
+ protected:
+  void SetUp() override {
+    MediaRootTest::SetUp();
+    setenv("TCD_HEADLESS", "1", 1);
+    PtInit(nullptr);
+    ApClearResources();
+    ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/common"), 0);
+    std::strcpy(pathname_netarchive, "/network");
+    std::memset(&CurrentHostname, 0, sizeof CurrentHostname);
+    CurrentHostname.IP_num1 = 127;
+    CurrentHostname.IP_num4 = 1;
+    std::strcpy(CurrentHostname.hostname, "archive-pc");
+    std::strcpy(CurrentHostname.login, "doppler");
+    std::strcpy(CurrentHostname.passwd, "s3cret");
+    std::strcpy(CurrentHostname.Path_win, "exams");
+    std::strcpy(CurrentHostname.Path_Relative_Win, "export");
+    connect_time = 2;
+    makeFolder("/srv/share/export");
+    standins("");
+    // A window of the program, blocked during the waits.
+    window_ = PtCreateWidget(PtWindow, Pt_NO_PARENT, 0, nullptr);
+    PtRealizeWidget(window_);
+  }
+  void TearDown() override {
+    if (window_) PtDestroyWidget(window_);
+    MediaRootTest::TearDown();
+  }
+
+  // The stand-ins' settings: the loopback host 127.0.0.1 answers, the share
+  // is "/srv/share", plus `more`.
+  static void standins(const std::string& more) {
+    writeFile("/tmp/media_standins.cfg", "[ping]\nup = 127.0.0.1\n[fs-cifs]\nshare = /srv/share\n" + more);
+  }
+  // The share mounted before the test.
+  static void mountedShare() {
+    std::filesystem::create_directory_symlink(dev("/srv/share"), dev("/network"));
+  }
+  // The wait dialog is gone and the program's windows are usable again.
+  void expectWaitOver() const {
+    EXPECT_EQ(PtFindWidgetByName("PtProgressWaitConnect"), nullptr);
+    EXPECT_EQ(PtWindowIsBlocked(window_), 0);
+  }
+
+  PtWidget_t* window_ = nullptr;
+};
