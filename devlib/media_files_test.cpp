@@ -9,7 +9,7 @@
 #include "devlib/archive_paths.h"
 #include "devlib/media_device.h"
 #include "devlib/net_connection.h"
-#include "devlib/tests/media_root.h"
+#include "devlib/tests/net_root.h"
 
 namespace {
 
@@ -139,16 +139,8 @@ TEST_F(MediaFiles, NetFileTable) {
 }
 
 TEST_F(MediaFiles, WrittenConnectionIsReadBackWithItsPlainPassword) {
-  NetConnection n{};
-  n.IP_num1 = 127;
-  n.IP_num4 = 1;
-  std::strcpy(n.hostname, "archive-pc");
-  std::strcpy(n.login, "doppler");
-  std::strcpy(n.passwd, "s3cret");
+  NetConnection n = loopbackConnection();
   std::strcpy(n.Path_ondix, "/net/archive-pc/home");
-  std::strcpy(n.Path_win, "exams");
-  std::strcpy(n.Path_Relative_Win, "tcd");
-  n.flag_net = 0;
   connect_time = 12;
   writeCurrentNetInFile(&n, 3);
   EXPECT_NE(readFile("/home/config/netarchive.cfg").find("s3cret"), std::string::npos);

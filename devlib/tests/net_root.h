@@ -8,6 +8,20 @@
 #include "devlib/tests/media_root.h"
 #include "platform/gui/photon.h"
 
+// The connection of the tests: host "archive-pc" at 127.0.0.1, login
+// "doppler", password "s3cret", share "exams", export folder "export".
+inline NetConnection loopbackConnection() {
+  NetConnection n{};
+  n.IP_num1 = 127;
+  n.IP_num4 = 1;
+  std::strcpy(n.hostname, "archive-pc");
+  std::strcpy(n.login, "doppler");
+  std::strcpy(n.passwd, "s3cret");
+  std::strcpy(n.Path_win, "exams");
+  std::strcpy(n.Path_Relative_Win, "export");
+  return n;
+}
+
 class NetRootTest : public MediaRootTest {
  protected:
   void SetUp() override {
@@ -17,14 +31,7 @@ class NetRootTest : public MediaRootTest {
     ApClearResources();
     ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/common"), 0);
     std::strcpy(pathname_netarchive, "/network");
-    std::memset(&CurrentHostname, 0, sizeof CurrentHostname);
-    CurrentHostname.IP_num1 = 127;
-    CurrentHostname.IP_num4 = 1;
-    std::strcpy(CurrentHostname.hostname, "archive-pc");
-    std::strcpy(CurrentHostname.login, "doppler");
-    std::strcpy(CurrentHostname.passwd, "s3cret");
-    std::strcpy(CurrentHostname.Path_win, "exams");
-    std::strcpy(CurrentHostname.Path_Relative_Win, "export");
+    CurrentHostname = loopbackConnection();
     connect_time = 2;
     makeFolder("/srv/share/export");
     standins("");
