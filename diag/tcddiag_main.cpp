@@ -12,7 +12,7 @@
 
 namespace {
 
-const ApContext_t AbContext{"tcddiag"};
+const ApContext_t AbContext{"tcddiag:common"};
 // The interrupt thread attaches the board within milliseconds; one that
 // takes longer than this counts as absent.
 constexpr int kAttachWaitMs = 5000;

@@ -6,7 +6,7 @@
 
 int main(int argc, char* argv[]) {
   sim::installSimulatedDevices();
-  ApContext_t context{"tcdhome"};
+  ApContext_t context{"tcdhome:common"};
   if (ApInitialize(argc, argv, &context) != 0) return 1;
   registerHomeCallbacks();
   start(argc, argv);

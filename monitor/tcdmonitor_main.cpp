@@ -14,7 +14,7 @@
 
 namespace {
 
-const ApContext_t AbContext{"tcdmonitor"};
+const ApContext_t AbContext{"tcdmonitor:common"};
 // The interrupt thread attaches the board within a few milliseconds; a
 // board that takes longer than this counts as absent.
 constexpr int kAttachWaitMs = 5000;

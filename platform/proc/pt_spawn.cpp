@@ -34,12 +34,18 @@ std::string parentOf(const std::string& p) {
   return s == std::string::npos || s == 0 ? "/" : p.substr(0, s);
 }
 
+// The device root's program folders: first on the children's PATH, and
+// searched first for a bare program name.
+const char* const kDeviceProgramDirs[] = {"/usr/bin", "/bin"};
+
 // The child's environment: the parent's, with the device root's program
 // folders and the stand-in tools first on PATH.
 std::vector<std::string> childEnvironment(const char* const* env) {
   std::vector<std::string> out;
   for (char* const* e = env ? const_cast<char* const*>(env) : environ; e && *e; ++e) out.push_back(*e);
-  std::string extra = platform::devicePath("/usr/bin") + ":" + platform::devicePath("/bin");
+  std::string extra;
+  for (const char* dir : kDeviceProgramDirs) extra += platform::devicePath(dir) + ":";
+  extra.pop_back();
   if (*TCD_TOOLS_DIR) extra += std::string(":") + TCD_TOOLS_DIR;
   bool found = false;
   for (auto& v : out)
@@ -64,9 +70,18 @@ int statusOf(int ws) {
   return -1;
 }
 
+std::string onDevicePath(const std::string& name) {
+  for (const char* dir : kDeviceProgramDirs) {
+    std::string p = platform::devicePath(std::string(dir) + "/" + name);
+    if (exists(p)) return p;
+  }
+  return name;
+}
+
 pid_t start(const char* cmd, const char* const* argv, const char* const* env) {
   if (!cmd) return -1;
   std::string path = platform::programPath(cmd);
+  if (path.find('/') == std::string::npos) path = onDevicePath(path);
   std::vector<std::string> args;
   if (argv)
     for (const char* const* a = argv; *a; ++a) args.push_back(*a);

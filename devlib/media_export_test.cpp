@@ -1,0 +1,105 @@
+// An export written to each kind of medium as the export dialogs do it: a
+// USB key and a zip partition mounted through setConnectionDev, the network
+// share connected through setConnectionNet with its wait dialog on screen,
+// each file copied under saveFileExportTimedOut and read back.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "devlib/media_watchdog.h"
+#include "devlib/net_share.h"
+#include "devlib/removable_media.h"
+#include "devlib/tests/net_root.h"
+#include "platform/gui/gui_driver.h"
+#include "platform/gui/testing/screen_png.h"
+
+namespace {
+
+using MediaExport = NetRootTest;
+
+std::string exportBytes() {
+  std::string bytes;
+  for (int i = 0; i < 3000; ++i) bytes += static_cast<char>((i * 37) & 0xFF);
+  return bytes;
+}
+
+int writeExport(const char* path, int) {
+  std::ofstream out(platform::devicePath(path), std::ios::binary);
+  out << exportBytes();
+  return out.good() ? 0 : -1;
+}
+
+void chooseDevice(const char* pathname, const char* reference) {
+  CurrentDevice = MediaDevice{};
+  std::strcpy(CurrentDevice.pathname, pathname);
+  std::strcpy(CurrentDevice.type, "dos");
+  std::strcpy(CurrentDevice.reference, reference);
+}
+
+TEST_F(MediaExport, UsbKeyAndZipPartitionAreMountedAndReceiveTheExport) {
+  makeFolder("/media/key");
+  makeFolder("/media/zip");
+  writeFile("/dev/key0t6", "folder=/media/key\n");
+  writeFile("/dev/hd1", "partition=/dev/hd1t6 /media/zip\n");
+
+  chooseDevice("/fs/usb", "/dev/key0t6");
+  ASSERT_EQ(setConnectionDev(), 0);
+  EXPECT_EQ(saveFileExportTimedOut(writeExport, "/fs/usb/exam.txt", 0, MEDIA_REMOVABLE), 0);
+  EXPECT_EQ(readFile("/media/key/exam.txt"), exportBytes());
+
+  chooseDevice("/fs/hd1-dos", "/dev/hd1t6");
+  ASSERT_EQ(setConnectionDev(), 0);
+  EXPECT_EQ(saveFileExportTimedOut(writeExport, "/fs/hd1-dos/exam.txt", 0, MEDIA_REMOVABLE), 0);
+  EXPECT_EQ(readFile("/media/zip/exam.txt"), exportBytes());
+  EXPECT_EQ(standinRuns().size(), 0u);  // no driver was touched
+}
+
+// The longest run of progress-bar pixels in a row of the screenshot.
+int longestBarRow(const guitest::Screen& s) {
+  int best = 0;
+  for (int y = 0; y < s.height(); ++y) {
+    int n = 0;
+    for (int x = 0; x < s.width(); ++x) n += s.at(x, y) == 0x3060C0;
+    best = std::max(best, n);
+  }
+  return best;
+}
+
+TEST_F(MediaExport, NetworkShareIsConnectedWithTheWaitDialogShownAndReceivesTheExport) {
+  // The share appears once the screenshot is taken.
+  standins("wait_file = /tmp/screenshot.done\n");
+  connect_time = 30;
+  const std::string png = dev("/tmp/wait_connect.png");
+  std::atomic<bool> shot{false};
+  std::thread watcher([&] {
+    const bool partFilled = waitFor(
+        [] {
+          const long max = std::atol(td::get("PtProgressWaitConnect", "gauge_maximum").c_str());
+          const long value = std::atol(td::get("PtProgressWaitConnect", "gauge_value").c_str());
+          return max == 3000 && value >= max / 10;
+        },
+        60000);
+    shot = partFilled && td::saveScreen(png);
+    writeFile("/tmp/screenshot.done", "");
+  });
+  int result = 9;
+  const std::string out = console([&] { result = setConnectionNet("wait_connect"); });
+  watcher.join();
+  EXPECT_EQ(result, 0) << out;
+  ASSERT_TRUE(shot);
+  guitest::Screen screen(png);
+  ASSERT_TRUE(screen.ok());
+  const int bar = longestBarRow(screen);
+  EXPECT_GE(bar, 358 / 10 - 2);  // part-filled: at least a tenth...
+  EXPECT_LT(bar, 358);           // ...and not full
+  expectWaitOver();
+
+  const std::string file = std::string(pathNetArchiveGlobal) + "/exam.txt";
+  EXPECT_EQ(file, "/network/export/exam.txt");
+  EXPECT_EQ(saveFileExportTimedOut(writeExport, file.c_str(), 0, MEDIA_NETWORK), 0);
+  EXPECT_EQ(readFile("/srv/share/export/exam.txt"), exportBytes());
+}
+
+}  // namespace
