@@ -133,6 +133,10 @@ TEST_F(TcddiagFlowTest, ThreeVesselsStoredThenRestoredAfterACrash) {
     // Its three answers ("Yes", "No, return to current exam", "Add vessel")
     // each read whole on their buttons.
     expectDialogButtonsHoldTheirTexts(question, 3);
+    // The device had no probe parameter file: the settings of the probe went
+    // to the one file a start reads, with its folder's name, nowhere else.
+    EXPECT_NE(readFile("/home/config/paramSonde.cfg").find("[Sonde 2M]"), std::string::npos);
+    EXPECT_FALSE(exists("/home/paramSonde.cfg"));
     // The last vessel is shown stored, not acquired again.
     EXPECT_EQ(p.driver("get PtButtonFreezeSaveDopp text_string"), "ok Save & Next");
     const int before = columns(p);

@@ -27,6 +27,10 @@ bool refuseEmptyRestore() {
   return true;
 }
 
+void sayRestoreUnreadable() {
+  recordingAlert("Restore", "The interrupted monitoring cannot be read: nothing is restored.");
+}
+
 void removeRestoreMarker() {
   const std::string marker = platform::devicePath(kRestoreMarker);
   if (std::remove(marker.c_str()) != 0 && errno != ENOENT) std::printf("error removing restoreMonit.safe\n");

@@ -9,5 +9,7 @@ bool restorableRecordingOnDisk();
 // The start on the crash-restore archive when nothing is left: says so once
 // and returns true (the caller then ends without starting anything).
 bool refuseEmptyRestore();
+// The crash-restore archive exists but cannot be read: says so once.
+void sayRestoreUnreadable();
 // Removes the restore marker; a marker that is already gone is fine.
 void removeRestoreMarker();

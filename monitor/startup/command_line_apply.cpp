@@ -89,8 +89,16 @@ int applyCommandLine(const StartCommand& c) {
       loadPreset(c.name);
       return 0;
     case StartKind::Archive:
-      // A restore with nothing left to take up says so and starts nothing.
-      if (c.mode == 2 && c.name == RESTORE_ARCHIVE_NAME && refuseEmptyRestore()) return 1;
+      // A restore with nothing left to take up, or with a copy that cannot
+      // be read, says so and starts nothing.
+      if (c.mode == 2 && c.name == RESTORE_ARCHIVE_NAME) {
+        if (refuseEmptyRestore()) return 1;
+        if (openArchive(c.name) != 0) {
+          sayRestoreUnreadable();
+          return 1;
+        }
+        return 0;
+      }
       return openArchive(c.name);
     case StartKind::MissingArchive:
       return openArchive(c.name);

@@ -113,12 +113,12 @@ class MonitorProcess : public ::testing::Test {
   // tcdmonitor as tcdhome starts it for "Restore last exam": one message,
   // answered, then the program ends with status 0; no window presents
   // anything, the board is never started and no file changes.
-  void expectEmptyRestore() {
+  void expectEmptyRestore(const std::string& message = "There is no interrupted or unsaved monitoring to restore.") {
     fs::remove(root_ / "board.log");
     const std::string before = listing();
     start("", {"2", "saveMonitoring"}, "answer 1\n");
     ASSERT_EQ(waitExit(60000), 0) << out();
-    EXPECT_EQ(countOf(out(), "There is no interrupted or unsaved monitoring to restore."), 1u) << out();
+    EXPECT_EQ(countOf(out(), message), 1u) << out();
     EXPECT_EQ(countOf(out(), "Problem loading"), 0u) << out();
     EXPECT_EQ(countOf(out(), "file_mode = "), 0u) << "the monitoring window was presented\n" << out();
     EXPECT_EQ(count(frames(), 17), 0) << "the board was started";
@@ -392,6 +392,19 @@ TEST_F(MonitorProcess, RestoredRecordingLeftWithoutSavingLeavesNoMarker) {
 TEST_F(MonitorProcess, RestoreWithNothingRecordedSaysSoOnceAndStartsNothing) {
   writeCards();
   expectEmptyRestore();
+}
+
+// A restore copy that is empty or malformed, beside recorded files: said
+// once, nothing started, nothing changed.
+TEST_F(MonitorProcess, UnreadableRestoreCopySaysSoOnceAndStartsNothing) {
+  writeCards();
+  fs::create_directories(root_ / "home/ArchiveExam/rep_saveMonitoring");
+  std::ofstream(root_ / "home/ArchiveExam/rep_saveMonitoring/buffSpectre0") << std::string(4096, '\1');
+  for (const std::string& copy : {std::string(), std::string("not an archive at all")}) {
+    SCOPED_TRACE(copy.size());
+    std::ofstream(root_ / "home/ArchiveExam/saveMonitoring", std::ios::binary) << copy;
+    expectEmptyRestore("The interrupted monitoring cannot be read: nothing is restored.");
+  }
 }
 
 // The save button asks the plain question; once saved, quit leaves without
