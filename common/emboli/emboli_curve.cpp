@@ -38,14 +38,15 @@ void armWarmUp(EmboliDetector& d, int gate) {
 }
 
 // The slow reference during the warm-up: the mean flow level of the
-// warm-up's columns so far (m included when there is flow), held as the
-// filter's steady state so that it goes on from there. Started from 0 it
-// took seconds to settle and every start gave a false embolus.
-float warmUpReference(EmboliDetector& d, int gate, float m) {
+// warm-up's columns with flow so far, held as the slow filter's steady state
+// so that the filter goes on from there (nothing seen yet: as it stands).
+// Started from 0 it took seconds to settle and every start gave a false
+// embolus.
+float warmUpReference(EmboliDetector& d, int gate) {
   float* F = d.CbEmbF[gate];
   const int n = d.emboletimeout[gate];
-  if (m <= 0.0f && n == 0) return F[10];
-  const float level = m > 0.0f ? (d.warmUpSum[gate] + m) / float(n + 1) : d.warmUpSum[gate] / float(n);
+  if (n == 0) return F[10];
+  const float level = d.warmUpSum[gate] / float(n);
   for (int i = 7; i <= 12; ++i) F[i] = level;
   return level;
 }
@@ -93,11 +94,15 @@ void detectCourbeEmbolefb(EmboliDetector* det, ColonneSpectre& col, const uint8_
 
   const float m = fwd > 5 ? meanAbove(s, base + 5, base + fwd - 1, F[0]) : 0.0f;
   const bool flow = m > 0.0f;
+  if (warming && flow) {  // the warm-up counts only columns with flow
+    ++det->emboletimeout[gate];
+    det->warmUpSum[gate] += m;
+  }
   const float y = passfilter2(kFastB, kFastA, m, F + 1, F + 4);
   float z;
   if (gate == 0 || gate == 2) {
     if (warming)
-      z = warmUpReference(*det, gate, m);
+      z = warmUpReference(*det, gate);
     else
       z = passfilter2(kSlowB, kSlowA, m, F + 7, F + 10);
     F[14] = z;
@@ -112,10 +117,6 @@ void detectCourbeEmbolefb(EmboliDetector* det, ColonneSpectre& col, const uint8_
   float er = emboliDecibels(yr, z);
 
   if (warming) {
-    if (flow) {
-      ++det->emboletimeout[gate];
-      det->warmUpSum[gate] += m;
-    }
     ef = er = 0.0f;
   } else if (flow) {
     det->silentColumns[gate] = 0;
