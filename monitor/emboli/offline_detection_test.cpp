@@ -211,7 +211,7 @@ TEST_F(OfflineDetection, FindsTheSameEmboliAsTheLiveRunAndScoresAgainstTheTruth)
   ASSERT_EQ(offline.size(), live.size());
   for (size_t i = 0; i < live.size(); ++i) EXPECT_EQ(offline[i], live[i]) << "event " << i;
 
-  // Score the detection against the truth (after the detector settled).
+  // Score the detection against the truth.
   int emboli = 0, found = 0, artefacts = 0, artefactsCounted = 0, falsePositives = 0;
   std::vector<bool> used(offline.size(), false);
   for (const EmboliTruth& e : truth) {
@@ -232,7 +232,7 @@ TEST_F(OfflineDetection, FindsTheSameEmboliAsTheLiveRunAndScoresAgainstTheTruth)
     }
   }
   for (size_t i = 0; i < offline.size(); ++i)
-    if (!used[i] && offline[i].type == EVENT_EMBOLE && long(offline[i].time) >= kQuiet) ++falsePositives;
+    if (!used[i] && offline[i].type == EVENT_EMBOLE) ++falsePositives;  // from the first column
   std::printf("\nemboli %d, detected %d (sensitivity %.3f); artefacts %d, counted as emboli %d; false positives %d\n",
               emboli, found, emboli ? double(found) / emboli : 0.0, artefacts, artefactsCounted, falsePositives);
   EXPECT_GT(emboli, 100);
