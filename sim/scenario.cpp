@@ -55,6 +55,12 @@ std::vector<int> gateList(const std::string& word) {
   return out;
 }
 
+unsigned gateMaskOf(const Fields& f) {
+  unsigned mask = 0;
+  for (int g : gateList(f.count("gates") ? f.at("gates") : "all")) mask |= 1u << g;
+  return mask;
+}
+
 int boundedInt(const Fields& f, const std::string& key, int def, int lo, int hi) {
   double v = num(f, key, def);
   if (v < lo || v > hi || v != std::floor(v))
@@ -79,13 +85,14 @@ void setModel(GateSignal& gs, const std::string& word) {
   n.amplitude = gs.amplitude;
   n.gain = gs.gain;
   n.phase = gs.phase;
+  n.driftDbPerMinute = gs.driftDbPerMinute;
   gs = n;
 }
 
 void parseGate(Scenario& s, const std::string& which, const Fields& f) {
   checkKeys(f, {"hr", "systolic", "diastolic", "direction", "reverse_ratio", "noise", "amplitude", "gain", "phase",
                 "model", "period", "vs", "vd", "rise", "decay", "reverse_vs", "reverse_vd", "to", "height", "swing",
-                "level", "jitter", "baseline", "invert", "flat_at_ms", "flat_ms"});
+                "level", "jitter", "baseline", "invert", "flat_at_ms", "flat_ms", "drift_db_per_min"});
   for (int g : gateList(which)) {
     GateSignal& gs = s.signal.gates[g];
     if (auto it = f.find("model"); it != f.end()) setModel(gs, it->second);
@@ -98,6 +105,7 @@ void parseGate(Scenario& s, const std::string& which, const Fields& f) {
     gs.amplitude = num(f, "amplitude", gs.amplitude);
     gs.gain = num(f, "gain", gs.gain);
     gs.phase = num(f, "phase", gs.phase);
+    gs.driftDbPerMinute = num(f, "drift_db_per_min", gs.driftDbPerMinute);
     if (auto it = f.find("direction"); it != f.end()) {
       if (it->second == "forward") gs.direction = 1;
       else if (it->second == "reverse") gs.direction = -1;
@@ -201,14 +209,26 @@ void parseLine(Scenario& s, const std::vector<std::string>& words) {
     if (e.lagColumns < 0) throw std::invalid_argument("lag_ms must not be negative");
     s.signal.emboli.push_back(e);
   } else if (d == "artefact") {
-    checkKeys(f, {"at_ms", "gates", "energy_db", "duration_ms"});
+    checkKeys(f, {"at_ms", "gates", "energy_db", "duration_ms", "direction"});
     Artefact a;
     a.column = columnOfMs(num(f, "at_ms", 0));
-    a.gateMask = 0;
-    for (int g : gateList(f.count("gates") ? f.at("gates") : "all")) a.gateMask |= 1u << g;
+    a.gateMask = gateMaskOf(f);
     a.energyDb = num(f, "energy_db", a.energyDb);
     a.durationColumns = std::max<int>(1, static_cast<int>(columnOfMs(num(f, "duration_ms", 40))));
+    if (auto it = f.find("direction"); it != f.end()) {
+      if (it->second == "forward") a.direction = 1;
+      else if (it->second == "reverse") a.direction = -1;
+      else if (it->second == "both") a.direction = 0;
+      else throw std::invalid_argument("direction must be forward, reverse or both");
+    }
     s.signal.artefacts.push_back(a);
+  } else if (d == "loss") {
+    checkKeys(f, {"at_ms", "gates", "duration_ms"});
+    SignalLoss l;
+    l.column = columnOfMs(num(f, "at_ms", 0));
+    l.gateMask = gateMaskOf(f);
+    l.durationColumns = std::max<int>(1, static_cast<int>(columnOfMs(num(f, "duration_ms", 1000))));
+    s.signal.losses.push_back(l);
   } else if (d == "analog") {
     if (positional.empty()) throw std::invalid_argument("analog needs an input number 0..7");
     long long k = integer(positional[0]);

@@ -70,11 +70,24 @@ double SignalGenerator::embolusFactor(int gate, int64_t column) const {
   return f;
 }
 
-double SignalGenerator::artefactFactor(int gate, int64_t column) const {
+double SignalGenerator::artefactFactor(int gate, int64_t column, int side) const {
   double f = 0;
-  for (const auto& a : s_.artefacts)
-    if (a.gateMask & (1u << gate)) f += std::pow(10.0, a.energyDb / 20) * transient(column, a.column, a.durationColumns);
+  for (const auto& a : s_.artefacts) {
+    if (!(a.gateMask & (1u << gate)) || (side != 0 && a.direction != 0 && a.direction != side)) continue;
+    f += std::pow(10.0, a.energyDb / 20) * transient(column, a.column, a.durationColumns);
+  }
   return f;
+}
+
+bool SignalGenerator::signalLost(int gate, int64_t column) const {
+  for (const auto& l : s_.losses)
+    if ((l.gateMask & (1u << gate)) && column >= l.column && column < l.column + l.durationColumns) return true;
+  return false;
+}
+
+double SignalGenerator::driftFactor(int gate, int64_t column) const {
+  const double minutes = static_cast<double>(column) * kColumnSeconds / 60.0;
+  return std::pow(10.0, s_.gates[gate & 3].driftDbPerMinute * minutes / 20);
 }
 
 GateSignal beatsDefaults() {
@@ -98,8 +111,12 @@ GateSignal steadyDefaults() {
 void SignalGenerator::truthSpectrum(int gate, int64_t column, uint8_t out[256]) const {
   const GateSignal& g = s_.gates[gate & 3];
   const int period = std::max(g.period, 1);
+  const bool lost = signalLost(gate, column);
+  const int level = static_cast<int>(std::lround(g.level * driftFactor(gate, column)));
   int hf = 0, hr = 0;
-  if (g.model == SpectrumModel::Steady) {
+  if (lost) {
+    // Noise only.
+  } else if (g.model == SpectrumModel::Steady) {
     hf = steadyHeight(static_cast<long>(column), g.height, g.swing, period);
   } else {
     // During the no-beat stretch the envelope holds its end-diastolic height;
@@ -124,17 +141,20 @@ void SignalGenerator::truthSpectrum(int gate, int64_t column, uint8_t out[256]) 
   double fwdGain = 1.0;
   int broadband = 0;
   double broadLevel = 0;
+  int broadSide = 0;  // the artefacts' directions: bit 0 towards the probe, bit 1 away
   for (const auto& e : s_.emboli) {
     int64_t start = -1;
     if (e.gate == gate) start = e.column;
     else if (e.linkedGate == gate) start = e.column + e.lagColumns;
-    if (start < 0 || column < start || column >= start + e.durationColumns) continue;
+    if (lost || start < 0 || column < start || column >= start + e.durationColumns) continue;
     fwdGain = std::max(fwdGain, std::pow(10.0, e.energyDb / 20));
   }
   for (const auto& a : s_.artefacts) {
-    if (!(a.gateMask & (1u << gate)) || column < a.column || column >= a.column + a.durationColumns) continue;
+    if (lost || !(a.gateMask & (1u << gate)) || column < a.column || column >= a.column + a.durationColumns) continue;
     broadband = std::max(broadband, hf + 20);
-    broadLevel = std::max(broadLevel, g.level * std::pow(10.0, a.energyDb / 20));
+    broadLevel = std::max(broadLevel, level * std::pow(10.0, a.energyDb / 20));
+    broadSide |= a.direction >= 0 ? 1 : 0;
+    broadSide |= a.direction <= 0 ? 2 : 0;
   }
 
   const int z = zeroLineOf(g.baseline);
@@ -145,11 +165,12 @@ void SignalGenerator::truthSpectrum(int gate, int64_t column, uint8_t out[256]) 
     double v;
     if ((d >= 1 && d <= hf) || (d <= -1 && -d <= hr)) {
       const int j = g.jitter > 0 ? static_cast<int>(r * (2 * g.jitter + 1)) - g.jitter : 0;
-      v = std::lround((g.level + j) * (d > 0 ? fwdGain : 1.0));
+      v = std::lround((level + j) * (d > 0 ? fwdGain : 1.0));
     } else {
       v = g.noise > 0 ? static_cast<int>(r * (g.noise + 1)) : 0;
     }
-    if (broadband > 0 && d != 0 && std::abs(d) <= broadband) v = std::max(v, std::floor(broadLevel));
+    const bool lit = (d > 0 && (broadSide & 1)) || (d < 0 && (broadSide & 2));
+    if (broadband > 0 && lit && std::abs(d) <= broadband) v = std::max(v, std::floor(broadLevel));
     oriented[rawBinOf(p, g.baseline)] = toByte(v);
   }
   for (int i = 0; i < 256; ++i) out[i] = g.invert ? oriented[255 - i] : oriented[i];
@@ -159,11 +180,14 @@ void SignalGenerator::spectrum(int gate, int64_t column, const Acquisition& acq,
   const GateSignal& g = s_.gates[gate & 3];
   if (g.model != SpectrumModel::Doppler) return truthSpectrum(gate, column, out);
   const double res = acq.resolutionHz > 0 ? acq.resolutionHz : 7.8;
-  const double level = g.amplitude * g.gain * std::pow(10.0, acq.levelDb / 20);
+  const bool lost = signalLost(gate, column);
+  const double level =
+      lost ? 0.0 : g.amplitude * g.gain * driftFactor(gate, column) * std::pow(10.0, acq.levelDb / 20);
   const double env = envelopeHz(gate, column);
   const double envReverse = env * g.reverseRatio;
   const double emb = embolusFactor(gate, column);
-  const double art = artefactFactor(gate, column);
+  const double artForward = artefactFactor(gate, column, 1);
+  const double artReverse = artefactFactor(gate, column, -1);
   const double span = 256 * res;
   for (int i = 0; i < 256; ++i) {
     double flow = 0;
@@ -184,6 +208,7 @@ void SignalGenerator::spectrum(int gate, int64_t column, const Acquisition& acq,
     double speckle = 0.55 + 0.9 * uniform(column, gate * 256 + i, 1);
     double noise = g.noiseFloor * (0.5 + uniform(column, gate * 256 + i, 2));
     double v = noise + level * flow * speckle;
+    const double art = i >= 128 ? artForward : artReverse;
     if (art > 0) {
       double shift = std::fabs((i - 128) / 128.0);
       v += level * art * (0.3 + std::exp(-shift * 3)) * (0.5 + uniform(column, gate * 256 + i, 3));
@@ -219,7 +244,8 @@ void SignalGenerator::sound(int unit, int64_t column, double sampleRate, const A
   const int gate = 2 * (unit & 1);
   const GateSignal& g = s_.gates[gate];
   const double env = envelopeHz(gate, column);
-  const double amp = 1800 * g.gain * std::pow(10.0, acq.levelDb / 20);
+  const bool lost = signalLost(gate, column);
+  const double amp = lost ? 0.0 : 1800 * g.gain * driftFactor(gate, column) * std::pow(10.0, acq.levelDb / 20);
   const double emb = embolusFactor(gate, column);
   const double art = artefactFactor(gate, column);
   const int dir = g.direction == -1 ? -1 : 1;

@@ -25,9 +25,12 @@ struct GateSignal {
   int direction = 1;          // 1 towards the probe, -1 away, 0 both
   double reverseRatio = 0.4;  // with both directions: reverse peak / forward peak
   double noiseFloor = 10;     // mean bin value without flow
-  double amplitude = 120;     // flow bin value above the noise at full gain
+  // Flow bin value above the noise at full gain: at the monitoring's default
+  // power and display gain the flow shows in the lower half of the scale.
+  double amplitude = 200;
   double gain = 1.0;          // linear factor on the flow
   double phase = 0;           // cardiac phase at column 0, in cycles
+  double driftDbPerMinute = 0;  // slow drift of the flow's level (probe, tissue, gain)
 
   // Truth models (bins from the zero line, columns). Beats: period, vs, vd,
   // rise, decay; the reverse side of a bidirectional flow reverseVs and
@@ -39,7 +42,7 @@ struct GateSignal {
   int reverseVs = 50, reverseVd = 15;
   bool toProbe = false;
   int height = 50, swing = 10;
-  int level = 120, jitter = 8, noise = 20;
+  int level = 80, jitter = 8, noise = 20;  // lower half of the default display scale
   int baseline = 64;    // the gate's baseline the raw column is made for (0..127)
   bool invert = false;  // the gate's inversion flag the raw column is made for
   int64_t flatColumn = -1;  // a no-beat stretch (end-diastolic height held) from this column
@@ -60,12 +63,22 @@ struct Embolus {
   int lagColumns = 0;
 };
 
-// A broadband, bidirectional transient on several gates at once.
+// A broadband transient on several gates at once: in both flow directions,
+// or in one only (a probe knock seen on one side of the zero line).
 struct Artefact {
   int64_t column = 0;
   unsigned gateMask = 0xF;
   double energyDb = 30;
   int durationColumns = 8;
+  int direction = 0;  // 0 both, 1 towards the probe only, -1 away only
+};
+
+// The probe slips: the gates' spectra drop to the noise floor (no flow, no
+// emboli, no artefacts) for a while.
+struct SignalLoss {
+  int64_t column = 0;
+  unsigned gateMask = 0xF;
+  int durationColumns = 200;
 };
 
 struct AnalogSignal {
@@ -80,6 +93,7 @@ struct SignalScenario {
   GateSignal gates[4];
   std::vector<Embolus> emboli;
   std::vector<Artefact> artefacts;
+  std::vector<SignalLoss> losses;
   AnalogSignal analog[8];
 };
 
@@ -99,7 +113,12 @@ class SignalGenerator {
   double envelopeHz(int gate, int64_t column) const;
   // Transient energy over the flow (linear amplitude factor, 0 when none).
   double embolusFactor(int gate, int64_t column) const;
-  double artefactFactor(int gate, int64_t column) const;
+  // side 1: artefacts seen towards the probe, -1: away, 0: any.
+  double artefactFactor(int gate, int64_t column, int side = 0) const;
+  // True while the gate's signal is lost.
+  bool signalLost(int gate, int64_t column) const;
+  // The flow's level factor of the gate's drift at that column.
+  double driftFactor(int gate, int64_t column) const;
 
   // 256 bins in the board's order: bin 128 is zero shift, bins above it flow
   // towards the probe, bins below it flow away.

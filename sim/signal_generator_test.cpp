@@ -1,9 +1,14 @@
 #include "sim/signal_generator.h"
 
+#include "sim/scenario.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -57,6 +62,7 @@ TEST(SignalGenerator, FlowDirectionEmboliAndArtefacts) {
   sim::SignalGenerator g(sc);
   sim::Acquisition acq;
   acq.resolutionHz = 20;  // the systolic shift stays below half the sampling rate
+  acq.levelDb = -9;       // the monitoring's default power: the flow well below 255
   uint8_t s[256];
   g.spectrum(0, 20, acq, s);
   EXPECT_GT(sum(s, 140, 250), 3 * sum(s, 6, 116));  // towards the probe: above bin 128
@@ -79,6 +85,52 @@ TEST(SignalGenerator, FlowDirectionEmboliAndArtefacts) {
   EXPECT_GT(sum(during, 0, 127), sum(before, 0, 127) + 2000);  // artefact: both sides
   EXPECT_GT(sum(during, 129, 256), sum(before, 129, 256) + 2000);
   EXPECT_EQ(g.artefactFactor(2, 303), 0);
+}
+
+// Scenario keys for a probe knock seen in one direction, a probe slip and a
+// slow drift of the flow's level, in the Doppler and the truth models.
+TEST(SignalGenerator, OneSidedArtefactSignalLossAndDrift) {
+  std::vector<std::string> errors;
+  const sim::Scenario sc = sim::parseScenario(
+      "gate 0 direction=both\n"
+      "gate 1 model=steady\n"
+      "gate 2 drift_db_per_min=-6\n"
+      "gate 3 model=steady drift_db_per_min=6\n"
+      "artefact at_ms=1500 gates=0,1 energy_db=30 duration_ms=40 direction=reverse\n"
+      "loss at_ms=5000 gates=0,1 duration_ms=1500\n",
+      &errors);
+  ASSERT_TRUE(errors.empty()) << errors[0];
+  ASSERT_EQ(sc.signal.losses.size(), 1u);
+  EXPECT_EQ(sc.signal.losses[0].column, 1000);
+  EXPECT_EQ(sc.signal.losses[0].durationColumns, 300);
+  EXPECT_EQ(sc.signal.losses[0].gateMask, 0x3u);
+  EXPECT_EQ(sc.signal.artefacts[0].direction, -1);
+  sim::SignalGenerator g(sc.signal);
+  sim::Acquisition acq;
+  acq.resolutionHz = 20;
+  uint8_t before[256], during[256];
+  for (int gate : {0, 1}) {
+    SCOPED_TRACE(gate);
+    g.spectrum(gate, 299, acq, before);
+    g.spectrum(gate, 303, acq, during);
+    EXPECT_GT(sum(during, 0, 127), sum(before, 0, 127) + 2000);  // away from the probe only
+    EXPECT_LT(std::abs(sum(during, 129, 256) - sum(before, 129, 256)), 800);
+    // The slip: the noise floor alone, then the flow again.
+    g.spectrum(gate, 1100, acq, during);
+    EXPECT_LT(*std::max_element(during, during + 256), 25);
+    g.spectrum(gate, 1300, acq, during);
+    EXPECT_GT(*std::max_element(during, during + 256), 25);
+  }
+  EXPECT_FALSE(g.signalLost(2, 1100));
+  // 10 minutes at -6 dB a minute: the flow 60 dB down; +6: the truth level capped at 255.
+  EXPECT_NEAR(g.driftFactor(2, 120000), 0.001, 1e-6);
+  g.spectrum(2, 12000, acq, before);
+  g.spectrum(2, 120000, acq, during);
+  EXPECT_LT(sum(during, 129, 256) * 2, sum(before, 129, 256));
+  g.spectrum(3, 0, acq, before);
+  g.spectrum(3, 12000, acq, during);  // 1 minute: 30 x 2 = 60 in the flow
+  EXPECT_LE(*std::max_element(before, before + 256), 32);
+  EXPECT_GE(*std::max_element(during, during + 256), 58);
 }
 
 TEST(SignalGenerator, SoundMModeAndAnalogInputs) {

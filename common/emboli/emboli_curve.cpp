@@ -31,6 +31,26 @@ float meanAbove(const uint8_t* s, int first, int last, float bg) {
 
 uint16_t curveWord(float db) { return uint16_t(int(db)); }
 
+void armWarmUp(EmboliDetector& d, int gate) {
+  d.emboletimeout[gate] = 0;
+  d.warmUpSum[gate] = 0.0f;
+  d.silentColumns[gate] = 0;
+}
+
+// The slow reference during the warm-up: the mean flow level of the
+// warm-up's columns with flow so far, held as the slow filter's steady state
+// so that the filter goes on from there (nothing seen yet: as it stands).
+// Started from 0 it took seconds to settle and every start gave a false
+// embolus.
+float warmUpReference(EmboliDetector& d, int gate) {
+  float* F = d.CbEmbF[gate];
+  const int n = d.emboletimeout[gate];
+  if (n == 0) return F[10];
+  const float level = d.warmUpSum[gate] / float(n);
+  for (int i = 7; i <= 12; ++i) F[i] = level;
+  return level;
+}
+
 }  // namespace
 
 float passfilter2(const double b[3], const double a[2], float x, float* in, float* out) {
@@ -61,17 +81,30 @@ void detectCourbeEmbolefb(EmboliDetector* det, ColonneSpectre& col, const uint8_
   const int fwd = col.w(colw::kFwdHeight);
   const int rev = col.w(colw::kRevHeight);
 
-  // Background threshold: half the brightest flow bin, followed slowly.
+  // Background threshold: half the brightest flow bin, followed slowly; the
+  // warm-up's first column with flow starts it at that level.
   float peak = 0.0f;
   if (fwd > 5)
     for (int i = base + 5; i <= std::min(base + fwd - 1, 255); ++i) peak = std::max(peak, float(s[i]));
-  F[0] = (0.5f * peak + 63.0f * F[0]) / 64.0f;
+  const bool warming = det->emboletimeout[gate] < kEmboliWarmUp;
+  if (warming && det->emboletimeout[gate] == 0 && peak > 0.0f)
+    F[0] = 0.5f * peak;
+  else
+    F[0] = (0.5f * peak + 63.0f * F[0]) / 64.0f;
 
   const float m = fwd > 5 ? meanAbove(s, base + 5, base + fwd - 1, F[0]) : 0.0f;
+  const bool flow = m > 0.0f;
+  if (warming && flow) {  // the warm-up counts only columns with flow
+    ++det->emboletimeout[gate];
+    det->warmUpSum[gate] += m;
+  }
   const float y = passfilter2(kFastB, kFastA, m, F + 1, F + 4);
   float z;
   if (gate == 0 || gate == 2) {
-    z = passfilter2(kSlowB, kSlowA, m, F + 7, F + 10);
+    if (warming)
+      z = warmUpReference(*det, gate);
+    else
+      z = passfilter2(kSlowB, kSlowA, m, F + 7, F + 10);
     F[14] = z;
   } else {
     z = det->CbEmbF[gate - 1][14];  // the unit's first gate sets the reference
@@ -83,9 +116,14 @@ void detectCourbeEmbolefb(EmboliDetector* det, ColonneSpectre& col, const uint8_
   const float yr = passfilter2(kFastB, kFastA, mr, R + 1, R + 4);
   float er = emboliDecibels(yr, z);
 
-  if (det->emboletimeout[gate] < kEmboliWarmUp) {
-    ++det->emboletimeout[gate];
+  if (warming) {
     ef = er = 0.0f;
+  } else if (flow) {
+    det->silentColumns[gate] = 0;
+  } else if (++det->silentColumns[gate] >= kEmboliSignalLoss) {
+    // The signal was lost (probe slip): the slow reference has fallen
+    // towards 0 and would make the returning flow an embolus.
+    armWarmUp(*det, gate);
   }
   col.w(colw::kEmboliFwd) = curveWord(ef);
   col.w(colw::kEmboliRev) = curveWord(er);
@@ -100,7 +138,9 @@ void initStructCorrelEmbole(EmboliDetector* det) {
   std::memcpy(det->CbEmbR, det->CbEmbR_save, sizeof det->CbEmbR);
 }
 
-void restartEmboliWarmUp(EmboliDetector& d) { std::memset(d.emboletimeout, 0, sizeof d.emboletimeout); }
+void restartEmboliWarmUp(EmboliDetector& d) {
+  for (int g = 0; g < 4; ++g) armWarmUp(d, g);
+}
 
 void restartEmboliCurve(EmboliDetector& d) {
   std::memset(d.CbEmbF, 0, sizeof d.CbEmbF);

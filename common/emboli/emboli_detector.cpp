@@ -36,6 +36,20 @@ bool countsForGate(int gate) {
   return false;
 }
 
+// The unit's second gate has followed the embolus as many columns as the
+// record: the two traces can be compared.
+bool secondGateCaughtUp(const StructEmbole& r) {
+  return r.companion && r.companion->active && r.companion->n >= r.n;
+}
+
+// A unit record due for judgement waits when its second gate, linked in the
+// two-gate mode, has not followed the embolus as far yet: a burst arriving
+// there later than the record's own would otherwise never be measured.
+bool awaitsSecondGate(const EmboliDetector& d, const StructEmbole& r) {
+  if (&r != &d.current_embole_R && &r != &d.current_embole_L) return false;
+  return r.companion && twoGateLinkOf(r.gate) >= 0 && !secondGateCaughtUp(r);
+}
+
 void judge(EmboliDetector& d, StructEmbole& r, int gate) {
   const ParamEmb& p = CurrentParamEmb;
   int k = 0;
@@ -92,6 +106,7 @@ void resetParamEmbole(EmboliDetector& d, StructEmbole& r) {
   r.peak = 0;
   r.valid = 1;
   r.n = 0;
+  r.awaited = 0;
   std::memset(r.curve, 0, sizeof r.curve);
   std::memset(r.envelope, 0, sizeof r.envelope);
   std::memset(r.correl, 0, sizeof r.correl);
@@ -121,8 +136,12 @@ int calculEmboleEnergy(StructEmbole& r) {
 }
 
 void followEmbole(EmboliDetector& d, StructEmbole& r, float value, uint16_t envelope, uint32_t column,
-                  int gate, float maxCorrel) {
+                  int gate, float maxCorrel, float resolutionHz) {
   const ParamEmb& p = CurrentParamEmb;
+  if (r.awaited > 0) {  // judgement pending on the second gate: the record holds its trace
+    if (secondGateCaughtUp(r) || ++r.awaited > kEmboleMaxColumns) judge(d, r, gate);
+    return;
+  }
   if (!r.active && value >= float(p.threshold)) {
     r.active = 1;
     r.gate = gate;
@@ -142,17 +161,23 @@ void followEmbole(EmboliDetector& d, StructEmbole& r, float value, uint16_t enve
   r.curve[r.n] = uint16_t(int(value));
   r.envelope[r.n] = envelope;
   r.correl[r.n] = maxCorrel;
+  r.resolutionHz = resolutionHz;
   ++r.n;
   if (value > float(r.peak)) {
     r.peak = uint32_t(value);
     r.peakColumn = column;
   }
   calculEmboleEnergy(r);
-  if (r.n > 5 && r.energy >= float(p.energyThreshold) && value <= float(p.threshold + 1) * 0.5f) judge(d, r, gate);
+  if (r.n > 5 && r.energy >= float(p.energyThreshold) && value <= float(p.threshold + 1) * 0.5f) {
+    if (awaitsSecondGate(d, r))
+      r.awaited = 1;
+    else
+      judge(d, r, gate);
+  }
 }
 
 void detectEmbole(EmboliDetector* det, EmboleRecord which, float value, float, int16_t envelope,
-                  uint32_t column, int gate, float maxCorrel) {
+                  uint32_t column, int gate, float maxCorrel, float resolutionHz) {
   if (!det) return;
   StructEmbole* r = nullptr;
   switch (which) {
@@ -163,7 +188,7 @@ void detectEmbole(EmboliDetector* det, EmboleRecord which, float value, float, i
   }
   if (r) {
     det->current_embole = r;
-    followEmbole(*det, *r, value, uint16_t(envelope), column, gate, maxCorrel);
+    followEmbole(*det, *r, value, uint16_t(envelope), column, gate, maxCorrel, resolutionHz);
   }
   det->counts.nb_tot_embole = det->counts.nb_embole_L + det->counts.nb_embole_R;
 }

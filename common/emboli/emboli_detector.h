@@ -4,6 +4,13 @@
 // duration and energy, class it by intensity, test it (multigate and
 // artefact), count it and hand it over as a stocked event.
 //
+// A record's life: idle; following from the column its curve reaches the
+// threshold; dropped after 61 columns; judged once it has lasted more than
+// 5 columns with enough energy and its curve has fallen back. A unit record
+// whose second gate is linked in the two-gate mode and has not yet followed
+// the embolus as far waits for it (up to 61 columns) before the judgement,
+// so that a burst arriving late on the second gate is measured as late.
+//
 // One `EmboliDetector` per program; the processing reaches it through
 // emboli_hooks.h. The settings are the program's globals: CurrentParamEmb,
 // pCurrentDopp (gate records), flagDontRecordArtefact.
@@ -17,7 +24,8 @@
 constexpr int kEmboleTrace = 120;      // columns a record can hold
 constexpr int kEmboleMaxColumns = 61;  // a candidate followed longer is dropped
 constexpr int kEmboleClasses = 8;
-constexpr int kEmboliWarmUp = 100;     // columns of zero curve after detection is armed
+constexpr int kEmboliWarmUp = 100;     // columns with flow of zero curve after detection is armed
+constexpr int kEmboliSignalLoss = 60;  // columns without flow that arm the warm-up again
 
 // A detection record.
 struct StructEmbole {
@@ -35,6 +43,8 @@ struct StructEmbole {
   float correl[kEmboleTrace];       // the gate's flux/reflux correlation at each column
   StructEmbole* companion;          // owned while active; the unit's second gate runs on it
   uint8_t valid;                    // 1 embolus, 0 artefact
+  float resolutionHz;               // the gate's Hz a bin (the envelope heights are in bins)
+  int32_t awaited;                  // columns the judgement has waited for the second gate
 };
 
 struct EmboliCounts {
@@ -61,7 +71,13 @@ struct EmboliDetector {
   float CbEmbR[4][15];
   float CbEmbF_save[4][15];
   float CbEmbR_save[4][15];
-  int32_t emboletimeout[4];  // columns of each gate since detection was armed
+  // The warm-up of each gate: its columns with flow since detection was
+  // armed, the sum of their flow means (the slow reference starts at their
+  // mean, not at 0), and the columns without flow since the last with flow
+  // (a signal loss arms the warm-up again).
+  int32_t emboletimeout[4];
+  float warmUpSum[4];
+  int32_t silentColumns[4];
 
   StructEmbole current_embole_R;  // unit 0
   StructEmbole current_embole_L;  // unit 1
@@ -84,7 +100,7 @@ void initEmboliDetector(EmboliDetector& d);
 // Clears the curve filters and their saved copies and restarts the warm-up
 // of every gate: the state at the start of a run over stored columns.
 void restartEmboliCurve(EmboliDetector& d);
-// Restarts the warm-up (acquisition start with detection on).
+// Restarts the warm-up (acquisition start, detection switched on).
 void restartEmboliWarmUp(EmboliDetector& d);
 
 // Record operations.
@@ -95,7 +111,7 @@ int calculEmboleEnergy(StructEmbole& r);
 // One column of the curve on record `r` (detectEmbole's work, without the
 // record selection). Exposed for the tests of the record's life.
 void followEmbole(EmboliDetector& d, StructEmbole& r, float value, uint16_t envelope, uint32_t column,
-                  int gate, float maxCorrel);
+                  int gate, float maxCorrel, float resolutionHz);
 
 // dB of the fast value above the slow one: 20 log10(fast / slow) when slow > 0
 // and fast above it, else 0.

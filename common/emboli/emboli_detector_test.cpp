@@ -43,6 +43,14 @@ TEST(EmboliCurve, DecibelsOnlyAboveAPositiveReference) {
   EXPECT_EQ(emboliDecibels(-3.0, -4.0), 0.0f);
 }
 
+// The second gates out of the two-gate mode: a record is judged in the
+// column its curve falls back (with it, the judgement waits for the second
+// gate, which these tests do not feed).
+void singleGateMode(EmboliChain& chain) {
+  chain.records[1].gateNumber = 1;
+  chain.records[3].gateNumber = 1;
+}
+
 // A gate-0 record that follows a sequence of curve values from column 0.
 struct Follow {
   EmboliDetector det{};
@@ -56,7 +64,7 @@ struct Follow {
   }
   void feed(const std::vector<float>& values, int gate = 0, EmboleRecord rec = EmboleRecord::UnitR) {
     for (float v : values) {
-      detectEmbole(&det, rec, v, 0.0f, 40, uint32_t(clock), gate, 0.0f);
+      detectEmbole(&det, rec, v, 0.0f, 40, uint32_t(clock), gate, 0.0f, 25.0f);
       ++clock;
     }
   }
@@ -64,6 +72,7 @@ struct Follow {
 
 TEST(EmboliRecord, OpeningJudgementAndClass) {
   EmboliChain gates;  // gate records: two 2 MHz probes, linked gates
+  singleGateMode(gates);
   struct Case {
     const char* name;
     std::vector<float> values;
@@ -110,12 +119,13 @@ TEST(EmboliRecord, CandidateLongerThan61ColumnsIsDropped) {
 
 TEST(EmboliRecord, ArtefactsAreQueuedUnlessSwitchedOff) {
   EmboliChain gates;
+  singleGateMode(gates);
   for (int dont : {0, 1}) {
     flagDontRecordArtefact = dont;
     Follow f;
     // Signal in both flow directions: every stored correlation is 1.
     for (float v : {20.0f, 20.0f, 10.0f, 3.0f, 3.0f, 3.0f}) {
-      detectEmbole(&f.det, EmboleRecord::UnitR, v, v, 40, 0, 0, 1.0f);
+      detectEmbole(&f.det, EmboleRecord::UnitR, v, v, 40, 0, 0, 1.0f, 25.0f);
     }
     EXPECT_EQ(f.det.counts.nb_tot_embole, 0);
     ASSERT_EQ(int(f.judged.size()), dont ? 0 : 1);
@@ -143,16 +153,19 @@ TEST(EmboliTests, ArtefactCorrelationBoundsAreStrict) {
 }
 
 TEST(EmboliTests, MultigateLagAgainstTheTransitDelay) {
-  EmboliChain chain;  // gate 0 linked with gate 1 (its second gate), gap 3, 2 MHz, 1 mm a step
+  EmboliChain chain;  // gate 0 linked with gate 1 (its second gate), gap 6, 2 MHz, 1.5 mm a step
   EmboliDetector& d = chain.det;
-  // Envelope 40 bins: 40 x 77 / 2000 = 1.54 cm/s; 0.3 cm / 1.54 / 0.005 = 38 columns.
-  const int expected = int((0.3f / (40.0f * 77.0f / 2000.0f)) / 0.005f);
+  // Envelope 40 bins of 15.63 Hz: 625 Hz, 625 x 77 / 2000 = 24.1 cm/s; 0.9 cm / 24.1 / 0.005 = 7 columns
+  // (as 40 Hz, the bins alone, it read 1.54 cm/s and 116 columns).
+  const int expected = int((0.9f / (40.0f * 15.63f * 77.0f / 2000.0f)) / 0.005f);
+  ASSERT_EQ(expected, 7);
   StructEmbole companion{};
   for (int lag : {expected, expected + 1}) {
     StructEmbole r{};
     companion = StructEmbole{};
     r.gate = 0;
     r.valid = 1;
+    r.resolutionHz = 15.63f;
     r.n = 50;
     companion.active = 1;
     companion.valid = 1;
@@ -165,6 +178,22 @@ TEST(EmboliTests, MultigateLagAgainstTheTransitDelay) {
     EXPECT_EQ(d.delta_ref, expected);
     EXPECT_EQ(r.valid, lag > expected ? 0 : 1);
   }
+}
+
+TEST(EmboliTests, MultigateLagIsMeasuredFromTheRecordsOpening) {
+  // The second gate's record opened 12 columns after the first's and holds
+  // the same burst from its own opening: the transit is 12 columns, not 0.
+  StructEmbole r{}, c{};
+  r.startTime = 100;
+  c.startTime = 112;
+  c.active = 1;
+  r.n = 14;
+  c.n = 14;
+  const uint16_t burst[] = {6, 12, 18, 15, 9, 5, 3};
+  for (int i = 0; i < 7; ++i) r.curve[i] = c.curve[i] = burst[i];
+  EXPECT_EQ(emboliMultigateLag(r, c), 12);
+  c.startTime = 100;
+  EXPECT_EQ(emboliMultigateLag(r, c), 0);
 }
 
 TEST(EmboliTests, MultigateSkipsWithoutLinkedSecondGateOrFlow) {
@@ -249,7 +278,9 @@ TEST(EmboliChainTest, ClassOfSingleEmboliBySetIntensity) {
       {4, 5, 0, 0, 0},    // below the threshold
       {4, 9, 1, 0, 6},    {4, 15, 1, 1, 12}, {4, 21, 1, 2, 18},
       {4, 27, 1, 3, 24},  {4, 33, 1, 4, 30},
-      {2, 20, 1, 7, 60},  // no measurable flow before it: as strong as the curve goes
+      // No measurable flow before it: no reference to measure it against, the
+      // detector is still warming up (its flow would be judged an embolus).
+      {2, 20, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " db " << c.db);

@@ -1,19 +1,35 @@
 #include "common/emboli/multigate.h"
 
+#include <algorithm>
+
 #include "common/processing/velocity.h"
 
 float FtS_Aff(float frequency, const DoppGate& record) {
   return dopplerVelocity(frequency, 1.0f, record.frequency, float(int8_t(record.angle)));
 }
 
+int twoGateLinkOf(int gate) {
+  if (gate < 0 || gate > 3 || !pCurrentDopp[gate]) return -1;
+  const int linked = getCanalLinked(gate);
+  if (linked < 0 || !pCurrentDopp[linked] || pCurrentDopp[linked]->gateNumber != 2) return -1;
+  return linked;
+}
+
 int emboliMultigateLag(const StructEmbole& r, const StructEmbole& c) {
   const int n = r.n < 0 ? 0 : (r.n > kEmboleTrace ? kEmboleTrace : r.n);
+  // Where the companion's trace starts from the record's opening.
+  const long opened = c.active ? long(c.startTime) - long(r.startTime) : 0;
+  const int offset = opened < 0 ? 0 : (opened > kEmboleTrace ? kEmboleTrace : int(opened));
+  const int lags = std::max(n, offset + std::clamp(c.n, 0, kEmboleTrace));
   long best = 0;
   int lag = 0;
-  for (int j = 0; j < n; ++j) {
+  for (int j = 0; j < lags; ++j) {
     long xc = 0;
-    // At n = 61 the last lag reaches one past the trace: values past it count as 0.
-    for (int i = 0; i < n && j + i < kEmboleTrace; ++i) xc += long(c.curve[j + i]) * long(r.curve[i]);
+    // Values before the companion's opening and past its trace count as 0.
+    for (int i = 0; i < n; ++i) {
+      const int k = j + i - offset;
+      if (k >= 0 && k < kEmboleTrace) xc += long(c.curve[k]) * long(r.curve[i]);
+    }
     if (xc > best) {
       best = xc;
       lag = j;
@@ -26,19 +42,19 @@ int detectEmboleMultigate(EmboliDetector& d, StructEmbole& r) {
   const int gate = r.gate;
   if (gate < 0 || gate > 3 || !pCurrentDopp[gate]) return 1;
   const StructEmbole* c = r.companion;
-  if (!c || !c->active) {
-    const int linked = getCanalLinked(gate);
-    if (linked < 0 || !pCurrentDopp[linked] || pCurrentDopp[linked]->gateNumber != 2) return 1;
-  }
+  if ((!c || !c->active) && twoGateLinkOf(gate) < 0) return 1;
   static const StructEmbole kNone{};
   const int lag = emboliMultigateLag(r, c ? *c : kNone);
 
   const DoppGate& rec = *pCurrentDopp[gate];
   const int n = r.n;
   if (n <= 0) return 1;
+  // The envelope heights are bins: their Doppler frequency is bins x the
+  // gate's Hz a bin (taken as 1 Hz, every velocity came out some 15 times
+  // too low and no transit was ever too long).
   float sum = 0.0f;
   for (int i = 0; i < n && i < kEmboleTrace; ++i) sum += float(r.envelope[i]);
-  const float velocity = FtS_Aff(sum, rec) / float(n);
+  const float velocity = FtS_Aff(sum * r.resolutionHz, rec) / float(n);
   // No flow measured: no transit delay to hold the lag against.
   if (velocity == 0.0f) return 1;
   float distance = float(int8_t(rec.gap));

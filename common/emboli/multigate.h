@@ -15,6 +15,12 @@ int detectArtefact(const ParamEmb& p, StructEmbole& r);
 // Doppler equation of the system (cosine of the insonation angle).
 float FtS_Aff(float frequency, const DoppGate& record);
 
-// The lag (0..n-1) at which the companion's curve best matches the
-// record's: the first of the largest cross-correlations, 0 when all are 0.
+// The second gate linked to `gate` in the two-gate mode, or -1.
+int twoGateLinkOf(int gate);
+
+// The lag at which the companion's curve best matches the record's: the
+// first of the largest cross-correlations, 0 when all are 0. Both traces are
+// placed from the record's opening column (the companion opened at its own,
+// as many columns later as its opening time says), so the lag is the
+// transit between the two gates.
 int emboliMultigateLag(const StructEmbole& r, const StructEmbole& companion);

@@ -38,7 +38,7 @@ int ringIndexBack(int column, int distance, int ringLength) {
 }
 
 void launchAlgoEmboliDetection(ProcessingEnv& env, GateProcessing& g, const GateSettings& s,
-                               const TraitementResult& r, int column) {
+                               const TraitementResult& r, int column, float resolutionHz) {
   const bool live = env.fftStarted && env.recording && env.flagEmbole == 1;
   if (!live && env.flagEmbole != 2) return;
   const EmboliDispatch plan =
@@ -48,7 +48,7 @@ void launchAlgoEmboliDetection(ProcessingEnv& env, GateProcessing& g, const Gate
     if (rec == EmboleRecord::CompanionR && !emboleInProgress(env.emboli, EmboleRecord::UnitR)) continue;
     if (rec == EmboleRecord::CompanionL && !emboleInProgress(env.emboli, EmboleRecord::UnitL)) continue;
     detectEmbole(env.emboli, rec, float(r.emboliF), float(r.emboliR), int16_t(r.fwdHeight),
-                 uint32_t(column), s.gate, g.flux.max_correl);
+                 uint32_t(column), s.gate, g.flux.max_correl, resolutionHz);
   }
   if (env.nbPointsCorrelEmbole > 19 || env.nbPointsCorrelEmbole < 0) env.nbPointsCorrelEmbole = 0;
   updateFluxReflux(g.flux, env.nbPointsCorrelEmbole, float(r.emboliF), float(r.emboliR));
@@ -106,7 +106,7 @@ void traitement(ProcessingEnv& env, GateProcessing& g, GateSettings& s, ColonneS
   if (!env.moduleQ7) {
     // Once per column: both passes carry the same curve values, and the
     // detector counts its columns (duration, 61-column limit, transit lag).
-    if (direction > 0) launchAlgoEmboliDetection(env, g, s, r, column);
+    if (direction > 0) launchAlgoEmboliDetection(env, g, s, r, column, in.resolution);
   } else if (s.gate == 0 && column % 200 == 0 && env.analog) {
     int16_t inputs[4];
     for (int k = 0; k < 4; ++k) inputs[k] = col.sw(colw::kAnalogFirst + k);

@@ -20,9 +20,10 @@ void traitement(ProcessingEnv& env, GateProcessing& g, GateSettings& s, ColonneS
                 int16_t* ioRow = nullptr);
 
 // The emboli step of the forward pass: the detector on the records the gate's curve
-// runs on, then the gate's flux/reflux correlation.
+// runs on, then the gate's flux/reflux correlation. `resolutionHz` is the
+// gate's Hz a bin at this column (the envelope heights are in bins).
 void launchAlgoEmboliDetection(ProcessingEnv& env, GateProcessing& g, const GateSettings& s,
-                               const TraitementResult& r, int column);
+                               const TraitementResult& r, int column, float resolutionHz);
 
 // Column c - distance of a ring: one wrap below 0, column 0 when still outside.
 int ringIndexBack(int column, int distance, int ringLength);

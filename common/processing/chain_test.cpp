@@ -107,9 +107,11 @@ TEST(Chain, NoBeatStretchInvalidatesThenBeatsComeBack) {
   c.run(gen, 2000);
   EXPECT_EQ(c.g.indices.forward[0].valid, 1);
   gen.setFlat(true);
-  c.run(gen, 800);
+  c.run(gen, 620);  // 3 s without a beat
   EXPECT_EQ(c.g.indices.forward[0].valid, 0);
   EXPECT_EQ(c.g.calcul.noBeat, 1);
+  c.run(gen, 180);  // a beat the detector may still flag from its history only arms the measurement
+  EXPECT_EQ(c.g.indices.forward[0].valid, 0);
   gen.setFlat(false);
   c.run(gen, 1500);
   EXPECT_EQ(c.g.indices.forward[0].valid, 1);

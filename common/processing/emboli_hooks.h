@@ -21,9 +21,10 @@ enum class EmboleRecord : uint8_t {
 void detectCourbeEmbolefb(EmboliDetector* det, ColonneSpectre& column, const uint8_t* smoothed,
                           int gate, int8_t baseline);
 // Follows one column of the curve on `record`; `maxCorrel` is the gate's
-// flux/reflux correlation of the previous column.
+// flux/reflux correlation of the previous column, `resolutionHz` the gate's
+// Hz a bin (the envelope height is in bins).
 void detectEmbole(EmboliDetector* det, EmboleRecord record, float value, float reverseValue,
-                  int16_t envelope, uint32_t column, int gate, float maxCorrel);
+                  int16_t envelope, uint32_t column, int gate, float maxCorrel, float resolutionHz);
 // True when the unit record shows an embolus in progress.
 bool emboleInProgress(const EmboliDetector* det, EmboleRecord unitRecord);
 // Restores the curve filters from their saved copies (re-processing).

@@ -11,12 +11,15 @@ namespace {
 
 // Noise update shared by both sides: X is a quarter of the side's sum,
 // divided by the previous mean position (at least 10), then a running mean
-// of weight 1/256. Returns the threshold of the column.
+// of weight 1/256. The mean keeps its fraction: rounded at every column it
+// would move only for columns more than 128 away from it, so bursts pushed
+// it up and ordinary columns never pulled it back. The threshold takes it
+// rounded. Returns the threshold of the column.
 float updateNoise(EnvState& st, int maxBin, int sumBins, float k1, float k2) {
   float x = float(sumBins) * 0.25f;
   x /= st.meanPrev >= 11 ? float(st.meanPrev) : 10.0f;
-  st.noise = roundValue((float(st.noise) * 255.0f + x) * 0.00390625f);
-  const float t = float(st.noise) * k1 * 0.125f + float(maxBin) * k2 * 0.0625f;
+  st.noise = (st.noise * 255.0f + x) * 0.00390625f;
+  const float t = float(roundValue(st.noise)) * k1 * 0.125f + float(maxBin) * k2 * 0.0625f;
   st.threshold = roundValue(t);
   return t;
 }

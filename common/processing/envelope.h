@@ -7,7 +7,8 @@
 
 // `Env_M1` / `EnvN_M1` of one gate.
 struct EnvState {
-  int32_t noise;      // running noise level, 0..255 scale
+  float noise;        // running noise level, 0..255 scale, kept unrounded
+                      // (rounded each column it could only climb)
   int32_t meanPrev;   // mean-frequency position of the previous column
   int32_t threshold;  // threshold of the last column, rounded
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -47,27 +48,47 @@ TEST(Envelope, MeasuresEachSideOnSyntheticColumns) {
   }
 }
 
-TEST(Envelope, NoiseFollowsTheFloorWithItsRounding) {
+TEST(Envelope, NoiseIsARunningMeanOfTheFloor) {
   // Single bins of 255 every third bin never confirm an envelope (a run is
   // needed), so the divisor stays 10: X = 42 x 255 / 4 / 10 = 267.75. The
-  // rounded running mean climbs one step a column and settles where
-  // X - noise <= 128.
+  // running mean of weight 1/256 approaches it as X (1 - (255/256)^n).
   uint8_t s[256] = {};
   for (int i = 130; i <= 253; i += 3) s[i] = 255;
   ColonneSpectre col{};
   EnvState fwd{}, rev{};
-  for (int n = 0; n < 1000; ++n) {
+  for (int n = 1; n <= 3000; ++n) {
     detectEnveloppeSpectref(col, s, fwd, rev, 64, 4.0f, 4.0f, 2.0f);
-    if (n < 140) {
-      ASSERT_EQ(fwd.noise, n + 1);
+    if (n == 256) {
+      EXPECT_NEAR(fwd.noise, 267.75 * (1.0 - std::pow(255.0 / 256.0, 256)), 0.05);
     }
   }
-  EXPECT_EQ(fwd.noise, 140);
-  EXPECT_EQ(fwd.threshold, 134);  // 140 x 4 / 8 + 255 x 4 / 16 = 133.75
+  EXPECT_NEAR(fwd.noise, 267.75f, 0.01f);
+  EXPECT_EQ(fwd.threshold, 198);  // 268 x 4 / 8 + 255 x 4 / 16 = 197.75
   EXPECT_EQ(col.w(colw::kFwdHeight), 0);
   EXPECT_EQ(col.w(colw::kFwdPower), 0);
   EXPECT_EQ(fwd.meanPrev, 0);
-  EXPECT_EQ(rev.noise, 0);
+  EXPECT_EQ(rev.noise, 0.0f);
+}
+
+TEST(Envelope, NoiseReturnsToItsLevelAfterABurst) {
+  // A floor of X = 42 x 20 / 40 = 21, then two seconds of a bright burst
+  // (X = 267.75), then the floor again: the estimate comes back to 21 and
+  // the threshold with it (a rounded mean stayed 128 above the floor).
+  uint8_t floor[256] = {}, burst[256] = {};
+  for (int i = 130; i <= 253; i += 3) {
+    floor[i] = 20;
+    burst[i] = 255;
+  }
+  ColonneSpectre col{};
+  EnvState fwd{}, rev{};
+  for (int n = 0; n < 3000; ++n) detectEnveloppeSpectref(col, floor, fwd, rev, 64, 4.0f, 4.0f, 2.0f);
+  const int settled = fwd.threshold;
+  EXPECT_NEAR(fwd.noise, 21.0f, 0.01f);
+  for (int n = 0; n < 400; ++n) detectEnveloppeSpectref(col, burst, fwd, rev, 64, 4.0f, 4.0f, 2.0f);
+  EXPECT_GT(fwd.noise, 150.0f);
+  for (int n = 0; n < 3000; ++n) detectEnveloppeSpectref(col, floor, fwd, rev, 64, 4.0f, 4.0f, 2.0f);
+  EXPECT_NEAR(fwd.noise, 21.0f, 0.05f);
+  EXPECT_EQ(fwd.threshold, settled);
 }
 
 TEST(Direction, SwitchesWithHysteresis) {

@@ -3,6 +3,8 @@
 // the scenario's heart rate and RI.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "common/processing/conditioning.h"
@@ -10,10 +12,15 @@
 #include "common/processing/testing/board_columns.h"
 #include "common/processing/traitement_spectre.h"
 #include "common/processing/transfer_table.h"
+#include "common/records/gate_records.h"
+#include "devlib/board_tables.h"
 #include "sim/scenario.h"
 #include "sim/spectrum_truth.h"
 
 namespace {
+
+float resolution50(int) { return 50.0f; }
+
 
 TEST(SimulatedBoard, RawBinOrderIsTheHostsRotation) {
   uint8_t identity[256], rotated[256];
@@ -25,7 +32,53 @@ TEST(SimulatedBoard, RawBinOrderIsTheHostsRotation) {
   }
 }
 
-float resolution50(int) { return 50.0f; }
+// One gate of the processing core fed with the board's blocks: HR, RI, PI
+// and S/D as its forward indices, the display table of gain 16.
+struct BoardGate {
+  sim::SignalGenerator board;
+  sim::CommandState cmd;
+  ProcessingEnv env;
+  ParamSpectre param{};
+  GateProcessing gp;
+  uint8_t table[256];
+  GateSettings s;
+  std::vector<ColonneSpectre> store = std::vector<ColonneSpectre>(12000);
+  std::vector<ColonneSpectre*> ring = std::vector<ColonneSpectre*>(12000);
+  long column = 0;
+
+  explicit BoardGate(const sim::Scenario& sc) : board(sc.signal) {
+    const sim::GateSignal& g = sc.signal.gates[0];
+    cmd.units[0].probeCode = 1;
+    initStructParamSpectre(param);
+    env.paramSpectre = &param;
+    env.fftStarted = true;
+    env.calculResolution = resolution50;
+    initGateProcessing(gp, 4);
+    const int32_t rows[4] = {0, 9, 10, 11};  // HR, RI, PI, S/D
+    setIndices(gp.indices, rows, env.filter, 0);
+    initIndices(env, gp);
+    setParamAffineSpectre(table, 16, 20);
+    s.tableAffine = table;
+    s.baseline = int8_t(g.baseline);
+    s.invert = g.invert;
+    s.probeType = 1;
+    for (size_t i = 0; i < store.size(); ++i) ring[i] = &store[i];
+  }
+  void run(long columns) {
+    ColonneSpectre raw;
+    for (long i = 0; i < columns; ++i, ++column) {
+      ASSERT_TRUE(board_testing::boardColumn(board, cmd, column, 0, raw));
+      processGateColumn(env, gp, s, raw, ring.data(), int(ring.size()), int(column % 12000));
+    }
+  }
+};
+
+sim::Scenario scenarioOf(const std::string& text) {
+  std::vector<std::string> errors;
+  sim::Scenario sc = sim::parseScenario(text, &errors);
+  EXPECT_TRUE(errors.empty()) << errors[0];
+  return sc;
+}
 
 TEST(SimulatedBoard, BeatsGiveTheScenarioHeartRateAndRI) {
   const char* scenarios[] = {
@@ -35,41 +88,11 @@ TEST(SimulatedBoard, BeatsGiveTheScenarioHeartRateAndRI) {
   };
   for (const char* text : scenarios) {
     SCOPED_TRACE(text);
-    std::vector<std::string> errors;
-    const sim::Scenario sc = sim::parseScenario(text, &errors);
-    ASSERT_TRUE(errors.empty()) << errors[0];
+    const sim::Scenario sc = scenarioOf(text);
     const sim::GateSignal& g = sc.signal.gates[0];
-    sim::SignalGenerator board(sc.signal);
-    sim::CommandState cmd;
-    cmd.units[0].probeCode = 1;
-
-    ProcessingEnv env;
-    ParamSpectre param{};
-    initStructParamSpectre(param);
-    env.paramSpectre = &param;
-    env.fftStarted = true;
-    env.calculResolution = resolution50;
-    GateProcessing gp;
-    initGateProcessing(gp, 4);
-    const int32_t rows[4] = {0, 9, 10, 11};  // HR, RI, PI, S/D
-    setIndices(gp.indices, rows, env.filter, 0);
-    initIndices(env, gp);
-    uint8_t table[256];
-    setParamAffineSpectre(table, 16, 20);
-    GateSettings s;
-    s.tableAffine = table;
-    s.baseline = int8_t(g.baseline);
-    s.invert = g.invert;
-    s.probeType = 1;
-    std::vector<ColonneSpectre> store(12000);
-    std::vector<ColonneSpectre*> ring(store.size());
-    for (size_t i = 0; i < store.size(); ++i) ring[i] = &store[i];
-
-    ColonneSpectre raw;
-    for (int c = 0; c < 4000; ++c) {
-      ASSERT_TRUE(board_testing::boardColumn(board, cmd, c, 0, raw));
-      processGateColumn(env, gp, s, raw, ring.data(), int(ring.size()), c);
-    }
+    BoardGate b(sc);
+    b.run(4000);
+    GateProcessing& gp = b.gp;
 
     SyntheticFlow truthFlow;
     truthFlow.period = g.period;
@@ -83,6 +106,91 @@ TEST(SimulatedBoard, BeatsGiveTheScenarioHeartRateAndRI) {
     ASSERT_EQ(gp.indices.forward[1].valid, 1);
     EXPECT_NEAR(gp.indices.forward[0].value, float(t.heartRate), 1.0f);
     EXPECT_NEAR(gp.indices.forward[1].value, float(g.vs - g.vd) / float(g.vs), 0.03f);
+  }
+}
+
+// An hour of dim flow with a probe knock every 15 s, run as fast as the core
+// goes: every minute the indices are valid and right. (With the noise
+// estimate rounded at every column each knock raised it for good; after a
+// few minutes the envelope threshold stood above the flow and no beat was
+// found again.)
+TEST(SimulatedBoard, HourOfDimFlowWithArtefactsKeepsItsIndices) {
+  std::string text = "seed 12\ngate 0 model=beats period=100 vs=80 vd=30 rise=12 decay=50 level=40 noise=20\n";
+  for (int s = 10; s < 3600; s += 15)
+    text += "artefact at_ms=" + std::to_string(s * 1000) + " gates=0 energy_db=20 duration_ms=40\n";
+  const sim::Scenario sc = scenarioOf(text);
+  BoardGate b(sc);
+  const StructIndice& hr = b.gp.indices.forward[0];
+  const StructIndice& ri = b.gp.indices.forward[1];
+  for (int minute = 1; minute <= 60; ++minute) {
+    b.run(12000);
+    SCOPED_TRACE(testing::Message() << "minute " << minute);
+    ASSERT_EQ(hr.valid, 1);
+    ASSERT_EQ(ri.valid, 1);
+    ASSERT_NEAR(hr.value, 120.0f, 2.0f);
+    ASSERT_NEAR(ri.value, 50.0f / 80.0f, 0.15f);  // a dim flow's beats scatter
+  }
+  EXPECT_LT(b.gp.env.noise, 60.0f);
+}
+
+// scripts/run's exam: the board's default signal (and its beats model's
+// default level), as the monitoring programs a new configuration's 2 MHz
+// gate (power index 0, board gain 7, its resolution code) and shows it
+// through that gate's display gain and the default threshold: the flow sits
+// in the lower half of the display scale, well clear of the floor, so that
+// an embolus still has room above it.
+TEST(SimulatedBoard, DefaultExamShowsTheFlowInTheLowerHalfOfTheScale) {
+  DoppGate* saved[4];
+  std::copy(pCurrentDopp, pCurrentDopp + 4, saved);
+  transfertDefaultDopp();
+  loadDefaultParameters(1);
+  const DoppGate gate = *pCurrentDopp[0];
+  std::copy(saved, saved + 4, pCurrentDopp);
+  ParamSpectre param{};
+  initStructParamSpectre(param);
+  uint8_t table[256];
+  setParamAffineSpectre(table, gate.gain, param.threshold);
+
+  const sim::GateSignal models[] = {sim::GateSignal{}, sim::beatsDefaults()};
+  for (const sim::GateSignal& model : models) {
+    SCOPED_TRACE(model.model == sim::SpectrumModel::Doppler ? "doppler" : "beats");
+    sim::SignalScenario sc;
+    sc.gates[0] = model;
+    sc.gates[0].baseline = int8_t(gate.baseline);
+    sim::SignalGenerator board(sc);
+    sim::CommandState cmd;
+    cmd.units[0].probeCode = uint8_t(gate.probeCode);
+    cmd.units[0].power = uint8_t(getPowerValue(gate.power, gate.freqCode, 0));
+    cmd.channels[0].gain = 7;
+    cmd.prf = uint8_t(tab_PRF[gate.resolution]);
+
+    ProcessingEnv env;
+    env.paramSpectre = &param;
+    env.fftStarted = true;
+    env.calculResolution = calculResolution;
+    GateProcessing gp;
+    initGateProcessing(gp, 4);
+    GateSettings s;
+    s.tableAffine = table;
+    s.baseline = int8_t(gate.baseline);
+    std::vector<ColonneSpectre> store(12000);
+    std::vector<ColonneSpectre*> ring(store.size());
+    for (size_t i = 0; i < store.size(); ++i) ring[i] = &store[i];
+    std::vector<int> flow;  // displayed values of the flow's bins
+    ColonneSpectre raw;
+    const int z = zeroLineBin(s.baseline);
+    for (int c = 0; c < 2000; ++c) {
+      ASSERT_TRUE(board_testing::boardColumn(board, cmd, c, 0, raw));
+      processGateColumn(env, gp, s, raw, ring.data(), int(ring.size()), c);
+      const ColonneSpectre& col = store[size_t(c)];
+      const int height = col.w(colw::kFwdHeight);
+      for (int k = 3; k < height - 3; ++k) flow.push_back(col.bins[z + k]);
+    }
+    ASSERT_GT(flow.size(), 20000u);
+    std::nth_element(flow.begin(), flow.begin() + long(flow.size() / 2), flow.end());
+    const int median = flow[flow.size() / 2];
+    EXPECT_LT(median, 127);
+    EXPECT_GT(median, 40);
   }
 }
 

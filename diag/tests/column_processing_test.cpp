@@ -95,9 +95,11 @@ TEST_F(DiagColumns, SyntheticBeatsGiveTheHeartRateAndStopOnAFlatStretch) {
   EXPECT_NEAR(TabIndice()[0].value, 150.0f, 2.0f);
   EXPECT_EQ(TabIndiceN()[0].valid, 0);  // no reverse flow
   gen.setFlat(true);
-  feed(gen, 2000, 700);
+  feed(gen, 2000, 620);  // 3 s without a beat
   EXPECT_EQ(TabIndice()[0].valid, 0);
   EXPECT_EQ(canalM1.calcul.noBeat, 1);
+  feed(gen, 2620, 80);  // a beat the detector may still flag from its history only arms the measurement
+  EXPECT_EQ(TabIndice()[0].valid, 0);
 }
 
 TEST_F(DiagColumns, SignFlagMirrorsTheSpectrumBeforeTheBaselineShift) {

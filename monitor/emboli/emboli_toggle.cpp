@@ -34,6 +34,8 @@ int startEmboliDetection() {
     setModeEmboleConfig(state);
     flag_embole = state;
     initStructCorrelEmbole(&monitorEmboli);
+    // The curve did not run while detection was off: its reference is stale.
+    if (state == 1) restartEmboliWarmUp(monitorEmboli);
     showModeEmbole();
     return 0;
   }

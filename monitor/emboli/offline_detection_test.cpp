@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "common/display/transfer_tables.h"
 #include "common/processing/gate_binding.h"
+#include "common/processing/testing/board_columns.h"
 #include "common/processing/testing/emboli_generator.h"
 #include "common/processing/traitement_spectre.h"
 #include "common/records/event_detail_pool.h"
@@ -23,6 +26,7 @@
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/display/pane_layout.h"
+#include "sim/scenario.h"
 
 namespace {
 
@@ -100,8 +104,8 @@ class OfflineDetection : public ::testing::Test {
       d.baseline = 64;
       d.freqCode = 2;
       d.frequency = 2.0f;
-      d.coefPtMM = 1.0f;
-      d.gap = 3;
+      d.coefPtMM = 1.5f;  // 2 MHz: 0.9 cm between the gates, 3 columns at the flow's 48 cm/s
+      d.gap = 6;
       d.resolution = 5;
       d.courbe = 1;
       d.modeEmbole = 1;
@@ -125,9 +129,21 @@ class OfflineDetection : public ::testing::Test {
     for (GateProcessing& g : gateProcessing) initGateProcessing(g, 4);
   }
 
+  // The raw column of gate g at column t of the signal.
+  using ColumnSource = std::function<void(int g, long t, ColonneSpectre& raw)>;
+
+  static ColumnSource sourceOf(EmboliSignal& signal) {
+    return [&signal](int g, long t, ColonneSpectre& raw) {
+      while (signal.current() < t) signal.advance();
+      signal.column(g, raw);
+    };
+  }
+
   // The live recording: what the interrupt thread does per column, and the
-  // GUI thread's answer to each ready event (pulse -6).
-  void recordLive(EmboliSignal& signal, long length, StoredRecording& stored) {
+  // GUI thread's answer to each ready event (pulse -6). With `armedBefore`,
+  // acquisition with detection on runs that many columns before the
+  // recording starts.
+  void recordLive(const ColumnSource& source, long length, StoredRecording& stored, long armedBefore = 0) {
     ProcessingEnv& env = monitorProcessing;
     flag_embole = 1;
     env.flagEmbole = 1;
@@ -145,15 +161,21 @@ class OfflineDetection : public ::testing::Test {
       settings[g] = gateSettingsOf(records[g], g, tableaffine + 256 * g);
       stored.columns[g].reserve(size_t(length));
     }
-    for (long t = 0; t < length; ++t) {
+    env.recording = false;
+    for (long t = 0; t < armedBefore + length; ++t) {
+      const bool recording = t >= armedBefore;
+      if (t == armedBefore) {
+        env.recording = true;
+        val_time_current = 0;
+      }
       const int c = int(t % kRing);
       for (int g = 0; g < 4; ++g) {
-        signal.column(g, rawRing[g][c]);
-        stored.columns[g].push_back(rawRing[g][c]);
+        source(g, t, rawRing[g][c]);
+        if (recording) stored.columns[g].push_back(rawRing[g][c]);
         processGateColumn(env, gateProcessing[g], settings[g], rawRing[g][c], ring[g].data(), kRing, c, nullptr);
       }
-      signal.advance();
       ++env.nbPointsCorrelEmbole;
+      if (!recording) continue;
       scruteTimerEvent();
       ++val_time_current;
       while (TransportEvent* n = recupStockEvent()) {
@@ -174,7 +196,7 @@ TEST_F(OfflineDetection, FindsTheSameEmboliAsTheLiveRunAndScoresAgainstTheTruth)
   const std::vector<EmboliTruth> truth = EmboliSignal::schedule(kLength, kQuiet, 150, 5, 2, 11);
   for (const EmboliTruth& e : truth) signal.add(e);
   StoredRecording stored;
-  recordLive(signal, kLength, stored);
+  recordLive(sourceOf(signal), kLength, stored);
   const std::vector<Found> live = emboliInList();
   ASSERT_FALSE(live.empty());
 
@@ -189,7 +211,7 @@ TEST_F(OfflineDetection, FindsTheSameEmboliAsTheLiveRunAndScoresAgainstTheTruth)
   ASSERT_EQ(offline.size(), live.size());
   for (size_t i = 0; i < live.size(); ++i) EXPECT_EQ(offline[i], live[i]) << "event " << i;
 
-  // Score the detection against the truth (after the detector settled).
+  // Score the detection against the truth.
   int emboli = 0, found = 0, artefacts = 0, artefactsCounted = 0, falsePositives = 0;
   std::vector<bool> used(offline.size(), false);
   for (const EmboliTruth& e : truth) {
@@ -210,7 +232,7 @@ TEST_F(OfflineDetection, FindsTheSameEmboliAsTheLiveRunAndScoresAgainstTheTruth)
     }
   }
   for (size_t i = 0; i < offline.size(); ++i)
-    if (!used[i] && offline[i].type == EVENT_EMBOLE && long(offline[i].time) >= kQuiet) ++falsePositives;
+    if (!used[i] && offline[i].type == EVENT_EMBOLE) ++falsePositives;  // from the first column
   std::printf("\nemboli %d, detected %d (sensitivity %.3f); artefacts %d, counted as emboli %d; false positives %d\n",
               emboli, found, emboli ? double(found) / emboli : 0.0, artefacts, artefactsCounted, falsePositives);
   EXPECT_GT(emboli, 100);
@@ -224,6 +246,63 @@ TEST_F(OfflineDetection, FindsTheSameEmboliAsTheLiveRunAndScoresAgainstTheTruth)
   // A second run is a redo too: no embolus twice.
   runOfflineEmboliDetection(stored);
   EXPECT_EQ(emboliInList(), offline);
+}
+
+// The simulated board's recording, detected live with detection armed 2 s
+// before the recording starts, and again off line from the recording's first
+// column: the same events, from the start on, and only the scenario's
+// emboli and artefacts (no event from the off-line run's warm-up, none when
+// the flow returns after a probe slip).
+TEST_F(OfflineDetection, LiveArmedEarlierAndOfflineAgreeFromTheStart) {
+  constexpr long kBefore = 400;
+  constexpr long kLength = 13000;
+  auto at = [](long recordingColumn) { return std::to_string((kBefore + recordingColumn) * 5); };
+  std::vector<std::string> errors;
+  const sim::Scenario sc = sim::parseScenario(
+      "seed 21\ngate all model=steady\n"
+      "embolus at_ms=" + at(300) + " gate=0 energy_db=15 duration_ms=60\n"
+      "embolus at_ms=" + at(2000) + " gate=2 energy_db=20 duration_ms=40 linked=3 lag_ms=10\n"
+      "artefact at_ms=" + at(3500) + " gates=all energy_db=15 duration_ms=40\n"
+      "loss at_ms=" + at(5000) + " gates=all duration_ms=1800\n"
+      "embolus at_ms=" + at(7000) + " gate=0 energy_db=12 duration_ms=75 linked=1 lag_ms=5\n"
+      "embolus at_ms=" + at(12500) + " gate=2 energy_db=15 duration_ms=50\n",
+      &errors);
+  ASSERT_TRUE(errors.empty()) << errors[0];
+  sim::SignalGenerator board(sc.signal);
+  sim::CommandState cmd;
+  for (auto& u : cmd.units) {
+    u.probeCode = 6;
+    u.gates = 2;
+  }
+  auto boardSource = [&](int g, long t, ColonneSpectre& raw) {
+    ASSERT_TRUE(board_testing::boardColumn(board, cmd, t, g, raw));
+  };
+  StoredRecording stored;
+  recordLive(boardSource, kLength, stored, kBefore);
+  const std::vector<Found> live = emboliInList();
+  runOfflineEmboliDetection(stored);
+  const std::vector<Found> offline = emboliInList();
+
+  const struct {
+    uint32_t type, time, side;
+  } expected[] = {{EVENT_EMBOLE, 300, 0},
+                  {EVENT_EMBOLE, 2000, 1},
+                  {EVENT_ARTEFACT, 3500, 0},
+                  {EVENT_ARTEFACT, 3500, 1},
+                  {EVENT_EMBOLE, 7000, 0},
+                  {EVENT_EMBOLE, 12500, 1}};
+  for (const std::vector<Found>* run : {&live, &offline}) {
+    SCOPED_TRACE(run == &live ? "live" : "off line");
+    ASSERT_EQ(run->size(), std::size(expected));
+    for (size_t i = 0; i < run->size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ((*run)[i].type, expected[i].type);
+      EXPECT_EQ((*run)[i].side, expected[i].side);
+      EXPECT_NEAR(long((*run)[i].time), long(expected[i].time), 3);
+    }
+  }
+  ASSERT_EQ(offline.size(), live.size());
+  for (size_t i = 0; i < live.size(); ++i) EXPECT_EQ(offline[i], live[i]) << "event " << i;
 }
 
 TEST_F(OfflineDetection, ShortRecordingKeepsItsMarkersAndAppendsAfterThem) {

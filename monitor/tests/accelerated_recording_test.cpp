@@ -321,7 +321,7 @@ class AcceleratedEmboliRecording : public AcceleratedRecording {
 
 // Detection switched on in the live window: the program's own column step
 // finds the scenario's emboli, each once, on its unit's side, and the
-// recording stocks them as events.
+// recording stocks them as events; nothing else, from the first column.
 TEST_F(AcceleratedEmboliRecording, LiveDetectionStocksTheScenariosEmboli) {
   for (int g = 0; g < 4; ++g) {
     ASSERT_EQ(pCurrentDopp[g]->baseline, 32u) << g;  // the scenario's spectra are drawn for it
@@ -343,14 +343,12 @@ TEST_F(AcceleratedEmboliRecording, LiveDetectionStocksTheScenariosEmboli) {
     long column;
     uint8_t side;
   } const truth[] = {{1500, 0}, {2000, 1}, {2500, 0}, {3000, 1}, {3500, 1}};
-  constexpr long kQuiet = 600;  // the detector's warm-up may judge a start-up candidate
   constexpr long kDuration = 15;
   ASSERT_EQ(nb_event, nb_event_stock);
   std::vector<int> hits(std::size(truth), 0);
   int falsePositives = 0;
   for (int k = 0; k < nb_event; ++k) {
-    const long at = tab_event[k]->time + long(first);
-    if (at < kQuiet) continue;
+    const long at = tab_event[k]->time + long(first);  // from the start: the warm-up judges nothing
     const EmboleEvent& e = *static_cast<const EmboleEvent*>(tab_event[k]->detail);
     bool matched = false;
     for (size_t t = 0; t < std::size(truth); ++t) {
