@@ -135,9 +135,17 @@ TEST_F(TcddiagProgramTest, LiveProtocolStartsAndEndsOnSigterm) {
 
   // The keyboard micro-controller: reset, auto-detect, volume (the pauses
   // between them are not timed here: the log has the reader's times).
+  // The bytes follow each other with pauses: wait for the third, which a
+  // loaded machine may write after the window shows.
   std::vector<LogLine> keys;
-  for (const auto& l : parseLog(p.boardLog()))
-    if (l.source == "keyboard" && l.kind == "byte") keys.push_back(l);
+  const auto until = std::chrono::steady_clock::now() + 30s;
+  for (;;) {
+    keys.clear();
+    for (const auto& l : parseLog(p.boardLog()))
+      if (l.source == "keyboard" && l.kind == "byte") keys.push_back(l);
+    if (keys.size() >= 3u || std::chrono::steady_clock::now() >= until) break;
+    std::this_thread::sleep_for(20ms);
+  }
   ASSERT_GE(keys.size(), 3u);
   EXPECT_EQ(keys[0].fields[0], 0x50u);
   EXPECT_EQ(keys[1].fields[0], 0x51u);
