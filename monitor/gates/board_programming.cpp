@@ -23,6 +23,8 @@
 #include "monitor/intake/rings.h"
 #include "monitor/recording/recording_control.h"
 #include "monitor/recording/trend_arrays.h"
+#include "monitor/trends/trend_curves.h"
+#include "monitor/trends/trend_zone.h"
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/seams/parameter_label_seams.h"
 #include "monitor/seams/window_state_seams.h"

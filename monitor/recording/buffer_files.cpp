@@ -581,7 +581,7 @@ int loadBufferEventInFile(int k) {
 
 // ---- loaders ----
 
-int loadBufferInFile(int n) {
+int loadBufferInFile(int n, bool alert) {
   if (n < 0) n = 0;
   if (file_mode == 2) flag_record_full_spectre = 1;
   if (loadSpectrePair(n) > 0) return 1;
@@ -591,7 +591,7 @@ int loadBufferInFile(int n) {
   std::printf("error load buffCalcul%d\n", n);
   // A missing pair shows empty rows; the rest of the recording stays reachable.
   clearOrderRows(0, kRingLength);
-  launchMsgErrorLoadBuffer();
+  if (alert) launchMsgErrorLoadBuffer();
   return -1;
 }
 
