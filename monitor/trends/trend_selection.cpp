@@ -275,8 +275,15 @@ int on_paneIndice(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
   return Pt_CONTINUE;
 }
 
-int on_paneInputIndice(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo) {
-  return on_paneIndice(widget, apinfo, cbinfo);
+int on_paneInputIndice(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
+  if (flag_window == 1 || (flag_monitoring == 1 && fftStarted == 1) || fftTimerStarted == 1) return Pt_CONSUME;
+  const PhEvent_t* ev = cbinfo ? cbinfo->event : nullptr;
+  // The second click of a double click belongs to the input dialog's opening.
+  if (!isEndOfClick(ev) || ev->data.ptr.click_count != 1 || ev->data.ptr.buttons != Ph_BUTTON_SELECT)
+    return Pt_CONSUME;
+  showValidIndice(widget);
+  setTrendIndices();
+  return Pt_CONTINUE;
 }
 
 const char* alarmIndexShortName() {

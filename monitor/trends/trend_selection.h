@@ -16,7 +16,7 @@ constexpr uint32_t kPaneFree = 0xFFFFFF;
 int trendSlotOfColor(uint32_t color);
 
 int on_paneIndice(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
-// Clicks on the analog-input panes (the module's own pane callback).
+// A click on an analog-input pane toggles it as an index pane's does.
 int on_paneInputIndice(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 void showValidIndice(PtWidget_t* pane);
 void setTrendIndices();
