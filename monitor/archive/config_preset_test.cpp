@@ -11,7 +11,7 @@
 #include "common/records/byte_codec.h"
 #include "common/tests/temp_root.h"
 #include "monitor/gates/gate_globals.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/window_layout_seams.h"
 #include "monitor/trends/trend_slots.h"
 

@@ -25,7 +25,7 @@
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/trends/trend_curves.h"
 #include "monitor/trends/trend_zone.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/parameter_label_seams.h"
 #include "monitor/seams/window_state_seams.h"
 #include "monitor/session/save_state.h"

@@ -30,7 +30,7 @@
 #include "monitor/emboli/emboli_histogram.h"
 #include "monitor/emboli/stock_event_queue.h"
 #include "monitor/seams/emboli_seams.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/review_seams.h"
 #include "monitor/seams/window_layout_seams.h"
 #include "monitor/seams/window_state_seams.h"

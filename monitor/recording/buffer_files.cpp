@@ -30,7 +30,7 @@
 #include "monitor/recording/recording_paths.h"
 #include "monitor/recording/writer_thread.h"
 #include "monitor/seams/display_path_seams.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/startup/start_globals.h"
 #include "platform/devroot.h"
 #include "monitor/seams/window_layout_seams.h"

@@ -25,7 +25,7 @@
 #include "monitor/trends/trend_scale.h"
 #include "monitor/trends/trend_selection.h"
 #include "monitor/window/analog_module.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/parameter_label_seams.h"
 #include "monitor/seams/recording_control_seams.h"
 #include "monitor/seams/window_layout_seams.h"

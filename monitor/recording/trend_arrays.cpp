@@ -17,7 +17,7 @@
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/seams/display_path_seams.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/recording_control_seams.h"
 #include "monitor/seams/window_layout_seams.h"
 #include "monitor/window/archive_presentation.h"

@@ -1,7 +1,6 @@
 #include "monitor/seams/display_seams.h"
 
 int mode_create_video = 0;
-int posAxeFFT[4];
 
 void adjustParamModeM(int) {}
 void fillLabelSonde() {}

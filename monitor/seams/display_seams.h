@@ -5,7 +5,6 @@
 #include "platform/gui/pt_widget.h"
 
 extern int mode_create_video;     // 1 while a video is being made
-extern int posAxeFFT[4];          // zero line of each gate's spectrum
 
 void adjustParamModeM(int column);
 void fillLabelSonde();

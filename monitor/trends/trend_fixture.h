@@ -16,7 +16,7 @@
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/seams/display_path_seams.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/tests/gui_fixture.h"
 #include "monitor/trends/trend_callbacks.h"
 #include "monitor/trends/trend_slots.h"

@@ -5,7 +5,7 @@
 #include "monitor/intake/rings.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/trend_arrays.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/session/message_texts.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/trends/trend_curves.h"
@@ -112,8 +112,12 @@ void gotoPointingTime(int x) {
   if (PtWidget_t* cursor = ApWidget("PtTrendCursor")) PtWidgetDim(cursor, &dim);
   const int w = dim.w > 0 ? dim.w : 300;
   const int speed = trend_speed > 0 ? trend_speed : 1;
+  // The curve's points start at the left edge: the point under x is
+  // second d x trend_speed (a full strip gives the same as counting back
+  // from the right edge, the end of the recording).
   const long n = (nb_col_env / kColumnsPerSecond) / speed;
-  val_time_current = long(speed) * kColumnsPerSecond * (n + d - w);
+  const long point = n >= w ? n + d - w : d;
+  val_time_current = long(speed) * kColumnsPerSecond * point;
   scrollTrend();
 }
 

@@ -171,6 +171,11 @@ TEST_F(TrendRebuild, ASingleClickOnTheGlobalTrendMovesTheDisplay) {
   gotoPointingTime(gx + 280);
   // 20 points before the right edge: second 280.
   EXPECT_EQ(val_time_current, 56000);
+  // A recording of 100 s fills a third of the strip from the left: the
+  // point under the pointer is the second shown.
+  nb_col_env = 20000;
+  gotoPointingTime(gx + 40);
+  EXPECT_EQ(val_time_current, 8000);
 }
 
 TEST_F(TrendRebuild, AScrollOverAMissingPairAfterAFruitlessRestoreAlertsOnce) {

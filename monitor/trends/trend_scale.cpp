@@ -9,7 +9,7 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/seams/display_path_seams.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/window_state_seams.h"
 #include "monitor/session/message_texts.h"
 #include "monitor/session/save_state.h"

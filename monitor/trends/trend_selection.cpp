@@ -11,7 +11,7 @@
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/event_navigation.h"
 #include "monitor/seams/display_path_seams.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/trends/trend_scale.h"
 #include "monitor/trends/trend_slots.h"

@@ -7,7 +7,7 @@
 #include "monitor/emboli/emboli_toggle.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/processing/monitor_processing.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/window_layout_seams.h"
 #include "monitor/trends/trend_selection.h"
 #include "monitor/window/optional_module.h"

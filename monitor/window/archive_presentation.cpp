@@ -24,7 +24,7 @@
 #include "monitor/window/analog_module.h"
 #include "monitor/seams/display_seams.h"
 #include "monitor/seams/emboli_seams.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/recording_control_seams.h"
 #include "monitor/seams/window_module_seams.h"
 #include "monitor/session/save_state.h"

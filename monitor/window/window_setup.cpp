@@ -16,7 +16,7 @@
 #include "monitor/trends/trend_scale.h"
 #include "monitor/trends/trend_selection.h"
 #include "monitor/window/analog_module.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/window_module_seams.h"
 #include "monitor/seams/window_state_seams.h"
 #include "monitor/startup/start_globals.h"
