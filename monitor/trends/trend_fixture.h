@@ -21,6 +21,7 @@
 #include "monitor/trends/trend_callbacks.h"
 #include "monitor/trends/trend_slots.h"
 #include "monitor/trends/trend_zone.h"
+#include "monitor/window/analog_module.h"
 #include "monitor/window/window_widgets.h"
 #include "platform/gui/photon.h"
 
@@ -73,6 +74,12 @@ class TrendZoneTest : public ::testing::Test {
   void TearDown() override {
     setTrendColumnPass(nullptr);
     if (window_) PtDestroyWidget(window_);
+    // The tables pointed into the window just destroyed.
+    for (PtWidget_t** table : {ptTrendIndex, ptTrendZoom, ptNumericFloatIndex, ptPaneInputIndex, ptProgressInput,
+                               ptLabelInputMin, ptLabelInputMax, ptLabelInputValue, ptProgressInputPlus,
+                               ptProgressInputMoins})
+      for (int i = 0; i < 4; ++i) table[i] = nullptr;
+    for (PtWidget_t*& w : ptLabelTrendIndexScale) w = nullptr;
   }
   // Slot k in use on gate g, entry e, with the scale lo .. hi.
   static void useSlot(int k, int g, int e, double lo, double hi) {

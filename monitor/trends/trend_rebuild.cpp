@@ -8,6 +8,7 @@
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/session/message_texts.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/trends/click_events.h"
 #include "monitor/trends/trend_curves.h"
 #include "monitor/trends/trend_slots.h"
 #include "monitor/trends/trend_zone.h"
@@ -23,10 +24,6 @@ namespace {
 
 constexpr int kColumnsPerSecond = 200;
 
-bool isEndOfClick(const PhEvent_t* ev) {
-  return ev && ev->type == Ph_EV_BUT_RELEASE &&
-         (ev->subtype == Ph_EV_RELEASE_REAL || ev->subtype == Ph_EV_RELEASE_ENDCLICK);
-}
 
 // The rebuilt trend seconds, one for each 200 columns analysed.
 class SecondWriter {

@@ -13,6 +13,7 @@
 #include "monitor/seams/display_path_seams.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/trends/click_events.h"
 #include "monitor/trends/trend_scale.h"
 #include "monitor/trends/trend_slots.h"
 #include "monitor/trends/trend_zone.h"
@@ -75,10 +76,6 @@ void recountTrendColours() {
     if (!used[s] && top < kNbTrendSlots) current_color[top++] = kSlotColors[s];
 }
 
-bool isEndOfClick(const PhEvent_t* ev) {
-  return ev && ev->type == Ph_EV_BUT_RELEASE &&
-         (ev->subtype == Ph_EV_RELEASE_REAL || ev->subtype == Ph_EV_RELEASE_ENDCLICK);
-}
 
 // Slot filled from index entry `e` of a gate's table (into `slot`).
 void fillFromEntry(TrendIndex& t, int slot, const StructIndice& e, int entry, int gate) {

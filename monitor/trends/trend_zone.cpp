@@ -19,6 +19,7 @@
 #include "monitor/seams/display_path_seams.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/trends/click_events.h"
 #include "monitor/trends/trend_curves.h"
 #include "monitor/trends/trend_slots.h"
 #include "monitor/window/window_widgets.h"
@@ -54,13 +55,6 @@ short slotPoint(int k) {
   return short(normalizeTrendIndex(k, getIndiceTrend(s.num_spectre, s.entry, s.direction)));
 }
 
-bool isEndOfClick(const PtCallbackInfo_t* cbinfo) {
-  const PhEvent_t* ev = cbinfo ? cbinfo->event : nullptr;
-  // The widget layer ends a click with a real release; a release marked
-  // as the end of a click means the same.
-  return ev && ev->type == Ph_EV_BUT_RELEASE &&
-         (ev->subtype == Ph_EV_RELEASE_REAL || ev->subtype == Ph_EV_RELEASE_ENDCLICK);
-}
 
 // The clock shows a fixed time of day (a time of -1 lets it run).
 void setClock(PtWidget_t* clock, int hhmmss) {
@@ -245,7 +239,7 @@ void gotoPointingTimeZoom(int x) {
 int on_pointingCursorZoom(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
   if (fftStarted == 1) return Pt_CONSUME;
   if (flag_monitoring == 0 || flag_window == 1) return Pt_CONTINUE;
-  if (isEndOfClick(cbinfo) && cbinfo->event->data.ptr.click_count == 1)
+  if (cbinfo && isEndOfClick(cbinfo->event) && cbinfo->event->data.ptr.click_count == 1)
     gotoPointingTimeZoom(cbinfo->event->data.ptr.pos.x);
   return Pt_CONTINUE;
 }
