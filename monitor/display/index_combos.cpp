@@ -85,9 +85,10 @@ int displayIndiceInCombo(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
   const DoppGate* gate = pCurrentDopp[g];
   for (const StructIndice*& p : TabIndiceValide) p = nullptr;
   if (!gate) return Pt_CONTINUE;
+  addIndice_in_ComboDopp(*gate);
+  // The chosen rows are shown once the lists are filled.
   for (int k = 0; k < 4; ++k)
     if (PtWidget_t* c = combo(k)) PtSetResource(c, Pt_ARG_TEXT_STRING, longName(int(gate->indexChoice[k * 6])), 0);
-  addIndice_in_ComboDopp(*gate);
   const ParamSpectre& p = CurrentParamSpectre;
   const bool maxCurve = gate->courbe & 1, meanCurve = gate->courbe & 2, directional = gate->courbe & 4;
   setToggle("PtToggleEnvMax", maxCurve && p.showForward == 1);

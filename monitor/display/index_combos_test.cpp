@@ -7,6 +7,7 @@
 #include <cstring>
 #include <set>
 
+#include "common/processing/index_names.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/trends/trend_fixture.h"
 #include "platform/gui/gui_driver.h"
@@ -80,6 +81,7 @@ TEST_F(IndexCombos, SetUpShowsTheGateAndKeepsACopyForCancel) {
   EXPECT_EQ(td::get("PtToggleEnvMean", "blocked"), "1");
   EXPECT_EQ(td::get("PtToggleButtonSmoothing", "set"), "1");
   EXPECT_EQ(td::get("PtLabelVersionProg", "text_string"), "Version 4.62a");
+  EXPECT_EQ(td::get("PtComboBoxIndex0", "text_string"), pStr_Indice[TabIndiceSRC[1].nameNo]);
   EXPECT_EQ(std::memcmp(&CurrentParamSpectreInit, &CurrentParamSpectre, sizeof CurrentParamSpectre), 0);
   CurrentParamSpectre.smoothing = 0;
 }
