@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "common/processing/beat_analysis.h"
 #include "common/records/gate_records.h"
@@ -175,11 +176,10 @@ void moveCursorTrend() {
   const long last = (long(nb_col_env) - long(speedDopp) * raw_w) / kColumnsPerSecond;
   if (t > last) t = last;
   if (PtWidget_t* w = ApWidget("PtTrendCursor")) {
+    std::vector<short> points(size_t(n > 0 ? n : 0));
+    for (long i = 0; i < n; ++i) points[size_t(i)] = i < t / speed ? short(0) : kCursorOn;
     PtTrendClear(w);
-    for (long i = 0; i < n; ++i) {
-      const short v = i < t / speed ? short(0) : kCursorOn;
-      PtTrendAppend(w, &v, 1);
-    }
+    if (n > 0) PtTrendAppend(w, points.data(), int(n));
   }
   current_time_monit = getRealTimeClock(real_time_start, val_time_current);
   setRealTimeClock(ApWidget("PtClockTimeMonit"), ApWidget("PtLabelHideClock"), current_time_monit);
