@@ -8,6 +8,11 @@
 //  - BM_PageChange: a stored recording paged for four panes: each pane's
 //    next page with its indices recomputed from the ring's start to the
 //    page's end, drawn with its curves and markers (goal: under 50 ms).
+//  - BM_FrozenZoom: the trend zoom of a frozen full ring recomputed from its
+//    columns, four gates in two directions with the priming pass (goal:
+//    under 100 ms).
+//  - BM_TrendRebuildHour: the global trend rebuilt from one hour of
+//    half-ring files (goal: the six-hour projection under one minute).
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_counter.h"
@@ -21,6 +26,7 @@
 #include "common/display/transfer_tables.h"
 #include "common/processing/gate_binding.h"
 #include "common/processing/testing/beat_generator.h"
+#include "common/records/device_options.h"
 #include "common/records/gate_records.h"
 #include "monitor/display/draw_state.h"
 #include "monitor/display/page_display.h"
@@ -33,6 +39,17 @@
 #include "monitor/intake/rings.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/buffer_files.h"
+#include "monitor/recording/recording_paths.h"
+#include "monitor/intake/intake_state.h"
+#include "monitor/startup/start_globals.h"
+#include "monitor/trends/trend_rebuild.h"
+#include "monitor/trends/trend_slots.h"
+#include "monitor/trends/trend_zone.h"
+
+#include <unistd.h>
+#include <sys/stat.h>
+#include <chrono>
+#include <string>
 #include "platform/gui/photon.h"
 
 namespace {
@@ -144,6 +161,67 @@ void BM_PageChange(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PageChange)->Unit(benchmark::kMillisecond);
+
+// Slot k follows entry k of gate k.
+void useFourSlots() {
+  for (int k = 0; k < 4; ++k) {
+    TrendIndex& t = TrendIndexList[k];
+    t.inUse = 1;
+    t.num_spectre = k;
+    t.entry = k;
+    t.direction = 1;
+    t.scaleMin = 0;
+    t.scaleMax = 500;
+  }
+}
+
+void BM_FrozenZoom(benchmark::State& state) {
+  display();
+  useFourSlots();
+  fftStarted = 0;
+  num_last_colonne = 0;
+  for (auto _ : state) drawTrendZoomSpectrumFrozen();
+  // Priming pass and main pass, eight analysis passes a column.
+  state.SetItemsProcessed(int64_t(state.iterations()) * (kRingLength / 2 + kRingLength) * 8);
+}
+BENCHMARK(BM_FrozenZoom)->Unit(benchmark::kMillisecond);
+
+void BM_TrendRebuildHour(benchmark::State& state) {
+  display();
+  useFourSlots();
+  char tmpl[] = "/tmp/tcd_bench_rebuild_XXXXXX";
+  const std::string root = mkdtemp(tmpl);
+  setenv("TCD_ROOT", root.c_str(), 1);
+  ::mkdir((root + "/home").c_str(), 0700);
+  ::mkdir((root + "/home/ArchiveExam").c_str(), 0700);
+  ::mkdir(liveBufferDir().c_str(), 0700);
+  file_mode = 0;
+  flag_restore = 0;
+  flag_record_full_spectre = 1;
+  // Two real half-ring files; the other 118 of the hour name them again.
+  constexpr int kFiles = 120;
+  saveBufferSpectreTempInFile(0);
+  saveBufferSpectreTempInFile(1);
+  for (int n = 2; n < kFiles; ++n) {
+    const std::string from = liveBufferDir() + "/buffSpectre" + std::to_string(n % 2);
+    const std::string to = liveBufferDir() + "/buffSpectre" + std::to_string(n);
+    if (::symlink(from.c_str(), to.c_str()) != 0) state.SkipWithError("cannot link the buffer files");
+  }
+  fftStarted = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    nb_col_env = long(kFiles) * kHalfRing;
+    nb_buffer_file = kFiles;
+    num_last_colonne = 0;
+    const auto start = std::chrono::steady_clock::now();
+    if (redrawTrendGlobalSpectrumFrozen(nullptr) != 0) state.SkipWithError("a buffer pair did not load");
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * kFiles * kHalfRing);
+  state.counters["six_hour_projection_s"] = 6.0 * seconds / double(state.iterations());
+  std::system(("rm -rf " + root).c_str());
+}
+BENCHMARK(BM_TrendRebuildHour)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

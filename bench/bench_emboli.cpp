@@ -22,7 +22,7 @@
 #include "monitor/emboli/stock_event_queue.h"
 #include "monitor/intake/intake_state.h"
 #include "monitor/recording/trend_arrays.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 
 namespace {
 

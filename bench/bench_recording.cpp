@@ -28,7 +28,7 @@
 #include "monitor/input/input_proc.h"
 #include "monitor/intake/board_attach.h"
 #include "monitor/intake/interrupt_thread.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/window_layout_seams.h"
 #include "monitor/window/window_setup.h"
 #include "monitor/startup/start_globals.h"

@@ -1,4 +1,5 @@
 // tcdmonitor: the monitoring program.
+#include "monitor/trends/trend_callbacks.h"
 #include "monitor/config/config_callbacks.h"
 #include "monitor/controls/board_handback.h"
 #include "monitor/intake/board_attach.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
   if (sim::Board* board = sim::installedBoard()) board->setHostPacer(ringHasRoomForNextColumn);
   registerConfigCallbacks();
   registerSessionCallbacks();
+  registerTrendCallbacks();
   ApInitialize(argc, argv, &AbContext);
   if (start4(argc, const_cast<const char**>(argv)) == -1) settleBoardAttach(BoardAttach::Absent);
   waitBoardAttach(kAttachWaitMs);

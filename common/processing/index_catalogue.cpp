@@ -61,7 +61,7 @@ const Formula kFormulas[kNbIndices] = {
 
 }  // namespace
 
-const StructIndice TabIndiceSRC[kNbIndices] = {
+StructIndice TabIndiceSRC[kNbIndices] = {
     row(0, 0, 4, 0, 20, 400, 1, 1, 0, 7, 1),      row(1, 1, 0, 0, 0, 500, 1, 1, 2, 5, 1),
     row(2, 11, 1, 1, 0, 25, 1, 1, 1, 5, 1),       row(3, 2, 0, 0, 0, 500, 1, 1, 2, 2, 0),
     row(4, 9, 1, 1, 0, 25, 1, 1, 1, 2, 0),        row(5, 3, 0, 0, 0, 500, 1, 1, 2, 5, 1),

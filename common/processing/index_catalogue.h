@@ -77,8 +77,9 @@ struct IndexFilter {
 // Selects the coefficient set of a filter level (2..5; others: none).
 void activateFilter(IndexFilter& f, int level);
 
-// The catalogue, 25 rows.
-extern const StructIndice TabIndiceSRC[kNbIndices];
+// The catalogue, 25 rows; the trend scale dialog writes the scales and alarms
+// an index takes the next time it is put into a trend.
+extern StructIndice TabIndiceSRC[kNbIndices];
 
 // The formula of catalogue row `row` (rows 1 and 19 share theirs).
 float indexFormula(int row, const CalculIndice& in, const ParamTO& to);

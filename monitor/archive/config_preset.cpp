@@ -15,7 +15,7 @@
 #include "monitor/controls/monitor_dialogs.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/seams/display_path_seams.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/window_layout_seams.h"
 #include "monitor/trends/trend_slots.h"
 #include "platform/devroot.h"

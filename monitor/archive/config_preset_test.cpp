@@ -13,7 +13,7 @@
 #include "common/tests/file_mutations.h"
 #include "common/tests/temp_root.h"
 #include "monitor/gates/gate_globals.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/window_layout_seams.h"
 #include "monitor/trends/trend_slots.h"
 

@@ -29,7 +29,7 @@
 #include "monitor/intake/rings.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/crash_restore.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/seams/window_layout_seams.h"

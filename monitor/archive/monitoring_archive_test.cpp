@@ -19,7 +19,7 @@
 #include "monitor/archive/preview_page.h"
 #include "monitor/display/presentation_return.h"
 #include "monitor/startup/start_globals.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/seams/window_layout_seams.h"
 #include "monitor/tests/gui_fixture.h"

@@ -7,7 +7,7 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/gates/show_config.h"
 #include "monitor/recording/trend_arrays.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/window/optional_module.h"
 #include "monitor/seams/window_state_seams.h"
 #include "monitor/trends/trend_slots.h"

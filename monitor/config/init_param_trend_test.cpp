@@ -12,7 +12,7 @@
 #include "monitor/emboli/event_list.h"
 #include "monitor/emboli/stock_event_queue.h"
 #include "monitor/recording/trend_arrays.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/intake/board_attach.h"
 #include "monitor/intake/interrupt_thread.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/startup/command_line.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/tests/gui_fixture.h"

@@ -6,7 +6,7 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
 #include "monitor/labels/parameter_labels.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/recording_control_seams.h"
 
 int mode_focus = 0;

@@ -8,7 +8,7 @@
 #include "common/records/gate_records.h"
 #include "monitor/display/pane_widgets.h"
 #include "monitor/gates/gate_globals.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/session/session_callbacks.h"
 #include "monitor/tests/gui_fixture.h"
 #include "platform/gui/gui_driver.h"

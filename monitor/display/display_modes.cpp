@@ -64,7 +64,7 @@ int testModeNoSpectrumOK() { return isSet("PtToggleButtonNoSpectrum") && noEnvel
 
 void launchMsgNoEnvSelected() {
   std::printf("Be careful!!! no envelop selected...\n");
-  PtWidget_t* parent = ApWidget("Param_display");
+  PtWidget_t* parent = ApWidget("indices_courbe_aff");
   showAlert(parent, "PtLabelMsgBeCareful", "PtLabelNoEnvelopSelected", "PtLabelOk", 0);
 }
 

@@ -6,7 +6,7 @@
 #include "monitor/display/active_gate.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/recording/recording_control.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/tests/gui_fixture.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/pt_text.h"

@@ -5,3 +5,4 @@ int num_col_aff = 0;
 int num_col_aff_acq = 0;
 int pos_col_aff = 0;
 int damage_spectre_ok[4] = {0, 0, 0, 0};
+int posAxeFFT[4];

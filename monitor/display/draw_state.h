@@ -8,3 +8,4 @@ extern int num_col_aff_acq;  // column the live sweep draws next
 extern int pos_col_aff;      // x offset of the live sweep, shared by all panes (0 .. raw_w)
 // Per gate: 0 until the pane's background has been cleared for the live sweep.
 extern int damage_spectre_ok[4];
+extern int posAxeFFT[4];    // zero line of each gate's spectrum

@@ -20,7 +20,7 @@
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/event_navigation.h"
 #include "monitor/seams/display_path_seams.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/parameter_label_seams.h"
 #include "monitor/seams/window_state_seams.h"
 #include "platform/gui/pg_draw.h"

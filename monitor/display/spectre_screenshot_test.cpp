@@ -32,7 +32,7 @@
 #include "monitor/recording/buffer_files.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/seams/display_path_seams.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/tests/gui_fixture.h"
 #include "platform/gui/testing/screen_png.h"
 #include "platform/gui/display.h"

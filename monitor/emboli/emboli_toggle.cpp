@@ -13,7 +13,7 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
 #include "monitor/seams/emboli_seams.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/offline_source_seams.h"
 #include "monitor/seams/window_layout_seams.h"
 

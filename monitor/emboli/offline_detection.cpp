@@ -19,7 +19,7 @@
 #include "monitor/archive/monitoring_archive.h"
 #include "monitor/seams/emboli_seams.h"
 #include "monitor/recording/event_navigation.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "platform/devroot.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "monitor/intake/intake_state.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/trend_arrays.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/display/pane_layout.h"
 #include "sim/scenario.h"
 

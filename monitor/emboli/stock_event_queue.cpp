@@ -8,7 +8,7 @@
 #include "monitor/intake/intake_state.h"
 #include "monitor/intake/rings.h"
 #include "monitor/display/pane_layout.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/event_navigation.h"
 #include "platform/kernel/channel.h"

@@ -7,7 +7,7 @@
 #include "common/records/event_detail_pool.h"
 #include "monitor/emboli/event_list.h"
 #include "monitor/recording/trend_arrays.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/display/pane_layout.h"
 
 namespace {

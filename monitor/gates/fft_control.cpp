@@ -8,7 +8,7 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/intake/rings.h"
 #include "monitor/recording/buffer_files.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 
 namespace {
 constexpr int kFifoWords = 512;

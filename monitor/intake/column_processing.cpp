@@ -10,7 +10,7 @@
 #include "monitor/intake/intake_state.h"
 #include "monitor/intake/rings.h"
 #include "monitor/processing/monitor_processing.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/window_layout_seams.h"
 
 StructIndice& getTabIndice(int g, int k) { return getTabIndice(gateProcessing[g].indices, k); }

@@ -14,7 +14,7 @@
 #include "devlib/board_pci.h"
 #include "monitor/intake/rings.h"
 #include "monitor/emboli/stock_event_queue.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/pt_loop.h"
 #include "platform/kernel/channel.h"

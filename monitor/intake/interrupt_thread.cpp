@@ -1,3 +1,4 @@
+#include "monitor/display/draw_state.h"
 #include "monitor/intake/interrupt_thread.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@
 #include "monitor/seams/display_seams.h"
 #include "monitor/seams/recording_control_seams.h"
 #include "monitor/emboli/stock_event_queue.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/window_state_seams.h"
 #include "monitor/startup/start_globals.h"
 #include "platform/gui/pt_loop.h"

@@ -31,7 +31,7 @@
 #include "monitor/recording/recording_paths.h"
 #include "monitor/recording/writer_thread.h"
 #include "monitor/seams/display_path_seams.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/startup/start_globals.h"
 #include "platform/devroot.h"
 #include "monitor/seams/window_layout_seams.h"
@@ -582,7 +582,7 @@ int loadBufferEventInFile(int k) {
 
 // ---- loaders ----
 
-int loadBufferInFile(int n) {
+int loadBufferInFile(int n, bool alert) {
   if (n < 0) n = 0;
   if (file_mode == 2) flag_record_full_spectre = 1;
   if (loadSpectrePair(n) > 0) return 1;
@@ -592,7 +592,7 @@ int loadBufferInFile(int n) {
   std::printf("error load buffCalcul%d\n", n);
   // A missing pair shows empty rows; the rest of the recording stays reachable.
   clearOrderRows(0, kRingLength);
-  launchMsgErrorLoadBuffer();
+  if (alert) launchMsgErrorLoadBuffer();
   return -1;
 }
 

@@ -56,8 +56,9 @@ int saveBufferEventInFile(int k);
 
 // Loads the half-ring pair n, n + 1 into the order positions 0 .. 11999 and
 // rebuilds the processed spectra. A pair that loads in neither form shows
-// the critical-error alert and empty rows, and returns -1.
-int loadBufferInFile(int n);
+// empty rows and returns -1, with the critical-error alert unless `alert` is
+// false (a caller that reads many pairs says so once).
+int loadBufferInFile(int n, bool alert = true);
 // Loads the time-ordered ring (after a crash restore, the pair holding the
 // last recorded columns). 1 or -1.
 int loadBufferOrderInFile();

@@ -16,7 +16,7 @@
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/trend_arrays.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/trends/trend_slots.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_resources.h"
@@ -39,9 +39,11 @@ void enableSpeedButton(bool on) {
 
 }  // namespace
 
+IndexEvent save_alarm{};
+
 int detectAlarmIndex() {
   for (int k = 0; k < kNbTrendSlots; ++k) {
-    const TrendIndex& s = TrendIndexList[k];
+    const TrendIndex s = trendSlotCopy(k);
     if (s.inUse != 1) continue;
     const StructIndice* e = nullptr;
     if (s.entry < 0 || s.entry >= kMaxIndexEntries) continue;
@@ -59,6 +61,7 @@ int detectAlarmIndex() {
     d.identifier = uint32_t(s.entry);  // the slot's identifier word (byte 4 of its record)
     d.value = std::isfinite(v) ? int32_t(std::trunc(v)) : 0;
     d.column = int32_t(val_time_current);
+    save_alarm = d;
     uint32_t words[9];
     std::memcpy(words, &d, sizeof d);
     TransportEvent* node = createTransportEvent(EVENT_ALARM, words);

@@ -12,6 +12,8 @@
 // Interrupt thread, once a second while recording with the alarm on: 1 when
 // an alarm was raised (or could not be queued), else 0.
 int detectAlarmIndex();
+// The index alarm last raised (its slot's gate or 255, entry and value).
+extern IndexEvent save_alarm;
 // The event nearest to val_time_current (num_current_event).
 void searchCurrentEvent();
 // The event to step to from `index` (backward = 1: towards the start).

@@ -20,7 +20,7 @@
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/recording_paths.h"
 #include "monitor/recording/writer_thread.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/seams/window_layout_seams.h"
 #include "platform/gui/gui_driver.h"

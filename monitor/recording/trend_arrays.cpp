@@ -17,10 +17,11 @@
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/seams/display_path_seams.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/recording_control_seams.h"
 #include "monitor/seams/window_layout_seams.h"
 #include "monitor/window/archive_presentation.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/trends/trend_slots.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_resources.h"
@@ -46,7 +47,7 @@ void fillTrendArray() {
   // The recording stops at 6 hours; never write past the arrays.
   if (t < 0 || t >= kTrendSeconds) return;
   for (int k = 0; k < 4; ++k) {
-    const TrendIndex& s = TrendIndexList[k];
+    const TrendIndex s = trendSlotCopy(k);
     tab_trend[k][t] = s.inUse == 1 ? getIndiceTrend(s.num_spectre, s.entry, s.direction) : 0.0f;
   }
   tab_embole[t] = uint32_t(monitorEmboli.counts.nb_tot_embole);
@@ -177,12 +178,17 @@ void scrollTrend() {
   if (val_time_current < num_last_colonne) val_time_current = num_last_colonne;
   const long ringStart = env <= kRingLength ? num_last_colonne : env - kRingLength;
   bool fromFiles = val_time_current < ringStart;
+  bool alerted = false;
   if (!fromFiles && trend_flag == 1) {
     trend_flag = 0;
     num_current_buffer = -1;
     // Without an ordered ring (a recording that was never stopped) the
     // half-ring files stay the source: the ring's positions would not match.
-    if (loadBufferOrderInFile() == -1) fromFiles = true;
+    // A crash restore that found nothing has said so already: one alert.
+    if (loadBufferOrderInFile() == -1) {
+      fromFiles = true;
+      alerted = flag_restore == 1;
+    }
   }
   if (fromFiles) {
     trend_flag = 1;
@@ -190,7 +196,7 @@ void scrollTrend() {
     num_col_aff = int(val_time_current - long(kHalfRing) * n);
     if (n != num_current_buffer) {
       num_current_buffer = n;
-      loadBufferInFile(n);
+      loadBufferInFile(n, !alerted);
     }
   } else {
     num_col_aff = int(env > kRingLength ? val_time_current - (env - kRingLength) : val_time_current);

@@ -10,9 +10,6 @@ void affSpeed();
 void blockFilterControl(int gate);
 void moveSliderSpeedValue(int gate, int value);
 void upgradeBufferSpectre(int gate);
-void stopClockTimeMonit();
-void clearInputGauges();
-int getRealTimeClock(int start, long columns);
 void gotoPreview();
 // The marker of the save key while recording, and the preset dialog.
 void saveMarkerEvent();

@@ -1,9 +1,7 @@
-// Monitoring window layout for a configuration: the M-mode
-// trend module and trend indices. The monitoring window work
-// builds them for real and removes them from here.
+// Monitoring window layout for a configuration: the M-mode trend module.
+// The monitoring window work builds it for real and removes it from here.
 #pragma once
 
 #include "monitor/window/optional_module.h"  // mode_module_Q7
 
 void showModuleTrendModeM(int show);
-void showTrendIndices();

@@ -8,5 +8,4 @@ int moveHorizontalCursorInOut(int) { return 0; }
 void showModuleAudiogramme(int) {}
 void damageModeMWidget(int) {}
 void unblockFilterProgress(int) {}
-void showWindowLive() {}
 void flushDisplay() {}

@@ -9,9 +9,6 @@ int moveHorizontalCursorInOut(int out);
 void showModuleAudiogramme(int show);
 void damageModeMWidget(int unit);
 void unblockFilterProgress(int g);
-// The live-acquisition look of the window (its indicator set, the frozen
-// marker sent to the back).
-void showWindowLive();
 void flushDisplay();
 
 // Window state read and reset by the acquisition start.

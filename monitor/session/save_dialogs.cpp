@@ -14,7 +14,7 @@
 #include "monitor/recording/crash_restore.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/seams/display_path_seams.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/recording_control_seams.h"
 #include "monitor/session/cards.h"
 #include "monitor/session/message_texts.h"

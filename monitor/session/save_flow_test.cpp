@@ -13,7 +13,7 @@
 #include "common/tests/temp_root.h"
 #include "monitor/display/presentation_return.h"
 #include "monitor/gates/gate_globals.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/session/cards.h"
 #include "monitor/session/save_dialogs.h"
 #include "monitor/session/save_state.h"

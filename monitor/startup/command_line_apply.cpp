@@ -13,7 +13,7 @@
 #include "monitor/recording/crash_restore.h"
 #include "monitor/recording/recording_control.h"
 #include "monitor/archive/monitoring_archive.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/startup/command_line.h"
 #include "monitor/startup/start_globals.h"
 #include "platform/devroot.h"

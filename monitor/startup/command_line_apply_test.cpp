@@ -11,7 +11,7 @@
 #include "platform/gui/pt_types.h"
 #include "common/tests/temp_root.h"
 #include "monitor/gates/gate_globals.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/recording/recording_control.h"
 #include "monitor/startup/command_line.h"
 #include "monitor/startup/start_globals.h"

@@ -33,7 +33,7 @@
 #include "monitor/intake/interrupt_thread.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/seams/display_seams.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/recording/writer_thread.h"
 #include "monitor/seams/review_seams.h"
 #include "monitor/startup/command_line.h"

@@ -7,7 +7,7 @@ char file_name_monit[21] = "";
 char file_name_snapshot[21] = "";
 int buff_spectre_length = 12000;
 int flag_window = 0;
-uint8_t TabIndiceValide[100];
+const StructIndice* TabIndiceValide[25];
 int flag_restore = 0;
 FichePatient Keep_CurrentPatient;
 int chid = -1;

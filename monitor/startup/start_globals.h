@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdint>
 
+#include "common/processing/index_catalogue.h"
 #include "common/records/fiche_patient.h"
 
 extern char* language;               // language code from ABLANG (at most 4 characters)
@@ -13,7 +14,8 @@ extern char file_name_monit[21];     // name the monitoring was last saved under
 extern char file_name_snapshot[21];  // name the snapshot was last saved under
 extern int buff_spectre_length;      // 12000 columns
 extern int flag_window;              // 1: a dialog suspends drawing of live data
-extern uint8_t TabIndiceValide[100];
+// The catalogue rows the index combos offer, in list order; the rest null.
+extern const StructIndice* TabIndiceValide[25];
 extern int flag_restore;
 extern FichePatient Keep_CurrentPatient;  // patient card as read, before today's date
 extern int chid;                     // the GUI's channel: pulses to input_proc

@@ -31,7 +31,7 @@
 #include "monitor/recording/recording_paths.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/recording/writer_thread.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/window_layout_seams.h"
 #include "monitor/window/window_setup.h"
 #include "monitor/startup/start_globals.h"

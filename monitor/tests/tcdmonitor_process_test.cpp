@@ -470,5 +470,45 @@ TEST_F(MonitorProcess, SaveButtonThenQuitLeavesWithoutAskingAndTheArchiveReopens
   EXPECT_EQ(count(frames(), 32), 0) << "a probe was configured on leaving an archive";
 }
 
+// The trend zone driven as a user would: the analog-input module switched
+// on, two indices and an input put into trends, a fast recording stopped,
+// a click on the zoom and a confirmed rebuild of the global trend.
+TEST_F(MonitorProcess, TrendZoneFollowsSelectionClicksAndRebuild) {
+  writePreset(1, "OneGate");
+  fs::create_directories(root_ / "home/RestoreExam");
+  const std::string shot = (root_ / "rebuilt.png").string();
+  start("mode fast\n", {"1", "OneGate"},
+        "wait widget monitoring realized 1\nwait pulse 400 30000\n"
+        "call displayModuleAnalogIO\n"
+        "click PtPaneIndexName0_1\nclick PtPaneIndexName1_1\nclick PtPaneInputIndex1\n"
+        "get PtPaneIndexName0_1 fill_color\nget PtPaneInputIndex1 fill_color\n"
+        "click PtButtonStartMonitoring\nsleep 12000\nclick PtButtonStopMonitoring\nsleep 2000\n"
+        "get PtTrendIndex0 trend_count\n"
+        "click PtTrendZoom0\nget PtLabelCurrentTime text_string\n"
+        "dclick PtTrendIndex0\nwait widget PtButtonOKRedrawTRend realized 1 10000\n"
+        "click PtButtonOKRedrawTRend\nsleep 1000\n"
+        "get PtTrendIndex0 trend_count\nget PtTrendCursorZoom trend_count\n"
+        "screenshot " + shot + "\nquit 0\n");
+  ASSERT_EQ(waitExit(120000), 0) << out();
+  const std::string o = out();
+  EXPECT_NE(o.find("get PtPaneIndexName0_1 fill_color -> ok #827FFE"), std::string::npos) << o;
+  EXPECT_NE(o.find("get PtPaneInputIndex1 fill_color -> ok #2B7E80"), std::string::npos) << o;
+  EXPECT_EQ(countOf(o, "get PtTrendCursorZoom trend_count -> ok 300"), 1u) << o;
+  // Half way along the zoom: 30 s before the end of the minute it shows.
+  EXPECT_EQ(o.find("get PtLabelCurrentTime text_string -> ok 0s"), std::string::npos) << o;
+  guitest::Screen screen(shot);
+  ASSERT_TRUE(screen.ok());
+  // The global strip (x 27..326, y 454..643) carries the blue slot's curve
+  // and the black time cursor.
+  int blue = 0, black = 0;
+  for (int y = 454; y < 644; ++y)
+    for (int x = 27; x < 327; ++x) {
+      blue += screen.at(x, y) == 0x827FFE;
+      black += screen.at(x, y) == 0x000000;
+    }
+  EXPECT_GT(blue, 10);
+  EXPECT_GT(black, 10);
+}
+
 }  // namespace
 

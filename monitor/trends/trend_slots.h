@@ -2,6 +2,7 @@
 // index panes choose them by.
 #pragma once
 #include <cstdint>
+#include <mutex>
 
 #include "common/records/trend_index.h"
 
@@ -12,3 +13,12 @@ extern int32_t TrendIndexPos[kNbTrendSlots];
 extern uint32_t current_color[kNbTrendSlots];
 // Indices in trends (0..4).
 extern int trend_index;
+
+// The GUI rebuilds the slots while the interrupt thread reads them once a
+// second for the trends and the alarms: both go through this lock, so a
+// reader never sees half a slot.
+extern std::mutex trend_slots_mutex;
+// Slot k as it stands, read under the lock.
+TrendIndex trendSlotCopy(int k);
+// Replaces the four slots at once, under the lock.
+void replaceTrendSlots(const TrendIndex (&slots)[kNbTrendSlots]);

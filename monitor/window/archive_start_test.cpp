@@ -234,7 +234,12 @@ TEST_F(ArchiveStart, ImportedAmbulatoryRecordingIsRecognisedOnce) {
     num_config = 8;
     std::strcpy(name_config, "Bilateral");
     std::strcpy(CurrentUser.Name, "Durand");
+    // The recognised record is rebuilt from its buffer files; none exist
+    // here, so the rebuild says so once.
+    const uint64_t alerts = td::dialogs();
+    if (c.recognised) td::answer("1");
     EXPECT_EQ(takeImportedRecording(nullptr), c.recognised ? 1 : 0) << c.type << " " << c.files;
+    EXPECT_EQ(td::dialogs() - alerts, c.recognised ? 1u : 0u);
     if (c.recognised) {
       EXPECT_EQ(nb_buffer_file, 7);
       EXPECT_EQ(num_config, 1);

@@ -21,7 +21,7 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/intake/intake_state.h"
 #include "monitor/recording/buffer_files.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/session/session_callbacks.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/tests/gui_fixture.h"

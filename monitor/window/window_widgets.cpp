@@ -4,6 +4,9 @@
 
 #include "common/records/gate_records.h"
 #include "monitor/display/pane_widgets.h"
+#include "monitor/trends/trend_scale.h"
+#include "monitor/trends/trend_selection.h"
+#include "monitor/window/analog_module.h"
 #include "monitor/seams/window_layout_seams.h"
 #include "monitor/seams/window_module_seams.h"
 #include "platform/gui/ap_runtime.h"

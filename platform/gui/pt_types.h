@@ -47,6 +47,7 @@ constexpr unsigned long Ph_EV_TIMER = 0x0080;
 // Release subtypes of a button-release event.
 constexpr unsigned Ph_EV_RELEASE_REAL = 0;
 constexpr unsigned Ph_EV_RELEASE_PHANTOM = 1;
+constexpr unsigned Ph_EV_RELEASE_ENDCLICK = 2;
 // Drag subtypes.
 constexpr unsigned Ph_EV_DRAG_MOVE = 1;
 constexpr unsigned Ph_EV_DRAG_COMPLETE = 2;

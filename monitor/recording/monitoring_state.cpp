@@ -1,7 +1,4 @@
-#include "monitor/seams/gate_processing_seams.h"
-
-#include "monitor/emboli/event_list.h"
-#include "monitor/emboli/stock_event_queue.h"
+#include "monitor/recording/monitoring_state.h"
 
 int num_filter = 0;
 float max_correl[4];
@@ -13,4 +10,3 @@ int flag_event = 0;
 int flag_alarm = 0;
 int num_current_buffer = -1;
 int real_time_start = 0;
-

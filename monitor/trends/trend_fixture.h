@@ -1,0 +1,97 @@
+// Test helper: the monitoring window of the program's resources, opened
+// without its set-up, with the trend zone's tables pointed at it and the
+// trend state of a frozen recording of `columns` columns.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "monitor/display/draw_state.h"
+#include "monitor/display/pane_layout.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/intake/intake_state.h"
+#include "monitor/intake/rings.h"
+#include "monitor/archive/monitoring_archive.h"
+#include "monitor/recording/buffer_files.h"
+#include "monitor/recording/trend_arrays.h"
+#include "monitor/seams/display_path_seams.h"
+#include "monitor/recording/monitoring_state.h"
+#include "monitor/tests/gui_fixture.h"
+#include "monitor/trends/trend_callbacks.h"
+#include "monitor/trends/trend_slots.h"
+#include "monitor/trends/trend_zone.h"
+#include "monitor/window/analog_module.h"
+#include "monitor/window/window_widgets.h"
+#include "platform/gui/photon.h"
+
+namespace trend_test {
+
+inline void loadTrendResources() {
+  static const bool loaded = [] {
+    monitor_test::initHeadlessGui();
+    registerTrendCallbacks();
+    ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/windows.json");
+    ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
+    ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/trend_dialogs.json");
+    return true;
+  }();
+  (void)loaded;
+}
+
+// Columns a stubbed analysis pass was asked for, in order.
+inline std::vector<int>& passedColumns() {
+  static std::vector<int> columns;
+  return columns;
+}
+inline void recordColumn(int c) { passedColumns().push_back(c); }
+
+class TrendZoneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    loadTrendResources();
+    window_ = ApLinkWindow(nullptr, "monitoring");
+    ASSERT_NE(window_, nullptr);
+    initWidgetPointers();
+    passedColumns().clear();
+    setTrendColumnPass(recordColumn);
+    std::memset(TrendIndexList, 0, sizeof TrendIndexList);
+    std::memset(tab_trend, 0, sizeof tab_trend);
+    fftStarted = 0;
+    fftTimerStarted = 0;
+    flag_window = 0;
+    flag_monitoring = 1;
+    flag_embole = 0;
+    flag_event = 0;
+    flag_time = 1;
+    trend_flag = 0;
+    trend_speed = 1;
+    speedDopp = 1;
+    raw_w = 334;
+    num_last_colonne = 0;
+    num_current_buffer = -1;
+  }
+  void TearDown() override {
+    setTrendColumnPass(nullptr);
+    if (window_) PtDestroyWidget(window_);
+    // The tables pointed into the window just destroyed.
+    for (PtWidget_t** table : {ptTrendIndex, ptTrendZoom, ptNumericFloatIndex, ptPaneInputIndex, ptProgressInput,
+                               ptLabelInputMin, ptLabelInputMax, ptLabelInputValue, ptProgressInputPlus,
+                               ptProgressInputMoins})
+      for (int i = 0; i < 4; ++i) table[i] = nullptr;
+    for (PtWidget_t*& w : ptLabelTrendIndexScale) w = nullptr;
+  }
+  // Slot k in use on gate g, entry e, with the scale lo .. hi.
+  static void useSlot(int k, int g, int e, double lo, double hi) {
+    TrendIndex& s = TrendIndexList[k];
+    s.inUse = 1;
+    s.num_spectre = g;
+    s.entry = e;
+    s.direction = 1;
+    s.scaleMin = lo;
+    s.scaleMax = hi;
+  }
+  PtWidget_t* window_ = nullptr;
+};
+
+}  // namespace trend_test

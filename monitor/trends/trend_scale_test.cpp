@@ -1,0 +1,205 @@
+// The trend scales and their dialog: tick labels and field steps by span,
+// the alert with no slot in use, Cancel undoing the preview, OK writing the
+// slots and the definitions; and the analog-input dialog's OK.
+#include "monitor/trends/trend_scale.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "monitor/archive/config_preset.h"
+#include "monitor/processing/monitor_processing.h"
+#include "monitor/session/save_state.h"
+#include "monitor/trends/input_dialog.h"
+#include "monitor/trends/trend_fixture.h"
+#include "monitor/window/analog_module.h"
+#include "monitor/window/optional_module.h"
+#include "platform/gui/gui_driver.h"
+
+namespace {
+
+class ScaleDialog : public trend_test::TrendZoneTest {
+ protected:
+  void SetUp() override {
+    TrendZoneTest::SetUp();
+    saved_ = TabIndiceSRC[1];
+    monitorProcessing.analog = &analogInputIndices;
+    setInputIndices(analogInputIndices);
+    for (int n = 0; n < 4; ++n) fillStructTabInput(analogInputIndices, n);
+    mode_module_Q7 = 0;
+    flag_monitoring_saved = 2;
+  }
+  void TearDown() override {
+    TabIndiceSRC[1] = saved_;
+    if (PtWidget_t* d = ApWidget("echelle_indices")) PtDestroyWidget(d);
+    mode_module_Q7 = 0;
+    TrendZoneTest::TearDown();
+  }
+  static std::string text(const char* name) { return td::get(name, "text_string"); }
+  static void setValue(const char* name, double v) {
+    PtSetResource(ApWidget(name), Pt_ARG_NUMERIC_VALUE, &v, 0);
+  }
+  static double value(const char* name) { return PtGetDouble(ApWidget(name), Pt_ARG_NUMERIC_VALUE); }
+  StructIndice saved_;
+};
+
+TEST_F(ScaleDialog, TickLabelsAndFieldStepsFollowTheSpan) {
+  struct Case {
+    double lo, hi;
+    const char* ticks[5];
+    const char* top;
+    double step;
+  };
+  const Case cases[] = {
+      {0, 500, {"0", "100", "200", "300", "400"}, "500", 10},
+      {0, 0.9, {"0.0", "0.2", "0.4", "0.5", "0.7"}, "0.9", 0.1},
+      {-10, 0.5, {"-10.0", "-7.9", "-5.8", "-3.7", "-1.6"}, "0.5", 1},
+      {0, 0.4, {"0.00", "0.08", "0.16", "0.24", "0.32"}, "0.4", 0.1},
+      {0, 1000, {"0", "200", "400", "600", "800"}, "1000", 50},
+      {20, 25, {"20", "21", "22", "23", "24"}, "25", 1},
+  };
+  for (const Case& c : cases) {
+    useSlot(2, 0, 0, c.lo, c.hi);
+    affScaleTrendIndex(2);
+    for (int i = 0; i < 5; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "PtLabelTrendIndex2%d", i);
+      EXPECT_EQ(text(name), c.ticks[i]) << c.lo << ".." << c.hi << " tick " << i;
+    }
+    EXPECT_EQ(value("PtNumericFloatIndex2"), c.hi);
+    EXPECT_EQ(PtGetLong(ApWidget("PtNumericFloatIndex2"), Pt_ARG_NUMERIC_PRECISION), c.hi <= 1.0 ? 1 : 0) << c.top;
+    EXPECT_EQ(scaleFieldStep(c.hi - c.lo), c.step) << c.lo << ".." << c.hi;
+  }
+}
+
+TEST_F(ScaleDialog, WithNoSlotInUseAnAlertShowsAndNoDialog) {
+  const uint64_t before = td::dialogs();
+  td::answer("1");
+  openDialogScaleIndex();
+  EXPECT_EQ(td::dialogs() - before, 1u);
+  EXPECT_EQ(ApWidget("echelle_indices"), nullptr);
+  EXPECT_EQ(flag_window, 0);
+}
+
+TEST_F(ScaleDialog, CancelUndoesThePreviewOkSavesSlotsAndDefinitions) {
+  useSlot(0, 0, 0, 0, 500);
+  TrendIndexList[0].id = 1;
+  TrendIndexList[0].rangeMin = 0;
+  TrendIndexList[0].rangeMax = 500;
+  TrendIndexList[0].alarmMin = 10;
+  TrendIndexList[0].alarmMax = 400;
+  std::strcpy(TrendIndexList[0].name, "Vm");
+  openDialogScaleIndex();
+  ASSERT_EQ(td::get("echelle_indices", "realized"), "1");
+  EXPECT_EQ(flag_window, 1);
+  EXPECT_EQ(text("PtLabelTrendIndexScale0"), "Vm");
+  EXPECT_EQ(value("PtNumericFloatMax0"), 500);
+  // Preview: the slot is back as it was once the zone is drawn.
+  setValue("PtNumericFloatMax0", 300);
+  on_changeScaleIndex(ApWidget("PtNumericFloatMax0"), nullptr, nullptr);
+  EXPECT_EQ(TrendIndexList[0].scaleMax, 500);
+  ASSERT_TRUE(td::click("PtButtonCancelScaleIndex"));
+  EXPECT_EQ(ApWidget("echelle_indices"), nullptr);
+  EXPECT_EQ(TrendIndexList[0].scaleMax, 500);
+  EXPECT_EQ(flag_window, 0);
+  EXPECT_EQ(flag_monitoring_saved, 2);
+
+  openDialogScaleIndex();
+  setValue("PtNumericFloatMin0", 20);
+  setValue("PtNumericFloatMax0", 300);
+  setValue("PtNumericFloatAlarmMin0", -12.7);
+  setValue("PtNumericFloatAlarmMax0", 250.5);
+  PtSetResource(ApWidget("PtToggleButtonUp0"), Pt_ARG_FLAGS, 0L, Pt_SET);
+  PtSetResource(ApWidget("PtToggleButtonDown0"), Pt_ARG_FLAGS, Pt_SET, Pt_SET);
+  ASSERT_TRUE(td::click("PtButtonValidScaleIndex"));
+  EXPECT_EQ(ApWidget("echelle_indices"), nullptr);
+  EXPECT_EQ(TrendIndexList[0].scaleMin, 20);
+  EXPECT_EQ(TrendIndexList[0].scaleMax, 300);
+  EXPECT_DOUBLE_EQ(TrendIndexList[0].alarmMin, -12.7);
+  EXPECT_EQ(TrendIndexList[0].direction, -1);
+  EXPECT_EQ(TrendIndexPos[0], -1);
+  EXPECT_EQ(TabIndiceSRC[1].trendMin, 20.0f);
+  EXPECT_EQ(TabIndiceSRC[1].trendMax, 300.0f);
+  EXPECT_EQ(TabIndiceSRC[1].trendRef, 250.5f);
+  EXPECT_EQ(TabIndiceSRC[1].scaleMin, -12.7f);
+  EXPECT_EQ(TabIndiceSRC[1].trendCode, -12);  // truncated toward zero
+  EXPECT_EQ(flag_monitoring_saved, 1);
+  TrendIndexPos[0] = 1;
+}
+
+TEST_F(ScaleDialog, SlotsWithUnknownIdsAreSkipped) {
+  useSlot(0, 0, 0, 0, 100);
+  TrendIndexList[0].id = 77;  // no such catalogue row
+  TrendIndexList[1].id = -5;  // not in use: never looked up
+  setCurrentScaleTabIndiceSRC();
+  openDialogScaleIndex();
+  ASSERT_EQ(td::get("echelle_indices", "realized"), "1");
+  EXPECT_EQ(PtGetLong(ApWidget("PtNumericFloatAlarmMin0"), Pt_ARG_NUMERIC_PRECISION), 0);
+}
+
+TEST_F(ScaleDialog, StopEventPropagationConsumesOnlyTheEndOfASelectClick) {
+  PhEvent_t ev{};
+  ev.type = Ph_EV_BUT_RELEASE;
+  ev.subtype = Ph_EV_RELEASE_ENDCLICK;
+  ev.data.ptr.buttons = Ph_BUTTON_SELECT;
+  PtCallbackInfo_t info{Pt_CB_RAW, 0, &ev, nullptr};
+  EXPECT_EQ(stopEventPropagation(nullptr, nullptr, &info), Pt_END);
+  ev.data.ptr.buttons = Ph_BUTTON_MENU;
+  EXPECT_EQ(stopEventPropagation(nullptr, nullptr, &info), Pt_CONTINUE);
+  ev.data.ptr.buttons = Ph_BUTTON_SELECT;
+  ev.subtype = Ph_EV_RELEASE_REAL;
+  EXPECT_EQ(stopEventPropagation(nullptr, nullptr, &info), Pt_CONTINUE);
+}
+
+class InputDialog : public ScaleDialog {
+ protected:
+  void SetUp() override {
+    ScaleDialog::SetUp();
+    mode_module_Q7 = 1;
+    setAnalogIOPres();
+    initAnalogWidgetPointers();
+    dialog_ = ApCreateModule("config_analog_IO", window_, nullptr);
+    ASSERT_NE(dialog_, nullptr);
+  }
+  PtWidget_t* dialog_ = nullptr;
+};
+
+TEST_F(InputDialog, LoweredLimitsPullTheScaleAndTheTrendIn) {
+  InputIndex& in = analogInputIndices.InputIndexList[0];
+  in.trendMin = 0;
+  in.trendMax = 300;
+  setValue("PtNumericFloatInputMax0", 100);  // from 500
+  setValue("PtNumericFloatInputMin0", 20);
+  setValue("PtNumericFloatInputMin1", -12.7);
+  setValue("PtNumericFloatInputMax1", 99.9);
+  // Input 0 in a trend: its slot follows the new record.
+  PtSetResource(ptPaneInputIndex[0], Pt_ARG_FILL_COLOR, 0x827FFEL, 0);
+  ASSERT_TRUE(td::click("PtButtonOKParamIO"));
+  EXPECT_EQ(in.trendMax, 100);
+  EXPECT_EQ(in.trendMin, 20);
+  EXPECT_EQ(TrendIndexList[0].inUse, 1);
+  EXPECT_EQ(TrendIndexList[0].scaleMax, 100);
+  EXPECT_EQ(td::get("PtLabelInputMin1", "text_string"), "-12");
+  EXPECT_EQ(td::get("PtLabelInputMax1", "text_string"), "99");
+  EXPECT_EQ(PtGetLong(ptProgressInput[1], Pt_ARG_GAUGE_MINIMUM), -12);
+  EXPECT_EQ(PtGetLong(ptProgressInput[1], Pt_ARG_GAUGE_MAXIMUM), 99);
+  EXPECT_EQ(flag_monitoring_saved, 1);
+  EXPECT_EQ(ApWidget("config_analog_IO"), nullptr);
+}
+
+TEST_F(InputDialog, CancelChangesNothing) {
+  setValue("PtNumericFloatInputMax0", 100);
+  ASSERT_TRUE(td::click("PtButtonCancelParamIO"));
+  EXPECT_EQ(analogInputIndices.InputIndexList[0].clampMax, 10);
+  EXPECT_EQ(flag_monitoring_saved, 2);
+}
+
+TEST_F(InputDialog, LimitsAreClampedByTheFields) {
+  setValue("PtNumericFloatInputMax2", 900);
+  setValue("PtNumericFloatPrecision2", 5);
+  ASSERT_TRUE(td::click("PtButtonOKParamIO"));
+  EXPECT_EQ(analogInputIndices.InputIndexList[2].clampMax, 500);
+  EXPECT_EQ(analogInputIndices.InputIndexList[2].decimals, 2);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The trend zone: live and frozen zoom, the two cursors, the clock and the
+// clicks on the zoom.
+#include "monitor/trends/trend_zone.h"
+
+#include <gtest/gtest.h>
+
+#include "monitor/trends/trend_fixture.h"
+#include "platform/gui/pt_trend.h"
+
+namespace {
+
+using trend_test::passedColumns;
+
+class TrendZone : public trend_test::TrendZoneTest {};
+
+TEST_F(TrendZone, LiveZoomOfTwentySecondsIsFortyZerosThenTheStoredSeconds) {
+  fftStarted = 1;
+  useSlot(0, 0, 0, 0, 255);
+  trend_time = 20;
+  for (int i = 0; i < 20; ++i) tab_trend[0][i] = float(100 + i);
+  nb_col_env = 20 * 200;
+  num_colonne = 4000;
+  redrawTrendZone();
+  short points[60];
+  liveZoomPoints(0, 0, points);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(points[i], 0) << i;
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(points[40 + i], 100 + i) << i;
+  EXPECT_EQ(PtTrendCount(ptTrendZoom[0]), 60);
+  // A slot not in use is only reset.
+  EXPECT_EQ(PtTrendCount(ptTrendZoom[1]), 0);
+  // Live, no column is analysed again.
+  EXPECT_TRUE(passedColumns().empty());
+}
+
+TEST_F(TrendZone, LiveZoomOfAStoredMinuteReadsItsSeconds) {
+  useSlot(2, 1, 0, 0, 510);
+  trend_time = 200;
+  for (int i = 0; i < 200; ++i) tab_trend[2][i] = float(2 * i);
+  short points[60];
+  liveZoomPoints(2, 100, points);
+  EXPECT_EQ(points[0], 100);
+  EXPECT_EQ(points[59], 159);
+}
+
+TEST_F(TrendZone, FrozenZoomPrimesThenAnalysesTheWholeRing) {
+  struct Case {
+    int first;
+    std::vector<int> priming;  // first and count of the priming columns
+    int shown;
+  };
+  for (const Case& c : {Case{0, {0, 6000}, 59}, Case{2000, {2000, 3000}, 49}}) {
+    passedColumns().clear();
+    num_last_colonne = c.first;
+    useSlot(0, 0, 0, 0, 255);
+    drawTrendZoom(0);
+    const std::vector<int>& cols = passedColumns();
+    const int priming = c.priming[1];
+    ASSERT_EQ(int(cols.size()), priming + (12000 - c.first)) << c.first;
+    for (int i = 0; i < priming; ++i) ASSERT_EQ(cols[i], c.first + i);
+    for (int i = 0; i < 12000 - c.first; ++i) ASSERT_EQ(cols[priming + i], c.first + i);
+    EXPECT_EQ(PtTrendCount(ptTrendZoom[0]), c.shown) << c.first;
+    // Every slot gets its list, in use or not (zeros).
+    EXPECT_EQ(PtTrendCount(ptTrendZoom[3]), c.shown);
+  }
+}
+
+TEST_F(TrendZone, ZoomCursorSpansThePageShown) {
+  struct Case {
+    int colAff, speed, width, first, end;
+  };
+  for (const Case& c : {Case{-1, 1, 334, 292, 299}, Case{0, 1, 334, 1, 8}, Case{4000, 2, 800, 100, 140},
+                        Case{11900, 1, 334, 292, 299}}) {
+    num_col_aff = c.colAff;
+    speedDopp = c.speed;
+    raw_w = c.width;
+    int a = 0, b = 0;
+    zoomCursorSpan(a, b);
+    EXPECT_EQ(a, c.first) << c.colAff;
+    EXPECT_EQ(b, c.end) << c.colAff;
+  }
+  num_col_aff = -1;
+  moveCursorZoom();
+  EXPECT_EQ(PtTrendCount(ApWidget("PtTrendCursorZoom")), 300);
+}
+
+TEST_F(TrendZone, TimeCursorAndClockFollowTheDisplayedColumn) {
+  trend_time = 300;
+  nb_col_env = 60000;
+  real_time_start = 235930;
+  val_time_current = 12000;
+  moveCursorTrend();
+  EXPECT_EQ(current_time_monit, 30);
+  EXPECT_EQ(PtTrendCount(ApWidget("PtTrendCursor")), 300);
+  EXPECT_EQ(PtGetLong(ApWidget("PtClockTimeMonit"), Pt_ARG_CLOCK_TIME), 30);
+  // The clock option off: the cover lies over the clock, the time still follows.
+  flag_time = 0;
+  val_time_current = 24000;
+  moveCursorTrend();
+  EXPECT_EQ(current_time_monit, 130);
+  EXPECT_EQ(PtWidgetBrotherInFront(ApWidget("PtLabelHideClock")), nullptr);
+  EXPECT_EQ(PtGetLong(ApWidget("PtClockTimeMonit"), Pt_ARG_CLOCK_TIME), 30);
+}
+
+TEST_F(TrendZone, RealTimeClockPassesMidnight) {
+  EXPECT_EQ(getRealTimeClock(235930, 12000), 30);
+  EXPECT_EQ(getRealTimeClock(120000, 0), 120000);
+  EXPECT_EQ(getRealTimeClock(95959, 200), 100000);
+  EXPECT_EQ(getRealTimeClock(0, 4320000), 60000);
+}
+
+TEST_F(TrendZone, ASingleClickOnTheZoomMovesTheDisplayADoubleClickDoesNot) {
+  nb_col_env = 60000;
+  nb_buffer_file = 10;
+  num_last_colonne = 0;
+  trend_flag = 0;
+  val_time_current = 59000;
+  PtWidget_t* zoom = ApWidget("PtTrendZoom0");
+  PhEvent_t ev{};
+  ev.type = Ph_EV_BUT_RELEASE;
+  ev.subtype = Ph_EV_RELEASE_REAL;
+  short gx = 0, gy = 0;
+  PtGetAbsPosition(ApWidget("PtGroupTrendZoom"), &gx, &gy);
+  ev.data.ptr.pos = PhPoint_t{short(gx + 150), short(gy + 50)};
+  ev.data.ptr.click_count = 2;
+  PtCallbackInfo_t info{Pt_CB_RAW, 0, &ev, nullptr};
+  EXPECT_EQ(on_pointingCursorZoom(zoom, nullptr, &info), Pt_CONTINUE);
+  EXPECT_EQ(val_time_current, 59000);
+  fftStarted = 1;
+  ev.data.ptr.click_count = 1;
+  EXPECT_EQ(on_pointingCursorZoom(zoom, nullptr, &info), Pt_CONSUME);
+  EXPECT_EQ(val_time_current, 59000);
+  fftStarted = 0;
+  // Half way along the zoom: 30 s before its right edge, the end of the recording.
+  gotoPointingTimeZoom(gx + 150);
+  EXPECT_EQ(val_time_current, 54000);
+  EXPECT_EQ(num_col_aff, 6000);
+}
+
+}  // namespace
