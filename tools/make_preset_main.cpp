@@ -22,7 +22,7 @@
 #include "monitor/archive/config_preset.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/processing/monitor_processing.h"
-#include "monitor/seams/gate_processing_seams.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/trends/trend_slots.h"
 #include "platform/devroot.h"
 

@@ -167,6 +167,9 @@ TEST_F(TcddiagProgramTest, AcquiresFreezesAndStoresTheFirstVessel) {
   const auto end = std::chrono::steady_clock::now() + 30s;
   while (columns() < 200 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
   ASSERT_GE(columns(), 200) << p.output();
+  // The host may lag the board on a loaded machine: freeze only once the
+  // GUI has had the columns' pulses, so 200 columns are really acquired.
+  ASSERT_EQ(p.driver("wait pulse 200 30000"), "ok") << p.output();
   EXPECT_EQ(p.driver("call freezeVessel"), "ok");
   EXPECT_EQ(p.driver("call storeVessel"), "ok");
   EXPECT_EQ(p.driver("call noSuchCallback"), "error no callback noSuchCallback");

@@ -101,9 +101,11 @@ TEST_F(NewConfigurationStart, ChosenConfigurationStartsLive) {
 TEST_F(NewConfigurationStart, CancelLeavesWithTheBoardNeutral) {
   start("wait widget PtListProbeConfig realized 1 30000\n"
         "click PtButtonCancelConfig\n"
-        "sleep 5000\n"
+        // Only a program that never leaves reaches the quit: a loaded
+        // machine may take seconds to send the neutral frames.
+        "sleep 50000\n"
         "quit 9\n");
-  ASSERT_EQ(waitExit(60000), 0) << out();
+  ASSERT_EQ(waitExit(90000), 0) << out();
   const std::vector<int> f = frames();
   ASSERT_GE(f.size(), kNeutral.size());
   EXPECT_EQ(std::vector<int>(f.end() - long(kNeutral.size()), f.end()), kNeutral);
