@@ -147,6 +147,7 @@ TEST(BoardTables, SettingRanges) {
       {with([](BoardGateSettings& s) { s.window = 32; }), "window"},
       {with([](BoardGateSettings& s) { s.depth = 83; }), "depth"},
       {with([](BoardGateSettings& s) { s.mhz = 4, s.depth = 75; }), "depth"},
+      {with([](BoardGateSettings& s) { s.mhz = 4, s.depth = 8; }), nullptr},  // the emission offset's margin
       {with([](BoardGateSettings& s) { s.mhz = 4, s.depth = 75, s.depthGated = 0; }), nullptr},
   };
   for (const Case& c : cases) {

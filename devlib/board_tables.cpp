@@ -81,7 +81,9 @@ const char* gateSettingOutOfRange(const BoardGateSettings& s) {
   if (!inRange(s.filter, 0, NB_FILTER - 1)) return "filter";
   if (!inRange(s.gain, 0, GAIN_MAX)) return "gain";
   if (!inRange(s.window, 0, WINDOW_MAX)) return "window";
-  if (s.depthGated == 1 && !inRange(s.depth, getDepthMinProbe(s.mhz), getDepthMaxProbe(s.mhz))) return "depth";
+  // The emission offset lets a gate lie a few steps above the probe's
+  // shallowest depth, never past its deepest.
+  if (s.depthGated == 1 && !inRange(s.depth, 0, getDepthMaxProbe(s.mhz))) return "depth";
   return nullptr;
 }
 
