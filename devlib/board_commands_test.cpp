@@ -155,7 +155,7 @@ TEST(BoardTables, SettingRanges) {
     EXPECT_STREQ(bad ? bad : "none", c.bad ? c.bad : "none");
   }
   EXPECT_EQ(modeMSettingOutOfRange(1, 50, 30, 2), nullptr);
-  EXPECT_STREQ(modeMSettingOutOfRange(1, 43, 30, 4), "M-mode depth");  // 74 - 32
+  EXPECT_STREQ(modeMSettingOutOfRange(1, 75, 30, 4), "M-mode depth");
   EXPECT_STREQ(modeMSettingOutOfRange(2, 0, 0, 2), "M-mode");
   EXPECT_STREQ(modeMSettingOutOfRange(0, 0, 31, 0), "M-mode gain");
 }

@@ -89,9 +89,10 @@ const char* gateSettingOutOfRange(const BoardGateSettings& s) {
 
 const char* modeMSettingOutOfRange(int modeM, int depth, int gain, int mhz) {
   if (!inRange(modeM, 0, 1)) return "M-mode";
-  // A unit without a probe keeps the widest range of any probe.
+  // Without M-mode the window follows the gate down to the probe's deepest
+  // depth; a unit without a probe keeps the widest range of any probe.
   const int deepest = getDepthMaxProbe(isProbeFrequency(mhz) ? mhz : 2);
-  if (!inRange(depth, 0, deepest - DEPTH_MODE_M_WINDOW)) return "M-mode depth";
+  if (!inRange(depth, 0, deepest)) return "M-mode depth";
   if (!inRange(gain, 0, GAIN_MODE_M_MAX)) return "M-mode gain";
   return nullptr;
 }

@@ -38,7 +38,7 @@ void indicesOfParam(size_t at, mutation::Plan& plan) {
   plan.indices.push_back({at + 16, {33, 255}});     // gain
   plan.indices.push_back({at + 17, {4, 255}});      // filter
   plan.indices.push_back({at + 36, {2}});           // M-mode
-  plan.indices.push_back({at + 36 + 56, {51}});     // M-mode depth
+  plan.indices.push_back({at + 36 + 56, {83}});     // M-mode depth
   plan.indices.push_back({at + 36 + 58, {31}});     // M-mode gain
 }
 
