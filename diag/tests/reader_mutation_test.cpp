@@ -96,7 +96,9 @@ class ReaderMutation : public DiagRootTest {
   static void expectValid(const Exam& exam) {
     for (const auto& v : exam.vessels) {
       EXPECT_EQ(paramDopOutOfRange(v->param), nullptr) << v->v.name;
-      if (v->v.acquired) EXPECT_TRUE(isPlainName(v->v.file_name, sizeof v->v.file_name));
+      if (v->v.acquired) {
+        EXPECT_TRUE(isPlainName(v->v.file_name, sizeof v->v.file_name));
+      }
     }
   }
 
