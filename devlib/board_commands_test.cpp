@@ -147,6 +147,7 @@ TEST(BoardTables, SettingRanges) {
       {with([](BoardGateSettings& s) { s.window = 32; }), "window"},
       {with([](BoardGateSettings& s) { s.depth = 83; }), "depth"},
       {with([](BoardGateSettings& s) { s.mhz = 4, s.depth = 75; }), "depth"},
+      {with([](BoardGateSettings& s) { s.mhz = 4, s.depth = 8; }), nullptr},  // the emission offset's margin
       {with([](BoardGateSettings& s) { s.mhz = 4, s.depth = 75, s.depthGated = 0; }), nullptr},
   };
   for (const Case& c : cases) {
@@ -154,7 +155,7 @@ TEST(BoardTables, SettingRanges) {
     EXPECT_STREQ(bad ? bad : "none", c.bad ? c.bad : "none");
   }
   EXPECT_EQ(modeMSettingOutOfRange(1, 50, 30, 2), nullptr);
-  EXPECT_STREQ(modeMSettingOutOfRange(1, 43, 30, 4), "M-mode depth");  // 74 - 32
+  EXPECT_STREQ(modeMSettingOutOfRange(1, 75, 30, 4), "M-mode depth");
   EXPECT_STREQ(modeMSettingOutOfRange(2, 0, 0, 2), "M-mode");
   EXPECT_STREQ(modeMSettingOutOfRange(0, 0, 31, 0), "M-mode gain");
 }

@@ -81,15 +81,18 @@ const char* gateSettingOutOfRange(const BoardGateSettings& s) {
   if (!inRange(s.filter, 0, NB_FILTER - 1)) return "filter";
   if (!inRange(s.gain, 0, GAIN_MAX)) return "gain";
   if (!inRange(s.window, 0, WINDOW_MAX)) return "window";
-  if (s.depthGated == 1 && !inRange(s.depth, getDepthMinProbe(s.mhz), getDepthMaxProbe(s.mhz))) return "depth";
+  // The emission offset lets a gate lie a few steps above the probe's
+  // shallowest depth, never past its deepest.
+  if (s.depthGated == 1 && !inRange(s.depth, 0, getDepthMaxProbe(s.mhz))) return "depth";
   return nullptr;
 }
 
 const char* modeMSettingOutOfRange(int modeM, int depth, int gain, int mhz) {
   if (!inRange(modeM, 0, 1)) return "M-mode";
-  // A unit without a probe keeps the widest range of any probe.
+  // Without M-mode the window follows the gate down to the probe's deepest
+  // depth; a unit without a probe keeps the widest range of any probe.
   const int deepest = getDepthMaxProbe(isProbeFrequency(mhz) ? mhz : 2);
-  if (!inRange(depth, 0, deepest - DEPTH_MODE_M_WINDOW)) return "M-mode depth";
+  if (!inRange(depth, 0, deepest)) return "M-mode depth";
   if (!inRange(gain, 0, GAIN_MODE_M_MAX)) return "M-mode gain";
   return nullptr;
 }

@@ -45,7 +45,6 @@ constexpr int NB_FILTER = 4;          // wall filters 0-3
 constexpr int GAIN_MAX = 32;          // display gain 0-32
 constexpr int GAIN_MODE_M_MAX = 30;   // M-mode gain 0-30
 constexpr int WINDOW_MAX = 31;        // sample-volume length in depth steps
-constexpr int DEPTH_MODE_M_WINDOW = 32;
 
 // The probe frequency codes: 1 (1.6 MHz), 2, 4, 8, 16.
 bool isProbeFrequency(int mhz);

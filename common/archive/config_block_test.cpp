@@ -229,9 +229,9 @@ TEST_F(ConfigBlockTest, SettingsOutsideTheBoardTablesAreRefused) {
       {"resolution 17", gate0 + 11, 17, true}, {"resolution 16", gate0 + 11, 16, false},
       {"filter 4", gate0 + 21, 4, true},    {"gain 33", gate0 + 20, 33, true},
       {"gain 32", gate0 + 20, 32, false},   {"window 32", gate0 + 2, 32, true},
-      {"depth 17 at 2 MHz", gate0 + 1, 17, true}, {"depth 83 at 2 MHz", gate0 + 1, 83, true},
+      {"depth 17 at 2 MHz", gate0 + 1, 17, false}, {"depth 83 at 2 MHz", gate0 + 1, 83, true},
       {"depth 82 at 2 MHz", gate0 + 1, 82, false}, {"M-mode 2", spectre + 0, 2, true},
-      {"M-mode depth 51", spectre + 56, 51, true}, {"M-mode gain 31", spectre + 58, 31, true},
+      {"M-mode depth 83", spectre + 56, 83, true}, {"M-mode gain 31", spectre + 58, 31, true},
       {"M-mode gain 30", spectre + 58, 30, false},
   };
   for (const Case& c : cases) {

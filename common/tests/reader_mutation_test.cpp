@@ -163,8 +163,9 @@ TEST_F(ReaderMutation, MonitoringArchiveWithItsLetter) {
     ArchiveMonitoring a;
     if (readArchiveFile(f, &a) == 0) {
       expectBlockInRange(a.config);
-      if (text_letter)
+      if (text_letter) {
         for (const Seg_letter* s = first_seg; s; s = s->next) EXPECT_LE(size_t(s->end), strlen(text_letter));
+      }
     }
     releaseArchive(&a);
     freeLetter();

@@ -38,7 +38,7 @@ void indicesOfParam(size_t at, mutation::Plan& plan) {
   plan.indices.push_back({at + 16, {33, 255}});     // gain
   plan.indices.push_back({at + 17, {4, 255}});      // filter
   plan.indices.push_back({at + 36, {2}});           // M-mode
-  plan.indices.push_back({at + 36 + 56, {51}});     // M-mode depth
+  plan.indices.push_back({at + 36 + 56, {83}});     // M-mode depth
   plan.indices.push_back({at + 36 + 58, {31}});     // M-mode gain
 }
 
@@ -96,7 +96,9 @@ class ReaderMutation : public DiagRootTest {
   static void expectValid(const Exam& exam) {
     for (const auto& v : exam.vessels) {
       EXPECT_EQ(paramDopOutOfRange(v->param), nullptr) << v->v.name;
-      if (v->v.acquired) EXPECT_TRUE(isPlainName(v->v.file_name, sizeof v->v.file_name));
+      if (v->v.acquired) {
+        EXPECT_TRUE(isPlainName(v->v.file_name, sizeof v->v.file_name));
+      }
     }
   }
 

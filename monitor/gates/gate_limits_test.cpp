@@ -136,7 +136,7 @@ TEST_F(GateLimits, ModeMParameterRecord) {
 
   // A damaged record of a buffer file changes nothing: power 200, M-mode 3,
   // an M-mode depth past the probe, M-mode gain 31, window 40.
-  const uint8_t damaged[][7] = {{1, 25, 4, 36, 44, 8, 200}, {3, 25, 4, 36, 44, 8, 5}, {1, 60, 4, 36, 44, 8, 5},
+  const uint8_t damaged[][7] = {{1, 25, 4, 36, 44, 8, 200}, {3, 25, 4, 36, 44, 8, 5}, {1, 90, 4, 36, 44, 8, 5},
                                 {1, 25, 31, 36, 44, 8, 5},  {1, 25, 4, 36, 44, 40, 5}};
   for (const auto& record : damaged) {
     EXPECT_EQ(recupParamModeM(record, 0, 0), CurrentParamSpectre.modeM);
