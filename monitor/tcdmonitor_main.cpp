@@ -1,6 +1,7 @@
 // tcdmonitor: the monitoring program.
 #include "monitor/config/config_callbacks.h"
 #include "monitor/controls/board_handback.h"
+#include "monitor/display/modem_controls.h"
 #include "monitor/intake/board_attach.h"
 #include "monitor/recording/writer_thread.h"
 #include "monitor/window/presentation_start.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
   if (sim::Board* board = sim::installedBoard()) board->setHostPacer(ringHasRoomForNextColumn);
   registerConfigCallbacks();
   registerSessionCallbacks();
+  registerModeMCallbacks();
   ApInitialize(argc, argv, &AbContext);
   if (start4(argc, const_cast<const char**>(argv)) == -1) settleBoardAttach(BoardAttach::Absent);
   waitBoardAttach(kAttachWaitMs);

@@ -4,6 +4,7 @@
 #include "monitor/display/spectre_draw.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/seams/window_state_seams.h"
+#include "monitor/display/modem_draw.h"
 
 PtBlockedList_t* list_blocked = nullptr;
 

@@ -25,6 +25,7 @@
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/seams/window_layout_seams.h"
 #include "monitor/seams/window_state_seams.h"
+#include "monitor/display/modem_draw.h"
 
 namespace {
 

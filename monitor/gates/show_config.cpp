@@ -5,6 +5,7 @@
 #include "common/records/gate_records.h"
 #include "monitor/gates/board_calls.h"
 #include "monitor/gates/board_programming.h"
+#include "monitor/display/modem_controls.h"
 #include "monitor/display/pane_layout.h"
 #include "monitor/display/spectre_panes.h"
 #include "monitor/gates/gate_globals.h"

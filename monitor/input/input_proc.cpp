@@ -8,6 +8,7 @@
 #include "monitor/controls/buzzer_alarm.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/display/draw_state.h"
+#include "monitor/display/modem_controls.h"
 #include "monitor/display/pane_layout.h"
 #include "monitor/display/spectre_draw.h"
 #include "monitor/intake/column_processing.h"
@@ -36,6 +37,7 @@
 #include "platform/gui/pt_loop.h"
 #include "platform/gui/pt_resources.h"
 #include "platform/gui/pt_widget.h"
+#include "monitor/display/modem_draw.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_resources.h"
 #include "platform/gui/pt_trend.h"
+#include "monitor/display/modem_draw.h"
 
 float tab_trend[4][kTrendSeconds];
 uint32_t tab_embole[kTrendSeconds];

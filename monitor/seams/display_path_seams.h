@@ -16,8 +16,5 @@ extern int fftTimerStarted;
 // 1 while a dialog holds the monitoring window: live drawing is suspended.
 extern int flag_window;  // defined with the start-up globals
 
-// M-mode pages of a unit.
-int displayDataModeM(int c, int unit, display::DrawPoint origin);
-void displayDataEventModeM(int c, int unit, display::DrawPoint origin);
 // The audiogram window bar over a spectrum image.
 void traceMarkerAudiogramme(display::DrawPoint origin);

@@ -11,10 +11,6 @@ void drawTrendIndex(int, int) {}
 void drawTrendEmbole(int) {}
 void moveCursorZoom() {}
 void moveCursorTrend() {}
-void adjustParamModeM(int) {}
 void displayInputIndices() {}
 void fillLabelSonde() {}
-void setParamAffineModeM(int, int) {}
-void createBuffImageDrawModeM(int) {}
-void destroyBuffImageDrawModeM() {}
 const char* alarmIndexShortName() { return ""; }

@@ -17,11 +17,7 @@ void drawTrendIndex(int slot, int column);
 void drawTrendEmbole(int column);
 void moveCursorZoom();
 void moveCursorTrend();
-void adjustParamModeM(int column);
 void displayInputIndices();
 void fillLabelSonde();
-void setParamAffineModeM(int level, int percent);
-void createBuffImageDrawModeM(int width);
-void destroyBuffImageDrawModeM();
 // Short name of the index (or analog-input slot) of the last index alarm.
 const char* alarmIndexShortName();

@@ -1,4 +1,3 @@
 #include "monitor/seams/window_layout_seams.h"
 
-void showModuleTrendModeM(int) {}
 void showTrendIndices() {}

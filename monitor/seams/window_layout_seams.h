@@ -5,5 +5,4 @@
 
 #include "monitor/window/optional_module.h"  // mode_module_Q7
 
-void showModuleTrendModeM(int show);
 void showTrendIndices();

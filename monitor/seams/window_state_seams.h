@@ -7,7 +7,6 @@
 void showAlarmState();
 int moveHorizontalCursorInOut(int out);
 void showModuleAudiogramme(int show);
-void damageModeMWidget(int unit);
 void unblockFilterProgress(int g);
 // The live-acquisition look of the window (its indicator set, the frozen
 // marker sent to the back).
@@ -15,5 +14,4 @@ void showWindowLive();
 void flushDisplay();
 
 // Window state read and reset by the acquisition start.
-extern int pos_col_aff_modeM;
 extern int flag_audiogramme;
