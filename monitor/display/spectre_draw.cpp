@@ -1,3 +1,4 @@
+#include "monitor/display/audiogram.h"
 #include "monitor/display/spectre_draw.h"
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
 #include "common/records/probe_physics.h"
+#include "monitor/display/audiogram.h"
 #include "monitor/display/draw_state.h"
 #include "monitor/display/spectre_draw.h"
 #include "monitor/emboli/monitor_emboli.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "monitor/display/audiogram.h"
 #include "monitor/display/draw_state.h"
 #include "monitor/display/pane_layout.h"
 #include "monitor/emboli/emboli_histogram.h"
@@ -197,6 +198,6 @@ void scrollTrend() {
     num_col_aff = int(env > kRingLength ? val_time_current - (env - kRingLength) : val_time_current);
   }
   displayCurrentTrendData();
-  redrawTrendAudio();
+  redrawTrendAudio(num_col_aff);
   if (fftTimerStarted == 0) displayCurrentSpectrumData();
 }

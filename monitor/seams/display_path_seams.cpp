@@ -2,4 +2,3 @@
 
 int fftTimerStarted = 0;
 
-void traceMarkerAudiogramme(display::DrawPoint) {}

@@ -16,5 +16,3 @@ extern int fftTimerStarted;
 // 1 while a dialog holds the monitoring window: live drawing is suspended.
 extern int flag_window;  // defined with the start-up globals
 
-// The audiogram window bar over a spectrum image.
-void traceMarkerAudiogramme(display::DrawPoint origin);

@@ -10,4 +10,3 @@ int getRealTimeClock(int start, long) { return start; }
 void gotoPreview() {}
 void saveMarkerEvent() {}
 void openDialogSaveConfig() {}
-void redrawTrendAudio() {}

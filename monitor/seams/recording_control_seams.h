@@ -17,4 +17,3 @@ void gotoPreview();
 // The marker of the save key while recording, and the preset dialog.
 void saveMarkerEvent();
 void openDialogSaveConfig();
-void redrawTrendAudio();

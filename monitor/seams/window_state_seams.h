@@ -6,7 +6,6 @@
 
 void showAlarmState();
 int moveHorizontalCursorInOut(int out);
-void showModuleAudiogramme(int show);
 void unblockFilterProgress(int g);
 // The live-acquisition look of the window (its indicator set, the frozen
 // marker sent to the back).
@@ -14,4 +13,3 @@ void showWindowLive();
 void flushDisplay();
 
 // Window state read and reset by the acquisition start.
-extern int flag_audiogramme;
