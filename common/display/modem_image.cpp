@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/gui/pg_draw.h"
-#include "platform/gui/pt_loop.h"
+#include "common/display/spectre_image.h"
 
 uint8_t tableaffineModeM[128];
 float tab_calculModeM[kModeMMaxValues];
@@ -162,21 +161,12 @@ template void traceSpectreModeMImg(uint8_t* const*, display::DrawPoint, int, int
 void createBuffImageDrawModeM(int width) {
   destroyBuffImageDrawModeM();
   if (width <= 0) return;
-  for (uint8_t*& buffer : imgBuffDrawModeM) {
-    buffer = static_cast<uint8_t*>(PgShmemCreate(size_t(width) * kModeMRows, nullptr));
-    if (buffer == nullptr) {
-      std::perror("createBuffImageDrawModeM");
-      PtExit(0);
-    }
-  }
+  createImageBuffers(imgBuffDrawModeM, 2, size_t(width) * kModeMRows, "createBuffImageDrawModeM");
   image_width = width;
 }
 
 void destroyBuffImageDrawModeM() {
-  for (uint8_t*& buffer : imgBuffDrawModeM) {
-    if (buffer != nullptr) PgShmemDestroy(buffer);
-    buffer = nullptr;
-  }
+  destroyImageBuffers(imgBuffDrawModeM, 2);
   image_width = 0;
 }
 

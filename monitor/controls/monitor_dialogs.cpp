@@ -1,10 +1,10 @@
 #include "monitor/controls/monitor_dialogs.h"
 
 #include "common/records/gate_records.h"
+#include "monitor/display/modem_draw.h"
 #include "monitor/display/spectre_draw.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/seams/window_state_seams.h"
-#include "monitor/display/modem_draw.h"
 
 PtBlockedList_t* list_blocked = nullptr;
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/display/modem_image.h"
+#include "common/display/recording_sink.h"
 #include "common/records/fiche_patient.h"
 #include "common/records/gate_records.h"
 #include "common/records/probe_physics.h"
@@ -16,7 +17,9 @@
 #include "monitor/display/modem_pane.h"
 #include "monitor/display/modem_widgets.h"
 #include "monitor/gates/gate_globals.h"
+#include "monitor/display/draw_state.h"
 #include "monitor/gates/gate_limits.h"
+#include "monitor/intake/rings.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
 
@@ -178,6 +181,77 @@ TEST_F(ModeMPane, ClickInTheImageMovesTheActiveGate) {
   ptr->pos = {200, 432 + 15 + 200};
   on_pointing(ptRawModeM[0], nullptr, &info);
   EXPECT_EQ(pCurrentDopp[0]->depth, now);
+}
+
+TEST_F(ModeMPane, DropIsClampedToTheStrip) {
+  setModuleTrendModeM(1);
+  ASSERT_NE(ptRectDepthM[0], nullptr);
+  fftStarted = 1;
+  PtCallbackInfo_t press{Pt_CB_RAW, 0, nullptr, nullptr};
+  on_dragRectDepthModeM(ptRectDepthM[0], nullptr, &press);
+  PhEvent_t ev{};
+  ev.type = Ph_EV_DRAG;
+  ev.subtype = Ph_EV_DRAG_COMPLETE;
+  auto* drop = static_cast<PhDragEvent_t*>(PhGetData(&ev));
+  drop->rect = {{900, 2000}, {920, 2020}};  // far below the strip: position 255
+  PtCallbackInfo_t info{Pt_CB_RAW, Ph_EV_DRAG_COMPLETE, &ev, nullptr};
+  on_endDraggingRectDepthModeM(nullptr, nullptr, &info);
+  const int dropped = pCurrentDopp[0]->depth;
+  adjustDepth(255, 0);
+  EXPECT_EQ(pCurrentDopp[0]->depth, dropped);
+  on_dragRectDepthModeM(ptRectDepthM[0], nullptr, &press);
+  drop->rect = {{900, -500}, {920, -480}};  // far above: position 0
+  on_endDraggingRectDepthModeM(nullptr, nullptr, &info);
+  const int top = pCurrentDopp[0]->depth;
+  adjustDepth(0, 0);
+  EXPECT_EQ(pCurrentDopp[0]->depth, top);
+  EXPECT_LT(top, dropped);
+}
+
+TEST_F(ModeMPane, FrozenPageAndLiveColumnsOfTheImage) {
+  layoutColumnRings();
+  createBuffImageDrawModeM(800);
+  setParamAffineModeM(6, 20);
+  std::memset(buff_h_smooth, 0, sizeof buff_h_smooth);
+  speedDopp = 1;
+  setModuleTrendModeM(1);
+  ASSERT_NE(ptRawModeM[0], nullptr);
+  for (int c = 0; c < kRingLength; ++c) {
+    ColonneModeM& m = *bufferOrderModeM[c];
+    std::memset(m.data, 50, 32);
+    m.paramModeM[0] = 1;
+    m.paramModeM[1] = 30;
+  }
+  display::RecordingSink sink;
+  {
+    display::ScopedDrawSink scoped(sink);
+    num_col_aff = 0;
+    rawDrawModeM(ptRawModeM[0], nullptr);
+  }
+  auto images = sink.images();
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].x2, 800);
+  EXPECT_EQ(images[0].y2, 256);
+  const int o = (30 - 18) * 4;  // 2 MHz probe: shallowest step 18
+  EXPECT_EQ(images[0].pixels[(o - 1) * 800], 0);
+  EXPECT_GT(images[0].pixels[o * 800], 127);
+  // Live: one 2-pixel column a step at the M-mode sweep.
+  sink.clear();
+  fftStarted = 1;
+  pos_col_aff_modeM = 10;
+  damage_modeM_ok[0] = 0;
+  {
+    display::ScopedDrawSink scoped(sink);
+    num_col_aff_acq = 5;
+    rawDrawModeM(ptRawModeM[0], nullptr);
+  }
+  EXPECT_EQ(damage_modeM_ok[0], 1);
+  EXPECT_EQ(pos_col_aff_modeM, 11);
+  images = sink.images();
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].x2, 2);
+  EXPECT_EQ(images[0].y2, 512);
+  destroyBuffImageDrawModeM();
 }
 
 TEST_F(ModeMPane, SliderOfAGateNotActiveChangesNothing) {

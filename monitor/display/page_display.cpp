@@ -10,6 +10,7 @@
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
 #include "monitor/display/draw_state.h"
+#include "monitor/display/modem_draw.h"
 #include "monitor/display/pane_layout.h"
 #include "monitor/display/pane_widgets.h"
 #include "monitor/display/spectre_draw.h"
@@ -25,7 +26,6 @@
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/seams/window_layout_seams.h"
 #include "monitor/seams/window_state_seams.h"
-#include "monitor/display/modem_draw.h"
 
 namespace {
 

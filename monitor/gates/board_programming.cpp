@@ -26,12 +26,12 @@
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/seams/gate_processing_seams.h"
 #include "monitor/display/modem_controls.h"
+#include "monitor/display/modem_draw.h"
 #include "monitor/labels/parameter_labels.h"
 #include "monitor/seams/window_state_seams.h"
 #include "monitor/session/save_state.h"
 #include "monitor/labels/to_labels.h"
 #include "monitor/controls/board_handback.h"
-#include "monitor/display/modem_draw.h"
 
 namespace {
 

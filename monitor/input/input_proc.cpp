@@ -9,6 +9,7 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/display/draw_state.h"
 #include "monitor/display/modem_controls.h"
+#include "monitor/display/modem_draw.h"
 #include "monitor/display/pane_layout.h"
 #include "monitor/display/spectre_draw.h"
 #include "monitor/intake/column_processing.h"
@@ -37,7 +38,6 @@
 #include "platform/gui/pt_loop.h"
 #include "platform/gui/pt_resources.h"
 #include "platform/gui/pt_widget.h"
-#include "monitor/display/modem_draw.h"
 
 namespace {
 

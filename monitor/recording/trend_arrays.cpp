@@ -5,6 +5,7 @@
 
 #include "monitor/display/audiogram.h"
 #include "monitor/display/draw_state.h"
+#include "monitor/display/modem_draw.h"
 #include "monitor/display/pane_layout.h"
 #include "monitor/emboli/emboli_histogram.h"
 #include "monitor/emboli/event_list.h"
@@ -26,7 +27,6 @@
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_resources.h"
 #include "platform/gui/pt_trend.h"
-#include "monitor/display/modem_draw.h"
 
 float tab_trend[4][kTrendSeconds];
 uint32_t tab_embole[kTrendSeconds];

@@ -1,5 +1,5 @@
 // Monitoring window display that the spine calls: trends and time labels,
-// scales, M-mode images, index and analog-input panes, cursors (see
+// scales, index and analog-input panes, cursors (see
 // README.md in this folder).
 #pragma once
 #include "monitor/window/window_widgets.h"  // ptLabelIndice, ptLabelIndiceN

@@ -1,5 +1,4 @@
-// Monitoring window layout for a configuration: the M-mode
-// trend module and trend indices. The monitoring window work
+// Monitoring window layout for a configuration: the trend indices. The monitoring window work
 // builds them for real and removes them from here.
 #pragma once
 

@@ -1,6 +1,5 @@
 // Monitoring window state shown or changed by the acquisition start: alarm
-// and monitoring-mode indicators, velocity cursors, audiogram module, damage
-// of the gate views. The monitoring window and display work build them for
+// and monitoring-mode indicators, velocity cursors. The monitoring window and display work build them for
 // real and remove them from here.
 #pragma once
 
