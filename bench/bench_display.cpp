@@ -142,32 +142,10 @@ void reportSweep(benchmark::State& state, long allocations) {
   state.counters["x_real_time"] = benchmark::Counter(gateColumns / 800.0, benchmark::Counter::kIsRate);
 }
 
-void BM_LiveSweep(benchmark::State& state) {
-  display();
-  speedDopp = int(state.range(0));
-  fftStarted = 1;
-  long allocations = 0;
-  for (auto _ : state) {
-    pos_col_aff = 0;
-    for (int g = 0; g < 4; ++g) damage_spectre_ok[g] = 0;
-    const long before = g_allocations.load();
-    for (int c = 0; c < kRingLength; ++c) {
-      num_col_aff_acq = c;
-      drawSpectreAcq();
-      PtFlush();
-    }
-    allocations += g_allocations.load() - before;
-  }
-  fftStarted = 0;
-  reportSweep(state, allocations);
-}
-BENCHMARK(BM_LiveSweep)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-void BM_LiveSweepModeM(benchmark::State& state) {
-  display();
-  speedDopp = 1;
-  mode_bilateral = 1;
-  CurrentParamSpectre.modeM = 1;
+// The live sweep of the whole ring, M-mode images with the spectra when
+// `modeM`; the allocations made.
+long sweepRing(benchmark::State& state, bool modeM) {
+  CurrentParamSpectre.modeM = modeM ? 1 : 0;
   fftStarted = 1;
   long allocations = 0;
   for (auto _ : state) {
@@ -184,7 +162,21 @@ void BM_LiveSweepModeM(benchmark::State& state) {
   }
   fftStarted = 0;
   CurrentParamSpectre.modeM = 0;
-  reportSweep(state, allocations);
+  return allocations;
+}
+
+void BM_LiveSweep(benchmark::State& state) {
+  display();
+  speedDopp = int(state.range(0));
+  reportSweep(state, sweepRing(state, false));
+}
+BENCHMARK(BM_LiveSweep)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_LiveSweepModeM(benchmark::State& state) {
+  display();
+  speedDopp = 1;
+  mode_bilateral = 1;
+  reportSweep(state, sweepRing(state, true));
   state.counters["modeM_columns"] = benchmark::Counter(double(state.iterations()) * kRingLength * 2,
                                                        benchmark::Counter::kIsRate);
 }
