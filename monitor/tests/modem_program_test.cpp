@@ -72,7 +72,7 @@ constexpr int kModeM = 39, kDepthRelative = 36;
 
 TEST_F(ModeMProgram, ModeMOnAndBackWithDepthsMovedByClickAndDrag) {
   writePreset();
-  const fs::path live = root_ / "modem.png", audio = root_ / "audio.png";
+  const fs::path live = root_ / "modem.png", audio = root_ / "audio.png", dialog = root_ / "dialog.png";
   start("wait widget monitoring realized 1 30000\n"
         "wait pulse 100 30000\n"
         "click PtButtonModeM\n"
@@ -81,6 +81,13 @@ TEST_F(ModeMProgram, ModeMOnAndBackWithDepthsMovedByClickAndDrag) {
         "screenshot " + live.string() + "\n"
         "click PtRawTrendModeM\n"
         "drag PtRectDepthModeM 0 40\n"
+        "call on_dialogParamModeM\n"
+        "wait widget PtButtonOkDepthModeM realized 1 30000\n"
+        "set PtNumericIntegerNoiseThresholdModeM numeric_value 35\n"
+        "click PtToggleButtonZoomModeMYes\n"
+        "expect PtToggleButtonZoomModeMNo set 0\n"
+        "snapshot dialogParamModeM " + dialog.string() + "\n"
+        "click PtButtonOkDepthModeM\n"
         "wait pulse 20 30000\n"
         "click PtButtonModeM\n"
         "wait pulse 900 60000\n"
@@ -93,6 +100,9 @@ TEST_F(ModeMProgram, ModeMOnAndBackWithDepthsMovedByClickAndDrag) {
   ASSERT_EQ(monitor_test::waitChildExit(pid_, 90000), 0) << out();
   EXPECT_GE(count(kModeM), 2) << out();
   EXPECT_GE(count(kDepthRelative), 2) << out();
+  // The dialog's OK applied the gain to the unit and the new threshold to the palette.
+  EXPECT_NE(out().find("gain_modeM = 6"), std::string::npos) << out();
+  EXPECT_NE(out().find("seuil_affine_min = 37, seuil_affine_max = 107"), std::string::npos) << out();
 
   // The live M-mode image (configuration 4: x 60 .. 859 from y 447) holds
   // columns in M-mode palette colours; the palette strip runs from index
