@@ -20,6 +20,7 @@
 #include "monitor/display/draw_state.h"
 #include "monitor/gates/gate_limits.h"
 #include "monitor/intake/rings.h"
+#include "monitor/seams/gate_processing_seams.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
 
@@ -252,6 +253,32 @@ TEST_F(ModeMPane, FrozenPageAndLiveColumnsOfTheImage) {
   EXPECT_EQ(images[0].x2, 2);
   EXPECT_EQ(images[0].y2, 512);
   destroyBuffImageDrawModeM();
+}
+
+TEST_F(ModeMPane, ReplayedColumnsBringBackTheirMModeSettings) {
+  layoutColumnRings();
+  setModuleTrendModeM(1);
+  ASSERT_NE(ptRectDepthM[0], nullptr);
+  const uint8_t stored[7] = {1, 29, 9, 37, 43, 8, 3};  // M-mode on, depth, gain, depths, window, power
+  std::memcpy(bufferOrderModeM[500]->paramModeM, stored, 7);
+  flag_event = 0;
+  adjustParamModeM(500);
+  EXPECT_EQ(CurrentParamSpectre.modeMValue[0], 29);
+  EXPECT_EQ(CurrentParamSpectre.modeMGain[0], 9);
+  EXPECT_EQ(pCurrentDopp[0]->depth, 37);
+  EXPECT_EQ(pCurrentDopp[1]->depth, 43);
+  EXPECT_EQ(pCurrentDopp[0]->gate, 8);
+  // The rectangle follows: 8 steps of window over 64 steps of 256 pixels.
+  PhArea_t area;
+  PtWidgetArea(ptRectDepthM[0], &area);
+  EXPECT_EQ(area.size.h, 32);
+  // An imported ambulatory recording keeps the settings in force.
+  CurrentPatient.typeExam = 20;
+  const uint8_t other[7] = {1, 31, 4, 50, 56, 6, 2};
+  std::memcpy(bufferOrderModeM[501]->paramModeM, other, 7);
+  adjustParamModeM(501);
+  EXPECT_EQ(pCurrentDopp[0]->depth, 37);
+  CurrentPatient.typeExam = 0;
 }
 
 TEST_F(ModeMPane, SliderOfAGateNotActiveChangesNothing) {
