@@ -5,6 +5,11 @@
 //  - BM_LiveSweep: 60 s of columns (12000) of four gates with envelopes,
 //    emboli curves and beat markers, reported in gate-columns per second
 //    (real time is 800) with the allocations made per column.
+//  - BM_LiveSweepModeM: the same with M-mode on: two M-mode images (one per
+//    unit) drawn with the spectra, reported in gate-columns per second and
+//    M-mode columns per second, with the allocations per column.
+//  - BM_ModeMPage: one frozen M-mode page of each unit (800 columns), in
+//    M-mode columns per second.
 //  - BM_PageChange: a stored recording paged for four panes: each pane's
 //    next page with its indices recomputed from the ring's start to the
 //    page's end, drawn with its curves and markers (goal: under 50 ms).
@@ -22,6 +27,7 @@
 #include <new>
 
 #include "common/display/envelope_trace.h"
+#include "common/display/modem_image.h"
 #include "common/display/spectre_image.h"
 #include "common/display/transfer_tables.h"
 #include "common/processing/gate_binding.h"
@@ -29,6 +35,8 @@
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
 #include "monitor/display/draw_state.h"
+#include "monitor/display/modem_draw.h"
+#include "monitor/display/modem_widgets.h"
 #include "monitor/display/page_display.h"
 #include "monitor/display/pane_layout.h"
 #include "monitor/display/pane_widgets.h"
@@ -106,6 +114,27 @@ struct Display {
         processColumnOfGate(g, c);
       }
     }
+    // Two M-mode images below the panes, and a minute of M-mode columns.
+    createBuffImageDrawModeM(800);
+    setParamAffineModeM(6, 20);
+    for (int u = 0; u < 2; ++u) {
+      PhArea_t rawArea{{short(35 + 510 * u), 447}, {334, 256}};
+      PtArg_t rawArg;
+      PtSetArg(&rawArg, Pt_ARG_AREA, &rawArea, 0);
+      ptRawModeM[u] = PtCreateWidget(PtRaw, window, 1, &rawArg);
+      PtSetResource(ptRawModeM[u], Pt_ARG_RAW_DRAW_F, &rawDrawModeM, 0);
+      PtRealizeWidget(ptRawModeM[u]);
+      uint32_t seed = 7u + u;
+      for (int c = 0; c < kRingLength; ++c) {
+        ColonneModeM& m = *tab_modeM[u * kRingLength + c];
+        for (int s = 0; s < 32; ++s) {
+          seed = seed * 1103515245u + 12345u;
+          m.data[s] = uint8_t(int8_t(((seed >> 16) % 200) - 100) / (1 + std::abs(s - 16) / 4));
+        }
+        m.paramModeM[0] = 1;
+        m.paramModeM[1] = 30;
+      }
+    }
     // A few live frames first: the widget layer's scratch lists reach their size.
     fftStarted = 1;
     for (int c = 0; c < 8; ++c) {
@@ -122,14 +151,24 @@ Display& display() {
   return d;
 }
 
-void BM_LiveSweep(benchmark::State& state) {
-  display();
-  speedDopp = int(state.range(0));
+// Four gates' columns of each sweep of the ring, against real time (800 a second).
+void reportSweep(benchmark::State& state, long allocations) {
+  const double gateColumns = double(state.iterations()) * kRingLength * 4;
+  state.SetItemsProcessed(int64_t(gateColumns));
+  state.counters["allocations_per_column"] = double(allocations) / (double(state.iterations()) * kRingLength);
+  state.counters["x_real_time"] = benchmark::Counter(gateColumns / 800.0, benchmark::Counter::kIsRate);
+}
+
+// The live sweep of the whole ring, M-mode images with the spectra when
+// `modeM`; the allocations made.
+long sweepRing(benchmark::State& state, bool modeM) {
+  CurrentParamSpectre.modeM = modeM ? 1 : 0;
   fftStarted = 1;
   long allocations = 0;
   for (auto _ : state) {
-    pos_col_aff = 0;
+    pos_col_aff = pos_col_aff_modeM = 0;
     for (int g = 0; g < 4; ++g) damage_spectre_ok[g] = 0;
+    damage_modeM_ok[0] = damage_modeM_ok[1] = 0;
     const long before = g_allocations.load();
     for (int c = 0; c < kRingLength; ++c) {
       num_col_aff_acq = c;
@@ -139,12 +178,38 @@ void BM_LiveSweep(benchmark::State& state) {
     allocations += g_allocations.load() - before;
   }
   fftStarted = 0;
-  const double gateColumns = double(state.iterations()) * kRingLength * 4;
-  state.SetItemsProcessed(int64_t(gateColumns));
-  state.counters["allocations_per_column"] = double(allocations) / (double(state.iterations()) * kRingLength);
-  state.counters["x_real_time"] = benchmark::Counter(gateColumns / 800.0, benchmark::Counter::kIsRate);
+  CurrentParamSpectre.modeM = 0;
+  return allocations;
+}
+
+void BM_LiveSweep(benchmark::State& state) {
+  display();
+  speedDopp = int(state.range(0));
+  reportSweep(state, sweepRing(state, false));
 }
 BENCHMARK(BM_LiveSweep)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_LiveSweepModeM(benchmark::State& state) {
+  display();
+  speedDopp = 1;
+  mode_bilateral = 1;
+  reportSweep(state, sweepRing(state, true));
+  state.counters["modeM_columns"] = benchmark::Counter(double(state.iterations()) * kRingLength * 2,
+                                                       benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LiveSweepModeM)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ModeMPage(benchmark::State& state) {
+  display();
+  speedDopp = 1;
+  int first = 0;
+  for (auto _ : state) {
+    first = (first + 800) % (kRingLength - 800);
+    for (int u = 0; u < 2; ++u) displayDataModeM(first, u, {35 + 510 * u, 447});
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * 800);
+}
+BENCHMARK(BM_ModeMPage)->Unit(benchmark::kMillisecond);
 
 void BM_PageChange(benchmark::State& state) {
   display();

@@ -29,7 +29,7 @@
 #include "monitor/intake/board_attach.h"
 #include "monitor/intake/interrupt_thread.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/seams/window_layout_seams.h"
+#include "monitor/window/optional_module.h"
 #include "monitor/window/window_setup.h"
 #include "monitor/startup/start_globals.h"
 #include "platform/gui/gui_driver.h"

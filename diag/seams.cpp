@@ -21,7 +21,6 @@ int loadBufferImageInFile(FILE* stream, uint32_t size) {
 
 void setModuleVaVModeM(int) {}
 void showModeEnvOutput() {}
-void createBuffImageDrawModeM(int) {}
 void moveHorizontalCursorInOut(int) {}
 void adjustParamModeM(int) {}
 int recupParamModeM(const uint8_t*, ParamDop*) { return 0; }

@@ -25,8 +25,6 @@ void setGainTablesForVessel(const ParamDop* param);
 void setModuleVaVModeM(int on);
 // The envelope output's display.
 void showModeEnvOutput();
-// M-mode drawing buffer of `width` columns.
-void createBuffImageDrawModeM(int width);
 // Horizontal measurement cursors into (0) or out of (1) the pane.
 void moveHorizontalCursorInOut(int out);
 // M-mode parameters of a replayed column.

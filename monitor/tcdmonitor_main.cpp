@@ -2,6 +2,8 @@
 #include "monitor/trends/trend_callbacks.h"
 #include "monitor/config/config_callbacks.h"
 #include "monitor/controls/board_handback.h"
+#include "monitor/display/audiogram.h"
+#include "monitor/display/modem_controls.h"
 #include "monitor/intake/board_attach.h"
 #include "monitor/recording/writer_thread.h"
 #include "monitor/window/presentation_start.h"
@@ -30,6 +32,8 @@ int main(int argc, char* argv[]) {
   registerConfigCallbacks();
   registerSessionCallbacks();
   registerTrendCallbacks();
+  registerModeMCallbacks();
+  registerAudiogramCallbacks();
   ApInitialize(argc, argv, &AbContext);
   if (start4(argc, const_cast<const char**>(argv)) == -1) settleBoardAttach(BoardAttach::Absent);
   waitBoardAttach(kAttachWaitMs);

@@ -8,9 +8,10 @@
 
 namespace {
 
-constexpr int kStripW = 36;
+constexpr int kStripW = 36;        // the spectrum strip
+constexpr int kStripModeMW = 18;   // the M-mode strip
 
-// Row r holds index 255 - r.
+// Row r holds index 255 - r; narrower strips use the left of each row.
 const uint8_t* stripImage() {
   static const auto image = [] {
     static uint8_t pixels[kStripW * 256];
@@ -21,13 +22,22 @@ const uint8_t* stripImage() {
   return image;
 }
 
-}  // namespace
-
-void drawPalette(PtWidget_t* widget, PhTile_t* damage) {
-  setPaletteSpectre(0);
+void drawStrip(PtWidget_t* widget, PhTile_t* damage, int width) {
   PtSuperClassDraw(PtBasic, widget, damage);
   PgDefaultGC(nullptr);
   PhRect_t canvas;
   PtCalcCanvas(widget, &canvas);
-  display::drawSink().drawPaletteImage(stripImage(), canvas.ul.x, canvas.ul.y, kStripW, 256, kStripW);
+  display::drawSink().drawPaletteImage(stripImage(), canvas.ul.x, canvas.ul.y, width, 256, kStripW);
+}
+
+}  // namespace
+
+void drawPalette(PtWidget_t* widget, PhTile_t* damage) {
+  setPaletteSpectre(0);
+  drawStrip(widget, damage, kStripW);
+}
+
+void rawDrawPaletteModeM(PtWidget_t* widget, PhTile_t* damage) {
+  setPaletteMMode();
+  drawStrip(widget, damage, kStripModeMW);
 }

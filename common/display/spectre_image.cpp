@@ -20,24 +20,32 @@ namespace {
 int buff_width = 0;
 }
 
-void createBuffImageDraw(int width) {
-  destroyBuffImageDraw();
-  if (width <= 0) return;
-  for (uint8_t*& buffer : imgBuffDrawSpectre256) {
-    buffer = static_cast<uint8_t*>(PgShmemCreate(size_t(width) * 256, nullptr));
-    if (buffer == nullptr) {
-      std::perror("createBuffImageDraw");
+void createImageBuffers(uint8_t** buffers, int count, size_t bytes, const char* who) {
+  for (int i = 0; i < count; ++i) {
+    buffers[i] = static_cast<uint8_t*>(PgShmemCreate(bytes, nullptr));
+    if (buffers[i] == nullptr) {
+      std::perror(who);
       PtExit(0);
     }
   }
+}
+
+void destroyImageBuffers(uint8_t** buffers, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (buffers[i] != nullptr) PgShmemDestroy(buffers[i]);
+    buffers[i] = nullptr;
+  }
+}
+
+void createBuffImageDraw(int width) {
+  destroyBuffImageDraw();
+  if (width <= 0) return;
+  createImageBuffers(imgBuffDrawSpectre256, 4, size_t(width) * 256, "createBuffImageDraw");
   buff_width = width;
 }
 
 void destroyBuffImageDraw() {
-  for (uint8_t*& buffer : imgBuffDrawSpectre256) {
-    if (buffer != nullptr) PgShmemDestroy(buffer);
-    buffer = nullptr;
-  }
+  destroyImageBuffers(imgBuffDrawSpectre256, 4);
   buff_width = 0;
 }
 

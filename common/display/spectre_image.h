@@ -2,6 +2,7 @@
 // through the gate's image buffer, the review image of tcddiag, and the
 // resolution-change line. Pixels are palette indices (bin 255 at the top).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "common/display/draw_sink.h"
@@ -19,6 +20,11 @@ extern uint16_t resol_M1[4];
 extern uint16_t modeHS_M1[4];
 // 1: a change of resolution between drawn columns is shown in white.
 extern int flag_resol_monit_OK;
+
+// `count` shared-memory images of `bytes` each; a failure is reported under
+// `who` and ends the program, which cannot draw without them.
+void createImageBuffers(uint8_t** buffers, int count, size_t bytes, const char* who);
+void destroyImageBuffers(uint8_t** buffers, int count);
 
 // Creates the four image buffers for pages up to `width` pixel columns; the
 // program cannot draw without them, so a failure ends it.

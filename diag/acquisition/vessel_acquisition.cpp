@@ -30,7 +30,6 @@
 #include "platform/gui/pt_widget.h"
 
 int val_retour_lancerVaisseau = 0;
-int flag_visu_modeM = 0;
 int current_depth_M_1M = 0, current_depth_M_2M = 0, current_depth_M_4M = 0, current_depth_M_8M = 0,
     current_depth_M_16M = 0;
 int soundState = 0;

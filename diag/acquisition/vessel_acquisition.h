@@ -5,12 +5,12 @@
 #pragma once
 #include <vector>
 
+#include "common/display/modem_image.h"  // flag_visu_modeM
 #include "diag/proto_model.h"
 
 // gainValue and current_decalage (load_protocol.h): what the next acquisition takes.
 extern int val_retour_lancerVaisseau;
 // 1 while the vessel's settings say M-mode is shown.
-extern int flag_visu_modeM;
 // Remembered M-mode depth per probe frequency.
 extern int current_depth_M_1M, current_depth_M_2M, current_depth_M_4M, current_depth_M_8M, current_depth_M_16M;
 // 1 when the loudspeaker is on.

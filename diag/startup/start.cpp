@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/display/modem_image.h"
 #include "common/display/palette.h"
 #include "common/display/spectre_image.h"
 #include "common/processing/param_spectre.h"

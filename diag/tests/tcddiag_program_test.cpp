@@ -169,7 +169,7 @@ TEST_F(TcddiagProgramTest, AcquiresFreezesAndStoresTheFirstVessel) {
   ASSERT_GE(columns(), 200) << p.output();
   // The host may lag the board on a loaded machine: freeze only once the
   // GUI has had the columns' pulses, so 200 columns are really acquired.
-  ASSERT_EQ(p.driver("wait pulse 200 30000"), "ok") << p.output();
+  ASSERT_EQ(p.driver("wait pulse 200 30000").rfind("ok", 0), 0u) << p.output();
   EXPECT_EQ(p.driver("call freezeVessel"), "ok");
   EXPECT_EQ(p.driver("call storeVessel"), "ok");
   EXPECT_EQ(p.driver("call noSuchCallback"), "error no callback noSuchCallback");

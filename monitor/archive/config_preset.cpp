@@ -16,7 +16,7 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/seams/display_path_seams.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/seams/window_layout_seams.h"
+#include "monitor/window/optional_module.h"
 #include "monitor/trends/trend_slots.h"
 #include "platform/devroot.h"
 #include "platform/gui/photon.h"

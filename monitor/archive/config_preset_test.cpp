@@ -14,7 +14,7 @@
 #include "common/tests/temp_root.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/seams/window_layout_seams.h"
+#include "monitor/window/optional_module.h"
 #include "monitor/trends/trend_slots.h"
 
 namespace {

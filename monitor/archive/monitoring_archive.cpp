@@ -32,7 +32,7 @@
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/startup/start_globals.h"
-#include "monitor/seams/window_layout_seams.h"
+#include "monitor/window/optional_module.h"
 #include "platform/devroot.h"
 #include "platform/gui/pg_draw.h"
 #include "platform/gui/pt_loop.h"

@@ -21,7 +21,7 @@
 #include "monitor/startup/start_globals.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/recording/trend_arrays.h"
-#include "monitor/seams/window_layout_seams.h"
+#include "monitor/window/optional_module.h"
 #include "monitor/tests/gui_fixture.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"

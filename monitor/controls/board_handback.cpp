@@ -1,5 +1,6 @@
 #include "monitor/controls/board_handback.h"
 
+#include "common/display/modem_image.h"
 #include "common/display/spectre_image.h"
 #include "common/records/gate_records.h"
 #include "devlib/board_commands.h"

@@ -1,6 +1,7 @@
 #include "monitor/controls/monitor_dialogs.h"
 
 #include "common/records/gate_records.h"
+#include "monitor/display/modem_draw.h"
 #include "monitor/display/spectre_draw.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/seams/window_state_seams.h"

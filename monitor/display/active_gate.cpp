@@ -1,3 +1,5 @@
+#include "monitor/display/audiogram.h"
+#include "monitor/display/draw_state.h"
 #include "monitor/display/active_gate.h"
 
 #include "common/records/gate_records.h"
@@ -45,7 +47,7 @@ void activate(int g) {
   fillPanes(g);
   if (modeMShown()) showActiveCursorModeM(g);
   showModeLigneBaseHS();
-  redrawTrendAudio();
+  redrawTrendAudio(num_col_aff);
   if (modeMShown()) showActivePaneModeM(-1);
 }
 
@@ -78,7 +80,7 @@ void showActiveSpectre(int g) {
   fillPanes(g);
   if (modeMShown()) showActiveCursorModeM(g);
   showModeLigneBaseHS();
-  redrawTrendAudio();
+  redrawTrendAudio(num_col_aff);
 }
 
 void showActiveGate() { showActiveSpectre(num_spectre_actif); }

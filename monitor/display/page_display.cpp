@@ -10,6 +10,7 @@
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
 #include "monitor/display/draw_state.h"
+#include "monitor/display/modem_draw.h"
 #include "monitor/display/pane_layout.h"
 #include "monitor/display/pane_widgets.h"
 #include "monitor/display/spectre_draw.h"
@@ -23,7 +24,7 @@
 #include "monitor/recording/event_navigation.h"
 #include "monitor/seams/display_path_seams.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/seams/window_layout_seams.h"
+#include "monitor/window/optional_module.h"
 #include "monitor/seams/window_state_seams.h"
 
 namespace {

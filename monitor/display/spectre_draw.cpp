@@ -1,3 +1,4 @@
+#include "monitor/display/audiogram.h"
 #include "monitor/display/spectre_draw.h"
 
 #include <algorithm>
@@ -5,12 +6,14 @@
 
 #include "common/display/envelope_trace.h"
 #include "common/display/marker_trace.h"
+#include "common/display/modem_image.h"
 #include "common/display/palette.h"
 #include "common/display/spectre_image.h"
 #include "common/processing/param_spectre.h"
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
 #include "monitor/display/draw_state.h"
+#include "monitor/display/modem_draw.h"
 #include "monitor/display/page_math.h"
 #include "monitor/display/pane_layout.h"
 #include "monitor/display/pane_widgets.h"
@@ -21,7 +24,8 @@
 #include "monitor/recording/event_navigation.h"
 #include "monitor/seams/display_path_seams.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/seams/parameter_label_seams.h"
+#include "monitor/display/modem_controls.h"
+#include "monitor/labels/parameter_labels.h"
 #include "monitor/seams/window_state_seams.h"
 #include "platform/gui/pg_draw.h"
 
@@ -296,6 +300,27 @@ void traceMarkerEvent(ColonneSpectre* const*, int, int gate, int k, DrawPoint p)
   if (!eventArrowX(in, x)) return;
   const int y = p.y + (mode_widget == 1 ? 256 : 128) - 18;
   traceFleche({x, y}, 0xFFFF00, 4, 1);
+}
+
+int displayDataModeM(int c, int unit, DrawPoint origin) {
+  setPaletteMMode();
+  c = getNumColBeginPage(c);
+  if (unit < 0 || unit > 1) return c;
+  const int w = getRawWideModeM(mode_bilateral);
+  const int first = num_config == 3 ? c + raw_w - w : c;
+  traceSpectreModeMImg(bufferOrderModeM + unit * kRingLength, origin, columnsPerPixel(), kRingLength, unit, 1, first,
+                       w, minDepthOfUnitModeM(unit));
+  return c;
+}
+
+void displayDataEventModeM(int, int unit, DrawPoint origin) {
+  setPaletteMMode();
+  speedDopp = 1;
+  if (unit < 0 || unit > 1) return;
+  // In configuration 3 the narrower image shows the middle of the window.
+  const int first = num_config == 3 ? 233 : 0;
+  traceSpectreModeMImg(pTab_event_modeM + unit * kEventWindowLength, origin, 1, kEventWindowLength, unit, 1, first,
+                       getRawWideModeM(mode_bilateral), minDepthOfUnitModeM(unit));
 }
 
 int affSpectreEvent(int, int value) {

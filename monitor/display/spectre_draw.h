@@ -40,6 +40,12 @@ void displayMarkerEventFullSpectre(EventRecord* event, int gate, display::DrawPo
 // The event arrow at the window's centre column k, pixel position p.
 void traceMarkerEvent(ColonneSpectre* const* table, int length, int gate, int k, display::DrawPoint p);
 
+// The M-mode page of a unit from the ordered ring (c clamped as in
+// displayData; in configuration 3 the narrower image ends with the page),
+// and the unit's event window; displayDataModeM returns the clamped c.
+int displayDataModeM(int c, int unit, display::DrawPoint origin);
+void displayDataEventModeM(int c, int unit, display::DrawPoint origin);
+
 // Switches to the event display at one column per pixel: 0 when the
 // recording keeps full spectra, else `value`.
 int affSpectreEvent(int unused, int value);

@@ -15,7 +15,7 @@
 #include "monitor/seams/emboli_seams.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/offline_source_seams.h"
-#include "monitor/seams/window_layout_seams.h"
+#include "monitor/window/optional_module.h"
 
 int setModeEmboleConfig(int mode) {
   for (int g = 0; g < 4; ++g) {

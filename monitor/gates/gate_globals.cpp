@@ -9,7 +9,6 @@ int soundValue = 6;
 int flag_save_power_config = 0;
 std::atomic<int> fftStarted{0};
 ParamSpectre CurrentParamSpectre;
-int flag_visu_modeM = 0;
 
 int current_depth_M_1M[2] = {30, 30}, current_depth_M_2M[2] = {30, 30}, current_depth_M_4M[2] = {30, 30},
     current_depth_M_8M[2] = {30, 30}, current_depth_M_16M[2] = {30, 30};

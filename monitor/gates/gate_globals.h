@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "common/display/modem_image.h"  // flag_visu_modeM
 #include "common/processing/param_spectre.h"
 
 extern std::atomic<int> modeReadOnly;  // 1: no board, review only
@@ -15,7 +16,6 @@ extern int soundValue;                 // Doppler sound volume, 6 built in
 extern int flag_save_power_config;
 extern std::atomic<int> fftStarted;    // 1 while the board's FFT runs
 extern ParamSpectre CurrentParamSpectre;
-extern int flag_visu_modeM;            // 1: depth slider zoomed on the M-mode window
 
 // M-mode depth remembered per probe frequency, by unit.
 extern int current_depth_M_1M[2], current_depth_M_2M[2], current_depth_M_4M[2], current_depth_M_8M[2],

@@ -13,7 +13,8 @@
 #include "monitor/gates/board_programming.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/gates/resolution.h"
-#include "monitor/seams/parameter_label_seams.h"
+#include "monitor/display/modem_controls.h"
+#include "monitor/labels/parameter_labels.h"
 
 namespace {
 

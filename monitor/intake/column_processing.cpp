@@ -11,7 +11,7 @@
 #include "monitor/intake/rings.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/seams/window_layout_seams.h"
+#include "monitor/window/optional_module.h"
 
 StructIndice& getTabIndice(int g, int k) { return getTabIndice(gateProcessing[g].indices, k); }
 StructIndice& getTabIndiceN(int g, int k) { return getTabIndiceN(gateProcessing[g].indices, k); }

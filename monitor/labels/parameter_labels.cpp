@@ -12,7 +12,8 @@
 #include "devlib/board_tables.h"
 #include "monitor/display/pane_widgets.h"
 #include "monitor/gates/gate_globals.h"
-#include "monitor/seams/parameter_label_seams.h"
+#include "monitor/display/modem_controls.h"
+#include "monitor/labels/parameter_labels.h"
 #include "platform/gui/photon.h"
 #include "monitor/display/active_gate.h"
 

@@ -34,7 +34,7 @@
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/startup/start_globals.h"
 #include "platform/devroot.h"
-#include "monitor/seams/window_layout_seams.h"
+#include "monitor/window/optional_module.h"
 
 std::atomic<int> nb_buffer_file{0};
 int num_last_colonne = 0;

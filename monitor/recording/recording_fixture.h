@@ -22,7 +22,7 @@
 #include "monitor/recording/writer_thread.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/startup/start_globals.h"
-#include "monitor/seams/window_layout_seams.h"
+#include "monitor/window/optional_module.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/pt_loop.h"
 

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "monitor/display/audiogram.h"
 #include "monitor/display/draw_state.h"
+#include "monitor/display/modem_draw.h"
 #include "monitor/display/pane_layout.h"
 #include "monitor/emboli/emboli_histogram.h"
 #include "monitor/emboli/event_list.h"
@@ -19,7 +21,7 @@
 #include "monitor/seams/display_path_seams.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/recording_control_seams.h"
-#include "monitor/seams/window_layout_seams.h"
+#include "monitor/window/optional_module.h"
 #include "monitor/window/archive_presentation.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/trends/trend_slots.h"
@@ -202,6 +204,6 @@ void scrollTrend() {
     num_col_aff = int(env > kRingLength ? val_time_current - (env - kRingLength) : val_time_current);
   }
   displayCurrentTrendData();
-  redrawTrendAudio();
+  redrawTrendAudio(num_col_aff);
   if (fftTimerStarted == 0) displayCurrentSpectrumData();
 }

@@ -2,6 +2,3 @@
 
 int fftTimerStarted = 0;
 
-int displayDataModeM(int c, int, display::DrawPoint) { return c; }
-void displayDataEventModeM(int, int, display::DrawPoint) {}
-void traceMarkerAudiogramme(display::DrawPoint) {}

@@ -1,7 +1,6 @@
-// What the spectrum draw path calls or reads of work not built yet: the
-// event list and its display mode, the replay and dialog state, the M-mode
-// pages and the audiogram window bar. Each has its final name and does
-// nothing visible; the work that builds it removes it from here.
+// What the spectrum draw path reads of work not built yet: the replay and
+// dialog state. Each has its final name; the work that builds it removes it
+// from here.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +15,3 @@ extern int fftTimerStarted;
 // 1 while a dialog holds the monitoring window: live drawing is suspended.
 extern int flag_window;  // defined with the start-up globals
 
-// M-mode pages of a unit.
-int displayDataModeM(int c, int unit, display::DrawPoint origin);
-void displayDataEventModeM(int c, int unit, display::DrawPoint origin);
-// The audiogram window bar over a spectrum image.
-void traceMarkerAudiogramme(display::DrawPoint origin);

@@ -2,8 +2,4 @@
 
 int mode_create_video = 0;
 
-void adjustParamModeM(int) {}
 void fillLabelSonde() {}
-void setParamAffineModeM(int, int) {}
-void createBuffImageDrawModeM(int) {}
-void destroyBuffImageDrawModeM() {}

@@ -7,4 +7,3 @@ void upgradeBufferSpectre(int) {}
 void gotoPreview() {}
 void saveMarkerEvent() {}
 void openDialogSaveConfig() {}
-void redrawTrendAudio() {}

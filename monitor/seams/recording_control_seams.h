@@ -14,4 +14,3 @@ void gotoPreview();
 // The marker of the save key while recording, and the preset dialog.
 void saveMarkerEvent();
 void openDialogSaveConfig();
-void redrawTrendAudio();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/display/modem_image.h"
 #include "common/display/palette.h"
 #include "common/display/spectre_image.h"
 #include "common/display/transfer_tables.h"

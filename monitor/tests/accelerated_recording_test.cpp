@@ -32,7 +32,7 @@
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/recording/writer_thread.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/seams/window_layout_seams.h"
+#include "monitor/window/optional_module.h"
 #include "monitor/window/window_setup.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/tests/gui_fixture.h"

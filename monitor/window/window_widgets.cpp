@@ -7,7 +7,7 @@
 #include "monitor/trends/trend_scale.h"
 #include "monitor/trends/trend_selection.h"
 #include "monitor/window/analog_module.h"
-#include "monitor/seams/window_layout_seams.h"
+#include "monitor/window/optional_module.h"
 #include "monitor/seams/window_module_seams.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_resources.h"

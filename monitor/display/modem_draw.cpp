@@ -1,0 +1,111 @@
+#include "monitor/display/modem_draw.h"
+
+#include <algorithm>
+
+#include "common/display/modem_image.h"
+#include "common/display/palette.h"
+#include "common/records/gate_records.h"
+#include "devlib/board_tables.h"
+#include "monitor/display/draw_state.h"
+#include "monitor/display/modem_widgets.h"
+#include "monitor/display/spectre_draw.h"
+#include "monitor/gates/gate_limits.h"
+#include "monitor/intake/intake_state.h"
+#include "monitor/intake/rings.h"
+#include "monitor/seams/display_path_seams.h"
+#include "monitor/recording/monitoring_state.h"
+#include "platform/gui/pg_draw.h"
+
+int pos_col_aff_modeM = 0;
+int damage_modeM_ok[2] = {0, 0};
+
+namespace {
+
+int unitOfWidget(PtWidget_t* w) {
+  const int units = std::min(getNbMaxKavirex(mode_bilateral), 2);
+  for (int u = 0; u < units; ++u)
+    if (ptRawModeM[u] == w) return u;
+  return -1;
+}
+
+ColonneModeM* const* liveSource(int unit, int& length) {
+  length = kRingLength;
+  if (fftTimerStarted == 1) {
+    if (flag_event == 1) {
+      length = kEventWindowLength;
+      return pTab_event_modeM + unit * kEventWindowLength;
+    }
+    return bufferOrderModeM + unit * kRingLength;
+  }
+  return tab_modeM + unit * kRingLength;
+}
+
+}  // namespace
+
+int minDepthOfUnitModeM(int unit) {
+  const DoppGate* d = unit >= 0 && unit < 2 ? pCurrentDopp[2 * unit] : nullptr;
+  return getDepthMinProbe(d ? d->freqCode : 2);
+}
+
+int getRawWideModeM(int bilateral) { return bilateral ? 334 : 800; }
+
+void drawSpectreModeM(int c, int unit) {
+  if (unit < 0 || unit > 1 || ptRawModeM[unit] == nullptr) return;
+  if (c % std::max(speedDopp, 1) != 0) return;
+  if (unit == 0 && ++pos_col_aff_modeM > getRawWideModeM(mode_bilateral)) pos_col_aff_modeM = 0;
+  setPaletteMMode();
+  int length;
+  ColonneModeM* const* table = liveSource(unit, length);
+  if (c < 0 || c >= length || table[c] == nullptr) return;
+  const ColonneModeM& col = *table[c];
+  PhRect_t canvas;
+  PtCalcCanvas(ptRawModeM[unit], &canvas);
+  const int o = getOffsetModeM(flag_visu_modeM, col.paramModeM[1], minDepthOfUnitModeM(unit));
+  traceSpectreModeM(col.data, {canvas.ul.x + pos_col_aff_modeM, canvas.ul.y}, col.paramModeM[0], o, unit, 1);
+}
+
+void rawDrawModeM(PtWidget_t* w, PhTile_t* damage) {
+  const int unit = unitOfWidget(w);
+  if (unit < 0) return;
+  PhRect_t canvas;
+  PtCalcCanvas(w, &canvas);
+  const display::DrawPoint origin{canvas.ul.x, canvas.ul.y};
+  PtClipAdd(w, &canvas);
+  if (fftStarted != 1 && fftTimerStarted != 1) {
+    if (flag_event == 1)
+      displayDataEventModeM(num_col_aff, unit, origin);
+    else
+      displayDataModeM(num_col_aff, unit, origin);
+  } else {
+    if (damage_modeM_ok[unit] == 0) {
+      PtSuperClassDraw(PtBasic, w, damage);
+      PgDefaultGC(nullptr);
+      damage_modeM_ok[unit] = 1;
+    }
+    drawSpectreModeM(num_col_aff_acq, unit);
+  }
+  PtClipRemove();
+}
+
+void damageModeMWidget(int unit) {
+  if (unit >= 0 && unit < 2 && ptRawModeM[unit] != nullptr) PtDamageWidget(ptRawModeM[unit]);
+}
+
+int getOffsetPaneModeM() {
+  PhPoint_t p{0, 432};
+  if (ptPaneModeM) PtWidgetPos(ptPaneModeM, &p);
+  return p.y;
+}
+
+int getOffsetRawModeM(int unit) {
+  PhPoint_t p{0, 15};
+  if (unit >= 0 && unit < 2 && ptRawModeM[unit]) PtWidgetPos(ptRawModeM[unit], &p);
+  return p.y;
+}
+
+int getInitRawWideModeM(int unit) {
+  if (unit < 0 || unit > 1 || ptRawModeM[unit] == nullptr) return 45;
+  short x = 0, y = 0;
+  PtGetAbsPosition(ptRawModeM[unit], &x, &y);
+  return x - 1;
+}

@@ -1,0 +1,29 @@
+// What each M-mode widget of the monitoring window shows: the live sweep
+// during acquisition and replay, a frozen page of the ordered ring, an
+// event's window; and the geometry the depth controls read.
+#pragma once
+#include "common/display/draw_sink.h"
+#include "platform/gui/pt_widget.h"
+
+// x offset of the live M-mode sweep, advanced by unit 0.
+extern int pos_col_aff_modeM;
+// Per unit: 0 until the widget's background has been cleared for the live sweep.
+extern int damage_modeM_ok[2];
+
+// Pixel columns of an M-mode image: 334 beside a second unit, else 800.
+int getRawWideModeM(int bilateral);
+// The shallowest depth step of the probe on the unit's first gate.
+int minDepthOfUnitModeM(int unit);
+// One live column of the unit at the M-mode sweep position (every
+// speedDopp-th column only).
+void drawSpectreModeM(int c, int unit);
+// Draw function of the M-mode widgets (ptRawModeM).
+void rawDrawModeM(PtWidget_t* widget, PhTile_t* damage);
+// Damages the unit's M-mode widget, when the pane is built.
+void damageModeMWidget(int unit);
+
+// y of the M-mode pane in the window, y of a unit's image in the pane, and
+// the image's x in the window minus 1 (45 without the widget).
+int getOffsetPaneModeM();
+int getOffsetRawModeM(int unit);
+int getInitRawWideModeM(int unit);

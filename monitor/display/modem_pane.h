@@ -1,0 +1,10 @@
+// The M-mode pane, built from the picture database "dialog_modeM" in place
+// of the trend zone: the unit images, the palette strip and its threshold
+// labels, the speed and filter labels, and one depth scale per unit with a
+// slider and a rectangle per gate. Positions follow num_config,
+// mode_bilateral and mode_multiporte. Removing the pane is the caller's.
+#pragma once
+
+constexpr int kModeMPaneX = 0, kModeMPaneY = 432;
+
+int setModeMPres();

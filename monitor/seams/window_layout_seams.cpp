@@ -1,3 +1,0 @@
-#include "monitor/seams/window_layout_seams.h"
-
-void showModuleTrendModeM(int) {}
