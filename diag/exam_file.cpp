@@ -12,6 +12,7 @@
 #include "diag/file_io.h"
 #include "diag/proto_file.h"
 #include "common/archive/section_img.h"
+#include "common/display/spectre_image.h"
 #include "diag/seams.h"
 #include "diag/working_set.h"
 #include "platform/devroot.h"
@@ -210,6 +211,9 @@ bool readVessels(Exam* exam, FILE* stream, uint32_t size) {
   }
   exam->vessels = std::move(vessels);
   searchAllVisavis(exam);
+  // Stored columns carry their resolution: without this a stored vessel's
+  // columns are never processed again and its pane stays empty.
+  flag_resol_monit_OK = 1;
   return true;
 }
 

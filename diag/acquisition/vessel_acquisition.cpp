@@ -368,6 +368,10 @@ void stopAcquisition() {
   rememberedDepthModeM(p->probefrequency) = CurrentParamSpectre.modeMValue[0];
   saveParamCurrentProbe(p);
   affSpectre(-1);
+  // The time scale now counts from the first valid column, as a stored
+  // vessel's does when it is shown again.
+  affSpeedDopp();
+  affResolDopp2(p);
 }
 
 void saveMarkerImage(std::vector<SpectrumBlock>& blocks, int c, int b) {
@@ -443,6 +447,7 @@ int lancerVaisseau(Exam* exam, int k) {
     setSpeedDopp(vessel->param.speed);
     num_col_aff = vessel->v.first_displayed_col;
     affSpectre(vessel->v.first_displayed_col);
+    affSpeedDopp();
     return 0;
   }
   if (flag_archive != 0) {
