@@ -109,6 +109,46 @@ TEST_F(StoredVesselProgram, RestoredAndArchivedVesselsShowAsFrozen) {
     expectSame(shown(p, "archived_left.png"), left, true, "archived left");
     end(p);
   }
+  {
+    // Vessel files that cannot be read (empty, not a vessel file): each
+    // vessel says so and shows no spectrum, the examination goes on, and
+    // nothing on disk changes.
+    writeFile("/home/RestoreExam/file_vaisseau0", "");
+    writeFile("/home/RestoreExam/file_vaisseau1", "not a vessel file");
+    const char* const kept[] = {FILE_RESTORE_EXAM, "/home/RestoreExam/file_vaisseau0",
+                                "/home/RestoreExam/file_vaisseau1"};
+    std::vector<std::string> before;
+    for (const char* f : kept) before.push_back(readFile(f));
+
+    // Each message is answered as it comes (the first while the window opens).
+    Program p(root_, {"1", "saveExam"});
+    EXPECT_EQ(p.driver("answer 1"), "ok");
+    ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+    for (const char* move : {"", "key F6", "key F5"}) {
+      SCOPED_TRACE(move);
+      if (*move) {
+        EXPECT_EQ(p.driver("answer 1"), "ok");
+        EXPECT_EQ(p.driver(move), "ok");
+      }
+      const Screen s(shot(p, "unreadable.png"));
+      ASSERT_TRUE(s.ok());
+      // No spectrum: the background and at most the zero line.
+      const uint32_t background = s.at(kTopX + 1, kTopY + 1);
+      EXPECT_LE(count(s, kTopX, kTopY, kPaneW, kPaneH, kColorEnvelope), 2 * kPaneW);
+      EXPECT_EQ(count(s, kTopX, kTopY, kPaneW, kPaneH, background, false) -
+                    count(s, kTopX, kTopY, kPaneW, kPaneH, kColorEnvelope),
+                0);
+    }
+    EXPECT_EQ(p.driver("get PtLabelSideDopp text_string"), "ok Right");
+    end(p);
+    const std::string out = p.output();
+    size_t said = 0;
+    for (size_t at = out.find("The vessel file could not be read"); at != std::string::npos;
+         at = out.find("The vessel file could not be read", at + 1))
+      ++said;
+    EXPECT_EQ(said, 3u) << out;
+    for (size_t i = 0; i < std::size(kept); ++i) EXPECT_EQ(readFile(kept[i]), before[i]) << kept[i];
+  }
 }
 
 }  // namespace
