@@ -13,6 +13,7 @@
 #include "diag/proto_file.h"
 #include "common/archive/section_img.h"
 #include "common/records/plain_name.h"
+#include "common/display/spectre_image.h"
 #include "diag/seams.h"
 #include "diag/working_set.h"
 #include "platform/devroot.h"
@@ -222,6 +223,9 @@ bool readVessels(Exam* exam, FILE* stream, uint32_t size, const char* file) {
   }
   exam->vessels = std::move(vessels);
   searchAllVisavis(exam);
+  // Stored columns carry their resolution: without this a stored vessel's
+  // columns are never processed again and its pane stays empty.
+  flag_resol_monit_OK = 1;
   return true;
 }
 

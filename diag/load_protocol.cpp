@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/display/transfer_tables.h"
 #include "diag/diag_globals.h"
 #include "diag/current_cards.h"
 #include "diag/exam_file.h"
@@ -71,6 +72,7 @@ int loadParamDoppler(const char* name) {
       gainValue = probe->gain;
       current_decalage = probe->decalage;
       initModeHS(&first);
+      setParamAffineSpectre(0, gainValue, CurrentParamSpectre.threshold);
       setGainTablesForVessel(&first);
     } else {
       std::printf("mode proto explorer --> get current probe\n");

@@ -17,7 +17,7 @@
 #include "platform/gui/pt_types.h"
 
 // Stored vessels.
-// Spectrum and M-mode gain tables from a stored vessel's settings.
+// M-mode gain table from a stored vessel's settings.
 void setGainTablesForVessel(const ParamDop* param);
 
 // Doppler window.

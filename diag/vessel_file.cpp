@@ -9,6 +9,7 @@
 #include "diag/file_io.h"
 #include "common/archive/section_img.h"
 #include "common/records/plain_name.h"
+#include "common/display/transfer_tables.h"
 #include "diag/seams.h"
 #include "diag/working_set.h"
 
@@ -130,6 +131,8 @@ int loadImageInFile(Vessel* vessel) {
     return -1;
   }
   CurrentParamSpectre = vessel->param.spectre;
+  // The columns are processed again below through the vessel's own gain.
+  setParamAffineSpectre(0, vessel->param.gain, CurrentParamSpectre.threshold);
   setGainTablesForVessel(&vessel->param);
   bool ok = true;
   bool spectre = false;

@@ -42,6 +42,7 @@ void initStructCorrelSpectre(StructCorrelSpectre& rec) {
   rec.length = 50;
   rec.beatCounter = 0;
   rec.beatLengthPrev = 0;
+  rec.filled = 0;
 }
 
 void generateBuffReferenceMax(float* out, int length, int rise, int fall, int peak) {
@@ -66,6 +67,7 @@ int calculPositionPics(StructCorrelSpectre& rec, ColonneSpectre& column, bool to
   const int16_t height = column.sw(direction > 0 ? colw::kFwdHeight : colw::kRevHeight);
   std::memmove(rec.history, rec.history + 1, (kCorrelHistory - 1) * sizeof(float));
   rec.history[kCorrelHistory - 1] = float(height);
+  if (rec.filled < kCorrelHistory) ++rec.filled;
   const DirWords& w = direction > 0 ? kForward : kReverse;
   column.w(w.flag) = 0;
   column.w(w.endDist) = 0;
@@ -117,7 +119,11 @@ int calculCorrelationSpectre(StructCorrelSpectre& rec, ColonneSpectre& column, b
   const int sysDist = kCorrelHistory - 1 - s;
   if (endDist < sysDist) return 0;  // dropped silently; the record carries on
 
-  const int flag = h[s] - h[d] >= 10.0f ? 1 : 0;
+  // A diastole in the history's empty start (before the first column after a
+  // start or a reset) is no diastole: the rise from nothing there is not a
+  // beat, and a cycle opened by it would give a false first heart rate.
+  const bool diastoleTaken = d >= kCorrelHistory - rec.filled;
+  const int flag = diastoleTaken && h[s] - h[d] >= 10.0f ? 1 : 0;
   const DirWords& w = direction > 0 ? kForward : kReverse;
   column.w(w.flag) = uint16_t(flag);
   column.w(w.endDist) = clampWord(endDist);

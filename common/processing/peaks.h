@@ -20,6 +20,7 @@ struct StructCorrelSpectre {
   int32_t length;        // L: newest samples correlated, 45..300
   int32_t beatCounter;   // columns since the last beat
   int32_t beatLengthPrev;  // beat counter at the previous beat, 0 = none
+  int32_t filled;          // newest history samples taken since the record was set up
 };
 
 void initStructCorrelSpectre(StructCorrelSpectre& rec);

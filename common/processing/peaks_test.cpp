@@ -43,6 +43,34 @@ TEST(Peaks, FlatEnvelopeNeverBeatsAndResetsEvery601Columns) {
   EXPECT_EQ(rec.spare[0], 500.0f);
 }
 
+// Envelope height of a 72-per-minute beat (167 columns): a 15-column rise
+// from 40 to 120, a 60-column fall back to 40, then diastole.
+int beatHeight(int t) {
+  t %= 167;
+  if (t < 15) return 40 + t * 80 / 15;
+  if (t < 75) return 120 - (t - 15) * 80 / 60;
+  return 40;
+}
+
+TEST(Peaks, EveryBeatHasItsDiastoleAfterTheFirstColumn) {
+  // Whatever the phase the flow starts at, the rise from the empty history
+  // before the first column is no beat.
+  for (int phase = 0; phase < 167; phase += 7) {
+    SCOPED_TRACE(phase);
+    StructCorrelSpectre rec;
+    initStructCorrelSpectre(rec);
+    int beats = 0;
+    for (int c = 0; c < 1000; ++c) {
+      ColonneSpectre col{};
+      col.w(colw::kFwdHeight) = uint16_t(beatHeight(c + phase));
+      if (calculPositionPics(rec, col, false, +1) != 1) continue;
+      ++beats;
+      EXPECT_GE(c - col.w(colw::kFwdEndDist), 0) << "beat at column " << c;
+    }
+    EXPECT_GE(beats, 4);
+  }
+}
+
 TEST(Peaks, SystoleOfAnEqualHistoryIsTheTemplatePeak) {
   float h[300];
   for (float& v : h) v = 40.0f;

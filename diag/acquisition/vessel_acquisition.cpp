@@ -118,16 +118,18 @@ void backReference(std::vector<SpectrumBlock>& blocks, int c, int b, int d, int 
   blocks[static_cast<size_t>(target)].w[slot] = v;
 }
 
-// Operator message when a stored vessel's file could not be written; only
-// with the Doppler window up (there is no one to read it otherwise).
-void alertVesselFileNotWritten() {
-  std::printf("vessel file not written: the vessel stays in memory only\n");
+// Operator message about a stored vessel's file; only with the Doppler
+// window (there is no one to read it otherwise), also while it opens.
+void alertVesselFile(const char* text) {
+  std::printf("%s\n", text);
   PtWidget_t* window = ApWidget("doppler");
   if (!window) return;
   const char* ok[] = {"OK"};
-  PtAlert(window, nullptr, "Alert", nullptr, "The vessel file could not be written.", nullptr, 1, ok, nullptr, 1, 1,
-          Pt_MODAL);
+  PtAlert(window, nullptr, "Alert", nullptr, text, nullptr, 1, ok, nullptr, 1, 1, Pt_MODAL);
 }
+
+constexpr const char* kVesselFileNotWritten = "The vessel file could not be written: the vessel stays in memory only.";
+constexpr const char* kVesselFileNotRead = "The vessel file could not be read: its spectrum cannot be shown.";
 
 }  // namespace
 
@@ -367,6 +369,10 @@ void stopAcquisition() {
   rememberedDepthModeM(p->probefrequency) = CurrentParamSpectre.modeMValue[0];
   saveParamCurrentProbe(p);
   affSpectre(-1);
+  // The time scale now counts from the first valid column, as a stored
+  // vessel's does when it is shown again.
+  affSpeedDopp();
+  affResolDopp2(p);
 }
 
 void saveMarkerImage(std::vector<SpectrumBlock>& blocks, int c, int b) {
@@ -419,7 +425,7 @@ void saveAcquisition(Exam* exam, int k) {
   vessel->v.first_valid_col = num_last_colonne;
   vessel->v.first_displayed_col = num_col_aff;
   saveImageinProto(vessel);
-  if (saveImageInFile(vessel, k) != 0) alertVesselFileNotWritten();
+  if (saveImageInFile(vessel, k) != 0) alertVesselFile(kVesselFileNotWritten);
   if (mode_archive != 2) saveRestoreProto(exam);
   rememberedDepthModeM(vessel->param.probefrequency) = CurrentParamSpectre.modeMValue[0];
 }
@@ -435,13 +441,17 @@ int lancerVaisseau(Exam* exam, int k) {
     resetBufferSpectre();
     stopFFT();
     num_last_colonne = vessel->v.first_valid_col;
-    loadImageInFile(vessel);
-    state_instrument = 0;
+    // A vessel whose file cannot be read is shown empty and never stored
+    // again from the empty rings: what the restore copy holds of it stays.
+    const bool read = loadImageInFile(vessel) == 0;
+    state_instrument = read ? 0 : 2;
+    if (!read) alertVesselFile(kVesselFileNotRead);
     setModuleVaVModeM(vessel->param.spectre.modeM);
     affParamDopp(&vessel->param, 1);
     setSpeedDopp(vessel->param.speed);
     num_col_aff = vessel->v.first_displayed_col;
     affSpectre(vessel->v.first_displayed_col);
+    affSpeedDopp();
     return 0;
   }
   if (flag_archive != 0) {

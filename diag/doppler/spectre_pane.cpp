@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/display/envelope_trace.h"
+#include "common/display/live_sweep.h"
 #include "common/display/marker_trace.h"
 #include "common/display/palette.h"
 #include "common/display/palette_strip.h"
@@ -50,6 +51,20 @@ void drawSpectreAt(int c, display::DrawPoint origin) {
   }
   if (p.indiceP == 1) traceMarker(table, p.decalage, buff_spectre_length, c, at, n, 0, toFlag(p));
   if (p.indiceN == 1) traceMarkerN(table, p.decalage, buff_spectre_length, c, at, n, 0, toFlag(p));
+}
+
+// The last live column drawn. A sweep starts with column 0 of the ring, so
+// a new one counts the ring's last column as drawn.
+int last_col_drawn = -1;
+
+// The live columns from the one after the last drawn up to num_col_aff_acq:
+// pulses that came faster than the pane was drawn leave several to draw,
+// each at its own sweep place.
+void drawLiveColumns(display::DrawPoint origin) {
+  const int target = num_col_aff_acq;
+  const int count = liveColumnsBehind(last_col_drawn, target, buff_spectre_length);
+  for (int back = count - 1; back >= 0; --back) drawSpectreAt(ringColumnBefore(target, back, buff_spectre_length), origin);
+  last_col_drawn = target;
 }
 
 void displayDataAt(int first, display::DrawPoint origin) {
@@ -110,8 +125,9 @@ void rawDrawTop(PtWidget_t* w, PhTile_t* damage) {
     if (damage_spectre_ok == 0) {
       PtSuperClassDraw(PtBasic, w, damage);
       damage_spectre_ok = 1;
+      last_col_drawn = buff_spectre_length - 1;
     }
-    drawSpectreAt(num_col_aff_acq, {canvas.ul.x, canvas.ul.y});
+    drawLiveColumns({canvas.ul.x, canvas.ul.y});
   } else {
     damage_spectre_ok = 0;
     PtSuperClassDraw(PtBasic, w, damage);

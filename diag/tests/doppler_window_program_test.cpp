@@ -4,95 +4,14 @@
 // and checked on screenshots region by region.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <thread>
-
-#include "common/records/fiche_patient.h"
 #include "common/display/envelope_trace.h"
 #include "common/display/stored_trace.h"
-#include "diag/diag_globals.h"
 #include "diag/doppler/visavis_pane.h"
-#include "diag/probe_records.h"
-#include "diag/proto_file.h"
-#include "diag/tests/diag_root.h"
-#include "diag/tests/program_root.h"
-#include "diag/tests/tcddiag_process.h"
-#include "platform/gui/testing/screen_png.h"
-#include "diag/working_set.h"
+#include "diag/tests/doppler_window_fixture.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-using tcddiag_process::parseLog;
-using tcddiag_process::Program;
-using guitest::Screen;
-
-class DopplerWindowProgram : public ProgramRootTest {
- protected:
-  void SetUp() override {
-    ProgramRootTest::SetUp();
-    // The protocol: the right and then the left middle cerebral artery.
-    Exam e;
-    std::strcpy(e.head.name, "Carotid");
-    for (int s : {SIDE_RIGHT, SIDE_LEFT}) e.vessels.emplace_back(create_exam("MCA", s));
-    // The 2 MHz probe's settings, with six indices of cm/s: Vs, Vd, Vm, RI, PI, H.R.
-    const uint32_t ids[6] = {1, 3, 12, 9, 10, 0};
-    for (auto& v : e.vessels) {
-      v->param = DefaultPen2M;
-      for (int k = 0; k < 6; ++k) v->param.indice[k].id = ids[k];
-    }
-    e.patient = std::make_shared<FichePatient>();
-    e.user = std::make_shared<FicheUser>();
-    FILE* out = std::fopen(dev("/home/listProto/carotid.pro").c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    ASSERT_EQ(saveProto(&e, out), 0);
-    std::fclose(out);
-    writeFile("/home/config/listProto", "Carotid|/home/listProto/carotid.pro\n");
-    // The 2 MHz probe remembers the same six indices.
-    std::string probe = "[Sonde 2M]\n";
-    for (int k = 0; k < 6; ++k) probe += "indice[" + std::to_string(k) + "] = " + std::to_string(ids[k]) + "\n";
-    writeFile("/home/config/paramSonde.cfg", probe);
-  }
-
-  static int columns(Program& p) {
-    int n = 0;
-    for (const auto& l : parseLog(p.boardLog())) n += l.source == "board" && l.kind == "column";
-    return n;
-  }
-  // Waits until the board has delivered n more columns than `from`.
-  static void waitColumns(Program& p, int n) {
-    const int from = columns(p);
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    while (columns(p) < from + n && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
-    ASSERT_GE(columns(p), from + n) << p.output();
-  }
-  static std::string shot(Program& p, const char* name) {
-    const std::string png = (std::filesystem::temp_directory_path() / name).string();
-    EXPECT_EQ(p.driver("screenshot " + png), "ok");
-    return png;
-  }
-  static void end(Program& p) {
-    ASSERT_EQ(kill(p.pid(), SIGTERM), 0);
-    EXPECT_EQ(p.waitExit(), 255);
-  }
-};
-
-// Pixels of a screen region (x, y, w, h) in a colour, and in any colour but one.
-int count(const Screen& s, int x0, int y0, int w, int h, uint32_t colour, bool equal = true) {
-  int n = 0;
-  for (int y = y0; y < y0 + h; ++y)
-    for (int x = x0; x < x0 + w; ++x) n += (s.at(x, y) == colour) == equal;
-  return n;
-}
-
-// Screen places of the window (resources/tcddiag/windows.json).
-constexpr int kTopX = 60, kTopY = 50, kBotY = 364, kPaneW = 800, kPaneH = 256;
-constexpr int kIndexX = 910, kIndexY = 50, kIndexVaVY = 364, kIndexH = 44;
+using namespace doppler_window;
 
 // The six index panes from y0: a caption in the title strip and a value.
 void expectIndexPanes(const Screen& s, int y0, const char* what) {

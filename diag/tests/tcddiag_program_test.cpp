@@ -230,13 +230,16 @@ TEST_F(TcddiagProgramTest, RestoreCopyAndStoredExaminations) {
   ASSERT_EQ(saveProtoExamFile(plain.get(), "/home/ArchiveExam/exam230101_070000", SAVE_MODE_EXAM), 0);
 
   {
+    // The stand-in vessel file is no vessel file: the message it gives is answered.
     Program p(root_, {"1", "saveExam"});
+    EXPECT_EQ(p.driver("answer 1"), "ok");
     EXPECT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
     EXPECT_EQ(p.driver("get doppler window_title"), "ok Interrupted");
     endWithSigterm(p);
   }
   {
     Program p(root_, {"2", "fdiag230101_080000"});
+    EXPECT_EQ(p.driver("answer 1"), "ok");
     EXPECT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
     EXPECT_EQ(p.driver("get doppler window_title"), "ok Full");
     EXPECT_NE(p.output().find("flag_archive = 2"), std::string::npos);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/display/envelope_trace.h"
+#include "common/display/live_sweep.h"
 #include "common/display/marker_trace.h"
 #include "common/display/modem_image.h"
 #include "common/display/palette.h"
@@ -93,8 +94,6 @@ int gateOfSpectreWidget(PtWidget_t* w) {
   return -1;
 }
 
-// Columns a spectrum widget draws at most in one pass to catch up with the pulses (1 s).
-constexpr int kMaxLiveCatchUp = 200;
 // Per gate the last live column drawn, -1 when a new sweep starts.
 int last_col_drawn[4] = {-1, -1, -1, -1};
 
@@ -200,14 +199,10 @@ int floorDiv(int a, int n) { return a >= 0 ? a / n : -((-a + n - 1) / n); }
 void drawLiveColumns(int gate, DrawPoint origin) {
   const int length = fftTimerStarted == 1 && flag_event == 1 ? kEventWindowLength : kRingLength;
   const int target = num_col_aff_acq;
-  int count = 1;
-  if (last_col_drawn[gate] >= 0) {
-    const int behind = ((target - last_col_drawn[gate]) % length + length) % length;
-    if (behind > 1 && behind <= kMaxLiveCatchUp) count = behind;
-  }
+  const int count = liveColumnsBehind(last_col_drawn[gate], target, length);
   const int n = columnsPerPixel();
   for (int i = count - 1; i >= 0; --i) {
-    const int k = ((target - i) % length + length) % length;
+    const int k = ringColumnBefore(target, i, length);
     if (gate == 0) {
       drawSpectreAt(k, 0, origin, pos_col_aff);
       continue;

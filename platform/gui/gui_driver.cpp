@@ -416,6 +416,16 @@ bool command(const std::string& line, std::string& reply) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     return result(true);
   }
+  if (cmd == "stall") {
+    // A loaded machine: the GUI thread is held while the program's other
+    // threads go on, so pulses pile up for its next pass.
+    int ms = 0;
+    in >> ms;
+    return result(onGui([ms] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      return true;
+    }));
+  }
   if (cmd == "quit") {
     int status = 0;
     in >> status;
