@@ -39,6 +39,11 @@ constexpr int kRing = 12000;
 // followed afterwards in the one-thread order.
 struct GateWork {
   int gate = 0;
+  // Its own copies of the gate's settings and state, given back at the end:
+  // the passes write both every column, and neighbours in one array would
+  // share cache lines between the threads.
+  GateSettings settings;
+  GateProcessing state;
   ProcessingEnv env;
   ParamSpectre param{};
   EmboliDetector det{};
@@ -109,8 +114,8 @@ struct Run {
         w.det.CbEmbF[g - 1][14] = first->z[c];
       }
       if (raw[c] && ring[c]) {
-        traitementSpectre(w.env, gateProcessing[g], settings[g], *raw[c], *ring[c]);
-        traitement(w.env, gateProcessing[g], settings[g], ring, kRing, c, +1);
+        traitementSpectre(w.env, w.state, w.settings, *raw[c], *ring[c]);
+        traitement(w.env, w.state, w.settings, ring, kRing, c, +1);
         w.lastColumn = c;
       }
       if (own) {
@@ -132,6 +137,8 @@ struct Run {
       if (!inUse[g]) continue;
       auto w = std::make_unique<GateWork>();
       w->gate = g;
+      w->settings = settings[g];
+      w->state = gateProcessing[g];
       w->env = env;
       if (env.paramSpectre) {
         w->param = *env.paramSpectre;
@@ -154,6 +161,10 @@ struct Run {
         pool.emplace_back([&, k] {
           for (size_t i = size_t(k); i < work.size(); i += size_t(workers)) processGate(*work[i], from, units.get());
         });
+    }
+    for (auto& w : work) {
+      settings[w->gate] = w->settings;
+      gateProcessing[w->gate] = w->state;
     }
     // The records in the one-thread order: column by column, gate by gate,
     // the stock-event queue ageing after each column as it did.
