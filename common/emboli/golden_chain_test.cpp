@@ -100,11 +100,7 @@ void runScenario(int number, const char* text, std::vector<std::string>& lines) 
   const sim::Scenario sc = sim::parseScenario(text, &errors);
   ASSERT_TRUE(errors.empty()) << errors[0];
   sim::SignalGenerator board(sc.signal);
-  sim::CommandState cmd;
-  for (auto& u : cmd.units) {
-    u.probeCode = 6;
-    u.gates = 2;
-  }
+  const sim::CommandState cmd = board_testing::twoGateUnits();
   EmboliChain chain;
   uint8_t block[sim::kLocalBlockSize];
   ColonneSpectre raw;

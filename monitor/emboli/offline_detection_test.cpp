@@ -273,11 +273,7 @@ TEST_F(OfflineDetection, LiveArmedEarlierAndOfflineAgreeFromTheStart) {
       &errors);
   ASSERT_TRUE(errors.empty()) << errors[0];
   sim::SignalGenerator board(sc.signal);
-  sim::CommandState cmd;
-  for (auto& u : cmd.units) {
-    u.probeCode = 6;
-    u.gates = 2;
-  }
+  const sim::CommandState cmd = board_testing::twoGateUnits();
   auto boardSource = [&](int g, long t, ColonneSpectre& raw) {
     ASSERT_TRUE(board_testing::boardColumn(board, cmd, t, g, raw));
   };
@@ -365,11 +361,7 @@ TEST_F(OfflineDetection, FourThreadsGiveTheOneThreadRunByteForByte) {
   const sim::Scenario sc = sim::parseScenario(text, &errors);
   ASSERT_TRUE(errors.empty()) << errors[0];
   sim::SignalGenerator board(sc.signal);
-  sim::CommandState cmd;
-  for (auto& u : cmd.units) {
-    u.probeCode = 6;
-    u.gates = 2;
-  }
+  const sim::CommandState cmd = board_testing::twoGateUnits();
   StoredRecording stored;
   uint8_t block[sim::kLocalBlockSize];
   for (long t = 0; t < kLength; ++t) {
