@@ -1,6 +1,8 @@
 #include "common/processing/envelope.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "common/processing/round_value.h"
 
@@ -26,6 +28,19 @@ float updateNoise(EnvState& st, int maxBin, int sumBins, float k1, float k2) {
   return t;
 }
 
+// True when one of the 16 bins from p on is at least `above` (0..256).
+bool anyAtLeast(const uint8_t* p, int above) {
+  if (above > 255) return false;
+  using Bins = uint8_t __attribute__((vector_size(16)));
+  Bins v;
+  std::memcpy(&v, p, sizeof v);
+  const Bins limit = Bins{} + uint8_t(above);
+  const auto hit = v >= limit;
+  uint64_t half[2];
+  std::memcpy(half, &hit, sizeof half);
+  return (half[0] | half[1]) != 0;
+}
+
 // The confirmation scan: returns the index of the first bin above T of a run
 // whose half-values exceed 30 x K3, or -1. `step` is -1 (forward, from the
 // top) or +1 (reverse, from bin 0).
@@ -41,7 +56,9 @@ int scanEnvelope(const uint8_t* s, int start, int count, int step, float t, floa
   const float needed = 30.0f * k3;
   int n = 0, i = start;
   while (n < count) {
-    // Idle: the first bin above the threshold opens a run.
+    // Idle: the first bin above the threshold opens a run; the noise above
+    // the flow is passed 16 bins at a time.
+    while (count - n >= 16 && !anyAtLeast(s + (step > 0 ? i : i - 15), above)) n += 16, i += 16 * step;
     while (n < count && s[i] < above) ++n, i += step;
     if (n >= count) return -1;
     const int first = i;
