@@ -2,7 +2,9 @@
 // 30 minutes: the half-ring files are read back pair by pair and every
 // column of every gate is processed again with the detector and the
 // stock-event queue. Reported as gate-columns per second, as a ratio to
-// real time (x_real_time) and as the seconds a 6-hour recording would take.
+// real time (x_real_time) and as the seconds a 6-hour recording would take,
+// on one thread and on the threads the program uses (one a gate, at most the
+// cores).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -99,12 +101,13 @@ void BM_OfflineRedetection30Minutes(benchmark::State& state) {
   raw_w = 800;
   FileRecording recording;
   int events = 0;
+  const int threads = state.range(0) > 0 ? int(state.range(0)) : offlineDetectionThreads();
   const auto begin = std::chrono::steady_clock::now();
   for (auto _ : state) {
     initParamTrend();
     flag_embole = 2;
     val_time_current = 0;
-    launchOfflineEmboliDetection(recording);
+    launchOfflineEmboliDetection(recording, threads);
     events = nb_event;
     flag_embole = 0;
   }
@@ -117,8 +120,10 @@ void BM_OfflineRedetection30Minutes(benchmark::State& state) {
       benchmark::Counter(double(state.iterations()) * gateColumns / 800.0, benchmark::Counter::kIsRate);
   state.counters["six_hours_s"] = seconds * 21600.0 / (double(kLength) / 200.0);
   state.counters["events"] = events;
+  state.counters["threads"] = threads;
 }
-BENCHMARK(BM_OfflineRedetection30Minutes)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// Argument: threads, 0 the program's own choice.
+BENCHMARK(BM_OfflineRedetection30Minutes)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

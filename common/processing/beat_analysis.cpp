@@ -37,19 +37,34 @@ int ringIndexBack(int column, int distance, int ringLength) {
   return i;
 }
 
-void launchAlgoEmboliDetection(ProcessingEnv& env, GateProcessing& g, const GateSettings& s,
-                               const TraitementResult& r, int column, float resolutionHz) {
-  const bool live = env.fftStarted && env.recording && env.flagEmbole == 1;
-  if (!live && env.flagEmbole != 2) return;
+void followEmboliInput(ProcessingEnv& env, const GateSettings& s, const EmboliColumnInput& in) {
   const EmboliDispatch plan =
       emboliDispatchPlan(s.gate, env.gate0ModeEmbole, s.probeType, env.linked0, env.linked2);
   for (int i = 0; i < plan.count; ++i) {
     const EmboleRecord rec = plan.record[i];
     if (rec == EmboleRecord::CompanionR && !emboleInProgress(env.emboli, EmboleRecord::UnitR)) continue;
     if (rec == EmboleRecord::CompanionL && !emboleInProgress(env.emboli, EmboleRecord::UnitL)) continue;
-    detectEmbole(env.emboli, rec, float(r.emboliF), float(r.emboliR), int16_t(r.fwdHeight),
-                 uint32_t(column), s.gate, g.flux.max_correl, resolutionHz);
+    detectEmbole(env.emboli, rec, in.value, in.reverseValue, in.envelope, in.column, s.gate, in.maxCorrel,
+                 in.resolutionHz);
   }
+}
+
+void launchAlgoEmboliDetection(ProcessingEnv& env, GateProcessing& g, const GateSettings& s,
+                               const TraitementResult& r, int column, float resolutionHz) {
+  const bool live = env.fftStarted && env.recording && env.flagEmbole == 1;
+  if (!live && env.flagEmbole != 2) return;
+  EmboliColumnInput in;
+  in.pending = true;
+  in.value = float(r.emboliF);
+  in.reverseValue = float(r.emboliR);
+  in.envelope = int16_t(r.fwdHeight);
+  in.column = uint32_t(column);
+  in.maxCorrel = g.flux.max_correl;
+  in.resolutionHz = resolutionHz;
+  if (env.deferredEmboli)
+    env.deferredEmboli[column] = in;
+  else
+    followEmboliInput(env, s, in);
   if (env.nbPointsCorrelEmbole > 19 || env.nbPointsCorrelEmbole < 0) env.nbPointsCorrelEmbole = 0;
   updateFluxReflux(g.flux, env.nbPointsCorrelEmbole, float(r.emboliF), float(r.emboliR));
 }

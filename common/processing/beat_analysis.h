@@ -25,5 +25,9 @@ void traitement(ProcessingEnv& env, GateProcessing& g, GateSettings& s, ColonneS
 void launchAlgoEmboliDetection(ProcessingEnv& env, GateProcessing& g, const GateSettings& s,
                                const TraitementResult& r, int column, float resolutionHz);
 
+// Follows the records of gate `s.gate` with one column's detector inputs,
+// as the forward pass does when nothing is deferred.
+void followEmboliInput(ProcessingEnv& env, const GateSettings& s, const EmboliColumnInput& in);
+
 // Column c - distance of a ring: one wrap below 0, column 0 when still outside.
 int ringIndexBack(int column, int distance, int ringLength);

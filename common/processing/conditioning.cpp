@@ -1,5 +1,6 @@
 #include "common/processing/conditioning.h"
 
+#include <algorithm>
 #include <cstring>
 
 void reverseBuffSpectre(const uint8_t* source, uint8_t* destination) {
@@ -10,18 +11,19 @@ void setColonneSpectre256(uint8_t* destination, const uint8_t* source, int8_t ba
   const int b = baseline;
   const int s = b <= 64 ? 2 * b : 2 * b - 256;
   uint8_t scratch[256] = {};
-  // Indices are checked one by one: baseline 64 would read source[-1] (it
-  // takes source[255], the bin the board puts just below bin 0), and a
-  // negative baseline, which no gate record holds, must not write outside.
-  for (int k = 0; k <= s + 127 && k < 256; ++k) {
-    int from = 127 - s + k;
-    if (from == -1) from = 255;
-    if (from >= 0 && from < 256) scratch[k] = source[from];
-  }
-  if (s + 128 < 256) {
-    for (int k = s + 128, from = 0; k < 256; ++k, ++from)
-      if (k >= 0 && from < 256) scratch[k] = source[from];
-  }
+  // Bins k take source[k + off] where that index exists, as two runs:
+  // 0 .. s+127 from 127 - s on, then s+128 .. 255 from 0 on. A negative
+  // baseline, which no gate record holds, leaves bins it cannot fill at 0.
+  auto run = [&](int first, int last, int off) {
+    first = std::max({first, 0, -off});
+    last = std::min({last, 255, 255 - off});
+    if (first <= last) std::memcpy(scratch + first, source + first + off, size_t(last - first + 1));
+  };
+  run(0, s + 127, 127 - s);
+  // Baseline 64 would read source[-1] for bin 0: it takes source[255], the
+  // bin the board puts just below bin 0.
+  if (s == 128) scratch[0] = source[255];
+  run(s + 128, 255, -s - 128);
   std::memcpy(destination, scratch, 256);
 }
 
@@ -30,12 +32,15 @@ void correctionSpectre(uint8_t* column, const uint8_t* table) {
 }
 
 void setSmoothingSpectrum(const uint8_t* input, uint8_t* output) {
+  // Mean of the 7 bins around each of bins 4..252, written as one sum per
+  // bin over a padded copy so that the compiler vectorises it (the running
+  // sum it replaces could not be).
+  uint8_t pad[262] = {};
+  std::memcpy(pad + 3, input, 256);
   uint8_t out[256];
-  int sum = 0;
-  for (int i = 1; i <= 7; ++i) sum += input[i];  // window of bin 4: 1..7
-  for (int c = 4; c <= 252; ++c) {
-    out[c] = uint8_t(sum / 7);
-    if (c < 252) sum += input[c + 4] - input[c - 3];
+  for (int c = 0; c < 256; ++c) {
+    const unsigned sum = unsigned(pad[c]) + pad[c + 1] + pad[c + 2] + pad[c + 3] + pad[c + 4] + pad[c + 5] + pad[c + 6];
+    out[c] = uint8_t(uint16_t(sum) / 7);
   }
   out[0] = out[1] = out[2] = out[3] = 0;
   out[253] = out[254] = out[255] = 0;
@@ -44,10 +49,8 @@ void setSmoothingSpectrum(const uint8_t* input, uint8_t* output) {
 
 void setSmoothingBackground(uint8_t* column, const uint8_t* smoothed, int fwdHeight, int revHeight,
                             int zero) {
-  const int top = fwdHeight + zero;
-  if (top < 256)
-    for (int i = top < 0 ? 0 : top; i < 256; ++i) column[i] = smoothed[i];
-  const int bottom = zero - revHeight;
-  if (bottom > 0)
-    for (int i = 0; i < bottom && i < 256; ++i) column[i] = smoothed[i];
+  const int top = std::max(fwdHeight + zero, 0);
+  if (top < 256) std::memcpy(column + top, smoothed + top, size_t(256 - top));
+  const int bottom = std::min(zero - revHeight, 256);
+  if (bottom > 0) std::memcpy(column, smoothed, size_t(bottom));
 }

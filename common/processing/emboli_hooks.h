@@ -42,6 +42,19 @@ struct EmboliDispatch {
 EmboliDispatch emboliDispatchPlan(int gate, bool gate0ModeEmbole, int probeType, int linked0,
                                   int linked2);
 
+// What the detector takes of one gate at one column, kept when its records
+// are followed later (off-line re-detection on threads: the gates are
+// processed apart, the records then followed in the one-thread order).
+struct EmboliColumnInput {
+  bool pending = false;
+  float value = 0.0f;
+  float reverseValue = 0.0f;
+  int16_t envelope = 0;
+  uint32_t column = 0;
+  float maxCorrel = 0.0f;
+  float resolutionHz = 0.0f;
+};
+
 // Flux/reflux correlation of one gate: the last 20 forward and reverse curve
 // values and their best normalised cross-correlation.
 struct FluxRefluxState {

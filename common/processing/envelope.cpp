@@ -1,5 +1,9 @@
 #include "common/processing/envelope.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
 #include "common/processing/round_value.h"
 
 void initStructEnvSpectreM1(EnvState& forward, EnvState& reverse) {
@@ -24,36 +28,51 @@ float updateNoise(EnvState& st, int maxBin, int sumBins, float k1, float k2) {
   return t;
 }
 
+// True when one of the 16 bins from p on is at least `above` (0..256).
+bool anyAtLeast(const uint8_t* p, int above) {
+  if (above > 255) return false;
+  using Bins = uint8_t __attribute__((vector_size(16)));
+  Bins v;
+  std::memcpy(&v, p, sizeof v);
+  const Bins limit = Bins{} + uint8_t(above);
+  const auto hit = v >= limit;
+  uint64_t half[2];
+  std::memcpy(half, &hit, sizeof half);
+  return (half[0] | half[1]) != 0;
+}
+
 // The confirmation scan: returns the index of the first bin above T of a run
 // whose half-values exceed 30 x K3, or -1. `step` is -1 (forward, from the
 // top) or +1 (reverse, from bin 0).
 int scanEnvelope(const uint8_t* s, int start, int count, int step, float t, float k3) {
-  int state = 0;
-  int first = -1;
-  float area = 0.0f;
+  // Bin values are whole numbers: v > t is v >= above, v < t is v < below
+  // (a NaN threshold: neither, ever).
+  int above = 256, below = 0;
+  if (t == t) {
+    const float f = std::floor(t), c = std::ceil(t);
+    above = f < 0.0f ? 0 : f >= 255.0f ? 256 : int(f) + 1;
+    below = c <= 0.0f ? 0 : c > 256.0f ? 256 : int(c);
+  }
   const float needed = 30.0f * k3;
-  for (int n = 0, i = start; n < count; ++n, i += step) {
-    const float v = float(s[i]);
-    switch (state) {
-      case 0:
-        if (v > t) {
-          first = i;
-          state = 1;
-        }
-        break;
-      case 1:
-        area = v * 0.5f;
-        state = 2;
-        break;
-      default:
-        if (v < t) {
-          state = 0;
-        } else {
-          area += v * 0.5f;
-          if (area > needed) return first;
-        }
-        break;
+  int n = 0, i = start;
+  while (n < count) {
+    // Idle: the first bin above the threshold opens a run; the noise above
+    // the flow is passed 16 bins at a time.
+    while (count - n >= 16 && !anyAtLeast(s + (step > 0 ? i : i - 15), above)) n += 16, i += 16 * step;
+    while (n < count && s[i] < above) ++n, i += step;
+    if (n >= count) return -1;
+    const int first = i;
+    ++n, i += step;
+    if (n >= count) return -1;
+    float area = float(s[i]) * 0.5f;  // the run's second bin starts its area, whatever its value
+    ++n, i += step;
+    for (; n < count; ++n, i += step) {
+      if (s[i] < below) break;
+      area += float(s[i]) * 0.5f;
+      if (area > needed) return first;
     }
+    if (n >= count) return -1;
+    ++n, i += step;  // the bin below the threshold ends the run
   }
   return -1;
 }

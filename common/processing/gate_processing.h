@@ -57,6 +57,10 @@ struct ProcessingEnv {
   bool gate0ModeEmbole = false;
   int linked0 = -1;  // getCanalLinked(0)
   int linked2 = -1;  // getCanalLinked(2)
+  // When set, the forward pass keeps the detector's inputs of column c in
+  // deferredEmboli[c] instead of following the records (the curve still runs
+  // on `emboli`); followEmboliInput then follows them.
+  EmboliColumnInput* deferredEmboli = nullptr;
 
   AnalogInputIndices* analog = nullptr;  // with the analog-input module
 };

@@ -1,8 +1,14 @@
 #include "monitor/emboli/offline_detection.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <span>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "common/display/transfer_tables.h"
 #include "common/processing/beat_analysis.h"
@@ -26,12 +32,39 @@ namespace {
 
 constexpr int kRing = 12000;
 
+// A gate's share of one stretch of columns on a thread of its own: the
+// processing and the curve run on copies of the environment and the
+// detector (only the gate's own rows of the curve filters are used), and
+// the detector's inputs of each column are kept for the records, which are
+// followed afterwards in the one-thread order.
+struct GateWork {
+  int gate = 0;
+  // Its own copies of the gate's settings and state, given back at the end:
+  // the passes write both every column, and neighbours in one array would
+  // share cache lines between the threads.
+  GateSettings settings;
+  GateProcessing state;
+  ProcessingEnv env;
+  ParamSpectre param{};
+  EmboliDetector det{};
+  std::vector<EmboliColumnInput> inputs = std::vector<EmboliColumnInput>(kRing);
+  int lastColumn = -1;  // last column processed in the stretch
+};
+
+// The slow reference of a unit's first gate after each column: its second
+// gate's curve reads it, one column behind, from another thread.
+struct UnitReference {
+  float z[kRing];
+  std::atomic<int> done{0};  // columns published
+};
+
 struct Run {
   OfflineColumnSource& src;
   GateSettings settings[4];
   bool inUse[4];
+  int threads;
 
-  explicit Run(OfflineColumnSource& s) : src(s) {
+  Run(OfflineColumnSource& s, int n) : src(s), threads(n) {
     for (int g = 0; g < 4; ++g) {
       inUse[g] = pCurrentDopp[g] && pCurrentDopp[g]->probeType != 0;
       if (inUse[g]) settings[g] = gateSettingsOf(*pCurrentDopp[g], g, tableaffine + 256 * g);
@@ -55,8 +88,115 @@ struct Run {
     scruteTimerEvent();
     ++val_time_current;
   }
+
   void steps(int from) {
-    for (int c = std::max(from, 0); c < kRing; ++c) step(c);
+    from = std::max(from, 0);
+    int gates = 0;
+    for (bool u : inUse) gates += u;
+    if (threads <= 1 || gates <= 1) {
+      for (int c = from; c < kRing; ++c) step(c);
+      return;
+    }
+    stepsOnThreads(from, std::min(threads, gates));
+  }
+
+  void processGate(GateWork& w, int from, UnitReference* units) {
+    const int g = w.gate;
+    ColonneSpectre* const* raw = src.rawRing(g);
+    ColonneSpectre* const* ring = src.processedRing(g);
+    UnitReference* first = g % 2 == 1 && inUse[g - 1] ? &units[g / 2] : nullptr;
+    UnitReference* own = g % 2 == 0 ? &units[g / 2] : nullptr;
+    for (int c = from; c < kRing; ++c) {
+      if (first) {
+        for (int done = first->done.load(std::memory_order_acquire); done <= c;
+             done = first->done.load(std::memory_order_acquire))
+          first->done.wait(done, std::memory_order_acquire);
+        w.det.CbEmbF[g - 1][14] = first->z[c];
+      }
+      if (raw[c] && ring[c]) {
+        traitementSpectre(w.env, w.state, w.settings, *raw[c], *ring[c]);
+        traitement(w.env, w.state, w.settings, ring, kRing, c, +1);
+        w.lastColumn = c;
+      }
+      if (own) {
+        own->z[c] = w.det.CbEmbF[g][14];
+        // Published in steps: the second gate rarely waits, and a wake-up costs.
+        if ((c & 63) == 63 || c == kRing - 1) {
+          own->done.store(c + 1, std::memory_order_release);
+          own->done.notify_all();
+        }
+      }
+      ++w.env.nbPointsCorrelEmbole;
+    }
+  }
+
+  void stepsOnThreads(int from, int workers) {
+    ProcessingEnv& env = monitorProcessing;
+    std::vector<std::unique_ptr<GateWork>> work;
+    for (int g = 0; g < 4; ++g) {
+      if (!inUse[g]) continue;
+      auto w = std::make_unique<GateWork>();
+      w->gate = g;
+      w->settings = settings[g];
+      w->state = gateProcessing[g];
+      w->env = env;
+      if (env.paramSpectre) {
+        w->param = *env.paramSpectre;
+        w->env.paramSpectre = &w->param;
+      }
+      w->det = monitorEmboli;
+      w->det.valTimeCurrent = nullptr;
+      w->det.sink = nullptr;
+      w->env.emboli = &w->det;
+      w->env.deferredEmboli = w->inputs.data();
+      work.push_back(std::move(w));
+    }
+    auto units = std::make_unique<UnitReference[]>(2);
+    for (UnitReference& u : std::span(units.get(), 2)) u.done.store(from);
+    {
+      // Each worker takes its gates in ascending order: a second gate only
+      // waits for a lower one, so the workers never wait in a circle.
+      std::vector<std::jthread> pool;
+      for (int k = 0; k < workers; ++k)
+        pool.emplace_back([&, k] {
+          for (size_t i = size_t(k); i < work.size(); i += size_t(workers)) processGate(*work[i], from, units.get());
+        });
+    }
+    for (auto& w : work) {
+      settings[w->gate] = w->settings;
+      gateProcessing[w->gate] = w->state;
+    }
+    // The records in the one-thread order: column by column, gate by gate,
+    // the stock-event queue ageing after each column as it did.
+    for (int c = from; c < kRing; ++c) {
+      for (auto& w : work) {
+        EmboliColumnInput& in = w->inputs[size_t(c)];
+        if (!in.pending) continue;
+        followEmboliInput(env, settings[w->gate], in);
+        in.pending = false;
+      }
+      ++env.nbPointsCorrelEmbole;
+      scruteTimerEvent();
+      ++val_time_current;
+    }
+    // What the one-thread run leaves behind: each gate's curve filters, and
+    // the shared values of the gate processed last.
+    const GateWork* last = nullptr;
+    for (auto& w : work) {
+      const int g = w->gate;
+      std::memcpy(monitorEmboli.CbEmbF[g], w->det.CbEmbF[g], sizeof monitorEmboli.CbEmbF[g]);
+      std::memcpy(monitorEmboli.CbEmbR[g], w->det.CbEmbR[g], sizeof monitorEmboli.CbEmbR[g]);
+      std::memcpy(monitorEmboli.CbEmbF_save[g], w->det.CbEmbF_save[g], sizeof monitorEmboli.CbEmbF_save[g]);
+      std::memcpy(monitorEmboli.CbEmbR_save[g], w->det.CbEmbR_save[g], sizeof monitorEmboli.CbEmbR_save[g]);
+      monitorEmboli.emboletimeout[g] = w->det.emboletimeout[g];
+      monitorEmboli.warmUpSum[g] = w->det.warmUpSum[g];
+      monitorEmboli.silentColumns[g] = w->det.silentColumns[g];
+      if (w->lastColumn >= 0 && (!last || w->lastColumn >= last->lastColumn)) last = w.get();
+    }
+    if (last) {
+      if (env.paramSpectre) *env.paramSpectre = last->param;
+      env.nbPointsCorrelEmbole = last->env.nbPointsCorrelEmbole;
+    }
   }
 };
 
@@ -78,10 +218,15 @@ void restartDetection() {
 
 }  // namespace
 
-void launchOfflineEmboliDetection(OfflineColumnSource& src) {
+int offlineDetectionThreads() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return int(std::clamp(n, 1u, 4u));
+}
+
+void launchOfflineEmboliDetection(OfflineColumnSource& src, int threads) {
   const OfflineRecording rec = src.recording();
   restartDetection();
-  Run run(src);
+  Run run(src, threads);
   int next = 0;  // number following the last buffer loaded
   if (rec.numLastColonne == 0 && rec.nbBufferFile > 0 && rec.nbColEnv > kRing) {
     for (int b = 0;; b += 2) {

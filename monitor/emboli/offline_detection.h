@@ -1,8 +1,9 @@
 // Off-line emboli re-detection over a stored recording (flag_embole 2):
 // every column of every gate in use is processed again in time order, the
 // detector runs on it and the stock-event queue ages as live, each event
-// entering the event list as soon as its window is complete. All in the GUI
-// thread, without the queue's lock and without pulses.
+// entering the event list as soon as its window is complete. The queue and
+// the list are used from the GUI thread only, without the queue's lock and
+// without pulses; the gates' processing may run on worker threads.
 #pragma once
 #include "common/processing/colonne_spectre.h"
 
@@ -29,10 +30,17 @@ class OfflineColumnSource {
   virtual ColonneSpectre* const* processedRing(int g) = 0;
 };
 
+// Threads an off-line run uses: one a gate, at most four, at most the cores.
+int offlineDetectionThreads();
+
 // The run itself: restarts the curve and the detector, processes every
 // stored column once in time order, and at the end enters the events still
-// queued.
-void launchOfflineEmboliDetection(OfflineColumnSource& source);
+// queued. With more than one thread the gates are processed each on a
+// thread (a unit's second gate one column behind its first, whose slow
+// reference it reads) and the detector's records are then followed column
+// by column, gate by gate: the events, their order and the counts are
+// those of the one-thread run.
+void launchOfflineEmboliDetection(OfflineColumnSource& source, int threads = offlineDetectionThreads());
 
 // The archive-review action of the detection button for a recording with
 // full spectra: asks before redoing a detection (the list already holds

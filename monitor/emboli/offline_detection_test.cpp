@@ -7,17 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "common/archive/archive_file.h"
 #include "common/display/transfer_tables.h"
 #include "common/processing/gate_binding.h"
 #include "common/processing/testing/board_columns.h"
 #include "common/processing/testing/emboli_generator.h"
 #include "common/processing/traitement_spectre.h"
 #include "common/records/event_detail_pool.h"
+#include "monitor/archive/monitoring_archive.h"
+#include "monitor/emboli/emboli_histogram.h"
 #include "monitor/emboli/event_list.h"
 #include "monitor/emboli/monitor_emboli.h"
 #include "monitor/emboli/stock_event_queue.h"
@@ -269,11 +273,7 @@ TEST_F(OfflineDetection, LiveArmedEarlierAndOfflineAgreeFromTheStart) {
       &errors);
   ASSERT_TRUE(errors.empty()) << errors[0];
   sim::SignalGenerator board(sc.signal);
-  sim::CommandState cmd;
-  for (auto& u : cmd.units) {
-    u.probeCode = 6;
-    u.gates = 2;
-  }
+  const sim::CommandState cmd = board_testing::twoGateUnits();
   auto boardSource = [&](int g, long t, ColonneSpectre& raw) {
     ASSERT_TRUE(board_testing::boardColumn(board, cmd, t, g, raw));
   };
@@ -338,6 +338,84 @@ TEST_F(OfflineDetection, ShortRecordingKeepsItsMarkersAndAppendsAfterThem) {
   bool found = false;
   for (const Found& f : emboliInList()) found |= f.type == EVENT_EMBOLE && long(f.time) >= e.start - 5 && long(f.time) <= e.start + 20;
   EXPECT_TRUE(found);
+}
+
+// The gates on four threads against the one-thread run, over a board
+// recording of two pairs of half-ring files and the last ring, with emboli on
+// linked gates, late second-gate bursts (artefacts), knocks and a slip: the
+// same archive file (events with their details, counts), the same processed
+// columns and the same detector state left behind.
+TEST_F(OfflineDetection, FourThreadsGiveTheOneThreadRunByteForByte) {
+  constexpr long kLength = 26000;
+  std::string text = "seed 31\ngate all model=steady\ngate 0 model=beats period=110 vs=90 vd=30\n"
+                     "loss at_ms=60000 gates=2,3 duration_ms=800\n";
+  for (int k = 0; k < 24; ++k) {
+    const long ms = 3000 + 5000L * k;
+    const int first = k % 2 ? 2 : 0;
+    text += "embolus at_ms=" + std::to_string(ms) + " gate=" + std::to_string(first) +
+            " energy_db=" + std::to_string(12 + k % 5 * 2) + " duration_ms=" + std::to_string(30 + k % 4 * 15) +
+            " linked=" + std::to_string(first + 1) + " lag_ms=" + std::to_string(k % 3 == 2 ? 80 : k % 3 * 10) + "\n";
+    if (k % 4 == 3) text += "artefact at_ms=" + std::to_string(ms + 2500) + " gates=all energy_db=15 duration_ms=40\n";
+  }
+  std::vector<std::string> errors;
+  const sim::Scenario sc = sim::parseScenario(text, &errors);
+  ASSERT_TRUE(errors.empty()) << errors[0];
+  sim::SignalGenerator board(sc.signal);
+  const sim::CommandState cmd = board_testing::twoGateUnits();
+  StoredRecording stored;
+  uint8_t block[sim::kLocalBlockSize];
+  for (long t = 0; t < kLength; ++t) {
+    sim::buildColumnBlock(board, cmd, t, std::nullopt, block);
+    for (int g = 0; g < 4; ++g) {
+      ColonneSpectre raw;
+      ASSERT_TRUE(board_testing::spectrumOf(block, board_testing::spectrumTag(g), raw));
+      stored.columns[g].push_back(raw);
+    }
+  }
+
+  struct Outcome {
+    std::vector<uint8_t> archive, processed, curve;
+    int entered = 0, events = 0;
+  };
+  auto detect = [&](int threads) {
+    clearEventList();
+    resetEmboleData();
+    for (GateProcessing& g : gateProcessing) initGateProcessing(g, 4);
+    flag_embole = 2;
+    val_time_current = 0;
+    nb_emb_offline = 0;
+    nb_event_stock = 0;
+    launchOfflineEmboliDetection(stored, threads);
+    flag_embole = 0;
+    Outcome o;
+    o.entered = nb_emb_offline;
+    o.events = nb_event;
+    FILE* file = std::tmpfile();
+    EXPECT_EQ(writeArchiveFile(file, gatherArchive(ARCHIVE_TYPE_MONITORING, "offline"), nullptr), 0);
+    o.archive.resize(size_t(std::ftell(file)));
+    std::rewind(file);
+    EXPECT_EQ(std::fread(o.archive.data(), 1, o.archive.size(), file), o.archive.size());
+    std::fclose(file);
+    for (int g = 0; g < 4; ++g) {
+      const auto* p = reinterpret_cast<const uint8_t*>(stored.procStore[g].data());
+      o.processed.insert(o.processed.end(), p, p + sizeof(ColonneSpectre) * kRing);
+    }
+    const auto* d = reinterpret_cast<const uint8_t*>(&monitorEmboli.CbEmbF);
+    o.curve.assign(d, d + sizeof monitorEmboli.CbEmbF + sizeof monitorEmboli.CbEmbR);
+    const auto* q = reinterpret_cast<const uint8_t*>(&monitorEmboli.counts);
+    o.curve.insert(o.curve.end(), q, q + sizeof monitorEmboli.counts);
+    return o;
+  };
+  const Outcome one = detect(1);
+  const Outcome four = detect(4);
+  EXPECT_GE(monitorEmboli.counts.nb_embole_R, 4);
+  EXPECT_GE(monitorEmboli.counts.nb_embole_L, 4);
+  EXPECT_GT(one.events, monitorEmboli.counts.nb_tot_embole);  // artefacts too
+  EXPECT_EQ(four.events, one.events);
+  EXPECT_EQ(four.entered, one.entered);
+  EXPECT_TRUE(four.archive == one.archive) << "archive files differ";
+  EXPECT_TRUE(four.processed == one.processed) << "processed columns differ";
+  EXPECT_TRUE(four.curve == one.curve) << "curve filters or counts differ";
 }
 
 }  // namespace

@@ -35,6 +35,17 @@ inline bool spectrumOf(const uint8_t* block, uint16_t tag, ColonneSpectre& raw, 
   return false;
 }
 
+// Both units with a 2 MHz probe of two gates: the four gates of the emboli
+// tests' chain.
+inline sim::CommandState twoGateUnits() {
+  sim::CommandState cmd;
+  for (auto& u : cmd.units) {
+    u.probeCode = 6;
+    u.gates = 2;
+  }
+  return cmd;
+}
+
 // The raw column of one gate from the board's block of that column.
 inline bool boardColumn(sim::SignalGenerator& gen, const sim::CommandState& cmd, int64_t column, int gate,
                         ColonneSpectre& raw) {
