@@ -232,10 +232,12 @@ TEST_F(MonitorProcess, LiveIndexLabelsShowTheBoardsHeartRateAndVelocities) {
     std::snprintf(scenario, sizeof scenario, "gate all hr=%g systolic=%g diastolic=%g\n", c.hr, c.systolicHz,
                   c.diastolicHz);
     start(scenario, {"1", "FourGates"},
-          "wait widget monitoring realized 1\nwait pulse 600 30000\n"
+          // Six seconds of columns: several whole beats after the first one,
+          // which only opens the beat-to-beat history.
+          "wait widget monitoring realized 1\nwait pulse 1200 60000\n"
           "get PtLabelIndexValue0 text_string\nget PtLabelIndexValue1 text_string\n"
           "get PtLabelIndexValue2 text_string\nget PtLabelIndexValue3 text_string\nquit 0\n");
-    ASSERT_EQ(waitExit(60000), 0) << out();
+    ASSERT_EQ(waitExit(90000), 0) << out();
     double v[4] = {-1, -1, -1, -1};
     for (int k = 0; k < 4; ++k) {
       const std::string key = "get PtLabelIndexValue" + std::to_string(k) + " text_string -> ok";
