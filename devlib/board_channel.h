@@ -72,8 +72,9 @@ extern std::mutex mutex_command;
 
 // The frame word: byte 0 target, 1 code, 2 argument, 3 their sum.
 uint32_t buildCommandFrame(uint8_t target, uint8_t code, uint8_t argument);
-// Sends one command and waits up to 100 polls of 1 ms for its answer: the
-// answer word, or BOARD_ANSWER_TIMEOUT. The fourth argument is not used.
+// Sends one command and waits up to 100 ms for its answer: the answer word,
+// or BOARD_ANSWER_TIMEOUT. An answer echoing another command (the late
+// answer of an earlier one) is dropped. The fourth argument is not used.
 uint32_t sendRecupStatus(uint8_t target, uint8_t code, uint32_t argument, int unused = 0);
 // Writes the frame word and the 0xF0 doorbell with the handler held off, so
 // that the handler's analog-output word cannot come between them.

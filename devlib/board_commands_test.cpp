@@ -171,6 +171,24 @@ TEST_F(BoardTest, AcknowledgeRules) {
   }
 }
 
+// The answer of a command whose wait ran out comes while the next command
+// waits for its own: it is not taken for the next one's (which would then be
+// sent twice, and its own late answer fall on the one after).
+TEST_F(BoardTest, LateAnswerIsNotTakenForTheNextCommand) {
+  using Kind = sim::AnswerFault::Kind;
+  board().clearFaults();
+  board().addAnswerFault({Kind::LateAnswer, CMD_GAP, 1, 120000});
+  board().addAnswerFault({Kind::LateAnswer, CMD_WINDOW, 1, 30000});
+  const int gaps = framesWithCode(board(), CMD_GAP), windows = framesWithCode(board(), CMD_WINDOW);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(setGap(0, 3), 0);
+  EXPECT_EQ(setWindow(1, 4), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(framesWithCode(board(), CMD_GAP) - gaps, 2) << "the gap's wait ran out: sent again";
+  EXPECT_EQ(framesWithCode(board(), CMD_WINDOW) - windows, 1);
+  EXPECT_TRUE(board().waitIdle(std::chrono::seconds(10)));
+}
+
 TEST_F(BoardTest, NoAnswerMessagesAndTimeOutWord) {
   board().addAnswerFault({sim::AnswerFault::NoAnswer, -1, -1, 0});
   auto t0 = std::chrono::steady_clock::now();
