@@ -10,6 +10,7 @@
 
 std::atomic<uint8_t> status_simple{0};
 std::atomic<uint32_t> status_etendu{0};
+std::atomic<uint32_t> status_answer{0};
 std::atomic<int32_t> status_recept_ok{0};
 intrspin_t spinner;
 std::atomic<uint8_t> wait_cmd_exec{0};
@@ -22,7 +23,7 @@ namespace {
 void readAcknowledge(int32_t& ok, uint32_t& word) {
   InterruptLock(&spinner);
   ok = status_recept_ok.load();
-  word = status_etendu.load();
+  word = status_answer.load();
   InterruptUnlock(&spinner);
 }
 
@@ -30,7 +31,7 @@ void readAcknowledge(int32_t& ok, uint32_t& word) {
 // put another in its place meanwhile.
 void dropAnswer(uint32_t word) {
   InterruptLock(&spinner);
-  if (status_etendu.load() == word) status_recept_ok = 0;
+  if (status_answer.load() == word) status_recept_ok = 0;
   InterruptUnlock(&spinner);
 }
 
@@ -131,6 +132,11 @@ bool readBoardAnswer(uint8_t s) {
   if ((s & 0xF0) != 0xF0) return false;
   (void)in16(io_base_16);
   status_etendu = in32(io_base_16);
-  if ((s & 0xF2) == 0xF2) status_recept_ok = 1;
+  // The answer word is kept apart: the word of a column status coming
+  // before the command's wait reads it must not stand in for the answer.
+  if ((s & 0xF2) == 0xF2) {
+    status_answer = status_etendu.load();
+    status_recept_ok = 1;
+  }
   return true;
 }

@@ -60,6 +60,9 @@ struct BoardAnswer {
 // Filled by the interrupt handler (readBoardAnswer), read and cleared here.
 extern std::atomic<uint8_t> status_simple;
 extern std::atomic<uint32_t> status_etendu;
+// The word of the last answer status alone (status_etendu also takes the
+// words of column and key statuses).
+extern std::atomic<uint32_t> status_answer;
 extern std::atomic<int32_t> status_recept_ok;
 extern intrspin_t spinner;
 // Set by the GUI thread around a group of commands: the interrupt threads drop
@@ -88,6 +91,6 @@ int getCodeDP(int channel);
 
 // The acknowledge step of every program's interrupt handler, for status byte
 // s just read: in the 0xF0 group it reads the discarded 16-bit word and the
-// 32-bit answer word into status_etendu, and (s & 0xF2) == 0xF2 sets
-// status_recept_ok. Returns true when the extended words were read.
+// 32-bit answer word into status_etendu, and (s & 0xF2) == 0xF2 keeps the
+// word in status_answer and sets status_recept_ok. Returns true when the extended words were read.
 bool readBoardAnswer(uint8_t s);

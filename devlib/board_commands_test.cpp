@@ -181,14 +181,14 @@ TEST_F(BoardTest, LateAnswerIsNotTakenForTheNextCommand) {
   board().clearFaults();
   board().addAnswerFault({Kind::LateAnswer, CMD_GAP, 1, 400000});
   board().addAnswerFault({Kind::NoAnswer, CMD_WINDOW, -1, 0});
-  status_etendu = 0;
+  status_answer = 0;
   EXPECT_EQ(sendRecupStatus(0x00, CMD_GAP, 3), BOARD_ANSWER_TIMEOUT);
   int waits = 0;
-  while (((status_etendu.load() >> 16) & 0xFF) != CMD_GAP && waits < 50) {
+  while (((status_answer.load() >> 16) & 0xFF) != CMD_GAP && waits < 50) {
     ++waits;
     EXPECT_EQ(sendRecupStatus(0x00, CMD_WINDOW, 4), BOARD_ANSWER_TIMEOUT) << "wait " << waits;
   }
-  EXPECT_EQ((status_etendu.load() >> 16) & 0xFF, CMD_GAP) << "the late answer never came";
+  EXPECT_EQ((status_answer.load() >> 16) & 0xFF, CMD_GAP) << "the late answer never came";
   board().clearFaults();
   EXPECT_TRUE(board().waitIdle(std::chrono::seconds(10)));
 }
