@@ -65,23 +65,10 @@ class BoardProgramming : public testboard::BoardTest {
     loadDefaultParameters(config);
     getModeConfig(config);
   }
-  // The commands the board received. On a loaded machine an answer can come
-  // after the host's wait has run out: the host then sends the command once
-  // more (its one retry), right after the first. Such a repeat is one
-  // command; any other repeat stays.
+  // The commands the board received, a retry counted once.
   std::vector<Frame> frames() {
     std::vector<Frame> out;
-    bool retry = false;  // the last frame kept was repeated once already
-    for (const auto& e : board().log().entries()) {
-      if (e.kind != "frame") continue;
-      const Frame f{e.a, e.b, e.c};
-      if (!out.empty() && out.back() == f && !retry) {
-        retry = true;
-        continue;
-      }
-      out.push_back(f);
-      retry = false;
-    }
+    for (const auto& e : testboard::commandFrames(board().log().entries())) out.push_back({e.a, e.b, e.c});
     return out;
   }
   std::vector<Frame> programmed(int M) {
