@@ -10,6 +10,7 @@
 
 std::atomic<uint8_t> status_simple{0};
 std::atomic<uint32_t> status_etendu{0};
+std::atomic<uint32_t> status_answer{0};
 std::atomic<int32_t> status_recept_ok{0};
 intrspin_t spinner;
 std::atomic<uint8_t> wait_cmd_exec{0};
@@ -22,9 +23,19 @@ namespace {
 void readAcknowledge(int32_t& ok, uint32_t& word) {
   InterruptLock(&spinner);
   ok = status_recept_ok.load();
-  word = status_etendu.load();
+  word = status_answer.load();
   InterruptUnlock(&spinner);
 }
+
+// Drops an answer read for no command now waiting, unless the handler has
+// put another in its place meanwhile.
+void dropAnswer(uint32_t word) {
+  InterruptLock(&spinner);
+  if (status_answer.load() == word) status_recept_ok = 0;
+  InterruptUnlock(&spinner);
+}
+
+uint8_t echoOf(uint32_t word) { return static_cast<uint8_t>((word >> 16) & 0xFF); }
 
 }  // namespace
 
@@ -56,11 +67,21 @@ uint32_t sendRecupStatus(uint8_t target, uint8_t code, uint32_t argument, int) {
   // oversleeps, and a wait counted in naps would take a late answer that
   // the board's own timing says is past it.
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+  // An answer that does not echo this command is the late answer of an
+  // earlier one whose wait ran out (it was sent again and answered): taken
+  // as this command's answer it would make this command miss and be sent
+  // again, its own answer then fall on the next command, and so on down
+  // the sequence. It is dropped and the wait goes on.
   readAcknowledge(ok, word);
-  while (ok != 1 && std::chrono::steady_clock::now() < end) {
+  while ((ok != 1 || echoOf(word) != code) && std::chrono::steady_clock::now() < end) {
+    if (ok == 1) {
+      if (flag_printf == 1) std::printf("late answer to command %u dropped\n", echoOf(word));
+      dropAnswer(word);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     readAcknowledge(ok, word);
   }
+  if (ok == 1 && echoOf(word) != code) ok = 0;
   if (ok != 1) {
     if (flag_printf == 1) {
       std::printf("sortie en time out : i>250");
@@ -111,6 +132,11 @@ bool readBoardAnswer(uint8_t s) {
   if ((s & 0xF0) != 0xF0) return false;
   (void)in16(io_base_16);
   status_etendu = in32(io_base_16);
-  if ((s & 0xF2) == 0xF2) status_recept_ok = 1;
+  // The answer word is kept apart: the word of a column status coming
+  // before the command's wait reads it must not stand in for the answer.
+  if ((s & 0xF2) == 0xF2) {
+    status_answer = status_etendu.load();
+    status_recept_ok = 1;
+  }
   return true;
 }

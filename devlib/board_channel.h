@@ -60,6 +60,9 @@ struct BoardAnswer {
 // Filled by the interrupt handler (readBoardAnswer), read and cleared here.
 extern std::atomic<uint8_t> status_simple;
 extern std::atomic<uint32_t> status_etendu;
+// The word of the last answer status alone (status_etendu also takes the
+// words of column and key statuses).
+extern std::atomic<uint32_t> status_answer;
 extern std::atomic<int32_t> status_recept_ok;
 extern intrspin_t spinner;
 // Set by the GUI thread around a group of commands: the interrupt threads drop
@@ -72,8 +75,9 @@ extern std::mutex mutex_command;
 
 // The frame word: byte 0 target, 1 code, 2 argument, 3 their sum.
 uint32_t buildCommandFrame(uint8_t target, uint8_t code, uint8_t argument);
-// Sends one command and waits up to 100 polls of 1 ms for its answer: the
-// answer word, or BOARD_ANSWER_TIMEOUT. The fourth argument is not used.
+// Sends one command and waits up to 100 ms for its answer: the answer word,
+// or BOARD_ANSWER_TIMEOUT. An answer echoing another command (the late
+// answer of an earlier one) is dropped. The fourth argument is not used.
 uint32_t sendRecupStatus(uint8_t target, uint8_t code, uint32_t argument, int unused = 0);
 // Writes the frame word and the 0xF0 doorbell with the handler held off, so
 // that the handler's analog-output word cannot come between them.
@@ -87,6 +91,6 @@ int getCodeDP(int channel);
 
 // The acknowledge step of every program's interrupt handler, for status byte
 // s just read: in the 0xF0 group it reads the discarded 16-bit word and the
-// 32-bit answer word into status_etendu, and (s & 0xF2) == 0xF2 sets
-// status_recept_ok. Returns true when the extended words were read.
+// 32-bit answer word into status_etendu, and (s & 0xF2) == 0xF2 keeps the
+// word in status_answer and sets status_recept_ok. Returns true when the extended words were read.
 bool readBoardAnswer(uint8_t s);

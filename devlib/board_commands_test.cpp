@@ -217,6 +217,28 @@ TEST_F(BoardTest, AcknowledgeRules) {
   }
 }
 
+// The answer of a command whose wait ran out comes while a later command
+// waits for its own: it is not taken for the later one's (which would then
+// count as a miss and be sent again, its own late answer falling on the
+// next one, and so on). The later commands are never answered, so what they
+// return does not depend on how busy the machine is.
+TEST_F(BoardTest, LateAnswerIsNotTakenForTheNextCommand) {
+  using Kind = sim::AnswerFault::Kind;
+  board().clearFaults();
+  board().addAnswerFault({Kind::LateAnswer, CMD_GAP, 1, 400000});
+  board().addAnswerFault({Kind::NoAnswer, CMD_WINDOW, -1, 0});
+  status_answer = 0;
+  EXPECT_EQ(sendRecupStatus(0x00, CMD_GAP, 3), BOARD_ANSWER_TIMEOUT);
+  int waits = 0;
+  while (((status_answer.load() >> 16) & 0xFF) != CMD_GAP && waits < 50) {
+    ++waits;
+    EXPECT_EQ(sendRecupStatus(0x00, CMD_WINDOW, 4), BOARD_ANSWER_TIMEOUT) << "wait " << waits;
+  }
+  EXPECT_EQ((status_answer.load() >> 16) & 0xFF, CMD_GAP) << "the late answer never came";
+  board().clearFaults();
+  EXPECT_TRUE(board().waitIdle(std::chrono::seconds(10)));
+}
+
 TEST_F(BoardTest, NoAnswerMessagesAndTimeOutWord) {
   board().addAnswerFault({sim::AnswerFault::NoAnswer, -1, -1, 0});
   auto t0 = std::chrono::steady_clock::now();

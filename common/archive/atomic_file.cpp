@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <utility>
 
 namespace {
@@ -14,6 +16,21 @@ std::string folderOf(const std::string& path) {
   auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Six characters that differ between calls, threads and processes.
+std::string uniqueSuffix() {
+  static std::atomic<unsigned> counter{0};
+  static thread_local std::mt19937 random(std::random_device{}());
+  const unsigned long mix = (unsigned long)getpid() * 2654435761UL + counter.fetch_add(1) * 40503UL + random();
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string s(6, 'a');
+  unsigned long v = mix;
+  for (char& c : s) {
+    c = kChars[v % 62];
+    v /= 62;
+  }
+  return s;
 }
 
 }  // namespace
@@ -27,16 +44,20 @@ bool AtomicFile::open() {
   auto slash = path_.rfind('/');
   std::string folder = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-  temp_ = folder + "." + base + ".XXXXXX";
-  int fd = mkstemp(temp_.data());
+  // The file gets its mode from the open call itself: the process umask is
+  // shared by every thread and must never be changed to learn or set it.
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp_ = folder + "." + base + "." + uniqueSuffix();
+    fd = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kDataFileMode);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
+    int e = errno;
     temp_.clear();
+    errno = e;
     return false;
   }
-  // Same permissions as a file made by fopen under the process umask.
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
   file_ = fdopen(fd, "w+b");
   if (!file_) {
     int e = errno;

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <string>
 
+// Permissions of a data file (the umask still takes its bits away).
+constexpr unsigned kDataFileMode = 0644;
+
 class AtomicFile {
  public:
   // path: the final (already mapped) file name.

@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "common/tests/temp_root.h"
 
@@ -47,6 +50,29 @@ TEST_F(AtomicFileTest, FolderThatCannotBeWrittenFailsToOpen) {
   AtomicFile out(dev("/missing/archive"));
   EXPECT_FALSE(out.open());
   EXPECT_FALSE(out.commit());
+}
+
+// The writer thread and the GUI thread open files at the same time: the
+// process umask stays as it is and every file is readable by all, writable
+// by its owner only.
+TEST_F(AtomicFileTest, OpensAtOnceKeepTheUmaskAndGiveDataFilesMode644) {
+  const mode_t before = umask(022);
+  auto writeMany = [&](const std::string& prefix, std::vector<mode_t>* modes) {
+    for (int i = 0; i < 2000; ++i) {
+      AtomicFile out(dev("/tmp/" + prefix + std::to_string(i)));
+      struct stat st;
+      if (out.open() && fstat(fileno(out.stream()), &st) == 0) modes->push_back(st.st_mode & 0777);
+    }
+  };
+  std::vector<mode_t> a, b;
+  std::thread other(writeMany, "b", &b);
+  writeMany("a", &a);
+  other.join();
+  const mode_t after = umask(before);
+  EXPECT_EQ(after, mode_t(022));
+  ASSERT_EQ(a.size() + b.size(), 4000u);
+  for (const auto* modes : {&a, &b})
+    for (mode_t m : *modes) ASSERT_EQ(m, mode_t(0644));
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ TEST(ParamEmb, DefaultsAndStoredForm) {
   EXPECT_EQ(CurrentParamEmb.threshold, 6);
   EXPECT_EQ(CurrentParamEmb.energyThreshold, 20);
   EXPECT_EQ(CurrentParamEmb.classWidth, 6);
-  EXPECT_EQ(CurrentParamEmb.artefactLow, 0.5);
-  EXPECT_EQ(CurrentParamEmb.artefactHigh, 2.0);
+  EXPECT_EQ(double(CurrentParamEmb.artefactLow), 0.5);  // packed: read by value
+  EXPECT_EQ(double(CurrentParamEmb.artefactHigh), 2.0);
   uint8_t b[44];
   encodeParamEmb(kDefaultParamEmb, b);
   EXPECT_EQ(b[0], 6);
@@ -30,7 +30,7 @@ TEST(ParamEmb, DefaultsAndStoredForm) {
   ParamEmb back{};
   EXPECT_FALSE(decodeParamEmb(b, 43, back));
   ASSERT_TRUE(decodeParamEmb(b, 44, back));
-  EXPECT_EQ(back.artefactHigh, 2.0);
+  EXPECT_EQ(double(back.artefactHigh), 2.0);
   EXPECT_EQ(back.stored[3], 4);
 }
 

@@ -236,6 +236,13 @@ int add_patient2(const FichePatient* patient) {
   return result;
 }
 
+bool isExamListed(const char* fileExam) {
+  char name[EXAM_FILE_SIZE] = {};
+  memcpy(name, fileExam, strnlen(fileExam, EXAM_FILE_SIZE));
+  FichePatient card{};
+  return getCard(name, &card);
+}
+
 int deleteDB_Exam(const char* fileExam) {
   char name[EXAM_FILE_SIZE] = {};
   memcpy(name, fileExam, strnlen(fileExam, EXAM_FILE_SIZE));

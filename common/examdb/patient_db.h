@@ -33,6 +33,8 @@ int init(const char* directory);
 // Indexes one examination; 0, or the first failure (nothing is touched when
 // the examination is already indexed or its card cannot be stored).
 int add_patient2(const FichePatient* patient);
+// True when the open index lists the examination file name.
+bool isExamListed(const char* fileExam);
 // Removes every entry of one examination file name; 0, or -1 at the first
 // failure.
 int deleteDB_Exam(const char* fileExam);

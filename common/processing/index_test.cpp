@@ -231,7 +231,7 @@ TEST(AnalogInputs, ConversionAndIndices) {
   setInputIndices(a);
   EXPECT_STREQ(a.InputIndexList[2].name, "Input 2");
   EXPECT_STREQ(a.InputIndexList[2].unit, "V");
-  EXPECT_EQ(a.InputIndexList[1].gain, 1.0);
+  EXPECT_EQ(double(a.InputIndexList[1].gain), 1.0);  // packed: read by value
   a.InputIndexList[1].decimals = 2.0;
   a.InputIndexList[1].clampMax = 20.0;
   fillStructTabInput(a, 1);

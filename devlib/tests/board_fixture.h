@@ -165,4 +165,24 @@ class BoardTest : public ::testing::Test {
   std::vector<std::vector<uint8_t>> blocks_;
 };
 
+// The command frames of the board's log from entry `from` on. On a loaded
+// machine an answer can come after the host's wait has run out; the host then
+// sends the command once more (its one retry), right after the first. Such a
+// repeat counts as one command; any other repeat stays.
+inline std::vector<sim::LogEntry> commandFrames(const std::vector<sim::LogEntry>& log, size_t from = 0) {
+  std::vector<sim::LogEntry> out;
+  bool retried = false;  // the last frame kept was repeated once already
+  for (size_t i = from; i < log.size(); ++i) {
+    const sim::LogEntry& e = log[i];
+    if (e.kind != "frame") continue;
+    if (!out.empty() && !retried && out.back().a == e.a && out.back().b == e.b && out.back().c == e.c) {
+      retried = true;
+      continue;
+    }
+    out.push_back(e);
+    retried = false;
+  }
+  return out;
+}
+
 }  // namespace testboard

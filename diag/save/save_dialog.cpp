@@ -143,8 +143,8 @@ void exitDialogGetModeSaveExam(PtWidget_t* button) {
     const int kind = selectedKind();
     if (getSavedState(kind) == STATE_SAVED)
       std::printf("examn déjà sauvé...\n");
-    else
-      saveExamWithWait(kind);
+    else if (saveExamWithWait(kind) == -1)
+      return;  // the write failed: the dialog stays as it is, to save again once the disk allows
     mode_save_exam = kind;
     writeModeSaveExamInFile(kind);
   }

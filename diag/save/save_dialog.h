@@ -16,7 +16,8 @@ int hotkeyDialogSaveExam(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*
 // OK and Cancel.
 int on_validSaveExam(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 // OK saves the chosen kind unless it is saved, and remembers the kind;
-// every button closes the dialog.
+// every button closes the dialog, except OK when the write failed: the
+// dialog then stays open with its choice.
 void exitDialogGetModeSaveExam(PtWidget_t* button);
 
 // The waiting window, the save, and the kind's saved state when it

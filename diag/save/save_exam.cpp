@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/examdb/patient_db.h"
+#include "common/examdb/unlisted_exams.h"
 #include "common/records/fiche_patient.h"
 #include "diag/current_cards.h"
 #include "diag/diag_globals.h"
@@ -74,6 +75,12 @@ void fillPatientCard(Exam* exam) {
 
 void launchMsgValidPatient() {
   saveAlert("PtLabelMsg3_title", "Be careful !", "PtLabelMsg3", "You have not filled the patient file");
+}
+
+void launchMsgErrorSave() {
+  saveAlert("PtLabelMsg4_title", "Alert", "PtLabelMsgErrorSaveExam",
+            "The examination could not be written to the disk.\nNothing was saved; the examination is kept as it "
+            "is.");
 }
 
 void launchMsgValidUser() {
@@ -154,7 +161,8 @@ int saveExam(int kind) {
     saveCurrentNameArchive(kind, name_before);
     if (kind == KIND_FULL && (aside || !rep_before)) std::filesystem::remove_all(rep, ec);
     if (aside) std::filesystem::rename(rep_aside, rep, ec);
-    return 2;
+    launchMsgErrorSave();
+    return -1;
   }
   if (aside) std::filesystem::remove_all(rep_aside, ec);
   addExamInDBase(name.c_str(), &card);
@@ -170,5 +178,8 @@ void addExamInDBase(const char* name, const FichePatient* card) {
   if (std::filesystem::exists(platform::devicePath(std::string(pathname_exam) + "/" + name), ec))
     deleteDB_Exam(name);
   if (add_patient2(card) == 0) std::printf("addPatient2\n");
+  // A save killed after its file was in place and before this entry left
+  // an examination the index does not list: it is entered now.
+  enterUnlistedExams(pathname_exam);
   closeDB();
 }

@@ -23,11 +23,11 @@ struct Frame {
 
 class DiagBoardProgramming : public testboard::BoardTest {
  protected:
+  // The commands the board received from log entry `from` on, a retry
+  // counted once.
   std::vector<Frame> framesSince(size_t from) {
     std::vector<Frame> out;
-    const auto log = board().log().entries();
-    for (size_t i = from; i < log.size(); ++i)
-      if (log[i].kind == "frame") out.push_back({log[i].a, log[i].b, log[i].c});
+    for (const auto& e : testboard::commandFrames(board().log().entries(), from)) out.push_back({e.a, e.b, e.c});
     return out;
   }
   size_t logSize() { return board().log().entries().size(); }

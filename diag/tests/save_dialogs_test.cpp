@@ -8,6 +8,7 @@
 #include <functional>
 #include <thread>
 
+#include "common/tests/small_disk.h"
 #include "diag/save/save_dialog.h"
 #include "diag/tests/save_fixture.h"
 #include "platform/gui/gui_driver.h"
@@ -77,6 +78,36 @@ TEST_F(SaveExamTest, SaveDialogShowsTheKindsAndSavesTheChosenOne) {
   EXPECT_EQ(getSavedState(KIND_FULL), STATE_SAVED);
   EXPECT_TRUE(exists("/home/ArchiveExam/fdiag200101_080000"));
   EXPECT_EQ(readModeSaveExamInFile(), KIND_FULL);
+}
+
+// The disk fills up between two saves: OK tells the operator with the
+// write-error alert, the dialog stays open with its choice, and the
+// examination saved before is left as it was.
+TEST_F(SaveExamTest, SaveDialogOnAFullDiskTellsAndStaysOpen) {
+  SmallDisk disk(platform::devicePath("/home/ArchiveExam"));
+  ASSERT_EQ(saveExamWithWait(KIND_EXAM), 1);
+  const std::string name = nameOf(KIND_EXAM);
+  const std::string before = readFile(archive(name));
+  setModifiedState();
+  writeModeSaveExamInFile(KIND_EXAM);
+  disk.fill(0);
+  const uint64_t alerts = td::dialogs();
+  td::answer("1");
+  answerDialog(
+      "Dialog_save_exam", openSaveDialog,
+      [alerts] {
+        td::click("PtButtonSaveExamOK");
+        EXPECT_TRUE(td::waitDialogs(alerts + 1, 10000)) << "no write-error alert";
+        EXPECT_EQ(td::get("Dialog_save_exam", "realized"), "1");
+        EXPECT_EQ(td::get("PtToggleButtonExamPreview", "set"), "1");
+        td::click("PtButtonCancelSaveExam");
+      },
+      "PtButtonCancelSaveExam");
+  disk.makeRoom();
+  EXPECT_EQ(getSavedState(KIND_EXAM), STATE_MODIFIED);
+  EXPECT_EQ(nameOf(KIND_EXAM), name);
+  EXPECT_EQ(readFile(archive(name)), before);
+  EXPECT_EQ(filesIn("/home/ArchiveExam"), 1);
 }
 
 TEST_F(SaveExamTest, SaveDialogOkOnASavedKindOnlyRemembersTheKind) {

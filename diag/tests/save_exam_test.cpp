@@ -184,7 +184,8 @@ TEST_F(SaveExamTest, FailedSaveLeavesTheKindAsItWas) {
   // The archive directory is gone: the re-save fails and the kind stays
   // modified under its name.
   std::strcpy(pathname_exam, "/home/NoSuchDir");
-  EXPECT_EQ(saveExamWithWait(KIND_EXAM), 2);
+  td::answer("1");  // the write-error alert
+  EXPECT_EQ(saveExamWithWait(KIND_EXAM), -1);
   EXPECT_EQ(getSavedState(KIND_EXAM), STATE_MODIFIED);
   EXPECT_EQ(nameOf(KIND_EXAM), name);
   EXPECT_EQ(field(proto_current->patient->fileExam, 20), name);
@@ -200,7 +201,8 @@ TEST_F(SaveExamTest, FailedSaveLeavesTheKindAsItWas) {
   // A first full save whose vessel file is missing leaves no file, no
   // folder and no name.
   std::filesystem::remove(dev("/home/RestoreExam/file_vaisseau1"));
-  EXPECT_EQ(saveExamWithWait(KIND_FULL), 2);
+  td::answer("1");  // the write-error alert
+  EXPECT_EQ(saveExamWithWait(KIND_FULL), -1);
   EXPECT_EQ(getSavedState(KIND_FULL), STATE_NEVER_SAVED);
   EXPECT_EQ(nameOf(KIND_FULL), "");
   for (const auto& e : std::filesystem::directory_iterator(dev("/home/ArchiveExam")))
@@ -216,7 +218,8 @@ TEST_F(SaveExamTest, FailedFullResaveKeepsTheSavedFileWithItsOwnVesselFiles) {
   // Vessel 0 stored again, vessel 1's file lost: the copy stops half way.
   writeFile("/home/RestoreExam/file_vaisseau0", "vessel zero again");
   std::filesystem::remove(dev("/home/RestoreExam/file_vaisseau1"));
-  EXPECT_EQ(saveExamWithWait(KIND_FULL), 2);
+  td::answer("1");  // the write-error alert
+  EXPECT_EQ(saveExamWithWait(KIND_FULL), -1);
   EXPECT_EQ(getSavedState(KIND_FULL), STATE_MODIFIED);
   EXPECT_EQ(readFile(archive(name)), file);
   EXPECT_EQ(readFile(archive("rep_" + name + "/file_vaisseau0")), "vessel zero");
@@ -231,6 +234,27 @@ TEST_F(SaveExamTest, FailedFullResaveKeepsTheSavedFileWithItsOwnVesselFiles) {
   EXPECT_EQ(readFile(archive("rep_" + name + "/file_vaisseau0")), "vessel zero again");
   EXPECT_FALSE(exists(archive("rep_" + name + "/file_vaisseau1")));
   EXPECT_FALSE(exists(archive("rep_" + name + ".old")));
+}
+
+// A save killed after the examination file was in place and before its
+// index entry leaves an examination the index does not list: the next save
+// enters it with its own card. Files that are no examination stay out.
+TEST_F(SaveExamTest, ExaminationLeftUnlistedByAKilledSaveIsEnteredByTheNextSave) {
+  ASSERT_EQ(saveExamWithWait(KIND_EXAM), 1);
+  const std::string unlisted = nameOf(KIND_EXAM);
+  ASSERT_EQ(init("/home/config"), 0);
+  ASSERT_EQ(deleteDB_Exam(unlisted.c_str()), 0);
+  closeDB();
+  ASSERT_EQ(dumpIndex().find(unlisted), std::string::npos);
+  writeFile("/home/ArchiveExam/notes", std::string(2000, 'n'));
+  writeFile("/home/ArchiveExam/saveMonitoring", std::string(2000, 's'));
+
+  ASSERT_EQ(saveExamWithWait(KIND_FULL), 1);
+  const std::string index = dumpIndex();
+  EXPECT_NE(index.find(nameOf(KIND_FULL)), std::string::npos) << index;
+  EXPECT_NE(index.find(unlisted), std::string::npos) << index;
+  EXPECT_EQ(index.find("notes"), std::string::npos) << index;
+  EXPECT_EQ(index.find("saveMonitoring"), std::string::npos) << index;
 }
 
 TEST_F(SaveExamTest, ElsewhereTheIndexIsNotTouched) {

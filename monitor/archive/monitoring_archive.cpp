@@ -16,6 +16,7 @@
 #include "common/archive/widget_picture.h"
 #include "common/display/spectre_image.h"
 #include "common/examdb/patient_db.h"
+#include "common/examdb/unlisted_exams.h"
 #include "common/records/exam_date.h"
 #include "common/records/fiche_patient.h"
 #include "monitor/archive/config_preset.h"
@@ -183,14 +184,12 @@ void fillPatientCardFirst() {
   if (PtWidget_t* w = ApWidget(flag_preview == 1 ? "presentation" : "monitoring")) PtWindowFocus(w);
 }
 
-// The operator learns that the archive could not be written; the
-// monitoring stays as it was and can be saved again.
+}  // namespace
+
 void launchMsgErrorSave() {
   showAlert(ApWidget(flag_preview == 1 ? "presentation" : "monitoring"), "PtLabelMsg4_title",
             "PtLabelMsgErrorSaveMonitoring", "PtButtonOK", Pt_MODAL);
 }
-
-}  // namespace
 
 char* getNewNameArchiveMonitoring(int type) {
   char* name = static_cast<char*>(calloc(20, 1));
@@ -341,6 +340,9 @@ int saveMonitoring(int type) {
       if (existed) deleteDB_Exam(name);
       add_patient2(&CurrentPatient);
       printf("addPatient2\n");
+      // A save killed after its file was in place and before its entry
+      // left an examination the index does not list: it is entered now.
+      enterUnlistedExams(kLocalArchiveDir);
       closeDB();
     }
     flag_new_name_dbase = 0;

@@ -28,6 +28,10 @@ ArchiveMonitoring gatherArchive(int type, const char* name);
 // that the files were moved (and must go back if the file cannot be kept).
 int createArchiveMonitoring(FILE* file, int type, const char* name, bool* moved = nullptr);
 
+// The write-error alert: the monitoring could not be written to the disk
+// and stays as it is (a failed save, or files the stop could not write).
+void launchMsgErrorSave();
+
 // Saves the monitoring (2) or the snapshot (3) as an archive in
 // pathname_exam, written whole; 1 saved, -1 not saved (state unchanged).
 int saveMonitoring(int type);

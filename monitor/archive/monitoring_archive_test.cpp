@@ -49,10 +49,17 @@ class MonitoringArchiveTest : public TempRootTest {
     mode_module_Q7 = 0;
     clearEventList();
     fillTrends(600);
-    nb_col_env = 600 * 200;
+    // A recording stopped before its first half ring was full: one half-ring file.
+    nb_col_env = 5000;
     nb_buffer_file = 1;
+    flag_monitoring = 0;
+    num_last_colonne = 0;
     real_time_start = 93000;
-    writeBytes(dev("/home/ArchiveExam/rep_saveMonitoring/buffCalcul0"), "half ring");
+    writeHalfRing();
+  }
+  // The live recording's one half-ring file, of the size its writer gives.
+  static void writeHalfRing() {
+    writeBytes(dev("/home/ArchiveExam/rep_saveMonitoring/buffCalcul0"), std::string(halfRingFileSize(), 'h'));
   }
   void TearDown() override {
     clearEventList();
@@ -319,7 +326,7 @@ TEST_F(MonitoringArchiveTest, PreviewPageOnlyWhenStoppedAndNotTheRestoreCopy) {
     fillTrends(600);
     // The next case starts from a live recording with its buffer files again.
     std::filesystem::create_directories(dev("/home/ArchiveExam/rep_saveMonitoring"));
-    writeBytes(dev("/home/ArchiveExam/rep_saveMonitoring/buffCalcul0"), "half ring");
+    writeHalfRing();
   }
 }
 

@@ -65,10 +65,10 @@ class BoardProgramming : public testboard::BoardTest {
     loadDefaultParameters(config);
     getModeConfig(config);
   }
+  // The commands the board received, a retry counted once.
   std::vector<Frame> frames() {
     std::vector<Frame> out;
-    for (const auto& e : board().log().entries())
-      if (e.kind == "frame") out.push_back({e.a, e.b, e.c});
+    for (const auto& e : testboard::commandFrames(board().log().entries())) out.push_back({e.a, e.b, e.c});
     return out;
   }
   std::vector<Frame> programmed(int M) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -253,6 +254,36 @@ void removeHalfFiles(int n) {
   std::remove(bufferFilePath(dir, "buffSpectre", n).c_str());
   std::remove(bufferFilePath(dir, "buffCalcul", n).c_str());
   std::remove(bufferFilePath(dir, "buffAnalogIO", n).c_str());
+}
+
+// ---- sizes the writers give ----
+
+constexpr long kSectionHeader = long(sizeof(SectionImg));
+
+int activeGates() {
+  int n = 0;
+  for (int g = 0; g < kNbGates; ++g) n += active(g) ? 1 : 0;
+  return n;
+}
+
+// A full-spectrum file of `rows` columns a ring (half-ring files and bufferOrder).
+long spectreFileSize(int rows) {
+  const long U = units();
+  return activeGates() * rows * long(kSpectreRow) + kSectionHeader + U * rows * long(kModeMRow) + kSectionHeader +
+         U * rows * long(kSoundRow);
+}
+
+long calculFileSize() {
+  return activeGates() * long(kHalfRing) * long(kCalculRow) + kSectionHeader +
+         long(units()) * kHalfRing * long(kModeMParamBytes);
+}
+
+long analogFileSize() { return long(kHalfRing) * long(kInputRow); }
+
+
+long sizeOf(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? long(st.st_size) : -1;
 }
 
 // ---- reading ----
@@ -648,33 +679,87 @@ int getModeRecordFullSpectre() { return fileExists(bufferFilePath(archiveBufferD
 
 // ---- moving into a saved monitoring's directory ----
 
+long halfRingFileSize() { return flag_record_full_spectre == 1 ? spectreFileSize(kHalfRing) : calculFileSize(); }
+
+int halfFilesOfRecording() {
+  const long env = nb_col_env;
+  if (env <= 0) return 0;
+  return int(std::max(1L, env / kHalfRing));
+}
+
+int checkLiveBufferFiles(std::vector<std::string>* lost) {
+  const std::string dir = liveBufferDir();
+  const bool current = currentLayout();
+  // The columns of a stopped live recording are still in the rings: a file
+  // that a full disk kept from being written can be written now.
+  const bool live = (file_mode == 0 || file_mode == 1) && fftStarted == 0 && flag_monitoring == 1 && current &&
+                    tab_ech_brut[0] && RecupCalcul[0] && bufferOrderBrut[0];
+  int result = 1;
+  // `write` rewrites the file; a file it cannot bring to its size fails the
+  // check unless it is missing for good (its columns overwritten).
+  auto check = [&](const std::string& name, long expected, bool rewritable, const std::function<void()>& write) {
+    const std::string path = dir + "/" + name;
+    if (!current || sizeOf(path) == expected) return;
+    if (live && rewritable) {
+      write();
+      if (sizeOf(path) == expected) return;
+      std::printf("%s could not be written again\n", name.c_str());
+      result = -1;
+    } else if (sizeOf(path) < 0) {
+      if (lost) lost->push_back(name);
+      if (result == 1) result = 0;
+    } else {
+      std::printf("%s has %ld bytes, %ld expected\n", name.c_str(), sizeOf(path), expected);
+      result = -1;
+    }
+  };
+  const int files = live ? std::max(halfFilesOfRecording(), nb_buffer_file.load()) : nb_buffer_file.load();
+  const bool full = flag_record_full_spectre == 1;
+  for (int n = 0; n < files; ++n) {
+    // Half n stays in the rings until the recording reaches column 6000 (n + 2).
+    const bool inRings = nb_col_env < long(kHalfRing) * (n + 2);
+    auto rewrite = [n] { saveBufferInFile(n); };
+    check((full ? "buffSpectre" : "buffCalcul") + std::to_string(n), halfRingFileSize(), inRings, rewrite);
+    if (mode_module_Q7 == 1) check("buffAnalogIO" + std::to_string(n), analogFileSize(), inRings, rewrite);
+  }
+  if (live || fileExists(bufferFilePath(dir, "bufferOrder")))
+    check("bufferOrder", spectreFileSize(kRingLength - num_last_colonne), live, [] { saveBufferOrderInFile(); });
+  // Event windows are written whole while recording, each with the window
+  // width of its time: a missing one is lost for good.
+  for (int k = 0; k < nb_event; ++k) {
+    const std::string name = "buffEvent" + std::to_string(k);
+    if (sizeOf(dir + "/" + name) >= 0) continue;
+    if (lost) lost->push_back(name);
+    if (result == 1) result = 0;
+  }
+  return result;
+}
+
 int moveBufferInRepMonitoring(const char* dirName) {
   waitWriterIdle();
+  std::vector<std::string> missing;
+  if (checkLiveBufferFiles(&missing) < 0) return -1;
   const std::string from = liveBufferDir();
   const std::string to = platform::devicePath(dirName);
-  std::vector<std::string> moved, missing;
-  auto move = [&](const char* base, int n) {
-    const std::string src = bufferFilePath(from, base, n);
-    const std::string dst = bufferFilePath(to, base, n);
-    if (std::rename(src.c_str(), dst.c_str()) == 0) {
-      moved.push_back(n >= 0 ? base + std::to_string(n) : std::string(base));
+  std::vector<std::string> moved;
+  auto move = [&](const std::string& name) {
+    const std::string src = from + "/" + name;
+    if (!fileExists(src)) return true;  // listed as missing by the check
+    if (std::rename(src.c_str(), (to + "/" + name).c_str()) == 0) {
+      moved.push_back(name);
       return true;
     }
-    if (errno == ENOENT && !fileExists(src)) {
-      missing.push_back(n >= 0 ? base + std::to_string(n) : std::string(base));
-      return true;
-    }
-    std::printf("Can't copy %s%s\n", base, n >= 0 ? std::to_string(n).c_str() : "");
+    std::printf("Can't copy %s\n", name.c_str());
     return false;
   };
   bool ok = true;
-  const int files = nb_buffer_file;
+  const int files = std::max(halfFilesOfRecording(), nb_buffer_file.load());
   for (int n = 0; ok && n < files; ++n) {
-    ok = move(flag_record_full_spectre == 1 ? "buffSpectre" : "buffCalcul", n);
-    if (ok && mode_module_Q7 == 1) ok = move("buffAnalogIO", n);
+    ok = move((flag_record_full_spectre == 1 ? "buffSpectre" : "buffCalcul") + std::to_string(n));
+    if (ok && mode_module_Q7 == 1) ok = move("buffAnalogIO" + std::to_string(n));
   }
-  for (int k = 0; ok && k < nb_event; ++k) ok = move("buffEvent", k);
-  if (ok && fileExists(bufferFilePath(from, "bufferOrder"))) ok = move("bufferOrder", -1);
+  for (int k = 0; ok && k < nb_event; ++k) ok = move("buffEvent" + std::to_string(k));
+  if (ok) ok = move("bufferOrder");
   if (!ok) {
     // Back to the state before the save, so that a retry starts afresh.
     for (const std::string& name : moved) std::rename((to + "/" + name).c_str(), (from + "/" + name).c_str());

@@ -68,10 +68,24 @@ int loadBufferEventInFile(int k);
 // 1 when the open archive holds full-spectrum file 0.
 int getModeRecordFullSpectre();
 
+// The size the writer gives a half-ring file in the recording's form, with
+// the gates and units as they stand.
+long halfRingFileSize();
+// Half-ring files a recording of nb_col_env columns has once stopped: the
+// finished halves, or file 0 alone for a recording shorter than a half.
+int halfFilesOfRecording();
+// Checks the files of the live buffer directory that a save moves: every
+// half-ring file and the ordered ring of the size its writer gives, and the
+// event windows. A stopped live recording first writes again the files
+// that are missing or short while their columns are still in the rings.
+// 1 complete; 0 complete but for files lost for good (their names added to
+// `lost`); -1 a file is short or could not be written (disk full).
+int checkLiveBufferFiles(std::vector<std::string>* lost = nullptr);
 // Moves the buffer files from the live directory into `dir` (a saved
-// monitoring's directory). A file that exists and cannot be moved fails the
-// move (-1) and the files already moved go back; files missing because
-// their write failed are listed in a message. 1 on success.
+// monitoring's directory) once checkLiveBufferFiles finds them complete.
+// A file that exists and cannot be moved fails the move (-1) and the files
+// already moved go back; files lost for good are listed in a message.
+// 1 on success, -1 when nothing was moved.
 int moveBufferInRepMonitoring(const char* dir);
 // Names of the buffer files in the live directory, in no particular order.
 std::vector<std::string> liveBufferFiles();

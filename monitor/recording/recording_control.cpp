@@ -169,17 +169,21 @@ void stopAcquisition() {
   if (flag_monitoring != 1) return;
 
   current_time_monit = getRealTimeClock(real_time_start, nb_col_env);
-  saveCurrentMonitoringInFile();
-  saveBufferOrderInFile();
+  bool written = saveCurrentMonitoringInFile() == 0;
+  written = saveBufferOrderInFile() == 1 && written;
   removeRestoreMarker();
   // A write still pending or running finishes first: the last half is never
   // written by two writers at once.
   waitWriterIdle();
   // The pulse of a half finished just before the stop may still be on its
   // way (at the length limit it always is): write that half here.
-  writeFinishedHalvesNow();
+  written = writeFinishedHalvesNow() == 1 && written;
   const int last = int((num_last_colonne + nb_col_env - kRingLength) / kHalfRing);
-  if (last == nb_buffer_file) writeHalfRingNow(last);
+  if (last == nb_buffer_file) written = writeHalfRingNow(last) == 1 && written;
+  // A file the disk refused (full) is written again by the save once space
+  // is freed, while the rings still hold its columns: the operator must
+  // know now, and the recording stays as it is.
+  if (!written || checkLiveBufferFiles() < 0) launchMsgErrorSave();
   val_time_current = getLimitValTimeMax();
   scrollTrend();
 }

@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "devlib/tests/board_fixture.h"
+#include "common/records/fiche_patient.h"
+#include "common/tests/small_disk.h"
+#include "monitor/archive/monitoring_archive.h"
 #include "monitor/emboli/event_list.h"
 #include "monitor/emboli/stock_event_queue.h"
 #include "monitor/intake/column_processing.h"
@@ -12,8 +16,11 @@
 #include "monitor/recording/recording_fixture.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/seams/recording_control_seams.h"
+#include "monitor/session/save_state.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/trends/trend_slots.h"
 #include "platform/devroot.h"
+#include "platform/gui/ap_runtime.h"
 
 using namespace rectest;
 
@@ -274,6 +281,66 @@ TEST_F(RecordingStartStop, StopWritesTheHalfWhosePulseIsStillOnItsWay) {
   EXPECT_EQ(before.st_ino, after.st_ino);
   EXPECT_EQ(fileSize(bufferFilePath(liveBufferDir(), "buffSpectre", 3)), -1);
   flag_monitoring = 0;
+}
+
+// The disk is full when the recording stops: the operator is told, nothing
+// is saved while the disk stays full (no archive, no index entry), and once
+// space is freed the save writes the files the stop could not and keeps the
+// whole recording.
+TEST_F(RecordingStartStop, FullDiskAtStopIsToldAndTheSaveWaitsForSpace) {
+  const std::string archives = root_ + "/home/ArchiveExam";
+  ::mkdir((root_ + "/home/config").c_str(), 0700);
+  SmallDisk disk(archives);
+  ::mkdir(liveBufferDir().c_str(), 0700);
+  disk.fill(16 * 1024);
+  ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
+  std::strcpy(pathname_exam, "/home/ArchiveExam");
+  std::strcpy(CurrentPatient.Name, "Martin");
+  std::strcpy(CurrentPatient.FirstName, "Anne");
+  std::strcpy(CurrentUser.Name, "Durand");
+  flag_monitoring_saved = 0;
+  file_name[0] = 0;
+  flag_monitoring = 0;
+  ASSERT_EQ(startRecording(), 0);
+  feed(2500);
+
+  uint64_t alerts = td::dialogs();
+  td::answer("1");
+  stopAcquisition();
+  EXPECT_EQ(td::dialogs(), alerts + 1) << "the failed writes are told";
+  EXPECT_EQ(flag_monitoring, 1);
+  EXPECT_EQ(nb_col_env, 2500);
+  EXPECT_NE(fileSize(bufferFilePath(liveBufferDir(), "buffSpectre", 0)), halfRingFileSize());
+
+  // Saved while the disk is still full: refused and told, nothing entered.
+  alerts = td::dialogs();
+  td::answer("1");
+  EXPECT_EQ(saveMonitoring(ARCHIVE_TYPE_MONITORING), -1);
+  EXPECT_EQ(td::dialogs(), alerts + 1);
+  EXPECT_EQ(file_mode, 0);
+  EXPECT_EQ(fileSize(root_ + "/home/config/patient.db"), -1);
+  for (const auto& e : std::filesystem::directory_iterator(archives))
+    EXPECT_TRUE(e.path().filename().string()[0] == '.' || e.path().filename() == "rep_saveMonitoring" ||
+                e.path().filename() == "saveMonitoring")
+        << e.path();
+
+  // Space freed: the save writes what the stop could not and moves it.
+  disk.makeRoom();
+  alerts = td::dialogs();
+  ASSERT_EQ(saveMonitoring(ARCHIVE_TYPE_MONITORING), 1);
+  EXPECT_EQ(td::dialogs(), alerts);
+  const std::string name = file_name_monit;
+  const std::string dir = archiveBufferDir(name.c_str());
+  EXPECT_EQ(fileSize(bufferFilePath(dir, "buffSpectre", 0)), halfRingFileSize());
+  EXPECT_EQ(fileSize(bufferFilePath(dir, "bufferOrder")),
+            2L * 2500 * 320 + 12 + 2L * 2500 * 64 + 12 + 2L * 2500 * 516);
+  EXPECT_GT(fileSize(archives + "/" + name), 0);
+  EXPECT_GT(fileSize(root_ + "/home/config/patient.db"), 0);
+  // The moved files read back as the recording's columns.
+  ASSERT_EQ(loadBufferInFile(0), 1);
+  EXPECT_EQ(columnOfRaw(*bufferOrderBrut[2499]), 2499);
+  flag_monitoring = 0;
+  file_mode = 0;
 }
 
 TEST_F(RecordingStartStop, StopWhenNotRecordingWritesNothing) {
