@@ -46,7 +46,7 @@ const char* const kToggles[9] = {"",
 const int kOkOrder[8] = {1, 2, 3, 4, 6, 7, 8, 5};
 
 void copyBounded(char* dst, const char* src, size_t size) {
-  std::snprintf(dst, size, "%s", src);
+  if (dst != src) std::snprintf(dst, size, "%s", src);
 }
 
 std::string text(const char* name) {
@@ -185,7 +185,7 @@ char* getCurrentDir(char* buffer) {
 }
 
 int setFilterPtFileSel(const char* filter) {
-  copyBounded(filterFileDialog, filter, sizeof filterFileDialog);
+  if (filter != filterFileDialog) copyBounded(filterFileDialog, filter, sizeof filterFileDialog);
   if (PtWidget_t* tree = ApWidget("PtFileSelExport")) {
     PtSetResource(tree, Pt_ARG_FS_FILE_PATTERN, filterFileDialog, 0);
     PtFSRefresh(tree);
