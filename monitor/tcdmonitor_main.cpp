@@ -5,6 +5,7 @@
 #include "monitor/recording/writer_thread.h"
 #include "monitor/window/presentation_start.h"
 #include "monitor/window/window_setup.h"
+#include "monitor/export/export_binding.h"
 #include "monitor/session/session_callbacks.h"
 #include "monitor/startup/start4.h"
 #include "platform/gui/ap_runtime.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
   if (sim::Board* board = sim::installedBoard()) board->setHostPacer(ringHasRoomForNextColumn);
   registerConfigCallbacks();
   registerSessionCallbacks();
+  registerExportCallbacks();
   ApInitialize(argc, argv, &AbContext);
   if (start4(argc, const_cast<const char**>(argv)) == -1) settleBoardAttach(BoardAttach::Absent);
   waitBoardAttach(kAttachWaitMs);
