@@ -9,6 +9,7 @@
 #include "common/export/export_settings.h"
 #include "devlib/tests/net_root.h"
 #include "platform/gui/gui_driver.h"
+#include "platform/gui/testing/screen_png.h"
 #include "platform/media/media_hang.h"
 
 namespace {
@@ -359,6 +360,22 @@ TEST_F(ExportDialog, HungRemovableMediumFallsBackToTheLocalRoot) {
   EXPECT_EQ(td::get("PtButtonExportOndix", "fill_color"), "#0080FF");
   on_ExportCollaspeDir(nullptr, nullptr, nullptr);
   EXPECT_EQ(shownDir(), "/home/ArchiveExam");
+}
+
+TEST_F(ExportDialog, ScreenshotShowsMediumTreeAndKinds) {
+  settings("/home/ArchiveExam", 1, "*", 2);
+  open();
+  const std::string png = root_ + "/export_dialog.png";
+  ASSERT_TRUE(td::saveWidget("dialog_export", png));
+  if (const char* keep = getenv("EXPORT_DIALOG_SCREENSHOT")) std::filesystem::copy_file(png, keep,
+      std::filesystem::copy_options::overwrite_existing);
+  guitest::Screen shot(png);
+  ASSERT_TRUE(shot.ok());
+  // Selected medium blue, the tree white, the dialog grey.
+  EXPECT_EQ(shot.at(14, 14), 0x0080FFu);
+  EXPECT_EQ(shot.at(204, 14), 0xD9D9D9u);
+  EXPECT_EQ(shot.at(400, 370), 0xFFFFFFu);
+  EXPECT_EQ(shot.at(575, 490), 0xD9D9D9u);
 }
 
 }  // namespace
