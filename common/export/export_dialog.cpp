@@ -112,6 +112,8 @@ void selectMedium(int medium) {
 
 }  // namespace
 
+const char* exportKindToggle(int kind) { return kind >= 1 && kind <= 8 ? kToggles[kind] : ""; }
+
 void setModeDBase(PtWidget_t* button, int selected) {
   if (!button) return;
   if (selected) {

@@ -29,6 +29,9 @@ extern ExportProgram exportProgram;
 // Registers the dialog's callbacks in the program's name table.
 void registerExportDialogCallbacks();
 
+// The toggle widget of an export kind (1 .. 8), "" otherwise.
+const char* exportKindToggle(int kind);
+
 // Fills the open dialog over `parent`.
 void initDialogExport(PtWidget_t* parent);
 int setConnectionExport(int* medium, PtWidget_t* parent);

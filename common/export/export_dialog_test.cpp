@@ -181,25 +181,17 @@ TEST_F(ExportDialog, KindTogglesFollowParentModeAndStoredKind) {
       {false, 3, 1, 3, {1, 2, 4, 5, 6}},
       {true, 3, 7, 3, {1, 2, 4, 5, 6}},
   };
-  const char* names[9] = {"",
-                          "PtToggleButtonCourbes",
-                          "PtToggleButtonIndices",
-                          "PtToggleButtonPreview",
-                          "PtToggleButtonVideo",
-                          "PtToggleButtonBTB",
-                          "PtToggleButtonSound",
-                          "PtToggleButtonFCA",
-                          "PtToggleButtonFCR"};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.monitoring << " mode " << c.fileMode << " kind " << c.kind);
     exportProgram.fileMode = c.fileMode;
     settings("/home/ArchiveExam", 1, "*", c.kind);
     open(c.monitoring ? window_ : preview);
     for (int k = 1; k <= 6; ++k) {
+      const char* toggle = exportKindToggle(k);
       const bool blocked = std::find(c.blocked.begin(), c.blocked.end(), k) != c.blocked.end();
-      EXPECT_EQ(flagSet(names[k], Pt_BLOCKED), blocked) << names[k];
-      EXPECT_EQ(flagSet(names[k], Pt_GHOST), blocked) << names[k];
-      EXPECT_EQ(flagSet(names[k], Pt_SET), k == c.set) << names[k];
+      EXPECT_EQ(flagSet(toggle, Pt_BLOCKED), blocked) << toggle;
+      EXPECT_EQ(flagSet(toggle, Pt_GHOST), blocked) << toggle;
+      EXPECT_EQ(flagSet(toggle, Pt_SET), k == c.set) << toggle;
     }
     EXPECT_FALSE(flagSet("PtToggleButtonFCA", Pt_BLOCKED));
     EXPECT_FALSE(flagSet("PtToggleButtonFCR", Pt_BLOCKED));
