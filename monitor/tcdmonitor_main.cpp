@@ -8,6 +8,7 @@
 #include "monitor/recording/writer_thread.h"
 #include "monitor/window/presentation_start.h"
 #include "monitor/window/window_setup.h"
+#include "monitor/export/export_binding.h"
 #include "monitor/session/session_callbacks.h"
 #include "monitor/startup/start4.h"
 #include "platform/gui/ap_runtime.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
   registerTrendCallbacks();
   registerModeMCallbacks();
   registerAudiogramCallbacks();
+  registerExportCallbacks();
   ApInitialize(argc, argv, &AbContext);
   if (start4(argc, const_cast<const char**>(argv)) == -1) settleBoardAttach(BoardAttach::Absent);
   waitBoardAttach(kAttachWaitMs);

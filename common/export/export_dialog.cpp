@@ -1,0 +1,545 @@
+#include "common/export/export_dialog.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/export/export_names.h"
+#include "devlib/archive_paths.h"
+#include "devlib/media_device.h"
+#include "devlib/media_drivers.h"
+#include "devlib/media_watchdog.h"
+#include "devlib/net_connection.h"
+#include "devlib/net_share.h"
+#include "devlib/removable_media.h"
+#include "devlib/timed_access.h"
+#include "platform/devroot.h"
+#include "platform/gui/photon.h"
+#include "platform/proc/pt_spawn.h"
+
+int typeExportMedia = 2;
+int typeExportData = 1;
+char pathname_root[kExportDirSize] = "";
+char directory_current[kExportDirSize] = "";
+char filterFileDialog[kExportFilterSize] = "*";
+ExportProgram exportProgram;
+
+namespace {
+
+PtBlockedList_t* list_blocked = nullptr;
+PtWidget_t* export_parent = nullptr;
+
+const char* const kToggles[9] = {"",
+                                 "PtToggleButtonCourbes",
+                                 "PtToggleButtonIndices",
+                                 "PtToggleButtonPreview",
+                                 "PtToggleButtonVideo",
+                                 "PtToggleButtonBTB",
+                                 "PtToggleButtonSound",
+                                 "PtToggleButtonFCA",
+                                 "PtToggleButtonFCR"};
+// The order in which OK tests the toggles.
+const int kOkOrder[8] = {1, 2, 3, 4, 6, 7, 8, 5};
+
+void copyBounded(char* dst, const char* src, size_t size) {
+  if (dst != src) std::snprintf(dst, size, "%s", src);
+}
+
+std::string text(const char* name) {
+  ApDBase_t* db = ApOpenDBase("export_dbase");
+  const char* t = db ? ApGetTextRes(db, name) : nullptr;
+  std::string s = t ? t : name;
+  if (db) ApCloseDBase(db);
+  return s;
+}
+
+void setText(const char* widget, const char* value) {
+  if (PtWidget_t* w = ApWidget(widget)) PtSetResource(w, Pt_ARG_TEXT_STRING, value, 0);
+}
+
+void setFlags(const char* widget, long flags, bool on) {
+  if (PtWidget_t* w = ApWidget(widget)) PtSetResource(w, Pt_ARG_FLAGS, on ? flags : 0L, flags);
+}
+
+bool isSet(const char* widget) {
+  PtWidget_t* w = ApWidget(widget);
+  return w && (PtWidgetFlags(w) & Pt_SET);
+}
+
+int alert(PtWidget_t* parent, const char* title, const char* message, int n, const char** buttons, int dflt,
+          int esc) {
+  const std::string t = text(title), m = text(message);
+  std::string b[2];
+  const char* bp[2] = {};
+  for (int i = 0; i < n; ++i) bp[i] = (b[i] = text(buttons[i])).c_str();
+  return PtAlert(parent, nullptr, t.c_str(), nullptr, m.c_str(), "helv14", n, bp, nullptr, dflt, esc, Pt_MODAL);
+}
+
+// The dialog paths hold 1023 characters: a longer medium root is not used.
+const char* mediumRoot(int medium) {
+  const char* root = medium == 2 ? pathname_device : medium == 3 ? pathname_netarchive : pathname_archive;
+  return std::strlen(root) < size_t(kExportDirSize) ? root : pathname_archive;
+}
+
+void treeDir(char* buffer) { getCurrentDir(buffer); }
+
+void readNetworkLabel() {
+  if (access(platform::devicePath("/home/config/netarchive.cfg").c_str(), R_OK) != 0) return;
+  readCurrentNetInFile(&CurrentHostname);
+  setText("PtButtonExportNetwork", CurrentHostname.hostname);
+}
+
+void readDeviceLabel() {
+  if (access(platform::devicePath("/home/config/device_current.cfg").c_str(), R_OK) != 0) return;
+  readCurrentDeviceInFile(&CurrentDevice);
+  setText("PtButtonExportZip", CurrentDevice.name);
+  copyBounded(pathname_device, CurrentDevice.pathname, sizeof pathname_device);
+}
+
+// On the network share the writers see the export folder in use.
+int runSetPath(const char* dir) { return setPathInPtFileSel(dir); }
+int runFilter(const char* filter) { return setFilterPtFileSel(filter); }
+
+void selectMedium(int medium) {
+  typeExportMedia = medium;
+  setModeExport(medium);
+  setCurrentDir(pathname_root);
+}
+
+}  // namespace
+
+const char* exportKindToggle(int kind) { return kind >= 1 && kind <= 8 ? kToggles[kind] : ""; }
+
+void setModeDBase(PtWidget_t* button, int selected) {
+  if (!button) return;
+  if (selected) {
+    PtSetResource(button, Pt_ARG_FLAGS, Pt_BLOCKED, Pt_BLOCKED);
+    PtSetResource(button, Pt_ARG_FILL_COLOR, 0x0080FF, 0);
+    PtSetResource(button, Pt_ARG_COLOR, 0xFFFFFF, 0);
+  } else {
+    PtSetResource(button, Pt_ARG_FLAGS, 0L, Pt_BLOCKED | Pt_GHOST);
+    PtSetResource(button, Pt_ARG_FILL_COLOR, 0xD9D9D9, 0);
+    PtSetResource(button, Pt_ARG_COLOR, 0x000000, 0);
+  }
+}
+
+void displayModeArchive(int medium) {
+  if (medium < 1 || medium > 3) return;
+  const char* buttons[3] = {"PtButtonExportOndix", "PtButtonExportZip", "PtButtonExportNetwork"};
+  for (int m = 1; m <= 3; ++m) setModeDBase(ApWidget(buttons[m - 1]), m == medium);
+}
+
+void setModeExport(int medium) {
+  if (medium >= 1 && medium <= 3) copyBounded(pathname_root, mediumRoot(medium), sizeof pathname_root);
+  displayModeArchive(medium);
+}
+
+int setConnectionExport(int* medium, PtWidget_t* parent) {
+  int result = 0;
+  const auto local = [&] {
+    *medium = 1;
+    copyBounded(pathname_root, mediumRoot(1), sizeof pathname_root);
+  };
+  if (*medium == 2) {
+    result = setConnectionDev();
+    if (result == -1) AlertZipAbort(parent);
+    if (result < 0)
+      local();
+    else
+      copyBounded(pathname_root, mediumRoot(2), sizeof pathname_root);
+  } else if (*medium == 3) {
+    result = setConnectionNet("wait_connect");
+    if (result == -1) alertHostDown(parent);
+    if (result == -2) launchMsgConfigNetwork(parent);
+    // Every failure, the unreachable export sub-folder (-3) too, exports
+    // locally: the user sees where the file goes.
+    if (result < 0)
+      local();
+    else
+      copyBounded(pathname_root, mediumRoot(3), sizeof pathname_root);
+  } else {
+    result = *medium == 1 ? 0 : -1;
+    local();
+  }
+  displayModeArchive(*medium);
+  return result;
+}
+
+int setPathInPtFileSel(const char* dir) {
+  if (PtWidget_t* tree = ApWidget("PtFileSelExport")) {
+    PtSetResource(tree, Pt_ARG_FS_ROOT_DIR, dir, 0);
+    PtFSRefresh(tree);
+  }
+  setText("PtTextExportDir", dir);
+  struct stat st{};
+  return stat(platform::devicePath(dir).c_str(), &st) == 0 ? 0 : -1;
+}
+
+char* getCurrentDir(char* buffer) {
+  PtWidget_t* tree = ApWidget("PtFileSelExport");
+  const char* dir = tree ? PtGetString(tree, Pt_ARG_FS_ROOT_DIR) : nullptr;
+  copyBounded(buffer, dir ? dir : "", kExportDirSize);
+  return buffer;
+}
+
+int setFilterPtFileSel(const char* filter) {
+  if (filter != filterFileDialog) copyBounded(filterFileDialog, filter, sizeof filterFileDialog);
+  if (PtWidget_t* tree = ApWidget("PtFileSelExport")) {
+    PtSetResource(tree, Pt_ARG_FS_FILE_PATTERN, filterFileDialog, 0);
+    PtFSRefresh(tree);
+  }
+  return 0;
+}
+
+int setCurrentDir(char* dir) {
+  const int access_result = acessTimeOut(dir);
+  if (access_result == 0) {
+    if (dir != directory_current) copyBounded(directory_current, dir, sizeof directory_current);
+  } else if (access_result == -1) {
+    copyBounded(directory_current, mediumRoot(typeExportMedia), sizeof directory_current);
+    std::strcpy(dir, directory_current);
+  } else {
+    if (typeExportMedia == 2) killRestartDriverUSB();
+    if (typeExportMedia == 3) killDriverNet();
+    // A hung medium is left at once for the local root, with Up bounded there.
+    copyBounded(directory_current, pathname_archive, sizeof directory_current);
+    copyBounded(pathname_root, pathname_archive, sizeof pathname_root);
+    setPathInPtFileSel(directory_current);
+    displayModeArchive(1);
+    return access_result;
+  }
+  if (fctTimedOut(runSetPath, dir, directory_current, typeExportMedia) == -1) {
+    char local[kExportDirSize];
+    copyBounded(local, pathname_archive, sizeof local);
+    setCurrentDir(local);
+    copyBounded(pathname_root, pathname_archive, sizeof pathname_root);
+    displayModeArchive(1);
+  }
+  return access_result;
+}
+
+void initDialogExport(PtWidget_t* parent) {
+  export_parent = parent;
+  char dir[kExportDirSize];
+  readFileDialogCfg(dir, &typeExportMedia, filterFileDialog, &typeExportData);
+  readNetworkLabel();
+  readDeviceLabel();
+  setText("PtTextExportFilter", filterFileDialog);
+  setFilterPtFileSel(filterFileDialog);
+
+  const long blocked = Pt_BLOCKED | Pt_GHOST;
+  if (exportProgram.fileMode == 3) {
+    for (int k : {1, 2, 4, 6, 5}) setFlags(kToggles[k], blocked, true);
+    setFlags(kToggles[3], Pt_SET, true);
+  } else {
+    for (int k : {1, 2, 3, 4, 6, 5}) setFlags(kToggles[k], Pt_SET, false);
+    const bool over_monitoring = exportProgram.overMonitoring && exportProgram.overMonitoring(parent);
+    int kind = typeExportData;
+    if (kind <= 0 || kind > 8) kind = 3;
+    // Over the monitoring window no preview page exists to export.
+    if (over_monitoring && kind == 3) kind = 1;
+    setFlags(kToggles[kind], Pt_SET, true);
+    if (over_monitoring) {
+      setFlags(kToggles[3], blocked, true);
+      if (kind == 4)
+        for (int k : {1, 2, 6, 5}) setFlags(kToggles[k], blocked, true);
+      if (kind == 6)
+        for (int k : {1, 2, 4, 5}) setFlags(kToggles[k], blocked, true);
+    }
+  }
+  if (setConnectionExport(&typeExportMedia, parent) >= 0)
+    setCurrentDir(dir);
+  else
+    setCurrentDir(pathname_root);
+}
+
+int saveFileExport(const char* path, int kind) {
+  std::printf("export file : %s\n", path);
+  int (*writer)(const char*) = kind > 0 && kind <= 8 ? exportProgram.writer[kind] : nullptr;
+  if (writer) return writer(path);
+  // A kind this program has no writer for wrote nothing: a failure the user
+  // is told of, never a silent success.
+  errno = ENOSYS;
+  return -1;
+}
+
+void AlertZipAbort(PtWidget_t* parent) {
+  const char* b[] = {"PtLabelOk"};
+  alert(parent, "PtLabelZipDriveError", "PtLabelCheckZipFormat", 1, b, 1, 1);
+}
+
+void alertHostDown(PtWidget_t* parent) {
+  const char* b[] = {"PtLabelOK"};
+  alert(parent, "PtLabelTitleWinAlertNetwork", "PtLabelHostDown", 1, b, 1, 1);
+}
+
+void launchMsgConfigNetwork(PtWidget_t* parent) {
+  const char* b[] = {"PtLabelOK"};
+  alert(parent, "PtLabelTitleWinAlertNetwork", "PtLabelMsgConfigNetwork", 1, b, 1, 1);
+}
+
+int launchMsgOverwrite() {
+  const char* b[] = {"PtLabelYES", "PtLabelNO"};
+  const int answer = alert(ApWidget("dialog_export"), "PtLabelBeCareful", "PtLabelOverwrite", 2, b, 1, 2);
+  std::puts(answer == 1 ? "overwrite" : "don't overwrite");
+  return answer == 1 || answer == 2 ? answer : 0;
+}
+
+void msgAlertErno(const char* what, const char* path, PtWidget_t* parent) {
+  if (!parent) return;
+  char message[2400];
+  std::snprintf(message, sizeof message, "%s: %s\n %s", what, path, std::strerror(errno));
+  const char* b[] = {"&Ok"};
+  PtAlert(parent, nullptr, "Error system !", nullptr, message, "helv14", 1, b, nullptr, 1, 1, Pt_MODAL);
+}
+
+int removeFile(const char* path) {
+  struct stat st{};
+  const std::string real = platform::devicePath(path);
+  if (lstat(real.c_str(), &st) != 0) return 0;
+  if (S_ISDIR(st.st_mode)) {
+    if (rmdir(real.c_str()) != 0) {
+      msgAlertErno("Unable to delete directory:", path, ApWidget("dialog_export"));
+      return -1;
+    }
+  } else if (S_ISREG(st.st_mode)) {
+    if (std::remove(real.c_str()) != 0) {
+      msgAlertErno("Unable to delete file:", path, ApWidget("dialog_export"));
+      return -1;
+    }
+  }
+  return 0;
+}
+
+int createNewDirectory(const char* path) { return mkdir(platform::devicePath(path).c_str(), 0777); }
+
+int on_ExportSelOndix(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  selectMedium(1);
+  return Pt_CONTINUE;
+}
+
+int on_ExportSelZip(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  if (setConnectionDev() == -1) {
+    AlertZipAbort(ApWidget("dialog_export"));
+    return Pt_CONTINUE;
+  }
+  selectMedium(2);
+  return Pt_CONTINUE;
+}
+
+int on_ExportSelNet(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  const int result = setConnectionNet("wait_connect");
+  if (result >= 0)
+    selectMedium(3);
+  else if (result == -1)
+    alertHostDown(ApWidget("dialog_export"));
+  else if (result == -2)
+    launchMsgConfigNetwork(ApWidget("dialog_export"));
+  return Pt_CONTINUE;
+}
+
+int on_ExportselectFile(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+  PtFileSelItem_t* item = PtFSGetCurrent(widget ? widget : ApWidget("PtFileSelExport"));
+  if (!item || !item->fullpath) return Pt_CONTINUE;
+  std::string full = item->fullpath;
+  if (item->type == Pt_FS_FILE) {
+    const size_t slash = full.rfind('/');
+    const std::string folder = slash == 0 ? "/" : slash == std::string::npos ? "" : full.substr(0, slash);
+    setText("PtTextExportDir", folder.c_str());
+    setText("PtTextNameExport", slash == std::string::npos ? full.c_str() : full.c_str() + slash + 1);
+  } else {
+    setText("PtTextExportDir", full.c_str());
+    setText("PtTextNameExport", "");
+  }
+  return Pt_CONTINUE;
+}
+
+int on_ExportBGHandler(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
+  char name[256] = "";
+  if (cbinfo && cbinfo->cbdata)
+    copyBounded(name, static_cast<PtFileSelBkgdCallback_t*>(cbinfo->cbdata)->name, sizeof name);
+  if (cbinfo && cbinfo->reason_subtype == Pt_FS_NEW_ITEM) {
+    if (std::strcmp(name, "..") == 0) return Pt_END;
+    PtBkgdHandlerProcess();
+    return Pt_CONTINUE;
+  }
+  PtBkgdHandlerProcess();
+  return Pt_END;
+}
+
+int on_ExportDir(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  char dir[kExportDirSize];
+  copyBounded(dir, PtGetString(ApWidget("PtTextExportDir"), Pt_ARG_TEXT_STRING), sizeof dir);
+  setCurrentDir(dir);
+  return Pt_CONTINUE;
+}
+
+int on_ExportCollaspeDir(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  char dir[kExportDirSize];
+  treeDir(dir);
+  std::string d = dir;
+  while (d.size() > 1 && d.back() == '/') d.pop_back();
+  std::string root = pathname_root;
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  if (d == root) return Pt_CONTINUE;
+  const size_t slash = d.rfind('/');
+  if (slash == std::string::npos) return Pt_CONTINUE;
+  d = slash == 0 ? "/" : d.substr(0, slash);
+  copyBounded(dir, d.c_str(), sizeof dir);
+  setCurrentDir(dir);
+  return Pt_CONTINUE;
+}
+
+int on_ExportExpandDir(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  PtWidget_t* dialog = ApWidget("dialog_export");
+  const std::string title = text("PtLabelMenuNewDir"), message = text("PtLabelTextNewDir");
+  const std::string ok = text("PtLabelOK"), cancel = text("PtLabelCancelNewDir");
+  const char* buttons[] = {ok.c_str(), cancel.c_str()};
+  char name[257] = "";
+  const int answer = PtPrompt(dialog, nullptr, title.c_str(), nullptr, message.c_str(), "helv14", 2, buttons,
+                              nullptr, 1, 2, 256, name, nullptr, nullptr, Pt_MODAL);
+  if (answer < 0) {
+    std::puts("An error occurred.");
+    return Pt_CONTINUE;
+  }
+  if (answer != 1) return Pt_CONTINUE;
+  char dir[kExportDirSize];
+  treeDir(dir);
+  char path[kExportDirSize + 260];
+  std::snprintf(path, sizeof path, "%s/%s", dir, name);
+  // A name must make a folder inside the shown one.
+  if (!exportNameAllowed(name)) {
+    errno = EINVAL;
+    msgAlertErno("Unable to create directory:", path, dialog);
+    return Pt_CONTINUE;
+  }
+  if (fctTimedOut(createNewDirectory, path, dir, typeExportMedia) == 0)
+    setCurrentDir(dir);
+  else
+    msgAlertErno("Unable to create directory:", path, dialog);
+  return Pt_CONTINUE;
+}
+
+int on_ExportFiltre(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  char filter[kExportFilterSize];
+  copyBounded(filter, PtGetString(ApWidget("PtTextExportFilter"), Pt_ARG_TEXT_STRING), sizeof filter);
+  fctTimedOut(runFilter, filter, directory_current, typeExportMedia);
+  return Pt_CONTINUE;
+}
+
+int on_ExportDel(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  PtWidget_t* tree = ApWidget("PtFileSelExport");
+  PtFileSelItem_t* item = tree ? PtFSGetCurrent(tree) : nullptr;
+  if (!item || !item->fullpath) return Pt_CONTINUE;
+  std::printf("it->fullpath %s\n", item->fullpath);
+  std::string full = item->fullpath;
+  const size_t slash = full.rfind('/');
+  const std::string folder = slash == 0 || slash == std::string::npos ? "/" : full.substr(0, slash);
+  if (fctTimedOut(removeFile, full.c_str(), folder.c_str(), typeExportMedia) == 0) PtFSRemoveItem(tree, item);
+  return Pt_CONTINUE;
+}
+
+int on_ExportConfMenu(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+  ApCreateModule("menu_config", ApWidget("dialog_export"), nullptr);
+  (void)widget;
+  return Pt_CONTINUE;
+}
+
+namespace {
+void runSetUp(const char* program, const char* arg0, const char* launch_error, const char* launched, int medium) {
+  if (PtWidget_t* menu = ApWidget("menu_config")) PtDestroyWidget(menu);
+  list_blocked = PtBlockAllWindows(nullptr, Ph_CURSOR_WAIT, 0);
+  const char* argv[] = {arg0, nullptr};
+  const int status = PtSpawnWait(program, argv, nullptr, nullptr, nullptr);
+  if (status == -1) {
+    std::puts(launch_error);
+  } else if (status != 0) {
+    std::puts(launched);
+    if (medium == 3)
+      readNetworkLabel();
+    else
+      readDeviceLabel();
+    if (typeExportMedia == medium) {
+      setModeExport(medium);
+      setCurrentDir(pathname_root);
+      writeFileDialogCfg(pathname_root, typeExportMedia, filterFileDialog, typeExportData);
+    }
+  }
+  PtUnblockWindows(list_blocked);
+  list_blocked = nullptr;
+}
+}  // namespace
+
+int on_ExportConfNet(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  runSetUp("/home/init_network", "init_network", "error launch win init_network", "launch win config_ondix OK", 3);
+  return Pt_CONTINUE;
+}
+
+int on_ExportConfZip(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  runSetUp("/home/init_hardware", "init_hardware", "error launch win init_device", "launch win init_device OK", 2);
+  return Pt_CONTINUE;
+}
+
+int on_ExportOk(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+  PtWidget_t* dialog = ApWidget("dialog_export");
+  PtWidget_t* ok = ApWidget("PtButtonExportOk");
+  PtWidget_t* cancel = ApWidget("PtButtonExportCancel");
+  if (widget == ok) {
+    const char* name = PtGetString(ApWidget("PtTextNameExport"), Pt_ARG_TEXT_STRING);
+    char word[2];
+    if (!name || std::sscanf(name, "%1s", word) != 1) return Pt_CONTINUE;
+    // A name may only name a file in the shown folder.
+    if (!exportNameAllowed(name)) return Pt_CONTINUE;
+    int kind = 1;
+    for (int k : kOkOrder)
+      if (isSet(kToggles[k])) {
+        kind = k;
+        break;
+      }
+    char dir[kExportDirSize];
+    treeDir(dir);
+    const std::string path = exportFinalPath(dir, name, kind);
+    if (acessTimeOut(path.c_str()) == 0 && launchMsgOverwrite() != 1) return Pt_CONTINUE;
+    setFlags("PtButtonExportOk", Pt_BLOCKED | Pt_GHOST, true);
+    setFlags("PtButtonExportCancel", Pt_BLOCKED | Pt_GHOST, true);
+    PtFlush();
+    const int result = saveFileExportTimedOut(saveFileExport, path.c_str(), kind, typeExportMedia);
+    if (result != 0) {
+      // A blocked medium (-2) lost the export as surely as a failed write.
+      msgAlertErno("Unable to export file", path.c_str(), export_parent ? export_parent : dialog);
+      setFlags("PtButtonExportOk", Pt_BLOCKED | Pt_GHOST, false);
+      setFlags("PtButtonExportCancel", Pt_BLOCKED | Pt_GHOST, false);
+      return Pt_CONTINUE;
+    }
+    typeExportData = kind;
+    writeFileDialogCfg(dir, typeExportMedia, filterFileDialog, kind);
+  } else if (widget != cancel && widget != dialog && widget != nullptr) {
+    return Pt_CONTINUE;
+  }
+  if (dialog) PtDestroyWidget(dialog);
+  export_parent = nullptr;
+  if (exportProgram.afterClose) exportProgram.afterClose();
+  PtFlush();
+  return Pt_CONTINUE;
+}
+
+void registerExportDialogCallbacks() {
+  ApRegisterCallback("on_ExportSelOndix", on_ExportSelOndix);
+  ApRegisterCallback("on_ExportSelZip", on_ExportSelZip);
+  ApRegisterCallback("on_ExportSelNet", on_ExportSelNet);
+  ApRegisterCallback("on_ExportselectFile", on_ExportselectFile);
+  ApRegisterCallback("on_ExportBGHandler", on_ExportBGHandler);
+  ApRegisterCallback("on_ExportDir", on_ExportDir);
+  ApRegisterCallback("on_ExportCollaspeDir", on_ExportCollaspeDir);
+  ApRegisterCallback("on_ExportExpandDir", on_ExportExpandDir);
+  ApRegisterCallback("on_ExportFiltre", on_ExportFiltre);
+  ApRegisterCallback("on_ExportDel", on_ExportDel);
+  ApRegisterCallback("on_ExportConfMenu", on_ExportConfMenu);
+  ApRegisterCallback("on_ExportConfNet", on_ExportConfNet);
+  ApRegisterCallback("on_ExportConfZip", on_ExportConfZip);
+  ApRegisterCallback("on_ExportOk", on_ExportOk);
+}

@@ -1,0 +1,26 @@
+#include "common/export/export_names.h"
+
+#include <cstdio>
+#include <cstring>
+
+bool exportNameAllowed(const char* name) {
+  if (!name) return false;
+  char word[2];
+  if (std::sscanf(name, "%1s", word) != 1) return false;
+  if (std::strchr(name, '/')) return false;
+  return name[0] != '.';
+}
+
+std::string exportFinalPath(const char* dir, const char* name, int kind) {
+  std::string base = name;
+  const char* ext = kind == 3 ? ".jpg" : kind == 4 ? ".mpg" : kind == 6 ? ".wav" : nullptr;
+  if (ext) {
+    // The cut applies to the base name only: a "." in a folder is kept.
+    const size_t dot = base.find('.');
+    if (dot != std::string::npos) base.resize(dot);
+    base += ext;
+  }
+  std::string path = dir;
+  if (path.empty() || path.back() != '/') path += '/';
+  return path + base;
+}

@@ -1,0 +1,26 @@
+#include "monitor/export/export_text_file.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/devroot.h"
+
+ExportTextFile::ExportTextFile(const char* path) : file_(platform::devicePath(path)) {}
+
+bool ExportTextFile::open() { return file_.open(); }
+
+void ExportTextFile::put(const char* format, ...) {
+  if (!ok_ || !file_.stream()) return;
+  va_list args;
+  va_start(args, format);
+  if (std::vfprintf(file_.stream(), format, args) < 0) ok_ = false;
+  va_end(args);
+}
+
+int ExportTextFile::finish() {
+  if (!ok_ || !file_.stream() || std::ferror(file_.stream())) {
+    file_.abandon();
+    return -1;
+  }
+  return file_.commit() ? 0 : -1;
+}
