@@ -37,7 +37,11 @@ Acquisition acquisitionOf(const CommandState& cmd, int gate) {
   const UnitState& u = cmd.units[(gate >> 1) & 1];
   Acquisition a;
   a.resolutionHz = sampleRateOf(cmd.prf) / 256;
-  a.levelDb = 2.0 * (ch.gain - 7) + 10 * std::log10(std::max<int>(u.power, 1) / 40.0);
+  // 2 dB a board gain step; the emission power only 2 dB a decade of
+  // milliwatts (5 mW: -9 dB, 120 mW: -6.2 dB): the receiver keeps the echo's
+  // level, so that both programs' default powers show the flow where their
+  // display gain expects it.
+  a.levelDb = 2.0 * (ch.gain - 7) + 2.0 * std::log10(std::max<int>(u.power, 1) / 5.0) - 9.0;
   a.wallFilterHz = kWallFilterHz[ch.filter & 3];
   return a;
 }

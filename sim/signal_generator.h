@@ -25,7 +25,7 @@ struct GateSignal {
   int direction = 1;          // 1 towards the probe, -1 away, 0 both
   double reverseRatio = 0.4;  // with both directions: reverse peak / forward peak
   double noiseFloor = 10;     // mean bin value without flow
-  // Flow bin value above the noise at full gain: at the monitoring's default
+  // Flow bin value above the noise at full gain: at either program's default
   // power and display gain the flow shows in the lower half of the scale.
   double amplitude = 200;
   double gain = 1.0;          // linear factor on the flow

@@ -178,17 +178,13 @@ TEST(SimulatedBoard, DefaultExamShowsTheFlowInTheLowerHalfOfTheScale) {
     for (size_t i = 0; i < store.size(); ++i) ring[i] = &store[i];
     std::vector<int> flow;  // displayed values of the flow's bins
     ColonneSpectre raw;
-    const int z = zeroLineBin(s.baseline);
     for (int c = 0; c < 2000; ++c) {
       ASSERT_TRUE(board_testing::boardColumn(board, cmd, c, 0, raw));
       processGateColumn(env, gp, s, raw, ring.data(), int(ring.size()), c);
-      const ColonneSpectre& col = store[size_t(c)];
-      const int height = col.w(colw::kFwdHeight);
-      for (int k = 3; k < height - 3; ++k) flow.push_back(col.bins[z + k]);
+      board_testing::addForwardFlow(store[size_t(c)], s.baseline, flow);
     }
     ASSERT_GT(flow.size(), 20000u);
-    std::nth_element(flow.begin(), flow.begin() + long(flow.size() / 2), flow.end());
-    const int median = flow[flow.size() / 2];
+    const int median = board_testing::medianOf(flow);
     EXPECT_LT(median, 127);
     EXPECT_GT(median, 40);
   }

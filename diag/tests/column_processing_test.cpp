@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "common/processing/testing/beat_generator.h"
+#include "common/processing/testing/board_columns.h"
+#include "devlib/board_commands.h"
+#include "devlib/board_tables.h"
+#include "sim/signal_generator.h"
 #include "diag/tests/acquisition_fixture.h"
 
 namespace {
@@ -186,6 +190,38 @@ TEST_F(DiagColumns, TOProbeAddsRiseAndFlowTimesFromTheBeatsAreas) {
     EXPECT_EQ(canalM1.calcul.riseTime, k.rise);
     EXPECT_EQ(canalM1.calcul.flowTime, k.flow);
   }
+}
+
+// The default board's signal as tcddiag acquires and shows it at its own
+// defaults (the 2 MHz probe's built-in record: power index 6, board gain 7,
+// display gain 12, threshold 20 %): the flow sits in the lower half of the
+// display scale, as it does in the monitoring program at its lower power,
+// not at the top of the palette.
+TEST_F(DiagColumns, DefaultExamShowsTheFlowInTheLowerHalfOfTheScale) {
+  ParamDop& p = param();
+  p = DefaultPen2M;
+  p.indiceP = 1;
+  setParamAffineSpectre(0, p.gain, CurrentParamSpectre.threshold);
+  sim::SignalScenario sc;
+  sc.gates[0].baseline = static_cast<int8_t>(p.decalage);
+  sim::SignalGenerator board(sc);
+  sim::CommandState cmd;
+  cmd.units[0].probeCode = static_cast<uint8_t>(getProbeCodeSondeDIAG(p.probefrequency, p.pulse));
+  cmd.units[0].power = static_cast<uint8_t>(getPowerValue(p.powerconsigne, p.probefrequency, 0));
+  cmd.channels[0].gain = 7;
+  cmd.prf = static_cast<uint8_t>(tab_PRF[p.resolcode + (p.mode_hs == 1 ? 3 : 0)]);
+
+  std::vector<int> flow;
+  for (int c = 0; c < 2000; ++c) {
+    ASSERT_TRUE(board_testing::boardColumn(board, cmd, c, 0, raw(c)));
+    raw(c).w(colw::kResolution) = p.resolcode;
+    process(c);
+    board_testing::addForwardFlow(fft(c), static_cast<int8_t>(p.decalage), flow);
+  }
+  ASSERT_GT(flow.size(), 20000u);
+  const int median = board_testing::medianOf(flow);
+  EXPECT_LT(median, 127);
+  EXPECT_GT(median, 40);
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "common/processing/colonne_spectre.h"
+#include "common/processing/conditioning.h"
 #include "sim/column_block.h"
 
 namespace board_testing {
@@ -52,6 +55,20 @@ inline bool boardColumn(sim::SignalGenerator& gen, const sim::CommandState& cmd,
   uint8_t block[sim::kLocalBlockSize];
   sim::buildColumnBlock(gen, cmd, column, std::nullopt, block);
   return spectrumOf(block, spectrumTag(gate), raw);
+}
+
+// The displayed values of a processed column's forward flow: the bins under
+// its envelope, a few bins clear of the zero line and of the envelope edge.
+inline void addForwardFlow(const ColonneSpectre& col, int8_t baseline, std::vector<int>& flow) {
+  const int z = zeroLineBin(baseline);
+  const int height = col.w(colw::kFwdHeight);
+  for (int k = 3; k < height - 3 && z + k < 256; ++k) flow.push_back(col.bins[z + k]);
+}
+
+inline int medianOf(std::vector<int> v) {
+  if (v.empty()) return -1;
+  std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+  return v[v.size() / 2];
 }
 
 }  // namespace board_testing
