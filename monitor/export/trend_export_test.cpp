@@ -39,7 +39,10 @@ TEST_F(TrendExport, RowsHoldEverySecondOfTheFourCurves) {
   EXPECT_EQ(line, "Valeurs indices monitores sur zone tendance globale:");
   std::getline(in, line);
   EXPECT_EQ(line, "trend_time(s)\tIP\tIR\tVmoy\t\t");
-  for (int t = 0; t < 3; ++t) {
+  // The export first rebuilds the global trend from the stored columns:
+  // the rows are the arrays as that rebuild left them, one per second.
+  ASSERT_GT(trend_time, 0);
+  for (int t = 0; t < trend_time; ++t) {
     ASSERT_TRUE(std::getline(in, line));
     std::string want = std::to_string(t) + "\t";
     for (int s = 0; s < 4; ++s) {
