@@ -40,10 +40,18 @@ bool onGui(const std::function<bool()>& fn) {
     std::condition_variable cv;
     bool done = false;
     bool result = false;
+    // Set on the GUI side as the action starts: only a modal entered after
+    // that is the action's own. A modal that another piece of the program
+    // opened first (an alert while the window opens) runs the queued action
+    // inside its loop; returning then would leave the action writing into a
+    // caller that has gone.
+    std::atomic<bool> started{false};
+    std::atomic<uint64_t> modal_at_start{0};
   };
   auto st = std::make_shared<State>();
-  uint64_t modal_before = modalEntries();
   post([st, fn] {
+    st->modal_at_start = modalEntries();
+    st->started = true;
     bool r = fn();
     std::lock_guard<std::mutex> g(st->m);
     st->done = true;
@@ -54,7 +62,7 @@ bool onGui(const std::function<bool()>& fn) {
   for (;;) {
     if (st->cv.wait_for(l, std::chrono::milliseconds(5), [&] { return st->done; })) return st->result;
     // The action opened a modal dialog: it goes on once answered.
-    if (modalEntries() != modal_before) return true;
+    if (st->started && modalEntries() != st->modal_at_start) return true;
   }
 }
 
