@@ -1,5 +1,6 @@
 #include "monitor/trends/trend_selection.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -136,10 +137,24 @@ int trendSlotOfColor(uint32_t color) {
   return -1;
 }
 
+// White text on a slot colour, unless white reads below 4.5:1 there and
+// black reads better: three of the four slot colours are light, and the
+// index names and values on them must read.
+static uint32_t readableTextOn(uint32_t color) {
+  const auto linear = [](uint32_t c8) {
+    const double c = double(c8) / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const double l = 0.2126 * linear((color >> 16) & 0xFF) + 0.7152 * linear((color >> 8) & 0xFF) +
+                   0.0722 * linear(color & 0xFF);
+  const double onWhite = 1.05 / (l + 0.05), onBlack = (l + 0.05) / 0.05;
+  return onWhite >= 4.5 || onWhite >= onBlack ? 0xFFFFFF : 0x000000;
+}
+
 void setTextColorIndice(PtWidget_t* pane, uint32_t color) {
   if (!pane) return;
   PtSetResource(pane, Pt_ARG_FILL_COLOR, color, 0);
-  const uint32_t text = color == kPaneFree ? 0x000000 : 0xFFFFFF;
+  const uint32_t text = color == kPaneFree ? 0x000000 : readableTextOn(color);
   PtSetResource(pane, Pt_ARG_COLOR, text, 0);
   for (PtWidget_t* c = PtWidgetChildFront(pane); c; c = PtWidgetBrotherBehind(c)) PtSetResource(c, Pt_ARG_COLOR, text, 0);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "common/records/gate_records.h"
@@ -177,6 +179,35 @@ TEST_F(TrendSelection, AnAnalogInputSlotHasNoGateAndTheInputsDecimals) {
   EXPECT_STREQ(t.format, "%2.1");
   EXPECT_EQ(analogInputIndices.InputIndexList[2].word160, 1);
   EXPECT_EQ(analogInputIndices.InputIndexList[2].word0, 0);
+}
+
+}  // namespace
+
+namespace {
+
+double luminance(uint32_t c) {
+  const auto lin = [](uint32_t c8) {
+    const double v = double(c8) / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin((c >> 16) & 0xFF) + 0.7152 * lin((c >> 8) & 0xFF) + 0.0722 * lin(c & 0xFF);
+}
+
+// The index name and value on a pane coloured by its trend slot read at
+// 4.5:1 at least, on every slot colour (white text on three of the four
+// light slot colours read below 3.3:1).
+TEST_F(TrendSelection, TextOnEverySlotColourReads) {
+  PtWidget_t* pane = paneArray(0)[0];
+  PtWidget_t* label = PtCreateWidget(PtLabel, pane, 0, nullptr);
+  for (uint32_t fill : {uint32_t(0xFFFFFF), Pg_blue, Pg_red, Pg_green, Pg_purple}) {
+    SCOPED_TRACE(fill);
+    setTextColorIndice(pane, fill);
+    for (PtWidget_t* w : {pane, label}) {
+      const uint32_t text = uint32_t(PtGetLong(w, Pt_ARG_COLOR)) & 0xFFFFFF;
+      const double a = luminance(fill) + 0.05, b = luminance(text) + 0.05;
+      EXPECT_GE(std::max(a, b) / std::min(a, b), 4.5) << std::hex << text;
+    }
+  }
 }
 
 }  // namespace
