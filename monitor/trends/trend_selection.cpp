@@ -1,6 +1,5 @@
 #include "monitor/trends/trend_selection.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +18,7 @@
 #include "monitor/trends/trend_slots.h"
 #include "monitor/trends/trend_zone.h"
 #include "monitor/window/optional_module.h"
+#include "platform/gui/contrast.h"
 #include "monitor/window/window_widgets.h"
 #include "platform/gui/pt_resources.h"
 
@@ -141,13 +141,7 @@ int trendSlotOfColor(uint32_t color) {
 // black reads better: three of the four slot colours are light, and the
 // index names and values on them must read.
 static uint32_t readableTextOn(uint32_t color) {
-  const auto linear = [](uint32_t c8) {
-    const double c = double(c8) / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  const double l = 0.2126 * linear((color >> 16) & 0xFF) + 0.7152 * linear((color >> 8) & 0xFF) +
-                   0.0722 * linear(color & 0xFF);
-  const double onWhite = 1.05 / (l + 0.05), onBlack = (l + 0.05) / 0.05;
+  const double onWhite = contrastRatio(color, 0xFFFFFF), onBlack = contrastRatio(color, 0x000000);
   return onWhite >= 4.5 || onWhite >= onBlack ? 0xFFFFFF : 0x000000;
 }
 

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "common/records/gate_records.h"
@@ -15,6 +13,7 @@
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/trends/trend_fixture.h"
 #include "monitor/window/optional_module.h"
+#include "platform/gui/contrast.h"
 #include "platform/gui/gui_driver.h"
 
 namespace {
@@ -181,18 +180,6 @@ TEST_F(TrendSelection, AnAnalogInputSlotHasNoGateAndTheInputsDecimals) {
   EXPECT_EQ(analogInputIndices.InputIndexList[2].word0, 0);
 }
 
-}  // namespace
-
-namespace {
-
-double luminance(uint32_t c) {
-  const auto lin = [](uint32_t c8) {
-    const double v = double(c8) / 255.0;
-    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * lin((c >> 16) & 0xFF) + 0.7152 * lin((c >> 8) & 0xFF) + 0.0722 * lin(c & 0xFF);
-}
-
 // The index name and value on a pane coloured by its trend slot read at
 // 4.5:1 at least, on every slot colour (white text on three of the four
 // light slot colours read below 3.3:1).
@@ -204,8 +191,7 @@ TEST_F(TrendSelection, TextOnEverySlotColourReads) {
     setTextColorIndice(pane, fill);
     for (PtWidget_t* w : {pane, label}) {
       const uint32_t text = uint32_t(PtGetLong(w, Pt_ARG_COLOR)) & 0xFFFFFF;
-      const double a = luminance(fill) + 0.05, b = luminance(text) + 0.05;
-      EXPECT_GE(std::max(a, b) / std::min(a, b), 4.5) << std::hex << text;
+      EXPECT_GE(contrastRatio(fill, text), 4.5) << std::hex << text;
     }
   }
 }
