@@ -2,8 +2,11 @@
 
 #include "common/records/gate_records.h"
 #include "monitor/display/modem_draw.h"
+#include "monitor/display/presentation_return.h"
+#include "monitor/display/draw_state.h"
 #include "monitor/display/spectre_draw.h"
 #include "monitor/gates/gate_globals.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/seams/window_state_seams.h"
 
 PtBlockedList_t* list_blocked = nullptr;
@@ -14,4 +17,11 @@ void redrawPaneSpectre() {
     if (pCurrentDopp[g] && pCurrentDopp[g]->probeType != 0) damageSpectreWidget(g);
   if (CurrentParamSpectre.modeM == 1)
     for (int unit = 0; unit < 2; ++unit) damageModeMWidget(unit);
+}
+
+void damageWindowDoppler() {
+  if (flag_preview == 1) return;
+  for (int& ok : damage_spectre_ok) ok = 0;
+  if (mode_doppler == 1 && CurrentParamSpectre.modeM == 1)
+    for (int& ok : damage_modeM_ok) ok = 0;
 }

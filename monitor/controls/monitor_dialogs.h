@@ -10,3 +10,8 @@ extern PtBlockedList_t* list_blocked;
 // (and each unit's M-mode view when M-mode is shown) is drawn again; live,
 // the next columns redraw them anyway.
 void redrawPaneSpectre();
+
+// Outside the preview, the next draw of every spectrum pane (and of both
+// M-mode views when M-mode is shown) repaints it whole: a dialog or menu
+// closed over them leaves their pixels stale.
+void damageWindowDoppler();
