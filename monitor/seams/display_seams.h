@@ -6,4 +6,3 @@
 
 extern int mode_create_video;     // 1 while a video is being made
 
-void fillLabelSonde();

@@ -1,9 +1,5 @@
 #include "monitor/seams/recording_control_seams.h"
 
-void affSpeed() {}
-void blockFilterControl(int) {}
-void moveSliderSpeedValue(int, int) {}
-void upgradeBufferSpectre(int) {}
 void gotoPreview() {}
 void saveMarkerEvent() {}
 void openDialogSaveConfig() {}

@@ -6,10 +6,6 @@
 
 #include "monitor/controls/buzzer_alarm.h"  // the buzzer
 
-void affSpeed();
-void blockFilterControl(int gate);
-void moveSliderSpeedValue(int gate, int value);
-void upgradeBufferSpectre(int gate);
 void gotoPreview();
 // The marker of the save key while recording, and the preset dialog.
 void saveMarkerEvent();

@@ -1,0 +1,13 @@
+// The time axis under each spectrum pane: labels at their own pixel
+// positions, reading the time of the column drawn there at the current
+// sweep speed (speedDopp columns of 5 ms per pixel column).
+#pragma once
+
+// Seconds of the first pixel column of the page shown: the recording's
+// time while recording, else the ring column (frozen: from the ring's
+// first valid column).
+double timeAxisStart();
+// Seconds at `pixel` columns from the start of the page.
+double timeAxisAt(double start, int pixel, int speed);
+// Every gate in use: its axis labels from timeAxisStart().
+void affSpeed();
