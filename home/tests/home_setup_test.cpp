@@ -293,6 +293,49 @@ TEST_F(HomeSetup, RestoreRefusesAFolderNotNamedSaveConfigAndAskesFirst) {
   EXPECT_TRUE(exists("/home/proto/new.pro"));
 }
 
+TEST_F(HomeSetup, FailuresKeepTheDialogOpenWithTheirMessage) {
+  writeFile("/home/ArchiveExam/Bilateral", std::string("\x02\x00\x01\x03config", 10));
+  openWindow();
+  // A monitoring configuration is no protocol of the diagnostic mode.
+  ASSERT_TRUE(td::call("on_loadProtocol"));
+  td::select("PtFileSelExport", treeRow("Bilateral"));
+  testing::internal::CaptureStdout();
+  td::click("PtButtonExportOk");
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("selected file is not a protocol !!\nerror load protocol!!"), std::string::npos) << out;
+  EXPECT_TRUE(realized("dialog_export"));
+  td::click("PtButtonExportCancel");
+  EXPECT_FALSE(realized("dialog_export"));
+  EXPECT_EQ(PtWidgetFocused(), list());
+
+  // Every copy fails: the export and the save tell the user and stay open.
+  linkStandIn("/bin/cp");
+  setenv("TCD_STANDIN_STATUS", "1", 1);
+  struct Case {
+    const char* open;
+    const char* console;
+  } cases[] = {{"on_saveProtocol", "error copy protocol!!"}, {"on_saveConfiguration", "error copie /home/config/listProto"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.open);
+    td::select("PtList_Protocol", 1);
+    ASSERT_TRUE(td::call(c.open));
+    uint64_t dialogs = td::dialogs();
+    td::answer("OK");
+    testing::internal::CaptureStdout();
+    td::click("PtButtonExportOk");
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.console), std::string::npos) << out;
+    EXPECT_EQ(td::dialogs(), dialogs + 1);
+    EXPECT_TRUE(realized("dialog_export"));
+    EXPECT_EQ(td::get("PtButtonExportOk", "blocked"), "0");
+    td::pressKey(Pk_Escape);
+    EXPECT_FALSE(realized("dialog_export"));
+  }
+  unsetenv("TCD_STANDIN_STATUS");
+  // No operation completed: the settings file keeps the kind it had.
+  EXPECT_NE(readFile("/home/config/fileDialog.cfg").find("typeExport = 1"), std::string::npos);
+}
+
 TEST_F(HomeSetup, MenuEntriesFollowTheDrives) {
   auto labels = [](int cd, int type) {
     std::vector<std::string> v;
