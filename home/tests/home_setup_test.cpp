@@ -199,6 +199,10 @@ TEST_F(HomeSetup, ImportByModeAndKind) {
   auto tests = listItems();
   std::sort(tests.begin(), tests.end());
   EXPECT_EQ(tests, (std::vector<std::string>{"Breath", "CO2 reactivity"}));
+  // A device without the list folder gets it, the import inside.
+  std::filesystem::remove_all(dev("/home/listTestsPhysio"));
+  EXPECT_EQ(importProtocol("/home/ArchiveExam/Breath"), IMPORT_DONE);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dev("/home/listTestsPhysio/Breath")));
 }
 
 TEST_F(HomeSetup, EntriesAndTheSetupTravelThroughTheExportDialog) {
