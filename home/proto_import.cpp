@@ -61,6 +61,8 @@ ImportResult importDiagnostic(const std::string& path, const std::string& name) 
 
 ImportResult importIntoFolder(const std::string& path, const std::string& name, const char* folder) {
   if (exists(std::string(folder) + "/" + name) && !replaceWanted()) return IMPORT_DECLINED;
+  // A missing list folder would make the copy a file of the folder's name.
+  mkdir(platform::devicePath(folder).c_str(), 0755);
   if (copySetupItem(path, folder, false) != 0) {
     std::printf("error loading config\n");
     return IMPORT_REFUSED;

@@ -159,7 +159,6 @@ int on_ExportInit(PtWidget_t* window, ApInfo_t* info, PtCallbackInfo_t*) {
 namespace home {
 
 void initDialogExport(PtWidget_t* parent) {
-  ::initDialogExport(parent);
   // OK acts by mode_export alone: the kinds have no place here.
   for (int kind = 1; kind <= 8; ++kind)
     if (PtWidget_t* toggle = ApWidget(exportKindToggle(kind))) PtDestroyWidget(toggle);
@@ -169,6 +168,8 @@ void initDialogExport(PtWidget_t* parent) {
   setText("PtTextNameExport", mode_export == EXPORT_ENTRY ? name_proto_local
                               : mode_export == SAVE_SETUP ? SAVE_CONFIG_NAME
                                                           : "");
+  // Last: connecting the medium may stop on an alert.
+  ::initDialogExport(parent);
 }
 
 int on_ExportselectFile(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {

@@ -1,7 +1,6 @@
 // The entries of the set-up menu under PtMenuButton_setup, in their order,
 // with the conditions of the media entries: what the menu is built from.
 #pragma once
-#include <string>
 #include <vector>
 
 struct SetupMenuEntry {

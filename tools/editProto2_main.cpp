@@ -16,20 +16,11 @@
 #include <string>
 
 #include "platform/devroot.h"
+#include "tools/standin_log.h"
 
 extern char** environ;
 
 namespace {
-
-void logCommandLine(int argc, char* argv[]) {
-  const char* log = std::getenv("TCD_STANDIN_LOG");
-  std::string path = log ? log : platform::devicePath("/tmp/children.log");
-  if (FILE* f = std::fopen(path.c_str(), "a")) {
-    for (int i = 0; i < argc; ++i) std::fprintf(f, "%s%s", i ? "|" : "", argv[i]);
-    std::fprintf(f, "\n");
-    std::fclose(f);
-  }
-}
 
 // make_protocol (on the PATH tcdhome gives its children) writes the file.
 bool writeProtocol(const std::string& file, const std::string& name) {
@@ -63,7 +54,7 @@ int newProtocol() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  logCommandLine(argc, argv);
+  logStandInCommandLine(argc, argv);
   int result = argc < 2 ? newProtocol() : 0;
   const char* status = std::getenv("TCD_STANDIN_STATUS");
   return result != 0 ? result : status ? std::atoi(status) : 0;
