@@ -4,6 +4,5 @@ void affSpeed() {}
 void blockFilterControl(int) {}
 void moveSliderSpeedValue(int, int) {}
 void upgradeBufferSpectre(int) {}
-void gotoPreview() {}
 void saveMarkerEvent() {}
 void openDialogSaveConfig() {}

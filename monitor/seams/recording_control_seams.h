@@ -1,6 +1,6 @@
 // What the recording start and stop call of later work: the gate controls
 // and frozen spectra, the window clock and gauges, the trend zone and
-// spectrum refresh, the save indicator and the preview (see README.md in
+// spectrum refresh, the save indicator (see README.md in
 // this folder).
 #pragma once
 
@@ -10,7 +10,6 @@ void affSpeed();
 void blockFilterControl(int gate);
 void moveSliderSpeedValue(int gate, int value);
 void upgradeBufferSpectre(int gate);
-void gotoPreview();
 // The marker of the save key while recording, and the preset dialog.
 void saveMarkerEvent();
 void openDialogSaveConfig();
