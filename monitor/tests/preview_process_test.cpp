@@ -95,7 +95,7 @@ class PreviewProcess : public ::testing::Test {
     unsetenv("TCD_ROOT");
   }
 
-  void start(const std::string& driver, bool display = false) {
+  void start(const std::string& driver, bool display = false, const std::vector<std::string>& args = {"1", "ThreeGates"}) {
     std::ofstream(root_ / "scenario.txt") << "";
     std::ofstream(root_ / "driver.txt") << driver;
     pid_ = fork();
@@ -110,7 +110,10 @@ class PreviewProcess : public ::testing::Test {
       freopen((root_ / "out.txt").c_str(), "w", stdout);
       dup2(fileno(stdout), 2);
       const std::string program = std::string(TCD_BINARY_DIR) + "/bin/tcdmonitor";
-      execl(program.c_str(), program.c_str(), "1", "ThreeGates", static_cast<char*>(nullptr));
+      std::vector<char*> argv{const_cast<char*>(program.c_str())};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
       _exit(127);
     }
   }
@@ -202,6 +205,40 @@ class PreviewProcess : public ::testing::Test {
 };
 
 TEST_F(PreviewProcess, PreviewLetterPrintAndPageImageAsAUserWould) { runUserSession(false); }
+
+// A broken picture tool costs the archive its preview page, not the
+// recording: the save succeeds without it and the archive opens again.
+TEST_F(PreviewProcess, BrokenPictureToolStillSavesTheRecording) {
+  prepareRoot();
+  setenv("PHS_TO_BMP_FAIL", "1", 1);
+  start("wait widget monitoring realized 1 30000\n"
+        "sleep 1000\n"
+        "click PtButtonStartMonitoring\n"
+        "sleep 1500\n"
+        "click PtButtonStopMonitoring\n"
+        "sleep 500\n"
+        "click PtButtonExitMonitoring\n"
+        "wait widget Save_monitoring realized 1 30000\n"
+        "click PtButtonSaveMonitoringYes\n"
+        "sleep 15000\n"
+        "quit 3\n");
+  unsetenv("PHS_TO_BMP_FAIL");
+  ASSERT_EQ(monitor_test::waitChildExit(pid_, 60000), 0) << out();
+  EXPECT_NE(out().find("the archive is saved without it"), std::string::npos) << out();
+  std::string archive;
+  for (const auto& e : fs::directory_iterator(root_ / "home/ArchiveExam"))
+    if (e.path().filename().string().rfind("monit", 0) == 0) archive = e.path().filename().string();
+  ASSERT_FALSE(archive.empty()) << out();
+  {
+    // No preview section: the user card follows the patient card at once.
+    std::ifstream in(root_ / "home/ArchiveExam" / archive, std::ios::binary);
+    std::string head(560, '\0');
+    in.read(head.data(), 560);
+    EXPECT_NE(head.compare(556, 4, std::string("TAG\0", 4)), 0);
+  }
+  start("wait widget monitoring realized 1 30000\nsleep 500\nquit 0\n", false, {"2", archive});
+  ASSERT_EQ(monitor_test::waitChildExit(pid_, 60000), 0) << out();
+}
 
 // The same on a real display (run under Xvfb by CTest).
 TEST_F(PreviewProcess, UnderADisplay) {
