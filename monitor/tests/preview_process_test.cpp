@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -238,6 +239,33 @@ TEST_F(PreviewProcess, BrokenPictureToolStillSavesTheRecording) {
   }
   start("wait widget monitoring realized 1 30000\nsleep 500\nquit 0\n", false, {"2", archive});
   ASSERT_EQ(monitor_test::waitChildExit(pid_, 60000), 0) << out();
+}
+
+// The print key during a live acquisition without recording: the
+// acquisition stops first (more stop frames on the board than a plain
+// run), then the preview and the print dialog open; Cancel prints nothing.
+TEST_F(PreviewProcess, PrintKeyWhileLiveStopsTheAcquisitionFirst) {
+  prepareRoot();
+  constexpr int kStopFft = 18;
+  auto stops = [&] {
+    const std::vector<int> f = monitor_test::boardFrames(root_ / "board.log");
+    return int(std::count(f.begin(), f.end(), kStopFft));
+  };
+  start("wait widget monitoring realized 1 30000\nwait pulse 200 30000\nquit 0\n");
+  ASSERT_EQ(monitor_test::waitChildExit(pid_, 60000), 0) << out();
+  const int plain = stops();
+  fs::remove(root_ / "board.log");
+  start("wait widget monitoring realized 1 30000\n"
+        "wait pulse 200 30000\n"
+        "answer cancel\n"
+        "key p ctrl\n"
+        "wait widget presentation realized 1 20000\n"
+        "sleep 500\n"
+        "quit 0\n");
+  ASSERT_EQ(monitor_test::waitChildExit(pid_, 60000), 0) << out();
+  EXPECT_GT(stops(), plain) << out();
+  EXPECT_NE(out().find("printsel=cancel"), std::string::npos) << out();
+  EXPECT_FALSE(fs::exists(root_ / "var/spool/print"));
 }
 
 // The same on a real display (run under Xvfb by CTest).
