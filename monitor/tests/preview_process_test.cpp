@@ -96,31 +96,13 @@ class PreviewProcess : public ::testing::Test {
     unsetenv("TCD_ROOT");
   }
 
-  void start(const std::string& driver, bool display = false, const std::vector<std::string>& args = {"1", "ThreeGates"}) {
-    std::ofstream(root_ / "scenario.txt") << "";
-    std::ofstream(root_ / "driver.txt") << driver;
-    pid_ = fork();
+  void start(const std::string& driver, const std::vector<std::string>& args = {"1", "ThreeGates"}) {
+    pid_ = monitor_test::startMonitorProgram(root_, args, driver);
     ASSERT_GE(pid_, 0);
-    if (pid_ == 0) {
-      setenv("TCD_ROOT", root_.c_str(), 1);
-      if (!display) setenv("TCD_HEADLESS", "1", 1);
-      setenv("ABLANG", "en_US", 1);
-      setenv("TCD_BOARD_SCENARIO", (root_ / "scenario.txt").c_str(), 1);
-      setenv("TCD_BOARD_LOG", (root_ / "board.log").c_str(), 1);
-      setenv("TCD_DRIVER", (root_ / "driver.txt").c_str(), 1);
-      freopen((root_ / "out.txt").c_str(), "w", stdout);
-      dup2(fileno(stdout), 2);
-      const std::string program = std::string(TCD_BINARY_DIR) + "/bin/tcdmonitor";
-      std::vector<char*> argv{const_cast<char*>(program.c_str())};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(program.c_str(), argv.data());
-      _exit(127);
-    }
   }
   std::string out() { return readFile(root_ / "out.txt"); }
 
-  void runUserSession(bool display) {
+  void runUserSession() {
     prepareRoot();
     const std::string r = root_.string();
     std::string script =
@@ -163,7 +145,7 @@ class PreviewProcess : public ::testing::Test {
         "click PtButtonExportOk\n"
         "sleep 3000\n"
         "quit 0\n";
-    start(script, display);
+    start(script);
     ASSERT_EQ(monitor_test::waitChildExit(pid_, 120000), 0) << out();
 
     // The page: one page with its header as text.
@@ -205,7 +187,7 @@ class PreviewProcess : public ::testing::Test {
   pid_t pid_ = -1;
 };
 
-TEST_F(PreviewProcess, PreviewLetterPrintAndPageImageAsAUserWould) { runUserSession(false); }
+TEST_F(PreviewProcess, PreviewLetterPrintAndPageImageAsAUserWould) { runUserSession(); }
 
 // A broken picture tool costs the archive its preview page, not the
 // recording: the save succeeds without it and the archive opens again.
@@ -237,7 +219,7 @@ TEST_F(PreviewProcess, BrokenPictureToolStillSavesTheRecording) {
     in.read(head.data(), 560);
     EXPECT_NE(head.compare(556, 4, std::string("TAG\0", 4)), 0);
   }
-  start("wait widget monitoring realized 1 30000\nsleep 500\nquit 0\n", false, {"2", archive});
+  start("wait widget monitoring realized 1 30000\nsleep 500\nquit 0\n", {"2", archive});
   ASSERT_EQ(monitor_test::waitChildExit(pid_, 60000), 0) << out();
 }
 
@@ -271,7 +253,7 @@ TEST_F(PreviewProcess, PrintKeyWhileLiveStopsTheAcquisitionFirst) {
 // The same on a real display (run under Xvfb by CTest).
 TEST_F(PreviewProcess, UnderADisplay) {
   if (!getenv("DISPLAY") || !getenv("TCD_TEST_DISPLAY")) GTEST_SKIP() << "runs under Xvfb";
-  runUserSession(true);
+  runUserSession();
 }
 
 }  // namespace
