@@ -1,12 +1,11 @@
 #include "monitor/preview/letter_window.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "common/archive/letter_widget.h"
-#include "monitor/controls/monitor_dialogs.h"
 #include "monitor/display/display_modes.h"
 #include "monitor/preview/preview_window.h"
 #include "monitor/preview/print_page.h"
