@@ -419,6 +419,15 @@ TEST_F(PreviewWindow, LetterIsPrintedFromTheStoreAndKeepsItsSaveState) {
   EXPECT_NE(words.find("MARTIN Anne"), std::string::npos) << words;
   EXPECT_EQ(flag_letter_saved, 0);
   EXPECT_STREQ(text_letter, "Report of the monitoring");
+  // The printed copy breaks its lines where the screen does: the page limit
+  // measured on screen holds on paper.
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "a rather long sentence of the report ";
+  PtSetResource(t, Pt_ARG_TEXT_STRING, longText.c_str(), 0);
+  saveLetter(t);
+  loadLetter(ApWidget("PtMultiTextLetterPrint"));
+  EXPECT_GT(PtMultiTextHeight(t), 40);
+  EXPECT_EQ(PtMultiTextHeight(ApWidget("PtMultiTextLetterPrint")), PtMultiTextHeight(t));
   EXPECT_EQ(PtWidgetParent(ApWidget("PtScrollContainerLetterPrint")), ApWidget("dialog_letter"));
   PhPoint_t pos{0, 0};
   PtWidgetPos(ApWidget("PtScrollContainerLetterPrint"), &pos);
