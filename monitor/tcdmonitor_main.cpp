@@ -10,6 +10,7 @@
 #include "monitor/window/presentation_start.h"
 #include "monitor/window/window_setup.h"
 #include "monitor/export/export_binding.h"
+#include "monitor/preview/preview_window.h"
 #include "monitor/session/session_callbacks.h"
 #include "monitor/startup/start4.h"
 #include "platform/gui/ap_runtime.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[]) {
   registerAudiogramCallbacks();
   registerExportCallbacks();
   registerControlCallbacks();
+  registerPreviewCallbacks();
   ApInitialize(argc, argv, &AbContext);
   if (start4(argc, const_cast<const char**>(argv)) == -1) settleBoardAttach(BoardAttach::Absent);
   waitBoardAttach(kAttachWaitMs);

@@ -29,6 +29,7 @@
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/display/modem_controls.h"
 #include "monitor/labels/parameter_labels.h"
+#include "monitor/preview/preview_window.h"
 #include "monitor/seams/recording_control_seams.h"
 #include "monitor/window/optional_module.h"
 #include "monitor/window/window_setup.h"

@@ -1,5 +1,4 @@
 #include "monitor/seams/recording_control_seams.h"
 
-void gotoPreview() {}
 void saveMarkerEvent() {}
 void openDialogSaveConfig() {}

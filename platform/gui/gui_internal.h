@@ -140,7 +140,12 @@ void screenDamage(PhRect_t r);   // screen rectangle to recompose and flush
 cairo_surface_t* screenSurface();
 void composeScreen();
 // The widget tree drawn into a new image of the widget's size (caller destroys it).
-cairo_surface_t* renderWidgetImage(PtWidget_t* w);
+// With text_out, the tree's texts are drawn there as vector text (in the
+// context's current user space, one unit a pixel of the image) and left out of the image.
+cairo_surface_t* renderWidgetImage(PtWidget_t* w, cairo_t* text_out = nullptr);
+// Draws a text layout made for the target at the current point of ds().cr
+// into the print context when one is set; true when it went there.
+bool textToPrint(const std::function<void(cairo_t*)>& show);
 
 // --- draw state ------------------------------------------------------------
 struct DrawState {
@@ -156,6 +161,10 @@ struct DrawState {
   PhPoint_t target_origin{0, 0}; // where the target's (0,0) lies in the window
   bool direct = false;           // drawing outside a draw pass goes straight to the window
   int base_x = 0, base_y = 0;    // window coordinates + base = target pixels (widget trees drawn off screen)
+  // Printing: texts go to this vector context (its matrix maps target
+  // pixels to the page) instead of the pixels, so a printed page keeps real text.
+  cairo_t* text_out = nullptr;
+  cairo_matrix_t text_base{};
 };
 DrawState& ds();
 // Makes `target` the draw target with the given translation and clip

@@ -191,7 +191,7 @@ void composeScreen() {
   display().present(scr, r);
 }
 
-cairo_surface_t* renderWidgetImage(PtWidget_t* w) {
+cairo_surface_t* renderWidgetImage(PtWidget_t* w, cairo_t* text_out) {
   renderWindows();
   prepareRaws(w);
   PhRect_t r = w->parent ? absRect(w) : PhRect_t{{0, 0}, {short(w->area.size.w - 1), short(w->area.size.h - 1)}};
@@ -204,6 +204,10 @@ cairo_surface_t* renderWidgetImage(PtWidget_t* w) {
   beginDraw(img, 0, 0, PhRect_t{{0, 0}, {short(iw - 1), short(ih - 1)}}, windowOf(w), PhPoint_t{0, 0});
   ds().base_x = -r.ul.x;
   ds().base_y = -r.ul.y;
+  if (text_out) {
+    ds().text_out = text_out;
+    cairo_get_matrix(text_out, &ds().text_base);
+  }
   // Ancestors are not drawn; the widget's own realization is what counts.
   bool was = w->realized;
   w->realized = true;

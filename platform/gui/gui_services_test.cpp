@@ -79,8 +79,12 @@ TEST_F(GuiServices, QueuedAnswersCompleteTheStandardDialogs) {
                      sizeof text, text, nullptr, nullptr, 0),
             1);
   EXPECT_STREQ(text, "newdir");
-  td::answer("/home/letter/model1");
   PtFileSelectionInfo_t info{};
+  // No folder to show: the selector fails.
+  EXPECT_EQ(PtFileSelection(nullptr, nullptr, "Load letter", "/home/letter", "*", "Load", "Cancel", "nsd", &info, 0),
+            -1);
+  fs::create_directories(root_ / "home/letter");
+  td::answer("/home/letter/model1");
   EXPECT_EQ(PtFileSelection(nullptr, nullptr, "Load letter", "/home/letter", "*", "Load", "Cancel", "nsd", &info, 0), 0);
   EXPECT_EQ(info.ret, Pt_FSDIALOG_BTN1);
   EXPECT_STREQ(info.path, "/home/letter/model1");
@@ -150,6 +154,8 @@ TEST_F(GuiServices, PrintedWidgetIsAOnePagePdf) {
   std::string info = run("pdfinfo " + pdf.string());
   EXPECT_EQ(pdfPages(info), 1) << info;
   EXPECT_NE(info.find("600 x 800 pts"), std::string::npos) << info;  // a print file holds the canvas
+  // Texts are printed as text.
+  EXPECT_NE(run("pdftotext " + pdf.string() + " -").find("Report letter"), std::string::npos);
   // The bitmap tool gives the widget's pixels back.
   if (fs::exists(TCD_BINARY_DIR "/bin/phs-to-bmp")) {
     EXPECT_EQ(platform::system("phs-to-bmp /tmp/page.pdf > /tmp/page.bmp"), 0);
@@ -160,6 +166,16 @@ TEST_F(GuiServices, PrintedWidgetIsAOnePagePdf) {
     EXPECT_EQ(head[18] | (head[19] << 8), 600);
     EXPECT_EQ(head[22] | (head[23] << 8), 800);
   }
+
+  // Custom texts of the dialog: an unknown identifier is an error, nothing shown.
+  const PtPrintSelText_t bad[] = {{Pt_PRINTSEL_TXT_BTN1, "Imprimer"}, {Pt_PRINTSEL_TXT_COUNT, "?"}};
+  const uint64_t shown = td::dialogs();
+  EXPECT_EQ(PtPrintSelect(win, nullptr, "Print parameters", pc, nullptr, nullptr, nullptr, nullptr, 0, 2, bad), -1);
+  EXPECT_EQ(td::dialogs(), shown);
+  const PtPrintSelText_t good[] = {{Pt_PRINTSEL_TXT_BTN1, "Imprimer"}, {Pt_PRINTSEL_TXT_BTN3, "Annuler"}};
+  td::answer("cancel");
+  EXPECT_EQ(PtPrintSelect(win, nullptr, "Print parameters", pc, nullptr, nullptr, nullptr, nullptr, 0, 2, good),
+            Pt_PRINTSEL_CANCEL);
 
   // To the printer: one PDF per job in the spool folder.
   td::answer("print");

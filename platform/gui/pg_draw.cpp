@@ -71,7 +71,32 @@ void beginDraw(cairo_surface_t* target, int tx, int ty, const PhRect_t& clip, Pt
   d.width = 1;
   d.fill = 0xFFFFFF;
   d.base_x = d.base_y = 0;
+  // A nested target (an off-screen container) keeps its texts in its pixels.
+  d.text_out = nullptr;
   setCairoClip();
+}
+
+bool textToPrint(const std::function<void(cairo_t*)>& show) {
+  auto& d = ds();
+  if (!d.text_out || !d.cr) return false;
+  cairo_t* out = d.text_out;
+  cairo_save(out);
+  cairo_set_matrix(out, &d.text_base);
+  if (!emptyRect(d.clip)) {
+    cairo_rectangle(out, d.clip.ul.x, d.clip.ul.y, d.clip.lr.x - d.clip.ul.x + 1, d.clip.lr.y - d.clip.ul.y + 1);
+    cairo_clip(out);
+  }
+  cairo_matrix_t user, both;
+  cairo_get_matrix(d.cr, &user);
+  cairo_matrix_multiply(&both, &user, &d.text_base);
+  cairo_set_matrix(out, &both);
+  double x = 0, y = 0;
+  if (cairo_has_current_point(d.cr)) cairo_get_current_point(d.cr, &x, &y);
+  cairo_move_to(out, x, y);
+  show(out);
+  cairo_restore(out);
+  cairo_new_path(d.cr);
+  return true;
 }
 
 void endDraw() {
