@@ -81,12 +81,24 @@ struct TwoPanes {
   }
 };
 
-TEST(Present, ALiveSweepShowsOnlyItsColumnsOnceAFrame) {
-  setenv("TCD_HEADLESS", "1", 1);
-  PtInit(nullptr);
-  auto owned = std::make_unique<gui::RecorderDisplay>();
-  gui::RecorderDisplay* rec = owned.get();
-  gui::setDisplay(std::move(owned));
+// The headless screen with a display that records what it is given.
+class Present : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TCD_HEADLESS", "1", 1);
+    PtInit(nullptr);
+    auto owned = std::make_unique<gui::RecorderDisplay>();
+    rec = owned.get();
+    gui::setDisplay(std::move(owned));
+  }
+  void TearDown() override {
+    td::useVirtualClock(false);
+    gui::setDisplay(gui::makeHeadlessDisplay());
+  }
+  gui::RecorderDisplay* rec = nullptr;
+};
+
+TEST_F(Present, ALiveSweepShowsOnlyItsColumnsOnceAFrame) {
   td::useVirtualClock(true);
   {
     TwoPanes panes;
@@ -122,17 +134,10 @@ TEST(Present, ALiveSweepShowsOnlyItsColumnsOnceAFrame) {
     td::advance(20);
     EXPECT_EQ(rec->frames.size(), 2u);
   }
-  td::useVirtualClock(false);
-  gui::setDisplay(gui::makeHeadlessDisplay());
 }
 
 // A resource change of a pane (here its fill) shows the whole pane again.
-TEST(Present, AChangedPaneIsShownWhole) {
-  setenv("TCD_HEADLESS", "1", 1);
-  PtInit(nullptr);
-  auto owned = std::make_unique<gui::RecorderDisplay>();
-  gui::RecorderDisplay* rec = owned.get();
-  gui::setDisplay(std::move(owned));
+TEST_F(Present, AChangedPaneIsShownWhole) {
   {
     TwoPanes panes;
     PtFlush();
@@ -147,7 +152,6 @@ TEST(Present, AChangedPaneIsShownWhole) {
     EXPECT_GE(all.lr.x, TwoPanes::kAt[1].x + 399);
     EXPECT_EQ(screenPixel(TwoPanes::kAt[1].x + 300, TwoPanes::kAt[1].y + 150), 0x00FF00u);
   }
-  gui::setDisplay(gui::makeHeadlessDisplay());
 }
 
 // In the SDL window (child of the test below): after sweeps shown a few
