@@ -29,11 +29,11 @@ int64_t& nextPresentNs() {
   return t;
 }
 
-// A sweep damages a few columns of each pane a frame: its rectangles are
-// kept apart so that the screen between the panes is neither composed nor
-// shown again.
-constexpr size_t kScreenRects = 16;
-constexpr size_t kWindowRects = 8;
+// A sweep damages a few columns of each pane a frame, and a beat the index
+// labels of every gate: some twenty rectangles, kept apart so that the
+// screen between them is neither composed nor shown again.
+constexpr size_t kScreenRects = 32;
+constexpr size_t kWindowRects = 32;
 
 int64_t area(const PhRect_t& r) { return emptyRect(r) ? 0 : int64_t(r.lr.x - r.ul.x + 1) * (r.lr.y - r.ul.y + 1); }
 
