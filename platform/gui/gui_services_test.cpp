@@ -13,6 +13,7 @@
 #include "platform/gui/display.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
+#include "platform/gui/testing/xvfb_child.h"
 #include "platform/print/pp_print.h"
 #include "platform/proc/pt_spawn.h"
 
@@ -210,35 +211,14 @@ TEST(GuiSdlChild, DrivenByScript) {
 }
 
 TEST(GuiSdl, WindowOpensUnderXvfb) {
-  if (run("command -v Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
   fs::path dir = fs::temp_directory_path() / ("gui_sdl_" + std::to_string(getpid()));
   fs::create_directories(dir);
-  int display = 90 + getpid() % 100;
-  pid_t xvfb = fork();
-  if (xvfb == 0) {
-    std::string d = ":" + std::to_string(display);
-    execlp("Xvfb", "Xvfb", d.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  fs::path lock = "/tmp/.X11-unix/X" + std::to_string(display);
-  // Up to 20 s: a busy machine starts the server slowly, and a skip would hide the test.
-  for (int i = 0; i < 400 && !fs::exists(lock); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  if (!fs::exists(lock)) {
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
-    GTEST_SKIP() << "Xvfb did not start";
-  }
   fs::path script = dir / "drive.txt", shot = dir / "screen.png";
   std::ofstream(script) << "click TestToggle\nexpect TestToggle set 1\nscreenshot " << shot.string() << "\nquit 0\n";
-  std::string cmd = "env -u TCD_HEADLESS DISPLAY=:" + std::to_string(display) + " TCD_GUI_CHILD=1 TCD_DRIVER=" +
-                    script.string() + " timeout 30 /proc/" + std::to_string(getpid()) +
-                    "/exe --gtest_filter=GuiSdlChild.DrivenByScript > " + (dir / "child.log").string() + " 2>&1";
-  int status = ::system(cmd.c_str());
-  kill(xvfb, SIGTERM);
-  waitpid(xvfb, nullptr, 0);
-  std::ifstream log(dir / "child.log");
-  std::string text((std::istreambuf_iterator<char>(log)), {});
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+  const guitest::XvfbChild child =
+      guitest::runUnderXvfb("GuiSdlChild.DrivenByScript", "TCD_GUI_CHILD=1 TCD_DRIVER=" + script.string());
+  if (!child.started) GTEST_SKIP() << "no Xvfb";
+  ASSERT_TRUE(guitest::exitedWell(child)) << child.log;
   cairo_surface_t* s = cairo_image_surface_create_from_png(shot.c_str());
   ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(cairo_image_surface_get_width(s), 1024);
