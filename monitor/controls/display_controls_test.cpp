@@ -152,6 +152,11 @@ TEST(TimeAxis, LabelsReadTheColumnsTimeAtEverySpeed) {
       {0, 100, 1, 0.5}, {0, 800, 1, 4.0}, {0, 100, 2, 1.0}, {0, 100, 4, 2.0}, {0, 800, 8, 32.0}, {10, 111, 1, 10.555},
   };
   for (const Case& c : cases) EXPECT_NEAR(timeAxisAt(c.start, c.pixel, c.speed), c.seconds, 1e-9);
+  // The labels spread evenly over the spectrum: nine over 800 pixels, four over 334.
+  EXPECT_DOUBLE_EQ(timeAxisLabelPixel(1, 9, 800), 100.0);
+  EXPECT_DOUBLE_EQ(timeAxisLabelPixel(8, 9, 800), 800.0);
+  EXPECT_NEAR(timeAxisLabelPixel(1, 4, 334), 111.33, 0.01);
+  EXPECT_DOUBLE_EQ(timeAxisLabelPixel(3, 4, 334), 334.0);
 }
 
 class Alarm : public ::testing::Test {

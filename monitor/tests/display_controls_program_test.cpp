@@ -19,6 +19,7 @@
 #include "common/records/gate_records.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/tests/program_child.h"
+#include "platform/gui/testing/screen_png.h"
 
 namespace {
 
@@ -59,7 +60,9 @@ class ControlsProgram : public ::testing::Test {
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
       setenv("TCD_ROOT", root_.c_str(), 1);
-      setenv("TCD_HEADLESS", "1", 1);
+      // Under Xvfb (TCD_TEST_DISPLAY=1) the program draws on the real display.
+      const char* real = getenv("TCD_TEST_DISPLAY");
+      if (real == nullptr || real[0] != '1') setenv("TCD_HEADLESS", "1", 1);
       setenv("TCD_BOARD_SCENARIO", (root_ / "scenario.txt").c_str(), 1);
       setenv("TCD_BOARD_LOG", (root_ / "board.log").c_str(), 1);
       setenv("TCD_DRIVER", (root_ / "driver.txt").c_str(), 1);
@@ -106,13 +109,32 @@ std::vector<std::string> gets(const std::string& out, const std::string& widget)
 
 constexpr int kStartFFT = 17;
 
+// Rows of the large layout's spectrum (x 45..844, y 28..283 in the
+// window) drawn in the velocity cursor's yellow over most of their width.
+std::vector<int> cursorRows(const std::string& png) {
+  guitest::Screen shot(png);
+  std::vector<int> rows;
+  if (!shot.ok()) {
+    ADD_FAILURE() << "no screenshot " << png;
+    return rows;
+  }
+  for (int y = 20; y < 300; ++y) {
+    int yellow = 0;
+    for (int x = 45; x < 845; ++x) yellow += shot.at(x, y) == 0xFFFF00;
+    if (yellow > 600) rows.push_back(y);
+  }
+  return rows;
+}
+
 TEST_F(ControlsProgram, SpeedButtonScalesTheTimeAxisAndRedoStartsAgain) {
   writePreset(1, "OneGate");  // one gate in the large layout: nine axis labels 100 pixels apart
   std::string script =
       "wait widget monitoring realized 1 30000\n"
       "wait pulse 400 30000\n"
+      "screenshot " + (root_ / "live.png").string() + "\n"
       "click PtButtonPedale1\n"
-      "wait widget PtButtonSigne text_string Redo 30000\n";
+      "wait widget PtButtonSigne text_string Redo 30000\n"
+      "screenshot " + (root_ / "frozen.png").string() + "\n";
   // Frozen: the axis at speeds 1, 2, 4, 8 and back to 1.
   for (int step = 0; step < 5; ++step) {
     script += "get PtLabelSpeed0_1 text_string\nget PtLabelSpeed2_1 text_string\nget PtLabelSpeed8_1 text_string\n";
@@ -135,6 +157,12 @@ TEST_F(ControlsProgram, SpeedButtonScalesTheTimeAxisAndRedoStartsAgain) {
   }
   // The preset's start, then the Redo's new acquisition.
   EXPECT_EQ(frames(kStartFFT), 2) << o;
+  // Live the velocity cursor is out of sight; frozen it lies across the
+  // spectrum at the baseline (the cursor value the acquisition started with).
+  EXPECT_TRUE(cursorRows((root_ / "live.png").string()).empty());
+  const std::vector<int> rows = cursorRows((root_ / "frozen.png").string());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0], 28 + 256 - 2 * 32);  // the 2 MHz probe's baseline 32, two pixels a step
 }
 
 TEST_F(ControlsProgram, RedoOfAStoppedRecordingAsksToSaveAndYesStartsANewAcquisition) {
@@ -156,8 +184,9 @@ TEST_F(ControlsProgram, RedoOfAStoppedRecordingAsksToSaveAndYesStartsANewAcquisi
         "wait pulse 200 30000\n"
         "quit 0\n");
   ASSERT_EQ(waitExit(120000), 0) << out();
-  // The preset's start, the recording's, then the new acquisition after the save.
-  EXPECT_GE(frames(kStartFFT), 3) << out();
+  // The preset's start (recording starts on the running board), then the
+  // new acquisition after the save.
+  EXPECT_EQ(frames(kStartFFT), 2) << out();
   bool archived = false;
   for (const auto& e : fs::directory_iterator(root_ / "home/ArchiveExam"))
     archived = archived || e.path().filename().string().rfind("monit", 0) == 0;
