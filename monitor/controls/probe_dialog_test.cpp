@@ -20,6 +20,7 @@
 #include "monitor/display/pane_widgets.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
+#include "monitor/gates/gate_pair.h"
 #include "common/records/probe_physics.h"
 #include "monitor/gates/probe_select.h"
 #include "monitor/intake/rings.h"
@@ -234,6 +235,21 @@ TEST_F(ControlDialogs, FilterControlReachesTheActiveGatesChannel) {
   fftStarted = 0;
   changeFilterItem(nullptr, 1);
   EXPECT_EQ(pCurrentDopp[2]->filter, 2);
+}
+
+TEST_F(ControlDialogs, GateLengthGoesToBothGatesOfTheProbeAndTheirUnit) {
+  board().log().clear();
+  setGateMultigateDigital(8, 0, getCanalLinked(0));
+  EXPECT_EQ(pCurrentDopp[0]->gate, 8);
+  EXPECT_EQ(pCurrentDopp[1]->gate, 8);
+  size_t sent = 0;
+  for (const auto& e : board().log().entries())
+    if (e.kind == "frame" && e.b == CMD_WINDOW) {
+      EXPECT_EQ(e.a, 0x00u);
+      EXPECT_EQ(e.c, 8u);
+      ++sent;
+    }
+  EXPECT_EQ(sent, 1u);
 }
 
 TEST(GapUnits, MillimetresToStepsAndBack) {

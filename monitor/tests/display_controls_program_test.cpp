@@ -193,4 +193,37 @@ TEST_F(ControlsProgram, RedoOfAStoppedRecordingAsksToSaveAndYesStartsANewAcquisi
   EXPECT_TRUE(archived) << out();
 }
 
+// The probe dialog from a double click on the pane's probe label: 4 MHz
+// chosen and confirmed reaches the board as the first unit's probe code.
+TEST_F(ControlsProgram, ProbeDialogFromThePaneProgramsTheChosenProbe) {
+  writePreset(1, "OneGate");
+  start("", {"1", "OneGate"},
+        "wait widget monitoring realized 1 30000\n"
+        "wait pulse 200 30000\n"
+        "dclick PtLabelSonde_1\n"
+        "wait widget Sonde realized 1 30000\n"
+        "select PtComboBoxProbeMenu 3\n"
+        "click PtButtonOKMenuSonde\n"
+        "wait pulse 200 30000\n"
+        "get PtLabelSonde_1 text_string\n"
+        "quit 0\n");
+  ASSERT_EQ(waitExit(90000), 0) << out();
+  const std::vector<std::string> label = gets(out(), "PtLabelSonde_1");
+  ASSERT_EQ(label.size(), 1u) << out();
+  EXPECT_EQ(label[0], "Probe 4MHz - g1");
+  // Probe configuration frames of unit 0 (target 0), their codes in order.
+  std::vector<unsigned> codes;
+  std::istringstream in(monitor_test::readFile(root_ / "board.log"));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream f(line);
+    std::string source, pid, time, kind;
+    unsigned target = 0, code = 0, arg = 0;
+    f >> source >> pid >> time >> kind >> std::hex >> target >> code >> arg;
+    if (kind == "frame" && code == 32 && target == 0) codes.push_back(arg);
+  }
+  ASSERT_GE(codes.size(), 2u) << out();
+  EXPECT_EQ(codes.front(), 3u);  // the preset's 2 MHz probe
+  EXPECT_TRUE(codes.back() == 4u || codes.back() == 5u) << codes.back();  // 4 MHz, pulsed or not
+}
+
 }  // namespace
