@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "common/processing/velocity.h"
 #include "common/records/gate_records.h"
 #include "devlib/board_tables.h"
+#include "common/display/transfer_tables.h"
 #include "monitor/controls/alarm_controls.h"
+#include "monitor/controls/palette_controls.h"
 #include "monitor/controls/sweep_controls.h"
 #include "monitor/controls/velocity_cursor.h"
 #include "monitor/display/draw_state.h"
@@ -47,6 +50,23 @@ TEST(SweepSpeed, TheStepSetsEveryGateAndTheCommonSpeedWhileLive) {
   EXPECT_EQ(speedDopp, 1);
   flag_event = 0;
   fftStarted = 0;
+}
+
+TEST(Gain, TheActiveGatesDisplayTableFollowsItsGainWithinZeroTo32) {
+  clearSpectrePaneArrays();
+  transfertDefaultDopp();
+  loadDefaultParameters(4);
+  num_spectre_actif = 1;
+  CurrentParamSpectre.threshold = 20;
+  changeGain(40);
+  EXPECT_EQ(pCurrentDopp[1]->gain, 32);
+  uint8_t expected[256];
+  setParamAffineSpectre(expected, 32, 20);
+  EXPECT_EQ(0, std::memcmp(expected, tableaffine + 256, 256));
+  changeGain(-3);
+  EXPECT_EQ(pCurrentDopp[1]->gain, 0);
+  EXPECT_EQ(pCurrentDopp[0]->gain, 12);  // the other gate keeps its own
+  num_spectre_actif = 0;
 }
 
 TEST(SignRedo, ActionByStateTable) {
@@ -152,6 +172,11 @@ TEST(TimeAxis, LabelsReadTheColumnsTimeAtEverySpeed) {
       {0, 100, 1, 0.5}, {0, 800, 1, 4.0}, {0, 100, 2, 1.0}, {0, 100, 4, 2.0}, {0, 800, 8, 32.0}, {10, 111, 1, 10.555},
   };
   for (const Case& c : cases) EXPECT_NEAR(timeAxisAt(c.start, c.pixel, c.speed), c.seconds, 1e-9);
+  // The labels spread evenly over the spectrum: nine over 800 pixels, four over 334.
+  EXPECT_DOUBLE_EQ(timeAxisLabelPixel(1, 9, 800), 100.0);
+  EXPECT_DOUBLE_EQ(timeAxisLabelPixel(8, 9, 800), 800.0);
+  EXPECT_NEAR(timeAxisLabelPixel(1, 4, 334), 111.33, 0.01);
+  EXPECT_DOUBLE_EQ(timeAxisLabelPixel(3, 4, 334), 334.0);
 }
 
 class Alarm : public ::testing::Test {

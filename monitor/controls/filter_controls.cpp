@@ -7,7 +7,6 @@
 #include "monitor/display/pane_widgets.h"
 #include "monitor/gates/doppler_settings.h"
 #include "monitor/gates/gate_globals.h"
-#include "monitor/gates/gate_limits.h"
 #include "monitor/gates/resolution.h"
 #include "monitor/labels/parameter_labels.h"
 #include "platform/gui/photon.h"
@@ -44,9 +43,14 @@ void changeFilterItem(PtWidget_t* box, int item) {
   DoppGate* d = pCurrentDopp[g];
   if (d->probeType == 11 || d->probeType == 15) return;  // fixed filter
   d->filter = uint8_t(std::min(item - 1, 3));
+  // Each gate's own channel: a unit number taken for a channel would
+  // reach gate 1 when gate 2's filter is meant.
+  setFiltre(g, d->filter);
   const int l = getCanalLinked(g);
-  if (l >= 0) pCurrentDopp[l]->filter = d->filter;
-  setFiltre(getCurrentKavirex(g), d->filter);
+  if (l >= 0) {
+    pCurrentDopp[l]->filter = d->filter;
+    setFiltre(l, d->filter);
+  }
   affFiltre();
 }
 

@@ -11,12 +11,16 @@
 #include "devlib/board_tables.h"
 #include "devlib/tests/board_fixture.h"
 #include "monitor/controls/control_callbacks.h"
+#include "monitor/controls/filter_controls.h"
 #include "monitor/controls/gap_dialog.h"
 #include "monitor/controls/probe_dialog.h"
 #include "monitor/controls/probe_view.h"
+#include "monitor/controls/sound_dialog.h"
+#include "monitor/gates/doppler_settings.h"
 #include "monitor/display/pane_widgets.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
+#include "monitor/gates/gate_pair.h"
 #include "common/records/probe_physics.h"
 #include "monitor/gates/probe_select.h"
 #include "monitor/intake/rings.h"
@@ -63,7 +67,7 @@ class ControlDialogs : public testboard::BoardTest {
     fillLabelSonde();
   }
   void TearDown() override {
-    for (const char* d : {"Sonde", "Set_Gap_Depth"})
+    for (const char* d : {"Sonde", "Set_Gap_Depth", "dialog_sound"})
       if (PtWidget_t* w = ApWidget(d)) PtDestroyWidget(w);
     if (window_) PtDestroyWidget(window_);
     fftStarted = 0;
@@ -178,6 +182,81 @@ TEST_F(ControlDialogs, SoundAfterAProbeChangeFollowsOnlyTheBoardsAnswer) {
   EXPECT_EQ(pCurrentDopp[1]->sound, 1);
 }
 
+// The volume keys of the sound dialog: one step each, held within 0..16,
+// kept in the settings file; any other key closes the dialog.
+TEST_F(ControlDialogs, VolumeDialogStepsWithinItsRangeAndAnyOtherKeyCloses) {
+  auto key = [](uint32_t sym) {
+    PhEvent_t ev{};
+    ev.type = Ph_EV_KEY;
+    ev.data.key.key_sym = sym;
+    ev.data.key.key_flags = Pk_KF_Key_Down;
+    PtCallbackInfo_t info{};
+    info.event = &ev;
+    return hotkeySound(ApWidget("dialog_sound"), nullptr, &info);
+  };
+  soundValue = 15;
+  on_dialogSound(nullptr, nullptr, nullptr);
+  ASSERT_NE(ApWidget("dialog_sound"), nullptr);
+  EXPECT_EQ(flag_window, 1);
+  EXPECT_EQ(td::get("PtSliderSoundValue", "gauge_value"), "15");
+  board().log().clear();
+  for (int k = 0; k < 3; ++k) key(0x0BA6);
+  EXPECT_EQ(soundValue, 16);
+  EXPECT_EQ(td::get("PtSliderSoundValue", "gauge_value"), "16");
+  // One volume frame a key (a slow answer may have a frame sent again), the last at 16.
+  EXPECT_GE(frames(CMD_VOLUME), 3u);
+  unsigned last = 0;
+  for (const auto& e : board().log().entries())
+    if (e.kind == "frame" && e.b == CMD_VOLUME) last = e.c;
+  EXPECT_EQ(last, 16u);
+  soundValue = 0;
+  EXPECT_EQ(readSoundValueInFile(), 16);  // what the file kept
+  soundValue = 1;
+  for (int k = 0; k < 3; ++k) key(0x0BA7);
+  EXPECT_EQ(soundValue, 0);
+  EXPECT_NE(ApWidget("dialog_sound"), nullptr);
+  key('a');
+  EXPECT_EQ(ApWidget("dialog_sound"), nullptr);
+  EXPECT_EQ(flag_window, 0);
+  EXPECT_FALSE(PtWindowIsBlocked(window_));
+}
+
+// The filter gauge of the second probe's pane sets that gate's own channel.
+TEST_F(ControlDialogs, FilterControlReachesTheActiveGatesChannel) {
+  useConfig(3);  // one gate on each unit
+  num_spectre_actif = 2;
+  board().log().clear();
+  changeFilterItem(nullptr, 3);
+  EXPECT_EQ(pCurrentDopp[2]->filter, 2);
+  bool sent = false;
+  for (const auto& e : board().log().entries())
+    if (e.kind == "frame" && e.b == CMD_FILTRE) {
+      EXPECT_EQ(e.a, 0x10u);  // unit 1, first gate
+      EXPECT_EQ(e.c, 2u);
+      sent = true;
+    }
+  EXPECT_TRUE(sent);
+  // Frozen the filter stays.
+  fftStarted = 0;
+  changeFilterItem(nullptr, 1);
+  EXPECT_EQ(pCurrentDopp[2]->filter, 2);
+}
+
+TEST_F(ControlDialogs, GateLengthGoesToBothGatesOfTheProbeAndTheirUnit) {
+  board().log().clear();
+  setGateMultigateDigital(8, 0, getCanalLinked(0));
+  EXPECT_EQ(pCurrentDopp[0]->gate, 8);
+  EXPECT_EQ(pCurrentDopp[1]->gate, 8);
+  size_t sent = 0;
+  for (const auto& e : board().log().entries())
+    if (e.kind == "frame" && e.b == CMD_WINDOW) {
+      EXPECT_EQ(e.a, 0x00u);
+      EXPECT_EQ(e.c, 8u);
+      ++sent;
+    }
+  EXPECT_GE(sent, 1u);  // a slow answer may have the frame sent again
+}
+
 TEST(GapUnits, MillimetresToStepsAndBack) {
   EXPECT_EQ(gapStepsOfMillimetres(7.4, 0.75f), 10);
   EXPECT_EQ(gapStepsOfMillimetres(7.5, 0.75f), 10);
@@ -204,7 +283,7 @@ TEST_F(ControlDialogs, GapDialogShowsMillimetresAndAppliesStepsWithinTheLimits) 
   EXPECT_EQ(first.gap, 10);
   EXPECT_EQ(pCurrentDopp[1]->gap, 10);
   EXPECT_EQ(pCurrentDopp[1]->depth, first.depth + 10);
-  EXPECT_EQ(frames(CMD_GAP), 1u);
+  EXPECT_GE(frames(CMD_GAP), 1u);
 
   // A first gate at the deepest the probe allows has no room for a gap.
   first.depth = uint8_t(getLimitDepthMax(0, CurrentParamSpectre.modeMValue[0], first.gate,

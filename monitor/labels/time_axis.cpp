@@ -4,6 +4,7 @@
 
 #include "common/records/gate_records.h"
 #include "monitor/display/draw_state.h"
+#include "monitor/display/pane_layout.h"
 #include "monitor/display/pane_widgets.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/intake/intake_state.h"
@@ -18,15 +19,6 @@ namespace {
 constexpr double kSecondsPerColumn = 0.005;
 
 bool inUse(int g) { return pCurrentDopp[g] && pCurrentDopp[g]->probeType != 0; }
-
-// Pixel column of the spectrum under the centre of a label: the axis line
-// starts where the spectrum does.
-int labelPixel(PtWidget_t* label, PtWidget_t* line) {
-  PhArea_t a{}, l{};
-  PtWidgetArea(label, &a);
-  if (line) PtWidgetArea(line, &l);
-  return a.pos.x + a.size.w / 2 - l.pos.x;
-}
 
 }  // namespace
 
@@ -44,17 +36,24 @@ double timeAxisStart() {
   return std::max(columns, 0L) * kSecondsPerColumn;
 }
 
-double timeAxisAt(double start, int pixel, int speed) {
+double timeAxisAt(double start, double pixel, int speed) {
   return start + double(pixel) * std::max(speed, 1) * kSecondsPerColumn;
+}
+
+double timeAxisLabelPixel(int label, int labels, int width) {
+  return labels > 1 ? double(label) * width / (labels - 1) : 0.0;
 }
 
 void affSpeed() {
   const double start = timeAxisStart();
+  const PaneLayout& layout = paneLayout(mode_widget);
   for (int g = 0; g < 4; ++g) {
     if (!inUse(g)) continue;
     PtWidget_t* const labels[9] = {ptLabelSpeed0[g], ptLabelSpeed1[g], ptLabelSpeed2[g], ptLabelSpeed3[g], ptLabelSpeed4[g],
                                    ptLabelSpeed5[g], ptLabelSpeed6[g], ptLabelSpeed7[g], ptLabelSpeed8[g]};
-    for (PtWidget_t* label : labels)
-      if (label) setTimeHMS(label, timeAxisAt(start, labelPixel(label, ptLineHorizontal[g]), speedDopp));
+    const int count = std::min(layout.speedLabels, 9);
+    for (int i = 0; i < count; ++i)
+      if (labels[i])
+        setTimeHMS(labels[i], timeAxisAt(start, timeAxisLabelPixel(i, count, layout.rawW), speedDopp));
   }
 }

@@ -1,6 +1,6 @@
-// The time axis under each spectrum pane: labels at their own pixel
-// positions, reading the time of the column drawn there at the current
-// sweep speed (speedDopp columns of 5 ms per pixel column).
+// The time axis under each spectrum pane: labels spread evenly over the
+// spectrum's width, each reading the time of the column drawn under it at
+// the current sweep speed (speedDopp columns of 5 ms per pixel column).
 #pragma once
 
 // Seconds of the first pixel column of the page shown: the recording's
@@ -8,6 +8,8 @@
 // first valid column).
 double timeAxisStart();
 // Seconds at `pixel` columns from the start of the page.
-double timeAxisAt(double start, int pixel, int speed);
+double timeAxisAt(double start, double pixel, int speed);
+// Pixel column of label `label` of `labels` over a spectrum `width` wide.
+double timeAxisLabelPixel(int label, int labels, int width);
 // Every gate in use: its axis labels from timeAxisStart().
 void affSpeed();
