@@ -2,6 +2,7 @@
 #include "monitor/trends/trend_callbacks.h"
 #include "monitor/config/config_callbacks.h"
 #include "monitor/controls/board_handback.h"
+#include "monitor/controls/key_handler.h"
 #include "monitor/display/audiogram.h"
 #include "monitor/display/modem_controls.h"
 #include "monitor/intake/board_attach.h"
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
   registerModeMCallbacks();
   registerAudiogramCallbacks();
   registerExportCallbacks();
+  registerKeyHandlerCallbacks();
   ApInitialize(argc, argv, &AbContext);
   if (start4(argc, const_cast<const char**>(argv)) == -1) settleBoardAttach(BoardAttach::Absent);
   waitBoardAttach(kAttachWaitMs);
