@@ -21,6 +21,8 @@
 #include "monitor/display/pane_layout.h"
 #include "monitor/display/presentation_return.h"
 #include "monitor/gates/gate_globals.h"
+#include "monitor/gates/gate_limits.h"
+#include "common/records/probe_physics.h"
 #include "monitor/intake/intake_state.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/monitoring_state.h"
@@ -390,6 +392,95 @@ TEST_F(KeyHandler, HelpRunsTheShortcutViewerAndPassesTheKeyOn) {
   fs::remove(root_ / "home/keyboard_shortcut");
   EXPECT_EQ(press('H'), Pt_CONTINUE);  // cannot start: the windows come back all the same
   EXPECT_EQ(flag_window, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Depth keys against the limit functions: inside the limits a step moves
+// the gate and reaches the board, at a limit nothing changes.
+TEST_F(KeyHandler, DepthStepsStopAtTheLimitsAndTheFirstGateStaysTheShallower) {
+  num_config = 1;  // one 2 MHz gate
+  loadDefaultParameters(num_config);
+  getModeConfig(num_config);
+  DoppGate* d = pCurrentDopp[0];
+  const int e = getDeltaEmission(0, d->freqCode);
+  const int md = CurrentParamSpectre.modeMValue[0];
+  const int top = getLimitDepthMax(0, md, d->gate, e);
+  const int bottom = getLimitDepthMin(0, md, d->gate, e);
+  d->depth = uint8_t(top);
+  EXPECT_TRUE(framesOf('Y').empty());
+  EXPECT_EQ(d->depth, top);
+  d->depth = uint8_t(top - 1);
+  const std::vector<uint32_t> frames = framesOf('Y');
+  EXPECT_EQ(d->depth, top);
+  ASSERT_GE(frames.size(), 2u);
+  EXPECT_EQ(frames[0], 41u);  // the first gate's depth through its unit's M-mode depth
+  EXPECT_EQ(CurrentParamSpectre.modeMValue[0], md + 1);
+  d->depth = uint8_t(bottom);
+  EXPECT_TRUE(framesOf('T').empty());
+  EXPECT_EQ(d->depth, bottom);
+
+  // Two linked gates: each stops at the other's depth.
+  num_config = 8;
+  loadDefaultParameters(num_config);
+  getModeConfig(num_config);
+  DoppGate* first = pCurrentDopp[0];
+  DoppGate* second = pCurrentDopp[1];
+  second->depth = uint8_t(first->depth + 1);
+  press('Y');
+  EXPECT_EQ(first->depth, second->depth);
+  EXPECT_TRUE(framesOf('Y').empty());
+  num_spectre_actif = 1;
+  EXPECT_TRUE(framesOf('T').empty());
+  EXPECT_EQ(second->depth, first->depth);
+  press(0xF0CA, kFront);
+  EXPECT_EQ(second->depth, first->depth + 1);
+  EXPECT_EQ(second->gap, 1);
+}
+
+TEST_F(KeyHandler, ModeMDepthStepsStayInsideTheWindowTheGatesLeave) {
+  num_config = 1;
+  loadDefaultParameters(num_config);
+  getModeConfig(num_config);
+  CurrentParamSpectre.modeM = 1;
+  mode_focus = 1;
+  DoppGate* d = pCurrentDopp[0];
+  const int e = getDeltaEmission(1, d->freqCode);
+  const int high = getLimitDepthMModeMax(1, d->depth, d->gate, e);
+  const int low = getLimitDepthMModeMin(1, d->depth, d->gate, e);
+  ASSERT_LT(low, high);
+  CurrentParamSpectre.modeMValue[0] = uint8_t(high);
+  EXPECT_TRUE(framesOf('Y').empty());
+  const std::vector<uint32_t> down = framesOf('T');
+  EXPECT_EQ(CurrentParamSpectre.modeMValue[0], high - 1);
+  ASSERT_GE(down.size(), 2u);
+  EXPECT_EQ(down[0], 41u);
+  EXPECT_EQ(down[1], 36u);
+  CurrentParamSpectre.modeMValue[0] = uint8_t(low);
+  EXPECT_TRUE(framesOf('L').empty());
+  press('M');  // the letter keys move the window whatever the focus
+  EXPECT_EQ(CurrentParamSpectre.modeMValue[0], low + 1);
+  // Without M-mode shown the window keys do nothing.
+  CurrentParamSpectre.modeM = 0;
+  EXPECT_TRUE(framesOf('M').empty());
+}
+
+TEST_F(KeyHandler, ADepthAtTheEdgeOfTheModeMWindowMovesTheWindowWithIt) {
+  num_config = 1;
+  loadDefaultParameters(num_config);
+  getModeConfig(num_config);
+  CurrentParamSpectre.modeM = 1;
+  DoppGate* d = pCurrentDopp[0];
+  const int e = getDeltaEmission(1, d->freqCode);
+  const int md = getLimitDepthMModeMax(1, d->depth, d->gate, e) - 4;
+  CurrentParamSpectre.modeMValue[0] = uint8_t(md);
+  d->depth = uint8_t(getLimitDepthMax(1, md, d->gate, e));
+  const int depth = d->depth;
+  press('Y');
+  EXPECT_EQ(d->depth, depth + 1);
+  EXPECT_EQ(CurrentParamSpectre.modeMValue[0], md + 1);
 }
 
 }  // namespace
