@@ -2,6 +2,7 @@
 // front-keyboard codes scheduled in the board scenario and PC keys from the
 // test driver reach the monitoring window's key handler, whose controls
 // show in the board log, on the keyboard controller and on the labels.
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -42,7 +43,9 @@ class KeyProgram : public ::testing::Test {
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
       setenv("TCD_ROOT", root_.c_str(), 1);
-      setenv("TCD_HEADLESS", "1", 1);
+      // Under Xvfb the run asks for the real display.
+      const char* real = getenv("TCD_TEST_DISPLAY");
+      if (real == nullptr || real[0] != '1') setenv("TCD_HEADLESS", "1", 1);
       setenv("TCD_BOARD_SCENARIO", (root_ / "scenario.txt").c_str(), 1);
       setenv("TCD_BOARD_LOG", (root_ / "board.log").c_str(), 1);
       setenv("TCD_DRIVER", (root_ / "driver.txt").c_str(), 1);
@@ -83,6 +86,19 @@ class KeyProgram : public ::testing::Test {
     }
     return true;
   }
+  // The colour of a pixel of a screenshot, 0xRRGGBB (-1 when unreadable).
+  static long labelFill(const fs::path& png, int x, int y) {
+    cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+    long colour = -1;
+    if (cairo_surface_status(shot) == CAIRO_STATUS_SUCCESS && x < cairo_image_surface_get_width(shot) &&
+        y < cairo_image_surface_get_height(shot)) {
+      const unsigned char* px = cairo_image_surface_get_data(shot) + y * cairo_image_surface_get_stride(shot) + 4 * x;
+      colour = long(px[2]) << 16 | long(px[1]) << 8 | px[0];  // stored B, G, R, A
+    }
+    cairo_surface_destroy(shot);
+    return colour;
+  }
+  static constexpr long kGreen = 0x5CE0B3, kYellow = 0xFFFF00;
   static int count(const std::vector<int>& v, int code) { return int(std::count(v.begin(), v.end(), code)); }
 
   static constexpr int kStartDoppler = 17, kPower = 34, kFilter = 51, kVolume = 23, kSound = 49;
@@ -94,32 +110,44 @@ TEST_F(KeyProgram, FrontCodesAndPcKeysReachTheControls) {
   writePreset();
   // Front keyboard: K_POWERPLUS, K_FILTER, T_SOUND_PLUS, then K_CHANNEL
   // (gate 1 becomes active) and K_POWERMOINS.
-  start("mode fast\n"
-        "key at_ms=3000 code=49\n"
-        "key at_ms=3200 code=60\n"
-        "key at_ms=3400 code=15\n"
-        "key at_ms=3600 code=43\n"
-        "key at_ms=3800 code=50\n",
+  // Real time: a front key that arrives while a control sends its commands
+  // is dropped, and in the fast mode the board's time would run through
+  // the keys' spacing during any command.
+  start("key at_ms=6000 code=49\n"
+        "key at_ms=6500 code=60\n"
+        "key at_ms=7000 code=15\n"
+        "key at_ms=7500 code=43\n"
+        "key at_ms=8000 code=50\n",
         "wait widget monitoring realized 1 30000\n"
-        "wait pulse 1200 60000\n"
-        // PC keys: power up, loudspeaker of the active gate off, a
-        // front-only function key from the PC keyboard (nothing), the
-        // filter arrow.
-        "key P\n"
+        "wait pulse 1800 60000\n"
+        "screenshot " + (root_ / "before.png").string() + "\n"
+        // PC keys: power up three times, loudspeaker of the active gate
+        // off, a front-only function key from the PC keyboard (nothing),
+        // the filter arrow.
+        "key P\nkey P\nkey P\n"
         "key X\n"
         "key 0xF0CE\n"
         "key Down\n"
-        "wait pulse 100 60000\n"
+        "wait pulse 40 60000\n"
+        "screenshot " + (root_ / "after.png").string() + "\n"
         "quit 0\n");
   ASSERT_EQ(monitor_test::waitChildExit(pid_, 90000), 0) << out();
   const std::vector<int> frames = framesAfterStart();
-  EXPECT_TRUE(inOrder(frames, {kPower, kFilter, kVolume, kPower, kPower, kSound, kFilter})) << out();
-  EXPECT_EQ(count(frames, kPower), 3) << "the power key without the front flag acted";
+  EXPECT_TRUE(inOrder(frames, {kPower, kFilter, kVolume, kPower, kPower, kPower, kPower, kSound, kFilter})) << out();
+  EXPECT_EQ(count(frames, kPower), 5) << "the power key without the front flag acted";
   const std::vector<int> bytes = keyboardBytes();
   EXPECT_NE(std::find(bytes.begin(), bytes.end(), 32 + 7), bytes.end()) << "volume 7 never reached the controller";
   const std::string text = out();
-  EXPECT_NE(text.find("cmd K_POWERPLUS"), std::string::npos);
+  for (const char* key : {"cmd K_POWERPLUS", "cmd K_FILTER", "cmd T_SOUND_PLUS", "cmd K_CHANNEL", "cmd K_POWERMOINS"})
+    EXPECT_NE(text.find(key), std::string::npos) << key;
   EXPECT_NE(text.find("returned sound =0"), std::string::npos) << text;
+  // The first gate's power label (upper left pane) turns from green
+  // (5 mW) to yellow (40 mW), its linked gate's (lower left) with it, and
+  // the second probe's stays green.
+  EXPECT_EQ(labelFill(root_ / "before.png", 165, 176), kGreen);
+  EXPECT_EQ(labelFill(root_ / "after.png", 165, 176), kYellow);
+  EXPECT_EQ(labelFill(root_ / "after.png", 165, 392), kYellow);
+  EXPECT_EQ(labelFill(root_ / "after.png", 675, 176), kGreen);
 }
 
 }  // namespace
