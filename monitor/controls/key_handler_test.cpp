@@ -16,6 +16,9 @@
 #include "common/records/gate_records.h"
 #include "devlib/keyboard_serial.h"
 #include "monitor/controls/key_table.h"
+#include "monitor/controls/scroll_controls.h"
+#include "monitor/display/audiogram.h"
+#include "monitor/session/save_state.h"
 #include "monitor/display/active_gate.h"
 #include "monitor/display/draw_state.h"
 #include "monitor/display/pane_layout.h"
@@ -481,6 +484,51 @@ TEST_F(KeyHandler, ADepthAtTheEdgeOfTheModeMWindowMovesTheWindowWithIt) {
   press('Y');
   EXPECT_EQ(d->depth, depth + 1);
   EXPECT_EQ(CurrentParamSpectre.modeMValue[0], md + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The four scroll buttons move the frozen page; a replay takes none.
+TEST_F(KeyHandler, ScrollButtonsMoveThePageByTheirSteps) {
+  ApLoadResources(TCD_SOURCE_DIR "/monitor/tests/resources/scroll_buttons_test.json");
+  PtWidget_t* window = ApLinkWindow(nullptr, "test_scroll_buttons");
+  ASSERT_NE(window, nullptr);
+  fftStarted = 0;
+  speedDopp = 2;
+  raw_w = 334;
+  num_last_colonne = 0;
+  flag_audiogramme = 0;
+  auto click = [](const char* name) { return hotkeyButtonDopp(ApWidget(name), nullptr, nullptr); };
+  struct Case {
+    const char* button;
+    int moved;  // ring columns
+  } cases[] = {{"PtButtonShiftLeft", -40}, {"PtButtonShiftRight", 40}, {"PtButtonShiftHome", -334},
+               {"PtButtonShiftEnd", 334}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    num_col_aff = 5000;
+    flag_monitoring_saved = 2;
+    EXPECT_EQ(click(c.button), Pt_CONSUME);
+    EXPECT_EQ(num_col_aff, 5000 + c.moved);
+    EXPECT_EQ(flag_monitoring_saved, 1);  // a saved monitoring now shows another page
+  }
+  flag_audiogramme = 1;  // one pixel column at a time
+  num_col_aff = 5000;
+  click("PtButtonShiftLeft");
+  EXPECT_EQ(num_col_aff, 4998);
+  flag_audiogramme = 0;
+  fftTimerStarted = 1;
+  num_col_aff = 5000;
+  flag_monitoring_saved = 2;
+  EXPECT_EQ(click("PtButtonShiftEnd"), Pt_CONSUME);
+  EXPECT_EQ(num_col_aff, 5000);
+  EXPECT_EQ(flag_monitoring_saved, 2);
+  fftTimerStarted = 0;
+  EXPECT_EQ(click("PtButtonOther"), Pt_CONTINUE);
+  flag_monitoring_saved = 0;
+  PtDestroyWidget(window);
 }
 
 }  // namespace
