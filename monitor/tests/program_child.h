@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,6 +59,29 @@ inline std::vector<int> boardFrames(const std::filesystem::path& log) {
     if (kind == "frame") codes.push_back(int(code));
   }
   return codes;
+}
+
+// Starts "tcdmonitor 1 <preset>" on the device root with the scenario and
+// driver script written there, its output in out.txt and its board log in
+// board.log; headless unless TCD_TEST_DISPLAY=1 asks for the real display
+// (the runs under Xvfb). The child's pid, or -1.
+inline pid_t startMonitorWithPreset(const std::filesystem::path& root, const std::string& preset,
+                                    const std::string& scenario, const std::string& driver) {
+  std::ofstream(root / "scenario.txt") << scenario;
+  std::ofstream(root / "driver.txt") << driver;
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  setenv("TCD_ROOT", root.c_str(), 1);
+  const char* real = getenv("TCD_TEST_DISPLAY");
+  if (real == nullptr || real[0] != '1') setenv("TCD_HEADLESS", "1", 1);
+  setenv("TCD_BOARD_SCENARIO", (root / "scenario.txt").c_str(), 1);
+  setenv("TCD_BOARD_LOG", (root / "board.log").c_str(), 1);
+  setenv("TCD_DRIVER", (root / "driver.txt").c_str(), 1);
+  freopen((root / "out.txt").c_str(), "w", stdout);
+  dup2(fileno(stdout), 2);
+  const std::string program = std::string(TCD_BINARY_DIR) + "/bin/tcdmonitor";
+  execl(program.c_str(), program.c_str(), "1", preset.c_str(), nullptr);
+  _exit(127);
 }
 
 // A fresh device root named after the running test, with its archive folder.
