@@ -9,6 +9,7 @@
 #include "monitor/recording/writer_thread.h"
 #include "monitor/window/presentation_start.h"
 #include "monitor/window/window_setup.h"
+#include "monitor/emboli/emboli_callbacks.h"
 #include "monitor/export/export_binding.h"
 #include "monitor/session/session_callbacks.h"
 #include "monitor/startup/start4.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[]) {
   registerAudiogramCallbacks();
   registerExportCallbacks();
   registerKeyHandlerCallbacks();
+  registerEmboliCallbacks();
   ApInitialize(argc, argv, &AbContext);
   if (start4(argc, const_cast<const char**>(argv)) == -1) settleBoardAttach(BoardAttach::Absent);
   waitBoardAttach(kAttachWaitMs);

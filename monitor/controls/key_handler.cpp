@@ -21,6 +21,7 @@
 #include "monitor/gates/board_programming.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/recording/monitoring_state.h"
+#include "monitor/recording/event_stepping.h"
 #include "monitor/recording/recording_control.h"
 #include "monitor/seams/display_path_seams.h"
 #include "monitor/seams/review_seams.h"
@@ -116,8 +117,14 @@ void runAction(KeyAction action, const PhKeyEvent_t& key) {
     case KeyAction::GainDown: stepGain(g, -1); break;
     case KeyAction::Speed: break;
     case KeyAction::ModeMSwitch: setModuleTrendModeM(CurrentParamSpectre.modeM == 1 ? 0 : 1); break;
-    case KeyAction::F5: break;
-    case KeyAction::F6: break;
+    case KeyAction::F5:
+      activateButtonF5();
+      activateExamMonitModified();
+      break;
+    case KeyAction::F6:
+      activateButtonF6();
+      activateExamMonitModified();
+      break;
     case KeyAction::ResolutionUp: stepResolution(g, +1); break;
     case KeyAction::ResolutionDown: stepResolution(g, -1); break;
     case KeyAction::ProbeNext: break;

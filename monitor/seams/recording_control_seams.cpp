@@ -5,5 +5,4 @@ void blockFilterControl(int) {}
 void moveSliderSpeedValue(int, int) {}
 void upgradeBufferSpectre(int) {}
 void gotoPreview() {}
-void saveMarkerEvent() {}
 void openDialogSaveConfig() {}

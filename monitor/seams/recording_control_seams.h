@@ -11,6 +11,5 @@ void blockFilterControl(int gate);
 void moveSliderSpeedValue(int gate, int value);
 void upgradeBufferSpectre(int gate);
 void gotoPreview();
-// The marker of the save key while recording, and the preset dialog.
-void saveMarkerEvent();
+// The preset dialog.
 void openDialogSaveConfig();
