@@ -2,6 +2,7 @@
 #include "monitor/trends/trend_callbacks.h"
 #include "monitor/config/config_callbacks.h"
 #include "monitor/controls/board_handback.h"
+#include "monitor/controls/control_callbacks.h"
 #include "monitor/controls/key_handler.h"
 #include "monitor/display/audiogram.h"
 #include "monitor/display/modem_controls.h"
@@ -40,6 +41,7 @@ int main(int argc, char* argv[]) {
   registerExportCallbacks();
   registerKeyHandlerCallbacks();
   registerEmboliCallbacks();
+  registerControlCallbacks();
   ApInitialize(argc, argv, &AbContext);
   if (start4(argc, const_cast<const char**>(argv)) == -1) settleBoardAttach(BoardAttach::Absent);
   waitBoardAttach(kAttachWaitMs);

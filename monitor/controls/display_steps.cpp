@@ -12,7 +12,8 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
 #include "monitor/labels/parameter_labels.h"
-#include "monitor/seams/recording_control_seams.h"
+#include "monitor/controls/sweep_controls.h"
+#include "monitor/controls/velocity_cursor.h"
 #include "monitor/session/save_state.h"
 #include "platform/gui/pt_widget.h"
 
@@ -21,6 +22,9 @@ namespace {
 constexpr int kMaxGain = 32;
 constexpr int kMaxThresholdModeM = 30;
 constexpr int kMaxSpeedCursor = 128;
+// The key's baseline step keeps the cursor one step lower than the button's.
+constexpr int kMaxKeyCursor = 127;
+constexpr int kBaselineStep = 16;
 
 }  // namespace
 
@@ -46,7 +50,7 @@ void stepGain(int g, int dir) {
 
 int speedCursorValue(int g) {
   if (PtWidget_t* slider = ptSliderSpeedValue[g]) return int(PtGetLong(slider, Pt_ARG_GAUGE_VALUE));
-  return pCurrentDopp[g] ? pCurrentDopp[g]->speedSlider2 : 0;
+  return pCurrentDopp[g] ? pCurrentDopp[g]->speedSlider : 0;
 }
 
 void stepSpeedCursor(int g, int steps) {
@@ -59,4 +63,25 @@ void toggleModeMView() {
   if (fftStarted != 1)
     for (int u = 0; u < getNbMaxKavirex(mode_bilateral); ++u) damageModeMWidget(u);
   affParamModeM(CurrentParamSpectre.modeM);
+}
+
+void stepBaseline(int g, int dir) {
+  DoppGate* d = pCurrentDopp[g];
+  if (!d || d->probeType == 0 || isTOProbe(d->probeType)) return;
+  const bool frozen = fftStarted != 1;
+  int slider = speedCursorValue(g);
+  if (dir > 0) {
+    const BaselineStep step = baselineStepUp(d->baseline, slider);
+    d->baseline = uint8_t(step.baseline);
+    slider = std::clamp(step.slider, 0, kMaxKeyCursor);
+  } else {
+    if (d->baseline < kBaselineStep) return;
+    d->baseline = uint8_t(d->baseline - kBaselineStep);
+    slider = std::max(0, slider - kBaselineStep);
+  }
+  if (frozen) moveSliderSpeedValue(g, slider);
+  affPosAxe(g);
+  affResolution(d->resolution);
+  affSpeedLimitations(d);
+  activateExamMonitModified();
 }

@@ -10,5 +10,9 @@ void stepGain(int g, int dir);
 void stepSpeedCursor(int g, int steps);
 // The velocity-cursor slider value of gate g as shown.
 int speedCursorValue(int g);
+// Baseline of gate g one step (16) up, from 112 back to 0, or one step
+// down while at least 16; frozen, the velocity cursor moves with it (within
+// 0 .. 127). Not for the probes without a baseline (types 11, 15).
+void stepBaseline(int g, int dir);
 // The M-mode view zoomed on the gate or whole.
 void toggleModeMView();

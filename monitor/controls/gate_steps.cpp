@@ -6,7 +6,12 @@
 
 #include "common/records/gate_records.h"
 #include "common/records/probe_physics.h"
+#include "monitor/controls/probe_view.h"
 #include "monitor/display/modem_controls.h"
+#include "monitor/gates/board_programming.h"
+#include "monitor/gates/gate_pair.h"
+#include "monitor/gates/probe_select.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/gates/board_calls.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
@@ -20,6 +25,7 @@ constexpr int kMaxGap = 32;
 constexpr int kMaxPower = 7;
 constexpr int kMaxFilter = 3;
 constexpr int kMaxResolution = 9;
+constexpr int kMinGateLength = 2, kMaxGateLength = 30;
 
 bool inUse(int g) { return g >= 0 && g < 4 && pCurrentDopp[g] && pCurrentDopp[g]->probeType != 0; }
 DoppGate* rec(int g) { return pCurrentDopp[g]; }
@@ -102,6 +108,64 @@ void updateGap(int unit) {
   const int gap = std::abs(s1->depth - s0->depth);
   s0->gap = s1->gap = uint8_t(gap);
   setGap(unit, gap);
+}
+
+// The depth that follows a new gate length: with M-mode the gate's place
+// inside the M-mode window, else the unit's M-mode depth through which the
+// board places the first gate.
+void followGateLength(int g) {
+  const DoppGate* d = rec(g);
+  const int u = getCurrentKavirex(g);
+  const int M = modeM();
+  const int e = emission(g);
+  if (M == 1) {
+    const int rel = getDepthRelative(M, depthModeM(u), getDepthMinMultiporte(u), d->gate, e);
+    std::printf("depth_rel = %d\n", rel);
+    setDepthRelative(u, rel);
+  } else {
+    depthModeM(u) = uint8_t(getDepthModeM(0, u, d->depth, d->gate, e));
+    setDepthModeM(u, depthModeM(u));
+  }
+}
+
+// Room for a longer gate (checkValidGate's answer r): the unit's gates move
+// apart when their limits allow it. False when nothing can change.
+bool makeRoomForGate(int g, int r, int length) {
+  const int u = getCurrentKavirex(g);
+  const int M = modeM();
+  const int e = emission(g);
+  const int md = depthModeM(u);
+  DoppGate* s0 = rec(getNumSpectreKavirex(u, 0));
+  DoppGate* s1 = rec(getNumSpectreKavirex(u, 1));
+  const int deepest = getLimitDepthMax(M, md, length, e);
+  const int shallowest = getLimitDepthMin(M, md, length, e);
+  switch (r) {
+    case -2:
+      if (deepest <= s0->depth) return false;
+      std::printf("current_instru->gate L = %d\n", deepest);
+      s0->depth = uint8_t(s0->depth + 1);
+      std::printf("current_instru->gate depth_modif = %d\n", s0->depth);
+      updateGap(u);
+      return true;
+    case -3:
+      if (s1->probeType == 0) {
+        if (shallowest >= s0->depth) return false;
+        s0->depth = uint8_t(s0->depth - 1);
+        return true;
+      }
+      if (shallowest >= s1->depth) return false;
+      s1->depth = uint8_t(s1->depth - 1);
+      updateGap(u);
+      return true;
+    case -5:
+      if (deepest <= s0->depth || shallowest >= s1->depth) return false;
+      s0->depth = uint8_t(s0->depth + 1);
+      s1->depth = uint8_t(s1->depth - 1);
+      updateGap(u);
+      return true;
+    default:
+      return r >= 0;
+  }
 }
 
 void setFilterOfPair(int g, int filter) {
@@ -208,4 +272,48 @@ void stepFilter(int g, int dir) {
   const int filter = rec(g)->filter + dir;
   if (filter < 0 || filter > kMaxFilter) return;
   setFilterOfPair(g, filter);
+}
+
+void stepGateLength(int g, int dir) {
+  if (!inUse(g) || rec(g)->depthGated != 1) return;
+  DoppGate* d = rec(g);
+  const int l = getCanalLinked(g);
+  if (dir < 0) {
+    if (d->gate < kMinGateLength + 1) return;
+    setGateMultigateDigital(d->gate - 1, g, l);
+    followGateLength(g);
+    applyResolutionLimit(g);
+    return;
+  }
+  if (d->gate >= kMaxGateLength) {
+    std::printf("gate required over GATE_MAX!\n");
+    return;
+  }
+  const int u = getCurrentKavirex(g);
+  const int length = d->gate + 1;
+  const int r = checkValidGate(modeM(), u, length, depthModeM(u), emission(g));
+  std::printf("current_instru->gate check = %d\n", r);
+  if (!makeRoomForGate(g, r, length)) return;
+  d->gate = uint8_t(length);
+  std::printf("current_instru->gate set = %d\n", length);
+  followGateLength(g);
+  setGateMultigateDigital(length, g, l);
+  applyResolutionLimit(g);
+}
+
+void stepProbe(int g, int dir) {
+  if (!inUse(g)) return;
+  DoppGate* d = rec(g);
+  // Gate 3, and gate 1 as the second gate of a pair, take the probe of
+  // their unit's first gate.
+  if (flag_monitoring == 1 || flag_extern == 1 || g == 3 || (g == 1 && d->gateNumber == 2)) return;
+  saveCurrentDopp(g);
+  fillStructProbeAnalog(g, getNewValidProbecodeAnalog(g, d->probeType, dir));
+  showNewProbeConfig(pCurrentDopp[g]);
+  if (modeReadOnly != 1 && file_mode < 2) {
+    setParamDopp(CurrentParamSpectre.modeM, 1);
+    startDoppler();
+  }
+  affParamDopp();
+  soundOnAfterProbeChange();
 }

@@ -12,7 +12,9 @@
 #include "monitor/controls/key_table.h"
 #include "monitor/controls/monitor_dialogs.h"
 #include "monitor/controls/scroll_controls.h"
+#include "monitor/controls/sound_dialog.h"
 #include "monitor/controls/sound_keys.h"
+#include "monitor/controls/sweep_controls.h"
 #include "monitor/display/active_gate.h"
 #include "monitor/display/audiogram.h"
 #include "monitor/display/modem_controls.h"
@@ -86,15 +88,15 @@ void runAction(KeyAction action, const PhKeyEvent_t& key) {
       flag_audiogramme = flag_audiogramme == 1 ? 0 : 1;
       showModuleAudiogramme(flag_audiogramme);
       break;
-    case KeyAction::SignRedo: break;
+    case KeyAction::SignRedo: activateButtonSigneRedo(); break;
     case KeyAction::Help: runKeyboardShortcuts(); break;
     case KeyAction::SoundTrack:
       mode_sound_track = mode_sound_track == 1 ? 0 : 1;
       showModuleSoundTrack(mode_sound_track);
       break;
     case KeyAction::SoundOnOff: toggleGateSound(g); break;
-    case KeyAction::VolumeUp: stepSoundValue(+1); break;
-    case KeyAction::VolumeDown: stepSoundValue(-1); break;
+    case KeyAction::VolumeUp: setSoundVolume(soundValue + 1); break;
+    case KeyAction::VolumeDown: setSoundVolume(soundValue - 1); break;
     case KeyAction::NextGate: changeActiveSpectre(); break;
     case KeyAction::ModeMView: toggleModeMView(); break;
     case KeyAction::StartAcquisition:
@@ -111,11 +113,11 @@ void runAction(KeyAction action, const PhKeyEvent_t& key) {
     case KeyAction::CursorUp: stepSpeedCursor(g, repeat ? 2 : 1); break;
     case KeyAction::CursorDown: stepSpeedCursor(g, repeat ? -2 : -1); break;
     case KeyAction::BuzzerOff: setBuzzerAlarm(0); break;
-    case KeyAction::BaselineUp: break;
-    case KeyAction::BaselineDown: break;
+    case KeyAction::BaselineUp: stepBaseline(g, +1); break;
+    case KeyAction::BaselineDown: stepBaseline(g, -1); break;
     case KeyAction::GainUp: stepGain(g, +1); break;
     case KeyAction::GainDown: stepGain(g, -1); break;
-    case KeyAction::Speed: break;
+    case KeyAction::Speed: changeSpeedDopp(); break;
     case KeyAction::ModeMSwitch: setModuleTrendModeM(CurrentParamSpectre.modeM == 1 ? 0 : 1); break;
     case KeyAction::F5:
       activateButtonF5();
@@ -127,8 +129,8 @@ void runAction(KeyAction action, const PhKeyEvent_t& key) {
       break;
     case KeyAction::ResolutionUp: stepResolution(g, +1); break;
     case KeyAction::ResolutionDown: stepResolution(g, -1); break;
-    case KeyAction::ProbeNext: break;
-    case KeyAction::ProbePrevious: break;
+    case KeyAction::ProbeNext: stepProbe(g, +1); break;
+    case KeyAction::ProbePrevious: stepProbe(g, -1); break;
     case KeyAction::FilterCycle: cycleFilter(g); break;
     case KeyAction::FilterUp: stepFilter(g, +1); break;
     case KeyAction::FilterDown: stepFilter(g, -1); break;
@@ -136,8 +138,8 @@ void runAction(KeyAction action, const PhKeyEvent_t& key) {
     case KeyAction::ModeMDepthDown: stepDepthModeM(g, -1); break;
     case KeyAction::DepthUp: stepDepth(g, +1); break;
     case KeyAction::DepthDown: stepDepth(g, -1); break;
-    case KeyAction::GateUp: break;
-    case KeyAction::GateDown: break;
+    case KeyAction::GateUp: stepGateLength(g, +1); break;
+    case KeyAction::GateDown: stepGateLength(g, -1); break;
     case KeyAction::PowerUp: stepPower(g, +1); break;
     case KeyAction::PowerDown: stepPower(g, -1); break;
   }

@@ -1,20 +1,10 @@
 #include "monitor/controls/sound_keys.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "common/records/gate_records.h"
 #include "devlib/board_commands.h"
-#include "devlib/keyboard_serial.h"
-#include "monitor/gates/doppler_settings.h"
-#include "monitor/gates/gate_globals.h"
 #include "monitor/labels/parameter_labels.h"
-
-namespace {
-
-constexpr int kMaxSoundValue = 16;
-
-}  // namespace
 
 int requestGateSound(int g, int on) {
   const int answer = setSound(g, on);
@@ -31,11 +21,4 @@ void toggleGateSound(int g) {
   std::printf("returned sound =%d\n", answer);
   if (answer >= 0) d->sound = uint8_t(answer);
   affSound(g);
-}
-
-void stepSoundValue(int dir) {
-  soundValue = std::clamp(soundValue + dir, 0, kMaxSoundValue);
-  setSoundValue(soundValue);
-  setVolumeDoppler(soundValue);
-  writeSoundValueInFile();
 }

@@ -1,5 +1,5 @@
-// The loudspeaker from the monitoring window's keys: a gate's sound on or
-// off, and the volume.
+// A gate's loudspeaker on or off from the monitoring window's keys (the
+// volume keys use the volume dialog's setSoundVolume).
 #pragma once
 
 // Asks the board to switch gate g's loudspeaker on (1) or off (0): the
@@ -8,6 +8,3 @@ int requestGateSound(int g, int on);
 // Gate g's loudspeaker to the opposite state. The answer is stored only
 // when the board gives one (0 or 1); a failed command keeps the state.
 void toggleGateSound(int g);
-// Volume plus or minus 1 within 0 .. 16: keyboard controller, board and
-// the settings file.
-void stepSoundValue(int dir);

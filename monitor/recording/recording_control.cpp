@@ -31,7 +31,6 @@
 #include "monitor/labels/parameter_labels.h"
 #include "monitor/seams/recording_control_seams.h"
 #include "monitor/window/optional_module.h"
-#include "monitor/seams/window_state_seams.h"
 #include "monitor/window/window_setup.h"
 #include "platform/devroot.h"
 #include "platform/gui/ap_runtime.h"
@@ -39,6 +38,10 @@
 #include "platform/gui/pt_widget.h"
 #include "monitor/session/save_state.h"
 #include "monitor/display/active_gate.h"
+#include "monitor/controls/velocity_cursor.h"
+#include "monitor/controls/filter_controls.h"
+#include "monitor/labels/time_axis.h"
+#include "monitor/controls/sweep_controls.h"
 
 int flag_letter_saved = 0;
 
