@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -529,6 +530,120 @@ TEST_F(KeyHandler, ScrollButtonsMoveThePageByTheirSteps) {
   EXPECT_EQ(click("PtButtonOther"), Pt_CONTINUE);
   flag_monitoring_saved = 0;
   PtDestroyWidget(window);
+}
+
+}  // namespace
+
+namespace {
+
+bool has(const std::vector<uint32_t>& frames, uint32_t code) {
+  return std::find(frames.begin(), frames.end(), code) != frames.end();
+}
+
+// A longer gate where checkValidGate finds no room: the unit's gates move
+// apart when their limits allow it, and the gap follows.
+TEST_F(KeyHandler, GateLengthMakesRoomByMovingTheGatesAndUpdatesTheGap) {
+  CurrentParamSpectre.modeM = 1;
+  DoppGate* s0 = pCurrentDopp[0];
+  DoppGate* s1 = pCurrentDopp[1];
+  const int e = getDeltaEmission(1, s0->freqCode);
+  const int md = 30;
+  struct Case {
+    int check;      // what checkValidGate answers for the longer gate
+    int above0;     // first gate's place below the M-mode depth
+    int above1;     // second gate's
+    int moved0, moved1;
+  } cases[] = {{0, 10, 16, 0, 0}, {-2, 5, 11, 1, 0}, {-3, 10, 27, 0, -1}, {-5, 5, 27, 1, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.check);
+    CurrentParamSpectre.modeMValue[0] = uint8_t(md);
+    s0->gate = s1->gate = 10;
+    s0->depth = uint8_t(md - e / 2 + c.above0);
+    s1->depth = uint8_t(md - e / 2 + c.above1);
+    ASSERT_EQ(checkValidGate(1, 0, 11, md, e), c.check);
+    const int d0 = s0->depth, d1 = s1->depth;
+    const std::vector<uint32_t> frames = framesOf('I');
+    EXPECT_EQ(s0->gate, 11);
+    EXPECT_EQ(s1->gate, 11);  // the pair shares its gate length
+    EXPECT_EQ(s0->depth, d0 + c.moved0);
+    EXPECT_EQ(s1->depth, d1 + c.moved1);
+    EXPECT_TRUE(has(frames, 35));  // the window
+    const bool gapChanged = c.moved0 != 0 || c.moved1 != 0;
+    EXPECT_EQ(has(frames, 37), gapChanged);
+    if (gapChanged) EXPECT_EQ(s0->gap, s1->depth - s0->depth);
+  }
+}
+
+TEST_F(KeyHandler, GateLengthStopsAtThirtyAndAtTwo) {
+  DoppGate* d = pCurrentDopp[0];
+  d->gate = pCurrentDopp[1]->gate = 30;
+  testing::internal::CaptureStdout();
+  const std::vector<uint32_t> over = framesOf('I');
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(over.empty());
+  EXPECT_EQ(d->gate, 30);
+  EXPECT_NE(out.find("gate required over GATE_MAX!"), std::string::npos);
+  d->gate = pCurrentDopp[1]->gate = 3;
+  EXPECT_TRUE(has(framesOf(0xF0CD, kFront), 35));
+  EXPECT_EQ(d->gate, 2);
+  EXPECT_TRUE(framesOf('U').empty());
+  EXPECT_EQ(d->gate, 2);
+}
+
+TEST_F(KeyHandler, ProbeKeysAreRefusedOnTheSecondGatesAndWhileRecording) {
+  struct Case {
+    const char* what;
+    int gate;
+    bool recording;
+  } cases[] = {{"gate 3", 3, false}, {"gate 1, second of its pair", 1, false}, {"recording", 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    num_spectre_actif = c.gate;
+    flag_monitoring = c.recording ? 1 : 0;
+    const DoppGate before = *pCurrentDopp[c.gate];
+    EXPECT_TRUE(framesOf('K').empty());
+    EXPECT_TRUE(framesOf(0xF0D3, kFront).empty());
+    EXPECT_EQ(pCurrentDopp[c.gate]->probeType, before.probeType);
+  }
+}
+
+TEST_F(KeyHandler, ProbeChangeTurnsTheSoundOnOnlyWhereTheBoardSaysSo) {
+  // Every gate silent, and so every probe's remembered record.
+  for (DoppGate* p : currentPen) p->sound = 0;
+  for (int g = 0; g < 4; ++g) pCurrentDopp[g]->sound = 0;
+  sim::AnswerFault fault;
+  fault.code = int(kSound);
+  sim::installedBoard()->addAnswerFault(fault);
+  const std::vector<uint32_t> frames = framesOf('K');
+  EXPECT_TRUE(has(frames, 32));  // the probe set up again
+  EXPECT_TRUE(has(frames, 17));  // and the board restarted
+  for (int g = 0; g < 4; ++g) EXPECT_EQ(pCurrentDopp[g]->sound, 0) << g;
+  sim::installedBoard()->clearFaults();
+  framesOf(0xF0D3, kFront);
+  for (int g = 0; g < 4; ++g)
+    if (pCurrentDopp[g]->probeType != 0) EXPECT_EQ(pCurrentDopp[g]->sound, 1) << g;
+}
+
+TEST_F(KeyHandler, BaselineStepsFromTheTopBackToZeroWithTheCursor) {
+  DoppGate* d = pCurrentDopp[0];
+  fftStarted = 0;
+  d->baseline = 112;
+  d->speedSlider = 120;
+  EXPECT_EQ(press('B'), Pt_CONSUME);
+  EXPECT_EQ(d->baseline, 0);
+  EXPECT_EQ(d->speedSlider, 8);  // the cursor comes down with the zero line
+  press('+', kFront);
+  EXPECT_EQ(d->baseline, 16);
+  EXPECT_EQ(d->speedSlider, 24);
+  d->speedSlider = 125;
+  press(0x0BA4, kFront);
+  EXPECT_EQ(d->speedSlider, 127);  // the key holds the cursor at 127
+  press('-');
+  EXPECT_EQ(d->baseline, 16);
+  press('-');
+  EXPECT_EQ(d->baseline, 0);
+  EXPECT_EQ(press('-'), Pt_CONTINUE);  // nothing below 0: the key goes on
+  EXPECT_EQ(d->baseline, 0);
 }
 
 }  // namespace
