@@ -85,7 +85,7 @@ class KeyProgram : public ::testing::Test {
   static constexpr long kGreen = 0x5CE0B3, kYellow = 0xFFFF00;
   static int count(const std::vector<int>& v, int code) { return int(std::count(v.begin(), v.end(), code)); }
 
-  static constexpr int kStartDoppler = 17, kPower = 34, kFilter = 51, kVolume = 23, kSound = 49;
+  static constexpr int kStartDoppler = 17, kStopDoppler = 18, kPower = 34, kFilter = 51, kVolume = 23, kSound = 49;
   fs::path root_;
   pid_t pid_ = -1;
 };
@@ -132,6 +132,29 @@ TEST_F(KeyProgram, FrontCodesAndPcKeysReachTheControls) {
   EXPECT_EQ(labelFill(root_ / "after.png", 165, 176), kYellow);
   EXPECT_EQ(labelFill(root_ / "after.png", 165, 392), kYellow);
   EXPECT_EQ(labelFill(root_ / "after.png", 675, 176), kGreen);
+}
+
+TEST_F(KeyProgram, FootPedalFreezesAndTheStartKeyAcquiresAgain) {
+  writePreset();
+  // K_PEDAL1 from the front keyboard freezes the live spectra; on the
+  // frozen page the scroll and speed keys act, and "r" starts again.
+  start("key at_ms=6000 code=4\n",
+        "wait widget monitoring realized 1 30000\n"
+        "wait widget PtButtonPedale1 text_string Preview 60000\n"
+        "key End ctrl\n"
+        "key Left\n"
+        "key F3\n"
+        "screenshot " + (root_ / "frozen.png").string() + "\n"
+        "key r\n"
+        "wait widget PtButtonPedale1 text_string Freeze 60000\n"
+        "wait pulse 100 60000\n"
+        "quit 0\n");
+  ASSERT_EQ(monitor_test::waitChildExit(pid_, 90000), 0) << out();
+  const std::vector<int> frames = framesAfterStart();
+  EXPECT_TRUE(inOrder(frames, {kStopDoppler, kStartDoppler})) << out();
+  const std::string text = out();
+  EXPECT_NE(text.find("cmd K_PEDAL1"), std::string::npos);
+  EXPECT_TRUE(fs::exists(root_ / "frozen.png"));
 }
 
 }  // namespace
