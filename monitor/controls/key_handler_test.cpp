@@ -31,6 +31,8 @@
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/display_path_seams.h"
+#include "monitor/seams/review_seams.h"
+#include "common/display/modem_image.h"
 #include "monitor/tests/gui_fixture.h"
 #include "monitor/tests/live_board.h"
 #include "platform/devroot.h"
@@ -644,6 +646,35 @@ TEST_F(KeyHandler, BaselineStepsFromTheTopBackToZeroWithTheCursor) {
   EXPECT_EQ(d->baseline, 0);
   EXPECT_EQ(press('-'), Pt_CONTINUE);  // nothing below 0: the key goes on
   EXPECT_EQ(d->baseline, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyHandler, ViewTogglesActOnTheirStatesAndTheZoomKeyPassesOn) {
+  // "Z" with M-mode shown zooms the M-mode view and lets the key go on.
+  CurrentParamSpectre.modeM = 1;
+  flag_visu_modeM = 0;
+  EXPECT_EQ(press('Z'), Pt_CONTINUE);
+  EXPECT_EQ(flag_visu_modeM, 1);
+  EXPECT_EQ(press('Z'), Pt_CONTINUE);
+  EXPECT_EQ(flag_visu_modeM, 0);
+  CurrentParamSpectre.modeM = 0;
+  EXPECT_EQ(press('Z'), Pt_CONTINUE);
+  EXPECT_EQ(flag_visu_modeM, 0);
+  // "w" shows the sound-track module only on frozen spectra.
+  mode_sound_track = 0;
+  EXPECT_EQ(press('w'), Pt_CONTINUE);
+  EXPECT_EQ(mode_sound_track, 0);
+  fftStarted = 0;
+  EXPECT_EQ(press('W'), Pt_CONSUME);
+  EXPECT_EQ(mode_sound_track, 1);
+  EXPECT_EQ(press('w'), Pt_CONSUME);
+  EXPECT_EQ(mode_sound_track, 0);
+  // "r" on frozen spectra of a recording starts nothing.
+  flag_monitoring = 1;
+  EXPECT_TRUE(framesOf('r').empty());
 }
 
 }  // namespace
