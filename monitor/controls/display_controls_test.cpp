@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "common/processing/velocity.h"
 #include "common/records/gate_records.h"
 #include "devlib/board_tables.h"
+#include "common/display/transfer_tables.h"
 #include "monitor/controls/alarm_controls.h"
+#include "monitor/controls/palette_controls.h"
 #include "monitor/controls/sweep_controls.h"
 #include "monitor/controls/velocity_cursor.h"
 #include "monitor/display/draw_state.h"
@@ -47,6 +50,23 @@ TEST(SweepSpeed, TheStepSetsEveryGateAndTheCommonSpeedWhileLive) {
   EXPECT_EQ(speedDopp, 1);
   flag_event = 0;
   fftStarted = 0;
+}
+
+TEST(Gain, TheActiveGatesDisplayTableFollowsItsGainWithinZeroTo32) {
+  clearSpectrePaneArrays();
+  transfertDefaultDopp();
+  loadDefaultParameters(4);
+  num_spectre_actif = 1;
+  CurrentParamSpectre.threshold = 20;
+  changeGain(40);
+  EXPECT_EQ(pCurrentDopp[1]->gain, 32);
+  uint8_t expected[256];
+  setParamAffineSpectre(expected, 32, 20);
+  EXPECT_EQ(0, std::memcmp(expected, tableaffine + 256, 256));
+  changeGain(-3);
+  EXPECT_EQ(pCurrentDopp[1]->gain, 0);
+  EXPECT_EQ(pCurrentDopp[0]->gain, 12);  // the other gate keeps its own
+  num_spectre_actif = 0;
 }
 
 TEST(SignRedo, ActionByStateTable) {

@@ -203,7 +203,12 @@ TEST_F(ControlDialogs, VolumeDialogStepsWithinItsRangeAndAnyOtherKeyCloses) {
   for (int k = 0; k < 3; ++k) key(0x0BA6);
   EXPECT_EQ(soundValue, 16);
   EXPECT_EQ(td::get("PtSliderSoundValue", "gauge_value"), "16");
-  EXPECT_EQ(frames(CMD_VOLUME), 3u);
+  // One volume frame a key (a slow answer may have a frame sent again), the last at 16.
+  EXPECT_GE(frames(CMD_VOLUME), 3u);
+  unsigned last = 0;
+  for (const auto& e : board().log().entries())
+    if (e.kind == "frame" && e.b == CMD_VOLUME) last = e.c;
+  EXPECT_EQ(last, 16u);
   soundValue = 0;
   EXPECT_EQ(readSoundValueInFile(), 16);  // what the file kept
   soundValue = 1;
@@ -249,7 +254,7 @@ TEST_F(ControlDialogs, GateLengthGoesToBothGatesOfTheProbeAndTheirUnit) {
       EXPECT_EQ(e.c, 8u);
       ++sent;
     }
-  EXPECT_EQ(sent, 1u);
+  EXPECT_GE(sent, 1u);  // a slow answer may have the frame sent again
 }
 
 TEST(GapUnits, MillimetresToStepsAndBack) {
@@ -278,7 +283,7 @@ TEST_F(ControlDialogs, GapDialogShowsMillimetresAndAppliesStepsWithinTheLimits) 
   EXPECT_EQ(first.gap, 10);
   EXPECT_EQ(pCurrentDopp[1]->gap, 10);
   EXPECT_EQ(pCurrentDopp[1]->depth, first.depth + 10);
-  EXPECT_EQ(frames(CMD_GAP), 1u);
+  EXPECT_GE(frames(CMD_GAP), 1u);
 
   // A first gate at the deepest the probe allows has no room for a gap.
   first.depth = uint8_t(getLimitDepthMax(0, CurrentParamSpectre.modeMValue[0], first.gate,

@@ -134,7 +134,12 @@ TEST_F(ControlsProgram, SpeedButtonScalesTheTimeAxisAndRedoStartsAgain) {
       "screenshot " + (root_ / "live.png").string() + "\n"
       "click PtButtonPedale1\n"
       "wait widget PtButtonSigne text_string Redo 30000\n"
-      "screenshot " + (root_ / "frozen.png").string() + "\n";
+      "screenshot " + (root_ / "frozen.png").string() + "\n"
+      // The cursor line dragged 40 pixels up: 20 slider steps in the large layout.
+      "drag PtLineSpeedValue_1 0 -40\n"
+      "get PtSliderSpeedValue_1 gauge_value\n"
+      "get PtTextSpeedValue_1 text_string\n"
+      "screenshot " + (root_ / "dragged.png").string() + "\n";
   // Frozen: the axis at speeds 1, 2, 4, 8 and back to 1.
   for (int step = 0; step < 5; ++step) {
     script += "get PtLabelSpeed0_1 text_string\nget PtLabelSpeed2_1 text_string\nget PtLabelSpeed8_1 text_string\n";
@@ -163,6 +168,14 @@ TEST_F(ControlsProgram, SpeedButtonScalesTheTimeAxisAndRedoStartsAgain) {
   const std::vector<int> rows = cursorRows((root_ / "frozen.png").string());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0], 28 + 256 - 2 * 32);  // the 2 MHz probe's baseline 32, two pixels a step
+  const std::vector<int> dragged = cursorRows((root_ / "dragged.png").string());
+  ASSERT_EQ(dragged.size(), 1u);
+  EXPECT_EQ(dragged[0], rows[0] - 40);
+  EXPECT_NE(o.find("driver: get PtSliderSpeedValue_1 gauge_value -> ok 52"), std::string::npos) << o;
+  // 20 steps above the baseline read a positive velocity.
+  const std::vector<std::string> speedText = gets(o, "PtTextSpeedValue_1");
+  ASSERT_EQ(speedText.size(), 1u);
+  EXPECT_GT(std::stoi(speedText[0]), 0);
 }
 
 TEST_F(ControlsProgram, RedoOfAStoppedRecordingAsksToSaveAndYesStartsANewAcquisition) {
