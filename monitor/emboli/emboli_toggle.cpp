@@ -15,7 +15,7 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/seams/offline_source_seams.h"
+#include "monitor/recording/archive_column_source.h"
 #include "monitor/window/optional_module.h"
 
 int setModeEmboleConfig(int mode) {

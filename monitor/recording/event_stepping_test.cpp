@@ -6,27 +6,15 @@
 #include "monitor/recording/recording_control.h"
 #include "monitor/recording/recording_fixture.h"
 #include "monitor/seams/display_path_seams.h"
-#include "devlib/tests/board_fixture.h"
 
 using namespace rectest;
 
 namespace {
 
-// The freeze talks to the board: a simulated one that answers and sends no columns.
-class SilentBoard : public testboard::BoardTest {
- protected:
-  sim::Scenario scenario() override {
-    sim::Scenario s;
-    s.answerLatencyUs = 50;
-    s.columnsFromStart = 0;
-    return s;
-  }
-};
-
-class EventStepping : public RecordingFixtureOn<SilentBoard> {
+class EventStepping : public RecordingFixtureOn<QuietBoard> {
  protected:
   void SetUp() override {
-    RecordingFixtureOn<SilentBoard>::SetUp();
+    RecordingFixtureOn<QuietBoard>::SetUp();
     clearEventList();
     flag_monitoring = 0;
     flag_event = 0;
@@ -37,7 +25,7 @@ class EventStepping : public RecordingFixtureOn<SilentBoard> {
     flag_monitoring = 0;
     flag_event = 0;
     fftTimerStarted = 0;
-    RecordingFixtureOn<SilentBoard>::TearDown();
+    RecordingFixtureOn<QuietBoard>::TearDown();
   }
   // Three emboli at 1000, 2000 and 3000 on a stopped recording.
   void stoppedRecordingWithEvents() {
