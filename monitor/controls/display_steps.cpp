@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/display/modem_image.h"
-#include "common/display/transfer_tables.h"
 #include "common/records/gate_records.h"
 #include "monitor/display/active_gate.h"
 #include "monitor/display/modem_controls.h"
@@ -12,6 +11,7 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
 #include "monitor/labels/parameter_labels.h"
+#include "monitor/controls/palette_controls.h"
 #include "monitor/controls/sweep_controls.h"
 #include "monitor/controls/velocity_cursor.h"
 #include "monitor/session/save_state.h"
@@ -43,9 +43,7 @@ void stepGain(int g, int dir) {
   }
   const int gain = d->gain + dir;
   if (gain < 0 || gain > kMaxGain) return;
-  d->gain = uint8_t(gain);
-  affGain(g);
-  setParamAffineSpectre(g, gain, CurrentParamSpectre.threshold);
+  changeGain(gain);
 }
 
 int speedCursorValue(int g) {

@@ -2,7 +2,7 @@
 // how the spectra are shown, never what the board acquires.
 #pragma once
 
-// Display gain of gate g within 0 .. 32; with the M-mode depth control
+// Display gain of the active gate g within 0 .. 32; with the M-mode depth control
 // focused (and M-mode shown) the M-mode threshold of every shown unit
 // within 0 .. 30 instead.
 void stepGain(int g, int dir);
