@@ -131,6 +131,7 @@ TEST_F(KeyHandler, KeyTablePicksTheRowAndSendsItsFrames) {
     KeyAction action;
     int result;
     std::vector<uint32_t> frames;
+    int probeType = 0;  // 0: the configuration's
   };
   const Case cases[] = {
       {"power key from the front", 0xF0CE, kFront, kDown, true, false, false, false, 0, KeyAction::PowerUp,
@@ -169,6 +170,13 @@ TEST_F(KeyHandler, KeyTablePicksTheRowAndSendsItsFrames) {
       {"preview swallows the volume", 0x0BA6, kFront, kDown, true, false, false, true, 0, KeyAction::VolumeUp,
        Pt_CONSUME, {}},
       {"unknown key", 'q', 0, kDown, true, false, false, false, 0, KeyAction::Pass, Pt_CONTINUE, {}},
+      {"filter of a TO probe", 'F', 0, kDown, true, false, false, false, 0, KeyAction::Pass, Pt_CONTINUE, {}, 11},
+      {"baseline of a suprasternal probe", 'B', 0, kDown, true, false, false, false, 0, KeyAction::Pass,
+       Pt_CONTINUE, {}, 15},
+      {"probe key while recording", 'K', 0, kDown, true, true, false, false, 0, KeyAction::ProbeNext, Pt_CONSUME,
+       {}},
+      {"probe key on gate 3", 0xF0D2, kFront, kDown, true, false, false, false, 3, KeyAction::ProbeNext,
+       Pt_CONSUME, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -180,9 +188,11 @@ TEST_F(KeyHandler, KeyTablePicksTheRowAndSendsItsFrames) {
     fftTimerStarted = c.replay ? 1 : 0;
     flag_preview = c.preview ? 1 : 0;
     num_spectre_actif = c.gate;
+    if (c.probeType != 0) pCurrentDopp[c.gate]->probeType = uint8_t(c.probeType);
     KeyContext k;
     k.live = c.live;
     k.replay = c.replay;
+    k.fixedFilter = c.probeType == 11 || c.probeType == 15;
     EXPECT_EQ(matchKeyRow(c.sym, c.mods, c.flags, k).action, c.action);
     int result = -1;
     const std::vector<uint32_t> frames = framesOf(c.sym, c.mods, c.flags, &result);
