@@ -3,12 +3,14 @@
 #include "monitor/config/config_callbacks.h"
 #include "monitor/controls/board_handback.h"
 #include "monitor/controls/control_callbacks.h"
+#include "monitor/controls/key_handler.h"
 #include "monitor/display/audiogram.h"
 #include "monitor/display/modem_controls.h"
 #include "monitor/intake/board_attach.h"
 #include "monitor/recording/writer_thread.h"
 #include "monitor/window/presentation_start.h"
 #include "monitor/window/window_setup.h"
+#include "monitor/emboli/emboli_callbacks.h"
 #include "monitor/export/export_binding.h"
 #include "monitor/preview/preview_window.h"
 #include "monitor/session/session_callbacks.h"
@@ -38,6 +40,8 @@ int main(int argc, char* argv[]) {
   registerModeMCallbacks();
   registerAudiogramCallbacks();
   registerExportCallbacks();
+  registerKeyHandlerCallbacks();
+  registerEmboliCallbacks();
   registerControlCallbacks();
   registerPreviewCallbacks();
   ApInitialize(argc, argv, &AbContext);

@@ -1,10 +1,12 @@
 #include "monitor/emboli/emboli_histogram.h"
 
 #include "common/emboli/emboli_counts.h"
+#include "monitor/emboli/histogram_pane.h"
 #include "monitor/emboli/event_list.h"
 #include "monitor/emboli/monitor_emboli.h"
-#include "monitor/seams/emboli_seams.h"
+#include "monitor/gates/gate_globals.h"
 #include "monitor/recording/event_navigation.h"
+#include "monitor/recording/monitoring_state.h"
 
 int nb_embole_max = 20;
 int emb_scale_max = 50;
@@ -27,6 +29,9 @@ void redrawHistogram() {
   rejudgeEmboliEvents(tab_event, nb_event, CurrentParamEmb, monitorEmboli.counts);
   nb_embole_max = getScaleEmboleMax(monitorEmboli.counts);
   drawHistogram();
+  // The shown event's caption follows its new class.
+  if (fftStarted == 0 && flag_event == 1 && num_current_event >= 0 && num_current_event < nb_event)
+    showTypeEvent(tab_event[num_current_event]);
 }
 
 void drawUserHistogram() {

@@ -30,6 +30,8 @@
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/display/pane_layout.h"
+#include "platform/gui/gui_driver.h"
+#include "platform/gui/photon.h"
 #include "sim/scenario.h"
 
 namespace {
@@ -98,6 +100,9 @@ class OfflineDetection : public ::testing::Test {
   DoppGate* saved[4];
 
   void SetUp() override {
+    // The redo question is an alert: answered by the driver.
+    setenv("TCD_HEADLESS", "1", 1);
+    PtInit(nullptr);
     for (int g = 0; g < 4; ++g) {
       saved[g] = pCurrentDopp[g];
       DoppGate& d = records[g];
@@ -122,6 +127,11 @@ class OfflineDetection : public ::testing::Test {
   void TearDown() override {
     reset();
     for (int g = 0; g < 4; ++g) pCurrentDopp[g] = saved[g];
+  }
+  // A run on the reviewed archive; a redo is confirmed with `answer`.
+  void redetect(OfflineColumnSource& stored, const char* answer = "1") {
+    if (flag_embole == 1 || eventListHoldsEmboli()) td::answer(answer);
+    runOfflineEmboliDetection(stored);
   }
   void reset() {
     initParamTrend();
@@ -207,7 +217,7 @@ TEST_F(OfflineDetection, FindsTheSameEmboliAsTheLiveRunAndScoresAgainstTheTruth)
   // The archive is reviewed: its list is what the recording kept, and a new
   // detection is a redo.
   val_time_current = 1234;
-  runOfflineEmboliDetection(stored);
+  redetect(stored);
   const std::vector<Found> offline = emboliInList();
   EXPECT_EQ(stored.loads, 3);  // pairs 0 and 2, then the ordered ring
   EXPECT_EQ(val_time_current, 1234);
@@ -248,8 +258,20 @@ TEST_F(OfflineDetection, FindsTheSameEmboliAsTheLiveRunAndScoresAgainstTheTruth)
   EXPECT_EQ(monitorEmboli.counts.nb_tot_embole, counted);
 
   // A second run is a redo too: no embolus twice.
-  runOfflineEmboliDetection(stored);
+  redetect(stored);
   EXPECT_EQ(emboliInList(), offline);
+
+  // No and Cancel keep the results; OK redoes them.
+  const int kept = nb_event;
+  monitorEmboli.counts.nb_tot_embole = -1;  // a redo would recount
+  for (const char* refused : {"2", "3"}) {
+    redetect(stored, refused);
+    EXPECT_EQ(nb_event, kept) << refused;
+    EXPECT_EQ(monitorEmboli.counts.nb_tot_embole, -1) << refused;
+  }
+  redetect(stored, "1");
+  EXPECT_EQ(emboliInList(), offline);
+  EXPECT_EQ(monitorEmboli.counts.nb_tot_embole, counted);
 }
 
 // The simulated board's recording, detected live with detection armed 2 s
@@ -280,7 +302,7 @@ TEST_F(OfflineDetection, LiveArmedEarlierAndOfflineAgreeFromTheStart) {
   StoredRecording stored;
   recordLive(boardSource, kLength, stored, kBefore);
   const std::vector<Found> live = emboliInList();
-  runOfflineEmboliDetection(stored);
+  redetect(stored);
   const std::vector<Found> offline = emboliInList();
 
   const struct {
@@ -331,7 +353,7 @@ TEST_F(OfflineDetection, ShortRecordingKeepsItsMarkersAndAppendsAfterThem) {
   *tab_event[0] = {EVENT_MARKER, 50, 0, allocEventDetail()};
   nb_event = 1;
   nb_event_stock = 0;  // reading an archive does not restore it
-  runOfflineEmboliDetection(stored);
+  redetect(stored);
   EXPECT_EQ(stored.loads, 0);
   ASSERT_GE(nb_event, 2);
   EXPECT_EQ(tab_event[0]->type, EVENT_MARKER);  // kept

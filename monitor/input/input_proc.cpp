@@ -5,6 +5,7 @@
 
 #include "common/processing/live_indices.h"
 #include "devlib/board_commands.h"
+#include "monitor/emboli/histogram_pane.h"
 #include "monitor/controls/buzzer_alarm.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/display/draw_state.h"
@@ -31,7 +32,6 @@
 #include "monitor/seams/recording_control_seams.h"
 #include "monitor/emboli/emboli_histogram.h"
 #include "monitor/emboli/stock_event_queue.h"
-#include "monitor/seams/emboli_seams.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/review_seams.h"
 #include "monitor/window/optional_module.h"

@@ -366,8 +366,9 @@ void analogInputsOfPair(const std::string& dir, int n) {
   if (mode_module_Q7 == 1 && loadAnalogPair(dir, n) < 0) std::printf("error load buff analog IO %d\n", n);
 }
 
-int loadSpectrePair(int n) {
-  const std::string dir = readBufferDir();
+// Raw rows of pair n; the rows read (6000 or 12000), or -1 when file n
+// cannot be read.
+int readSpectrePair(const std::string& dir, int n) {
   if (readSpectreHalf(dir, n, 0) < 0) return -1;
   int count = kHalfRing;
   if (n + 1 < nb_buffer_file) {
@@ -382,6 +383,13 @@ int loadSpectrePair(int n) {
   } else {
     clearOrderRows(kHalfRing, kHalfRing);
   }
+  return count;
+}
+
+int loadSpectrePair(int n) {
+  const std::string dir = readBufferDir();
+  const int count = readSpectrePair(dir, n);
+  if (count < 0) return -1;
   for (int g = 0; g < kNbGates; ++g)
     if (active(g)) reprocess(g, bufferOrderBrut + g * kRingLength, bufferOrder + g * kRingLength, 0, count, false);
   analogInputsOfPair(dir, n);
@@ -636,6 +644,8 @@ int loadBufferInFile(int n, bool alert) {
   if (alert) launchMsgErrorLoadBuffer();
   return -1;
 }
+
+int loadBufferSpectreRawInFile(int n) { return readSpectrePair(readBufferDir(), n < 0 ? 0 : n) < 0 ? -1 : 1; }
 
 int loadBufferOrderInFile() {
   if (flag_restore == 1) {

@@ -64,6 +64,10 @@ int saveBufferEventInFile(int k);
 // empty rows and returns -1, with the critical-error alert unless `alert` is
 // false (a caller that reads many pairs says so once).
 int loadBufferInFile(int n, bool alert = true);
+// The raw spectra of pair n alone, for a run that processes them itself
+// (full form only; a missing second half empty). 1, or -1 when file n
+// cannot be read.
+int loadBufferSpectreRawInFile(int n);
 // Loads the time-ordered ring (after a crash restore, the pair holding the
 // last recorded columns). 1 or -1.
 int loadBufferOrderInFile();

@@ -86,8 +86,8 @@ void toFront(const char* widget) {
   if (PtWidget_t* w = ApWidget(widget)) PtWidgetToFront(w);
 }
 
-const char* const kShiftButtons[] = {"PtButtonShiftLeft", "PtButtonShiftRight", "PtButtonShiftLeftFast",
-                                     "PtButtonShiftRightFast"};
+const char* const kShiftButtons[] = {"PtButtonShiftLeft", "PtButtonShiftRight", "PtButtonShiftHome",
+                                     "PtButtonShiftEnd"};
 const char* const kModuleButtons[] = {"PtButtonSelectModule", "PtMenuButtonSelectModule"};
 
 constexpr long kRed = 0xFF0000;
@@ -211,6 +211,8 @@ int startPedale1() {
   }
   return 0;
 }
+
+void activateButtonPedale() { startPedale1(); }
 
 void showModeMonitoring() {
   enable("PtButtonStartMonitoring", true);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/records/device_options.h"
+#include "devlib/tests/board_fixture.h"
 #include "common/records/gate_records.h"
 #include "monitor/display/pane_layout.h"
 #include "monitor/gates/gate_globals.h"
@@ -150,5 +151,16 @@ class RecordingFixtureOn : public Base {
 };
 
 using RecordingFixture = RecordingFixtureOn<::testing::Test>;
+
+// The stop talks to the board: a simulated one that answers and sends no columns.
+class QuietBoard : public testboard::BoardTest {
+ protected:
+  sim::Scenario scenario() override {
+    sim::Scenario s;
+    s.answerLatencyUs = 50;
+    s.columnsFromStart = 0;
+    return s;
+  }
+};
 
 }  // namespace rectest

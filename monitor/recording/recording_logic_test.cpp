@@ -190,16 +190,6 @@ TEST(IndexAlarm, LowerSlotWinsAndTheIdentifierIsTheSlotsSecondWord) {
   val_time_current = 0;
 }
 
-// The stop talks to the board: a simulated one that answers and sends no columns.
-class QuietBoard : public testboard::BoardTest {
- protected:
-  sim::Scenario scenario() override {
-    sim::Scenario s;
-    s.answerLatencyUs = 50;
-    s.columnsFromStart = 0;
-    return s;
-  }
-};
 class RecordingStartStop : public RecordingFixtureOn<QuietBoard> {};
 
 TEST_F(RecordingStartStop, ShortRecordingKeepsItsFileZeroAndTheMarkerComesAndGoes) {

@@ -1,5 +1,3 @@
 #include "monitor/seams/window_module_seams.h"
 
-void setHistogramPres() {}
-void initEmboleWidgetPointers() {}
 void showModeEnvOutput() {}

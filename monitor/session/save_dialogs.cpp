@@ -20,6 +20,7 @@
 #include "monitor/session/cards.h"
 #include "monitor/session/message_texts.h"
 #include "monitor/session/save_state.h"
+#include "monitor/recording/label_dialog.h"
 #include "monitor/session/window_blocking.h"
 #include "monitor/startup/start_globals.h"
 #include "platform/kernel/thread.h"

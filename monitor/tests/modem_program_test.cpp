@@ -39,7 +39,7 @@ class ModeMProgram : public ::testing::Test {
     unsetenv("TCD_ROOT");
   }
   void start(const std::string& driver) {
-    pid_ = monitor_test::startMonitorProgram(root_, {"1", "ModeM"}, driver);
+    pid_ = monitor_test::startMonitorWithPreset(root_, "ModeM", "", driver);
     ASSERT_GE(pid_, 0);
   }
   std::string out() { return monitor_test::readFile(root_ / "out.txt"); }

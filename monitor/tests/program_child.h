@@ -98,6 +98,12 @@ inline pid_t startMonitorProgram(const std::filesystem::path& root, const std::v
   _exit(127);
 }
 
+// "tcdmonitor 1 <preset>" as above.
+inline pid_t startMonitorWithPreset(const std::filesystem::path& root, const std::string& preset,
+                                    const std::string& scenario, const std::string& driver) {
+  return startMonitorProgram(root, {"1", preset}, driver, scenario);
+}
+
 // Kills a child still running and removes its device root.
 inline void endChild(pid_t& pid, const std::filesystem::path& root) {
   if (pid > 0) {

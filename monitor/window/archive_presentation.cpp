@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/records/gate_records.h"
+#include "monitor/emboli/histogram_pane.h"
 #include "monitor/display/draw_state.h"
 #include "monitor/display/page_display.h"
 #include "monitor/display/pane_layout.h"
@@ -23,7 +24,6 @@
 #include "monitor/trends/trend_selection.h"
 #include "monitor/window/analog_module.h"
 #include "monitor/seams/display_seams.h"
-#include "monitor/seams/emboli_seams.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/recording_control_seams.h"
 #include "monitor/seams/window_module_seams.h"

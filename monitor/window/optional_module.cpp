@@ -1,9 +1,9 @@
 #include "monitor/window/optional_module.h"
 
+#include "monitor/emboli/histogram_pane.h"
 #include "monitor/trends/trend_scale.h"
 #include "monitor/trends/trend_selection.h"
 #include "monitor/window/analog_module.h"
-#include "monitor/seams/emboli_seams.h"
 #include "monitor/seams/window_module_seams.h"
 #include "monitor/window/window_widgets.h"
 #include "platform/gui/ap_runtime.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/records/gate_records.h"
+#include "monitor/emboli/histogram_pane.h"
 #include "monitor/display/pane_widgets.h"
 #include "monitor/trends/trend_scale.h"
 #include "monitor/trends/trend_selection.h"

@@ -1,0 +1,11 @@
+// The previous and next keys (F5, F6) and buttons (PtButtonPrevious,
+// PtButtonNext): outside a recording F5 starts one, during a live recording
+// F6 freezes it, and on a stopped recording both step through its events.
+// Nothing happens during a replay.
+#pragma once
+#include "platform/gui/photon.h"
+
+void activateButtonF5();
+int on_gotoPreviousEvent(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+void activateButtonF6();
+int on_gotoNextEvent(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
