@@ -13,7 +13,10 @@ int exportDataTrend(const char* path) {
   if (!out.open()) return -1;
   out.put("%s\n", "Valeurs indices monitores sur zone tendance globale:");
   out.put("%s\t", "trend_time(s)");
-  for (int slot = 0; slot < 4; ++slot) out.put("%s\t", TrendIndexList[slot].name);
+  for (int slot = 0; slot < 4; ++slot) {
+    const char* name = TrendIndexList[slot].name;
+    out.put("%.*s\t", int(sizeof TrendIndexList[slot].name), name);
+  }
   out.put("%s\n", "");
   long seconds = trend_time.load();
   if (seconds > kTrendSeconds) seconds = kTrendSeconds;
