@@ -26,6 +26,7 @@
 #include "monitor/export/envelope_export.h"
 #include "monitor/export/result_files.h"
 #include "monitor/export/trend_export.h"
+#include "monitor/export/text_rows_testing.h"
 #include "monitor/recording/recording_control.h"
 #include "monitor/recording/recording_fixture.h"
 #include "monitor/trends/trend_slots.h"
@@ -33,6 +34,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using export_test::cellsOf;
+using export_test::linesOf;
 
 constexpr int kColumns = 20;
 constexpr int kFirst = kRingLength - kColumns;
@@ -42,20 +45,6 @@ std::string readText(const std::string& path) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> cellsOf(const std::string& line) {
-  std::vector<std::string> cells;
-  std::istringstream in(line);
-  for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
-  return cells;
 }
 
 class TextExport : public rectest::RecordingFixture {

@@ -22,30 +22,19 @@
 #include "common/records/gate_records.h"
 #include "devlib/media_device.h"
 #include "monitor/archive/config_preset.h"
+#include "monitor/export/text_rows_testing.h"
 #include "monitor/tests/program_child.h"
 #include "platform/gui/testing/screen_png.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using export_test::cellsOf;
+using export_test::linesOf;
 using monitor_test::readFile;
 
 constexpr double kSystolicHz = 1600;
 constexpr long kRecorded = 14000;  // at least: one pair of half rings and a tail
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> cellsOf(const std::string& line) {
-  std::vector<std::string> cells;
-  std::istringstream in(line);
-  for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
-  return cells;
-}
 
 // The value after "<label>\t" in a file's lines.
 std::string valueOf(const std::vector<std::string>& lines, const std::string& label) {
