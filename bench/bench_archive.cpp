@@ -5,10 +5,13 @@
 // (a 6-hour kind 1 export must take under a minute on one core: 72,000 columns a second).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "common/archive/archive_file.h"
@@ -217,7 +220,14 @@ struct HourOfHalfRings {
   ~HourOfHalfRings() { std::filesystem::remove_all(root); }
 };
 
-void exportHour(benchmark::State& state, int (*writer)(const char*)) {
+// Lines of a file.
+long linesIn(const std::string& path) {
+  std::ifstream in(path);
+  return long(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+}
+
+// `lines`: the lines the export must hold (-1: not checked).
+void exportHour(benchmark::State& state, int (*writer)(const char*), long lines) {
   static HourOfHalfRings hour;
   setenv("TCD_ROOT", hour.root.c_str(), 1);
   for (int g = 0; g < 4; ++g) pCurrentDopp[g] = &hour.gates[g];
@@ -227,16 +237,20 @@ void exportHour(benchmark::State& state, int (*writer)(const char*)) {
       break;
     }
     state.PauseTiming();
+    if (lines >= 0 && linesIn(hour.root + "/export.txt") != lines) state.SkipWithError("rows missing");
     std::filesystem::remove(hour.root + "/export.txt");
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * HourOfHalfRings::kColumns);
 }
 
-void BM_ExportEnvelopesOneHour(benchmark::State& state) { exportHour(state, exportDataBufferFullIO); }
+// Three header lines and a row per column.
+void BM_ExportEnvelopesOneHour(benchmark::State& state) {
+  exportHour(state, exportDataBufferFullIO, 3 + HourOfHalfRings::kColumns);
+}
 BENCHMARK(BM_ExportEnvelopesOneHour)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_ExportBeatToBeatOneHour(benchmark::State& state) { exportHour(state, exportDataMonitoringBTB); }
+void BM_ExportBeatToBeatOneHour(benchmark::State& state) { exportHour(state, exportDataMonitoringBTB, -1); }
 BENCHMARK(BM_ExportBeatToBeatOneHour)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
