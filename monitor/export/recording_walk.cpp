@@ -8,6 +8,7 @@
 #include "monitor/intake/intake_state.h"
 #include "monitor/intake/rings.h"
 #include "monitor/recording/buffer_files.h"
+#include "monitor/recording/monitoring_state.h"
 #include "monitor/recording/recording_paths.h"
 #include "platform/devroot.h"
 
@@ -27,6 +28,12 @@ bool pairOnDisk(int b) {
   return halfExists(dir, "buffCalcul", b) && halfExists(dir, "buffCalcul", b + 1);
 }
 
+// The walk leaves the ring in the tables; a display showing a pair of half
+// rings gets its pair back, or it would show the ring under the pair's times.
+void restoreShownPair() {
+  if (trend_flag == 1 && num_current_buffer >= 0) loadBufferInFile(num_current_buffer, false);
+}
+
 }  // namespace
 
 int walkRecording(const RecordingVisitor& visit) {
@@ -38,6 +45,7 @@ int walkRecording(const RecordingVisitor& visit) {
     for (int b = 0;; b += 2) {
       if (!pairOnDisk(b) || loadBufferInFile(b, false) != 1) {
         loadBufferOrderInFile();
+        restoreShownPair();
         errno = EIO;
         return -1;
       }
@@ -57,6 +65,7 @@ int walkRecording(const RecordingVisitor& visit) {
     // The order tables may hold a pair loaded before (by this walk or by the
     // display): the tail is only known once the ring is read back.
     if (env > 0 && loadBufferOrderInFile() != 1) {
+      restoreShownPair();
       errno = EIO;
       return -1;
     }
@@ -67,5 +76,6 @@ int walkRecording(const RecordingVisitor& visit) {
     if (time < 0) continue;
     visit(int(j), time);
   }
+  if (last == 0) restoreShownPair();
   return 0;
 }

@@ -10,6 +10,7 @@ using RecordingVisitor = std::function<void(int position, long time)>;
 
 // 0 when every column was visited. -1 (errno set) when a pair of half-ring
 // files or the ring's own file cannot be loaded: the walk stops there,
-// without an alert of its own, and the ring's own order is reloaded so the
-// display shows what it showed.
+// without an alert of its own, and the ring's own order is reloaded. Either
+// way the tables end holding what the display shows (the ring, or the pair
+// of half rings it shows).
 int walkRecording(const RecordingVisitor& visit);

@@ -1,5 +1,5 @@
 // The walk of the text exports over recordings of several lengths, written
-// by the writer thread: every recorded column visited once, in time order,
+// by the writer's path: every recorded column visited once, in time order,
 // with the column that was recorded at that time; a missing pair fails the
 // walk (and an export over it) and leaves the ring's own order in the tables.
 #include "monitor/export/recording_walk.h"
@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 #include "monitor/export/envelope_export.h"
@@ -29,11 +28,10 @@ class RecordingWalk : public rectest::RecordingFixture {
   // A stopped recording of `columns`; `lastZero` stands for an archive
   // whose ring is taken whole (num_last_colonne 0) however short.
   void record(long columns, bool lastZero = false) {
-    std::thread writer(write_thread, nullptr);
+    // No writer thread: each finished half is written when the feed waits
+    // for the writer, as the writer's own path writes it.
     feed(columns);
     ASSERT_TRUE(waitWriterIdle());
-    stopWritingThread();
-    writer.join();
     fftStarted = 0;
     setbufferOrder();
     if (lastZero) num_last_colonne = 0;
@@ -100,6 +98,21 @@ TEST_F(RecordingWalk, MissingPairFailsAndReloadsTheRing) {
   EXPECT_EQ(errno, EIO);
   EXPECT_FALSE(std::filesystem::exists(root_ + "/home/envelope.txt"));
   EXPECT_EQ(td::dialogs(), dialogs);
+}
+
+// The display shows an earlier pair: after the walk the tables hold it again.
+TEST_F(RecordingWalk, ShownPairIsBackAfterTheWalk) {
+  record(30000);
+  ASSERT_EQ(loadBufferInFile(2), 1);
+  trend_flag = 1;
+  num_current_buffer = 2;
+  int result = -1;
+  EXPECT_EQ(walk(&result).size(), 30000u);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(columnOfRaw(*bufferOrderBrut[0]), 12000);
+  EXPECT_EQ(columnOfRaw(*bufferOrderBrut[kRingLength - 1]), 23999);
+  trend_flag = 0;
+  num_current_buffer = -1;
 }
 
 }  // namespace
