@@ -28,13 +28,11 @@ bool pairOnDisk(int b) {
   return halfExists(dir, "buffCalcul", b) && halfExists(dir, "buffCalcul", b + 1);
 }
 
-// The walk leaves the ring in the tables; a display showing a pair of half
-// rings gets its pair back, or it would show the ring under the pair's times.
+}  // namespace
+
 void restoreShownPair() {
   if (trend_flag == 1 && num_current_buffer >= 0) loadBufferInFile(num_current_buffer, false);
 }
-
-}  // namespace
 
 int walkRecording(const RecordingVisitor& visit) {
   const long env = nb_col_env;

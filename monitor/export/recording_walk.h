@@ -14,3 +14,8 @@ using RecordingVisitor = std::function<void(int position, long time)>;
 // way the tables end holding what the display shows (the ring, or the pair
 // of half rings it shows).
 int walkRecording(const RecordingVisitor& visit);
+
+// A walk over the files leaves the ring in the tables: a display that shows a
+// pair of half rings gets its pair back, or it would show the ring under the
+// pair's times.
+void restoreShownPair();

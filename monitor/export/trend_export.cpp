@@ -1,6 +1,7 @@
 #include "monitor/export/trend_export.h"
 
 #include "monitor/export/export_text_file.h"
+#include "monitor/export/recording_walk.h"
 #include "monitor/intake/intake_state.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/trends/trend_rebuild.h"
@@ -9,6 +10,7 @@
 
 int exportDataTrend(const char* path) {
   redrawTrendGlobalSpectrumFrozen(ApWidget("presentation"));
+  restoreShownPair();
   ExportTextFile out(path);
   if (!out.open()) return -1;
   out.put("%s\n", "Valeurs indices monitores sur zone tendance globale:");
