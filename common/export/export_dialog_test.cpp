@@ -83,6 +83,13 @@ class ExportDialog : public NetRootTest {
     return console([] { on_ExportOk(ApWidget("PtButtonExportOk"), nullptr, nullptr); });
   }
   static bool dialogOpen() { return ApWidget("dialog_export") != nullptr; }
+  // The settings file as the next opening reads it: "dir|medium|filter|kind".
+  static std::string stored() {
+    char dir[kExportDirSize], filter[kExportFilterSize];
+    int medium = 0, kind = 0;
+    if (readFileDialogCfg(dir, &medium, filter, &kind) != 0) return "unreadable";
+    return std::string(dir) + "|" + std::to_string(medium) + "|" + filter + "|" + std::to_string(kind);
+  }
 };
 
 // One opening with the stored medium `medium`: the medium and root it ends
@@ -302,13 +309,7 @@ TEST_F(ExportDialog, ExportWritesAndSavesTheSettings) {
   EXPECT_NE(out.find("export file : /home/ArchiveExam/sub/result"), std::string::npos) << out;
   EXPECT_EQ(g_written, (std::vector<std::string>{"/home/ArchiveExam/sub/result"}));
   EXPECT_FALSE(dialogOpen());
-  char dir[kExportDirSize], filter[kExportFilterSize];
-  int medium = 0, kind = 0;
-  ASSERT_EQ(readFileDialogCfg(dir, &medium, filter, &kind), 0);
-  EXPECT_STREQ(dir, "/home/ArchiveExam/sub");
-  EXPECT_EQ(medium, 1);
-  EXPECT_STREQ(filter, "*.txt");
-  EXPECT_EQ(kind, 8);
+  EXPECT_EQ(stored(), "/home/ArchiveExam/sub|1|*.txt|8");
 }
 
 TEST_F(ExportDialog, FailedOrBlockedExportAlertsAndStaysOpen) {
@@ -324,10 +325,7 @@ TEST_F(ExportDialog, FailedOrBlockedExportAlertsAndStaysOpen) {
     EXPECT_TRUE(dialogOpen());
     EXPECT_FALSE(flagSet("PtButtonExportOk", Pt_BLOCKED | Pt_GHOST));
     EXPECT_FALSE(flagSet("PtButtonExportCancel", Pt_BLOCKED | Pt_GHOST));
-    char dir[kExportDirSize], filter[kExportFilterSize];
-    int medium = 0, kind = 0;
-    readFileDialogCfg(dir, &medium, filter, &kind);
-    EXPECT_EQ(kind, 1);  // settings untouched
+    EXPECT_EQ(stored(), "/home/ArchiveExam|1|*|1");  // settings untouched
     PtDestroyWidget(ApWidget("dialog_export"));
   }
 }
@@ -472,13 +470,7 @@ TEST_F(ExportConfig, DeviceSetUpRereadsTheDeviceAndReselectsIt) {
   EXPECT_STREQ(pathname_device, "/fs/key2");
   EXPECT_STREQ(pathname_root, "/fs/key2");
   EXPECT_EQ(shownDir(), "/fs/key2");
-  char dir[kExportDirSize], filter[kExportFilterSize];
-  int medium = 0, kind = 0;
-  ASSERT_EQ(readFileDialogCfg(dir, &medium, filter, &kind), 0);
-  EXPECT_STREQ(dir, "/fs/key2");
-  EXPECT_EQ(medium, 2);
-  EXPECT_STREQ(filter, "*.txt");
-  EXPECT_EQ(kind, 7);
+  EXPECT_EQ(stored(), "/fs/key2|2|*.txt|7");
   EXPECT_EQ(PtWindowIsBlocked(window_), 0);  // the windows are usable again
 }
 
@@ -498,10 +490,7 @@ TEST_F(ExportConfig, NetworkSetUpRereadsTheHostOnly) {
   // The local medium stays, and the settings file is not written.
   EXPECT_EQ(typeExportMedia, 1);
   EXPECT_EQ(shownDir(), "/home/ArchiveExam");
-  char dir[kExportDirSize], filter[kExportFilterSize];
-  int medium = 0, kind = 0;
-  readFileDialogCfg(dir, &medium, filter, &kind);
-  EXPECT_EQ(medium, 1);
+  EXPECT_EQ(stored(), "/home/ArchiveExam|1|*|1");
 }
 
 TEST_F(ExportDialog, ScreenshotShowsMediumTreeAndKinds) {
