@@ -54,6 +54,20 @@ TEST_F(BufferFiles, OrderTablesTable) {
   }
 }
 
+// A program that ends before its writer thread ran: the stop is kept for it.
+TEST_F(BufferFiles, StopAskedBeforeTheWriterRanEndsIt) {
+  stopWritingThread();
+  std::thread writer(write_thread, nullptr);
+  writer.join();
+  // The next writer runs as usual.
+  std::thread next(write_thread, nullptr);
+  feed(6000 + 10);
+  ASSERT_TRUE(waitWriterIdle());
+  stopWritingThread();
+  next.join();
+  EXPECT_EQ(nb_buffer_file, 1);
+}
+
 // A recording of 30000 columns with the writer thread: five files of the
 // right size, and every pair reloads the columns it was fed.
 TEST_F(BufferFiles, EveryHalfIsWrittenAndEveryPairReloads) {

@@ -81,7 +81,6 @@ void activateWritingThread() {
 void* write_thread(void*) {
   std::unique_lock<std::mutex> lock(mutex_write);
   writer_running = true;
-  writer_stop = false;
   for (;;) {
     cond_write.wait(lock, [] { return writer_stop || (write_off > 0 && !writer_busy); });
     if (writer_stop) break;
@@ -93,6 +92,9 @@ void* write_thread(void*) {
     writer_busy = false;
     cond_write.notify_all();
   }
+  // The stop is taken here, not cleared at the start: a stop asked before
+  // the thread ran must still end it, or its join would wait for ever.
+  writer_stop = false;
   writer_running = false;
   cond_write.notify_all();
   return nullptr;
