@@ -1,4 +1,5 @@
 #include "monitor/input/input_proc.h"
+#include "monitor/replay/replay_state.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,7 @@
 #include "monitor/seams/emboli_seams.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/review_seams.h"
+#include "monitor/replay/sound_track_player.h"
 #include "monitor/window/optional_module.h"
 #include "monitor/seams/window_state_seams.h"
 #include "monitor/recording/writer_thread.h"

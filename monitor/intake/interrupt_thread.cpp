@@ -1,4 +1,6 @@
 #include "monitor/display/draw_state.h"
+#include "monitor/replay/replay_indices.h"
+#include "monitor/replay/replay_state.h"
 #include "monitor/intake/interrupt_thread.h"
 
 #include <algorithm>
@@ -218,14 +220,7 @@ void replayStep(int col) {
   if (col < end) {
     ColonneSpectre* const* source = event ? pTab_event : bufferOrder;
     const int length = event ? kEventWindowLength : kRingLength;
-    if (!event) {
-      for (int g = 0; g < kNbGates; ++g) {
-        if (!inUse(g)) continue;
-        GateSettings s = gateSettingsOf(*pCurrentDopp[g], g, nullptr);
-        traitement(monitorProcessing, gateProcessing[g], s, &bufferOrder[g * kRingLength], kRingLength, col, 1);
-        traitement(monitorProcessing, gateProcessing[g], s, &bufferOrder[g * kRingLength], kRingLength, col, -1);
-      }
-    }
+    if (!event) recomputeReplayIndices(col);
     const int u = getCurrentKavirex(num_spectre_actif);
     ColonneSoundTrack* sound = event ? pTab_event_sound_track[u * kEventWindowLength + col]
                                      : bufferOrderSoundTrack[u * kRingLength + col];

@@ -1,7 +1,5 @@
 #include "monitor/seams/review_seams.h"
 
 void initWinPresentation() {}
-void playSoundTrack(int) {}
-void stopSoundTrack() {}
 void showLetterSaveState() {}
 void setInfoPres(PtWidget_t*, PtWidget_t*, PtWidget_t*, PtWidget_t*, PtWidget_t*) {}

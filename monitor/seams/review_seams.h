@@ -1,11 +1,9 @@
-// Review and replay that the spine calls: the presentation window,
-// sound-track replay, page images (see README.md in this folder).
+// Review that the spine calls: the presentation window and
+// page images (see README.md in this folder).
 #pragma once
 #include "platform/gui/ap_runtime.h"
 
 void initWinPresentation();
-void playSoundTrack(int mode);
-void stopSoundTrack();
 // The letter window's save button follows flag_letter_saved.
 void showLetterSaveState();
 // The preview page's header labels.
