@@ -58,6 +58,8 @@ void removeVideoFrames() {
 void removeVideoProducts() {
   removeVideoFrames();
   std::error_code ec;
+  // The products are made there: a device root without it gets it here.
+  std::filesystem::create_directories(platform::devicePath("/tmp"), ec);
   for (const char* p : {kSoundFile, kSoundMp2File, kVideoFile, kVideoSilentFile})
     std::filesystem::remove(platform::devicePath(p), ec);
 }

@@ -29,7 +29,7 @@ FramePadding framePadding(int columns);
 int addOverImagesMultiple16(int columns);
 
 // Removes the frames and the four products, so that no export can take up
-// a product of an earlier one.
+// a product of an earlier one; makes "/tmp" when the device root has none.
 void removeVideoProducts();
 // Removes the frames only.
 void removeVideoFrames();

@@ -17,6 +17,7 @@
 #include "monitor/export/export_binding.h"
 #include "monitor/export/video_capture.h"
 #include "monitor/replay/replay_fixture.h"
+#include "monitor/tests/program_child.h"
 
 namespace {
 
@@ -63,15 +64,7 @@ class VideoExport : public Replay {
     std::ofstream(path) << "#!/bin/sh\n" << script << "\n";
     chmod(path.c_str(), 0755);
   }
-  static std::string run(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    char buf[512];
-    size_t n;
-    while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    if (p) pclose(p);
-    return out;
-  }
+  static std::string run(const std::string& command) { return monitor_test::shellOutput(command); }
   // Streams of a video as ffprobe reads them: "codec_type,rate" lines.
   static std::string streams(const std::string& file) {
     return run("ffprobe -v error -show_entries stream=codec_type,avg_frame_rate -of csv=p=0 '" + file + "'");

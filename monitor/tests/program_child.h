@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,6 +69,43 @@ inline std::filesystem::path freshRoot(const std::string& prefix) {
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root / "home/ArchiveExam");
   return root;
+}
+
+// Output of a shell command (stderr left out unless the command redirects it).
+inline std::string shellOutput(const std::string& command) {
+  std::string text;
+  FILE* p = popen(command.c_str(), "r");
+  char buf[512];
+  size_t n;
+  while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+  if (p) pclose(p);
+  return text;
+}
+
+// tcdmonitor started in `root` on the simulated board with the driver
+// script `driver` and the arguments `args`, headless unless the run under
+// Xvfb asks for the real display; its console goes to root/out.txt.
+inline pid_t startDrivenMonitor(const std::filesystem::path& root, const std::string& driver,
+                                const std::vector<std::string>& args) {
+  std::ofstream(root / "scenario.txt") << "";
+  std::ofstream(root / "driver.txt") << driver;
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  setenv("TCD_ROOT", root.c_str(), 1);
+  const char* real = getenv("TCD_TEST_DISPLAY");
+  if (real == nullptr || real[0] != '1') setenv("TCD_HEADLESS", "1", 1);
+  setenv("TCD_BOARD_SCENARIO", (root / "scenario.txt").c_str(), 1);
+  setenv("TCD_BOARD_LOG", (root / "board.log").c_str(), 1);
+  setenv("TCD_DRIVER_tcdmonitor", (root / "driver.txt").c_str(), 1);
+  unsetenv("TCD_DRIVER");
+  freopen((root / "out.txt").c_str(), "w", stdout);
+  dup2(fileno(stdout), 2);
+  const std::string program = std::string(TCD_BINARY_DIR) + "/bin/tcdmonitor";
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
 }
 
 // Kills a child still running and removes its device root.
