@@ -174,4 +174,26 @@ TEST_F(VideoExport, AFailingMplexExportsTheSoundlessVideo) {
   EXPECT_EQ(streams(platform::devicePath("/home/export/silent.mpg")), "video,25/1\n");
 }
 
+TEST_F(VideoExport, AFrameThatCannotBeWrittenEndsTheVideoNotTheProgram) {
+  // A folder where frame 2 should go: its write fails as on a full disk.
+  num_col_aff = kRingLength - 64;
+  on_exportVideo(nullptr, nullptr, nullptr);
+  ASSERT_NE(ApWidget("DialogSetUpVideo"), nullptr);
+  on_launchVideoCreation(nullptr, nullptr, nullptr);
+  ASSERT_EQ(fftTimerStarted.load(), 1);
+  std::filesystem::create_directories(platform::devicePath(framePath(2)));
+  const uint64_t dialogs = td::dialogs();
+  td::answer("1");
+  td::advance(5 * 20);
+  EXPECT_EQ(td::dialogs() - dialogs, 1u);  // the error alert
+  EXPECT_EQ(fftTimerStarted.load(), 2);
+  EXPECT_EQ(timerCineloop, nullptr);
+  EXPECT_EQ(mode_create_video.load(), 0);
+  EXPECT_FALSE(exists(framePath(0)));
+  EXPECT_FALSE(exists(kSoundFile));
+  PtBkgdHandlerProcess();
+  EXPECT_FALSE(ApWidget("dialog_export"));
+  EXPECT_TRUE(usable("PtButtonStartSoundTrack"));
+}
+
 }  // namespace
