@@ -18,6 +18,9 @@
 //    under 100 ms).
 //  - BM_TrendRebuildHour: the global trend rebuilt from one hour of
 //    half-ring files (goal: the six-hour projection under one minute).
+//  - BM_ReplayFrameCapture: one replay tick with a full-screen video frame:
+//    the column drawn, the screen grabbed and written as PPM, in frames per
+//    second (goal: 25 or more, the replay's real-time pace).
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_counter.h"
@@ -34,7 +37,9 @@
 #include "common/processing/testing/beat_generator.h"
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
+#include "common/export/video_frames.h"
 #include "monitor/display/draw_state.h"
+#include "monitor/export/video_capture.h"
 #include "monitor/display/modem_draw.h"
 #include "monitor/display/modem_widgets.h"
 #include "monitor/display/page_display.h"
@@ -287,6 +292,37 @@ void BM_TrendRebuildHour(benchmark::State& state) {
   std::system(("rm -rf " + root).c_str());
 }
 BENCHMARK(BM_TrendRebuildHour)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_ReplayFrameCapture(benchmark::State& state) {
+  display();
+  char tmpl[] = "/tmp/tcd_bench_frames_XXXXXX";
+  const std::string root = mkdtemp(tmpl);
+  const char* previous = getenv("TCD_ROOT");
+  const std::string keep = previous ? previous : "";
+  setenv("TCD_ROOT", root.c_str(), 1);
+  mkdir((root + "/tmp").c_str(), 0700);
+  speedDopp = 1;
+  fftStarted = 1;
+  setVideoFrameSize(1);
+  if (!initBuffImgMPEG()) state.SkipWithError("no frame image");
+  int c = 0;
+  for (auto _ : state) {
+    num_col_aff_acq = c;
+    drawSpectreAcq();
+    if (saveFilePPM(c % 16) != 0) state.SkipWithError("frame not written");
+    c = (c + 1) % kRingLength;
+  }
+  destroyBuffImgMPEG();
+  removeVideoProducts();
+  rmdir((root + "/tmp").c_str());
+  rmdir(root.c_str());
+  if (previous) setenv("TCD_ROOT", keep.c_str(), 1);
+  else unsetenv("TCD_ROOT");
+  fftStarted = 0;
+  state.SetItemsProcessed(state.iterations());
+  state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReplayFrameCapture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -13,6 +13,9 @@
 #include "monitor/emboli/emboli_callbacks.h"
 #include "monitor/export/export_binding.h"
 #include "monitor/preview/preview_window.h"
+#include "common/export/video_frames.h"
+#include "monitor/export/video_export.h"
+#include "monitor/replay/sound_track_module.h"
 #include "monitor/session/session_callbacks.h"
 #include "monitor/startup/start4.h"
 #include "platform/gui/ap_runtime.h"
@@ -44,7 +47,11 @@ int main(int argc, char* argv[]) {
   registerEmboliCallbacks();
   registerControlCallbacks();
   registerPreviewCallbacks();
+  registerVideoCallbacks();
+  registerReplayCallbacks();
   ApInitialize(argc, argv, &AbContext);
+  // Products of an earlier run are never exported as this run's.
+  removeVideoProducts();
   if (start4(argc, const_cast<const char**>(argv)) == -1) settleBoardAttach(BoardAttach::Absent);
   waitBoardAttach(kAttachWaitMs);
   ApLinkWindow(nullptr, "monitoring", init4);

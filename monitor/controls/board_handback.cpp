@@ -7,8 +7,11 @@
 #include "devlib/board_fifo.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
-#include "monitor/seams/display_seams.h"
-#include "monitor/seams/review_seams.h"
+#include "monitor/replay/replay_state.h"
+#include "monitor/window/window_widgets.h"
+#include "monitor/replay/replay_state.h"
+#include "monitor/replay/sound_track_module.h"
+#include "monitor/replay/sound_track_player.h"
 #include "monitor/display/presentation_return.h"
 
 int flag_board_acquired = 0;

@@ -10,6 +10,7 @@
 #include "monitor/intake/rings.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/recording/trend_arrays.h"
+#include "monitor/replay/replay_state.h"
 #include "monitor/seams/display_path_seams.h"
 #include "monitor/session/save_state.h"
 #include "monitor/window/archive_presentation.h"

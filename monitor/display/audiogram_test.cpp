@@ -2,6 +2,7 @@
 // display, the labels, and the view on a monitoring window over the sound
 // rings (window bar, zooms, switching, event windows).
 #include "monitor/display/audiogram.h"
+#include "monitor/replay/replay_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "monitor/display/modem_draw.h"
+#include "monitor/replay/replay_state.h"
 
 #include <algorithm>
 

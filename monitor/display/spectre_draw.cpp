@@ -1,4 +1,5 @@
 #include "monitor/display/audiogram.h"
+#include "monitor/replay/replay_state.h"
 #include "monitor/display/spectre_draw.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "monitor/display/spectre_draw.h"
+#include "monitor/replay/replay_state.h"
 
 #include <gtest/gtest.h>
 

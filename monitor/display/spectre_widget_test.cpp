@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/display/recording_sink.h"
+#include "monitor/replay/replay_state.h"
 #include "common/display/spectre_image.h"
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"

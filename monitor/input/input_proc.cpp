@@ -1,4 +1,5 @@
 #include "monitor/input/input_proc.h"
+#include "monitor/replay/replay_state.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,12 +29,16 @@
 #include "monitor/recording/event_navigation.h"
 #include "monitor/recording/recording_control.h"
 #include "monitor/recording/trend_arrays.h"
-#include "monitor/seams/display_seams.h"
+#include "monitor/replay/replay_state.h"
+#include "monitor/window/window_widgets.h"
 #include "monitor/seams/recording_control_seams.h"
 #include "monitor/emboli/emboli_histogram.h"
 #include "monitor/emboli/stock_event_queue.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/seams/review_seams.h"
+#include "monitor/replay/replay_state.h"
+#include "monitor/replay/sound_track_module.h"
+#include "monitor/replay/sound_track_player.h"
+#include "monitor/replay/sound_track_player.h"
 #include "monitor/window/optional_module.h"
 #include "monitor/recording/writer_thread.h"
 #include "monitor/startup/start_globals.h"

@@ -1,4 +1,6 @@
 #include "monitor/display/draw_state.h"
+#include "monitor/replay/replay_indices.h"
+#include "monitor/replay/replay_state.h"
 #include "monitor/intake/interrupt_thread.h"
 
 #include <algorithm>
@@ -38,7 +40,8 @@
 #include "monitor/recording/event_navigation.h"
 #include "monitor/recording/recording_control.h"
 #include "monitor/recording/trend_arrays.h"
-#include "monitor/seams/display_seams.h"
+#include "monitor/replay/replay_state.h"
+#include "monitor/window/window_widgets.h"
 #include "monitor/seams/recording_control_seams.h"
 #include "monitor/emboli/stock_event_queue.h"
 #include "monitor/recording/monitoring_state.h"
@@ -218,14 +221,7 @@ void replayStep(int col) {
   if (col < end) {
     ColonneSpectre* const* source = event ? pTab_event : bufferOrder;
     const int length = event ? kEventWindowLength : kRingLength;
-    if (!event) {
-      for (int g = 0; g < kNbGates; ++g) {
-        if (!inUse(g)) continue;
-        GateSettings s = gateSettingsOf(*pCurrentDopp[g], g, nullptr);
-        traitement(monitorProcessing, gateProcessing[g], s, &bufferOrder[g * kRingLength], kRingLength, col, 1);
-        traitement(monitorProcessing, gateProcessing[g], s, &bufferOrder[g * kRingLength], kRingLength, col, -1);
-      }
-    }
+    if (!event) recomputeReplayIndices(col);
     const int u = getCurrentKavirex(num_spectre_actif);
     ColonneSoundTrack* sound = event ? pTab_event_sound_track[u * kEventWindowLength + col]
                                      : bufferOrderSoundTrack[u * kRingLength + col];

@@ -23,6 +23,7 @@
 #include "monitor/preview/print_page.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/recording/recording_control.h"
+#include "monitor/replay/replay_state.h"
 #include "monitor/seams/display_path_seams.h"
 #include "monitor/session/save_dialogs.h"
 #include "monitor/session/save_state.h"

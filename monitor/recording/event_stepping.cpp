@@ -5,6 +5,7 @@
 #include "monitor/recording/event_navigation.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/recording/recording_control.h"
+#include "monitor/replay/replay_state.h"
 #include "monitor/seams/display_path_seams.h"
 
 namespace {

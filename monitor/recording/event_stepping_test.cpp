@@ -5,6 +5,7 @@
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/recording/recording_control.h"
 #include "monitor/recording/recording_fixture.h"
+#include "monitor/replay/replay_state.h"
 #include "monitor/seams/display_path_seams.h"
 
 using namespace rectest;

@@ -1,4 +1,5 @@
 #include "monitor/recording/trend_arrays.h"
+#include "monitor/replay/replay_state.h"
 
 #include <cmath>
 #include <cstdio>

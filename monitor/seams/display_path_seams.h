@@ -1,6 +1,6 @@
-// What the spectrum draw path reads of work not built yet: the replay and
-// dialog state. Each has its final name; the work that builds it removes it
-// from here.
+// What the spectrum draw path reads of work not built yet: the dialog
+// state. Each has its final name; the work that builds it removes it from
+// here.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +10,5 @@
 #include "monitor/emboli/event_list.h"
 
 
-// Replay: 0 stopped, 1 playing, 2 paused.
-extern int fftTimerStarted;
 // 1 while a dialog holds the monitoring window: live drawing is suspended.
 extern int flag_window;  // defined with the start-up globals
-

@@ -1,4 +1,5 @@
 #include "monitor/session/save_dialogs.h"
+#include "monitor/replay/replay_state.h"
 
 #include <cstdio>
 #include <cstring>

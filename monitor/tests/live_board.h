@@ -35,6 +35,8 @@ class LiveBoard {
   }
   bool attached() const { return attached_; }
   size_t mark() const { return devices_.board->log().entries().size(); }
+  // Sound-buffer frames the board received.
+  uint64_t soundFrames() const { return devices_.board->soundFrames(); }
   // Command codes of the frames logged from entry `from` on.
   std::vector<uint32_t> framesFrom(size_t from) const {
     std::vector<uint32_t> codes;

@@ -71,6 +71,17 @@ inline std::filesystem::path freshRoot(const std::string& prefix) {
   return root;
 }
 
+// Output of a shell command (stderr left out unless the command redirects it).
+inline std::string shellOutput(const std::string& command) {
+  std::string text;
+  FILE* p = popen(command.c_str(), "r");
+  char buf[512];
+  size_t n;
+  while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+  if (p) pclose(p);
+  return text;
+}
+
 // Starts build/bin/tcdmonitor with `args` on the device root `root`, driven
 // by the script root/driver.txt on the board scenario root/scenario.txt (both
 // written here), the board's log in root/board.log and the program's output
@@ -87,7 +98,9 @@ inline pid_t startMonitorProgram(const std::filesystem::path& root, const std::v
   if (real == nullptr || real[0] != '1') setenv("TCD_HEADLESS", "1", 1);
   setenv("TCD_BOARD_SCENARIO", (root / "scenario.txt").c_str(), 1);
   setenv("TCD_BOARD_LOG", (root / "board.log").c_str(), 1);
-  setenv("TCD_DRIVER", (root / "driver.txt").c_str(), 1);
+  setenv("TCD_DRIVER_tcdmonitor", (root / "driver.txt").c_str(), 1);
+  // Children it starts (the set-up tools, another program) take no script.
+  unsetenv("TCD_DRIVER");
   if (!freopen((root / "out.txt").c_str(), "w", stdout)) _exit(126);
   dup2(fileno(stdout), 2);
   const std::string program = std::string(TCD_BINARY_DIR) + "/bin/tcdmonitor";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "monitor/display/draw_state.h"
+#include "monitor/replay/replay_state.h"
 #include "monitor/display/pane_layout.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/intake/intake_state.h"

@@ -1,4 +1,5 @@
 #include "monitor/trends/trend_scale.h"
+#include "monitor/replay/replay_state.h"
 
 #include <cmath>
 #include <cstdio>

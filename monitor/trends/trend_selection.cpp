@@ -1,4 +1,5 @@
 #include "monitor/trends/trend_selection.h"
+#include "monitor/replay/replay_state.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,6 +2,7 @@
 // rebuilt from the colours, the clicks that are refused, and the count
 // mended when it disagrees with the panes.
 #include "monitor/trends/trend_selection.h"
+#include "monitor/replay/replay_state.h"
 
 #include <gtest/gtest.h>
 

@@ -70,11 +70,15 @@ int statusOf(int ws) {
   return -1;
 }
 
+// A bare program name: the device root's program folders, then the
+// stand-in tools, then the host's PATH (the child's own PATH is not the one
+// searched for the program itself).
 std::string onDevicePath(const std::string& name) {
   for (const char* dir : kDeviceProgramDirs) {
     std::string p = platform::devicePath(std::string(dir) + "/" + name);
     if (exists(p)) return p;
   }
+  if (*TCD_TOOLS_DIR && exists(std::string(TCD_TOOLS_DIR) + "/" + name)) return std::string(TCD_TOOLS_DIR) + "/" + name;
   return name;
 }
 

@@ -1,7 +1,8 @@
 // Child processes. Device program paths ("/home/fiche_patient",
 // "/usr/sbin/spooler") are looked up in the device root first, so tests and
 // the demo put stand-ins there; host tools ("/bin/cp") are used when the
-// root has none. Children find the stand-in tools (build/bin) on their PATH.
+// root has none. A bare name is looked up in the root, then among the
+// stand-in tools (build/bin); children find those tools on their PATH.
 #pragma once
 #include <sys/types.h>
 

@@ -1,0 +1,35 @@
+// Video and sound export of a recorded monitoring: the set-up dialog, the
+// WAV file, the replay with frame capture, the encoders (the video encoder
+// started as "mpeg_encode", then mp2enc and mplex through the shell), and the
+// export dialog's writers for the sound (kind 6) and video (kind 4) files.
+#pragma once
+#include "platform/gui/ap_runtime.h"
+
+extern int cancelMPEG;
+// End state of the last child started here: 0 running, 1 ended with
+// status 0, -1 ended otherwise.
+extern int mpeg_encodeFinished;
+extern int ret_copyMPEG;
+
+int on_exportVideo(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*);
+int fillDialogSetUpVideo(PtWidget_t* dialog, ApInfo_t* apinfo, PtCallbackInfo_t*);
+int on_selectDataWaveExport(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
+int on_launchVideoCreation(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
+int on_cancelGenerateVideo(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
+int on_cancelSaveMPEG(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
+// End callback of the children started here.
+void on_terminateSpawnMPEG(void* data, int status);
+
+// Encodes `frames` frames into "/tmp/<name>", then muxes it with the sound;
+// 0, or -1 when the encoder failed, was cancelled or could not start.
+int encodeMPEG(const char* name, int frames);
+// Copies a finished file to the medium under a progress dialog; 0 or -1.
+int copyExam(const char* source, const char* destination);
+// The export dialog's writers.
+int exportDataSound(const char* path);
+int exportDataVideo(const char* path);
+void openExportDialogMPEGFile();
+void openExportDialogSoundFile();
+
+// Registers the callbacks and the writers of kinds 4 and 6.
+void registerVideoCallbacks();

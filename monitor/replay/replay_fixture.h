@@ -1,0 +1,85 @@
+// Test fixture of the replay: a stopped recording of 3000 columns at the
+// ring's end (sound columns of 40 frames), the monitoring window with the
+// sound-track module, and the timers on the test clock.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/export/video_frames.h"
+#include "monitor/display/draw_state.h"
+#include "monitor/recording/recording_fixture.h"
+#include "monitor/replay/replay_state.h"
+#include "monitor/replay/sound_track_module.h"
+#include "monitor/replay/sound_track_player.h"
+#include "monitor/tests/gui_fixture.h"
+#include "platform/devroot.h"
+#include "platform/gui/gui_driver.h"
+#include "platform/gui/photon.h"
+
+namespace replay_test {
+
+using namespace rectest;
+
+inline void loadWindowResources() {
+  static const bool loaded = [] {
+    monitor_test::initHeadlessGui();
+    registerReplayCallbacks();
+    ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/windows.json");
+    ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
+    ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/video_dialogs.json");
+    return true;
+  }();
+  (void)loaded;
+}
+
+inline bool usable(const char* name) {
+  PtWidget_t* w = ApWidget(name);
+  return w && (PtGetLong(w, Pt_ARG_FLAGS) & (Pt_BLOCKED | Pt_GHOST)) == 0;
+}
+
+inline short moduleY() {
+  PhArea_t a{};
+  PtWidgetArea(ApWidget("PtPaneSoundTrack"), &a);
+  return a.pos.y;
+}
+
+class Replay : public RecordingFixture {
+ protected:
+  static constexpr int kScreen = 800;  // speedDopp 1 x raw_w 800
+  void SetUp() override {
+    RecordingFixture::SetUp();
+    loadWindowResources();
+    window_ = ApLinkWindow(nullptr, "monitoring");
+    ASSERT_NE(window_, nullptr);
+    std::filesystem::create_directories(platform::devicePath("/tmp"));
+    requests_ = false;
+    feed(3000);
+    fftStarted = 0;
+    setbufferOrder();  // the 3000 columns at the ring's end: 9000 .. 11999
+    for (int u = 0; u < 2; ++u)
+      for (int p = 0; p < kRingLength; ++p) bufferOrderSoundTrack[u * kRingLength + p]->count = 40;
+    flag_monitoring = 1;
+    flag_event = 0;
+    modeReadOnly = 0;
+    speedDopp = 1;
+    num_spectre_actif = 0;
+    fftTimerStarted = 0;
+    mode_create_video = 0;
+    num_col_aff = num_last_colonne;
+    val_time_current = num_last_colonne;
+    td::useVirtualClock(true);
+  }
+  void TearDown() override {
+    if (fftTimerStarted == 1) stopSoundTrack();
+    mode_create_video = 0;
+    fftTimerStarted = 0;
+    td::useVirtualClock(false);
+    if (window_) PtDestroyWidget(window_);
+    RecordingFixture::TearDown();
+  }
+  static int replayColumn() { return num_colonne; }
+  PtWidget_t* window_ = nullptr;
+};
+
+}  // namespace replay_test

@@ -1,0 +1,189 @@
+#include "monitor/replay/sound_track_player.h"
+
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+
+#include "common/records/device_options.h"
+#include "common/records/gate_records.h"
+#include "devlib/board_commands.h"
+#include "monitor/display/draw_state.h"
+#include "monitor/display/modem_controls.h"
+#include "monitor/display/modem_draw.h"
+#include "monitor/display/pane_layout.h"
+#include "monitor/export/video_capture.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/gates/gate_limits.h"
+#include "monitor/input/input_proc.h"
+#include "monitor/intake/intake_state.h"
+#include "monitor/intake/rings.h"
+#include "monitor/recording/buffer_files.h"
+#include "monitor/recording/monitoring_state.h"
+#include "monitor/recording/trend_arrays.h"
+#include "monitor/replay/replay_indices.h"
+#include "monitor/replay/replay_state.h"
+#include "monitor/replay/sound_track_module.h"
+#include "monitor/labels/time_axis.h"
+#include "monitor/startup/start_globals.h"
+#include "platform/gui/pt_loop.h"
+
+namespace {
+
+constexpr long kTickNs = 5'000'000;  // one column, the acquisition rate
+
+bool inUse(int g) { return pCurrentDopp[g] && pCurrentDopp[g]->probeType != 0; }
+bool eventShown() { return flag_event == 1; }
+long screenColumns() { return long(speedDopp) * raw_w; }
+
+int replayColumn() {
+  std::lock_guard<std::mutex> lock(mutex);
+  return num_colonne;
+}
+
+// The stored spectrum column of gate g at replay column c.
+const ColonneSpectre* storedColumn(int g, int c) {
+  return eventShown() ? pTab_event[g * kEventWindowLength + c] : bufferOrder[g * kRingLength + c];
+}
+
+const ColonneSoundTrack* storedSound(int unit, int c) {
+  return eventShown() ? pTab_event_sound_track[unit * kEventWindowLength + c]
+                      : bufferOrderSoundTrack[unit * kRingLength + c];
+}
+
+void tick(RtTimer_t*, void*) { timerFct(); }
+
+int startTimer() {
+  if (mode_create_video == 1 && !initBuffImgMPEG()) return -2;
+  timerCineloop = RtTimerCreate(CLOCK_REALTIME, -1, tick, nullptr);
+  if (!timerCineloop) {
+    if (mode_create_video == 1) destroyBuffImgMPEG();
+    return -2;
+  }
+  RtTimerValue_t v{{0, kTickNs}, {0, kTickNs}};
+  RtTimerSetTime(timerCineloop, 0, &v, nullptr);
+  return 0;
+}
+
+int startBoardPlayback(int c) {
+  for (int g = 0; g < kNbGates; ++g)
+    if (inUse(g) && storedColumn(g, c)) pCurrentDopp[g]->resolution = uint8_t(storedColumn(g, c)->w(colw::kResolution));
+  setResolution(pCurrentDopp[0]->resolution);
+  const ColonneSoundTrack* sound = storedSound(getCurrentKavirex(num_spectre_actif), c);
+  const int count = sound ? sound->count : 0;
+  if (count <= 0) {
+    std::puts("error size sound track --> no sound track available !!!!!");
+    return -1;
+  }
+  setSizeBufferSoundTrack(count);
+  size_sound_track_M1 = count;
+  setModePlaybackSoundTrack(1);
+  setSound(num_spectre_actif, 1);
+  setVolumeDoppler(soundValue);
+  if (PtWidget_t* w = ApWidget("monitoring")) PtDamageWidget(w);
+  return 0;
+}
+
+}  // namespace
+
+ReplayRefusal currentReplayRefusal() {
+  ReplayConditions c;
+  c.readOnly = modeReadOnly == 1;
+  c.live = fftStarted == 1;
+  c.recorded = flag_monitoring == 1;
+  c.screen = screenColumns();
+  c.available = nb_col_env;
+  c.replaying = fftTimerStarted == 1;
+  return replayRefusal(c);
+}
+
+int initPlaybackSoundTrack(int timerChoice) {
+  return timerChoice == 0 ? startBoardPlayback(replayColumn()) : startTimer();
+}
+
+void playSoundTrack(int timerChoice) {
+  if (currentReplayRefusal() != ReplayRefusal::None) return;
+  val_time_init_sound_track = eventShown() ? 0 : val_time_current;
+  num_col_init_sound_track = num_last_colonne;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    num_colonne = eventShown() ? 0 : num_col_aff;
+  }
+  int r = initPlaybackSoundTrack(timerChoice);
+  if (r == -1) r = initPlaybackSoundTrack(1);
+  if (r != 0) {
+    std::puts("error create timer replay");
+    if (mode_create_video == 1) endVideoOnCaptureError();
+    return;
+  }
+  pos_col_aff = 0;
+  pos_col_aff_modeM = 0;
+  num_col_ppm = 0;
+  for (int& ok : damage_spectre_ok) ok = 0;
+  fftTimerStarted = 1;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (const ColonneSpectre* first = storedColumn(num_spectre_actif, num_colonne))
+      pCurrentDopp[num_spectre_actif]->resolution = uint8_t(first->w(colw::kResolution));
+  }
+  showModeSoundTrack();
+  setBlackBackground();
+}
+
+void pauseSoundTrack() {
+  if (fftStarted == 1) return;
+  if (timerCineloop) {
+    RtTimerDelete(timerCineloop);
+    timerCineloop = nullptr;
+  }
+  if (mode_doppler == 1 && modeReadOnly != 1) {
+    setSound(num_spectre_actif, 0);
+    setVolumeDoppler(0);
+    setModePlaybackSoundTrack(0);
+  }
+  fftTimerStarted = 2;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    const long screen = screenColumns();
+    if (val_time_current - screen >= num_last_colonne) {
+      val_time_current -= screen;
+      num_col_aff = int(num_colonne - screen);
+    } else {
+      // Less than a screen into the recording: the screen stays where the
+      // replay started.
+      val_time_current = val_time_init_sound_track;
+    }
+  }
+  if (!(eventShown() && flag_record_full_spectre == 0)) scrollTrend();
+  setBlackBackground();
+  affSpeed();
+  showModeSoundTrack();
+}
+
+void stopSoundTrack() { pauseSoundTrack(); }
+
+int timerFct() {
+  const int end = eventShown() ? raw_w : kRingLength;
+  const int col = replayColumn();
+  if (col >= end) {
+    std::puts("end of buffer --> stop replay!");
+    std::printf("nb image ppm : %d\n", num_col_ppm / 8);
+    stopSoundTrack();
+    destroyBuffImgMPEG();
+    // The encoding waits on the loop: it runs after this tick, not inside it.
+    if (mode_create_video == 1) PtAppPostWork([](void*) { activateGenerationVideo(); }, nullptr);
+    return -1;
+  }
+  if (!eventShown()) recomputeReplayIndices(col);
+  // The column is drawn and the panes refreshed as for a column the board
+  // played back.
+  inputPulse(col);
+  if (mode_create_video == 1 && num_col_ppm % 8 == 0 && saveFilePPM(num_col_ppm / 8) != 0) {
+    endVideoOnCaptureError();
+    return -1;
+  }
+  ++num_col_ppm;
+  ++val_time_current;
+  std::lock_guard<std::mutex> lock(mutex);
+  ++num_colonne;
+  return 0;
+}

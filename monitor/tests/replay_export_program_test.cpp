@@ -1,0 +1,141 @@
+// tcdmonitor as a user drives it after a recording: the sound-track module
+// from the window's button, board playback with sound (its frames in the
+// board log), pause and stop, then the WAV and the video export through the
+// export dialog to a local folder, read back with soxi and ffprobe; the
+// replaying window's screenshot is checked by region.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/records/gate_records.h"
+#include "monitor/archive/config_preset.h"
+#include "monitor/tests/program_child.h"
+#include "platform/gui/testing/screen_png.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using monitor_test::readFile;
+
+class ReplayExportProgram : public ::testing::Test {
+ protected:
+  void SetUp() override { root_ = monitor_test::freshRoot("tcd-replay-export-"); }
+  void TearDown() override { monitor_test::endChild(pid_, root_); }
+
+  void writePreset() {
+    fs::create_directories(root_ / "home/listConfig");
+    setenv("TCD_ROOT", root_.c_str(), 1);
+    transfertDefaultDopp();
+    num_config = 6;
+    loadDefaultParameters(num_config);
+    ASSERT_EQ(saveConfigurationPreset("ThreeGates"), 0);
+    unsetenv("TCD_ROOT");
+    // The export dialog opens on the local folder "/home/export".
+    fs::create_directories(root_ / "home/export");
+    fs::create_directories(root_ / "home/config");
+    fs::create_directories(root_ / "home/RestoreExam");
+    std::ofstream(root_ / "home/config/fileDialog.cfg")
+        << "[FileDialog]\nrootdir = /home/export\ntypeConnection = 1\nfilter = *\ntypeExport = 1\n";
+  }
+  void start(const std::string& driver) {
+    pid_ = monitor_test::startMonitorProgram(root_, {"1", "ThreeGates"}, driver);
+    ASSERT_GE(pid_, 0);
+  }
+  std::string out() { return readFile(root_ / "out.txt"); }
+  static std::string run(const std::string& command) { return monitor_test::shellOutput(command); }
+  fs::path root_;
+  pid_t pid_ = -1;
+};
+
+TEST_F(ReplayExportProgram, RecordingIsReplayedWithSoundAndExportedAsSoundAndVideo) {
+  writePreset();
+  const fs::path shot = root_ / "replay.png";
+  start("wait widget monitoring realized 1 30000\n"
+        "wait pulse 200 60000\n"
+        "click PtButtonStartMonitoring\n"
+        "wait pulse 4000 120000\n"  // some ten seconds recorded: more than one screen
+        "click PtButtonStopMonitoring\n"
+        "wait widget PtButtonStartMonitoring realized 1 30000\n"
+        "click PtButtonWaveRecorder\n"
+        "expect PtPaneSoundTrack area 37,710,560,36\n"
+        "expect PtButtonPauseSoundTrack blocked 1\n"
+        "click PtButtonStartSoundTrack\n"
+        "wait widget PtButtonPauseSoundTrack blocked 0 30000\n"
+        "wait pulse 40 30000\n"
+        "screenshot " + shot.string() + "\n"
+        "expect PtButtonStartSoundTrack blocked 1\n"
+        "call on_pauseSoundTrack\n"
+        "wait widget PtButtonStartSoundTrack blocked 0 30000\n"
+        "click PtButtonStartSoundTrack\n"
+        "wait widget PtButtonStopSoundTrack blocked 0 30000\n"
+        "call on_stopSoundTrack\n"
+        "wait widget PtButtonStartSoundTrack blocked 0 30000\n"
+        // The sound file.
+        "click PtButtonExportVideo\n"
+        "wait widget DialogSetUpVideo realized 1 10000\n"
+        "click PtToggleButtonGenerateSoundOnly\n"
+        "expect PtToggleButtonSpectrumMpeg blocked 1\n"
+        "click PtButtonOkGenerateVideo\n"
+        "wait widget PtButtonExportOk realized 1 30000\n"
+        "set PtTextNameExport text_string replay.sound\n"
+        "click PtButtonExportOk\n"
+        "wait widget PtButtonExportVideo blocked 0 60000\n"
+        // The video with its sound.
+        "click PtButtonExportVideo\n"
+        "wait widget DialogSetUpVideo realized 1 10000\n"
+        "click PtButtonOkGenerateVideo\n"
+        "wait widget PtButtonExportOk realized 1 240000\n"
+        "set PtTextNameExport text_string replay\n"
+        "click PtButtonExportOk\n"
+        "wait widget PtButtonExportVideo blocked 0 60000\n"
+        "quit 0\n");
+  ASSERT_EQ(monitor_test::waitChildExit(pid_, 420000), 0) << out();
+
+  // Board playback: buffer size and playback on, then sound frames.
+  const std::vector<int> f = monitor_test::boardFrames(root_ / "board.log");
+  EXPECT_NE(std::find(f.begin(), f.end(), 26), f.end());
+  EXPECT_NE(std::find(f.begin(), f.end(), 24), f.end());
+  EXPECT_GT(run("grep -c ' sound ' '" + (root_ / "board.log").string() + "'"), "0\n");
+  EXPECT_NE(out().find("starting creation of /tmp/sound_doppler.wav"), std::string::npos);
+
+  const std::string wav = (root_ / "home/export/replay.wav").string();
+  ASSERT_TRUE(fs::exists(wav)) << out();
+  EXPECT_EQ(run("soxi -c '" + wav + "'"), "2\n");
+  EXPECT_EQ(run("soxi -b '" + wav + "'"), "16\n");
+  EXPECT_NE(run("soxi -r '" + wav + "'"), "");
+
+  const std::string mpg = (root_ / "home/export/replay.mpg").string();
+  ASSERT_TRUE(fs::exists(mpg)) << out();
+  EXPECT_EQ(run("ffprobe -v error -show_entries format=format_name -of csv=p=0 '" + mpg + "'"), "mpeg\n");
+  EXPECT_EQ(run("ffprobe -v error -show_entries stream=codec_type,avg_frame_rate -of csv=p=0 '" + mpg + "'"),
+            "video,25/1\naudio,0/0\n");
+  // The frames are gone once encoded.
+  EXPECT_FALSE(fs::exists(root_ / "tmp/file0000"));
+
+  // The replaying window: the module shown at its place, the sweep started
+  // at the left of the first gate's pane with the rest of it still dark.
+  guitest::Screen s(shot.string());
+  ASSERT_TRUE(s.ok());
+  EXPECT_EQ(s.at(37 + 60, 710 + 32), 0xD8DCE0u);
+  auto brightShare = [&](int x0, int x1) {
+    int bright = 0, all = 0;
+    for (int y = 30; y < 110; ++y)
+      for (int x = x0; x < x1; ++x, ++all) {
+        const uint32_t p = s.at(x, y);
+        if ((p & 0xFF) > 150 || ((p >> 8) & 0xFF) > 150 || (p >> 16) > 150) ++bright;
+      }
+    return double(bright) / all;
+  };
+  EXPECT_GT(brightShare(36, 46), 0.05) << "no replayed column at the sweep's start";
+  EXPECT_LT(brightShare(36 + 290, 36 + 330), 0.02) << "the pane's right part was not cleared for the replay";
+}
+
+}  // namespace
