@@ -28,7 +28,8 @@ using monitor_test::readFile;
 // Steady flow in every gate; an embolus every second from 3 s on, in turn
 // on the right (gate 0) and on the left (gate 2, with its linked gate 3).
 std::string scenario() {
-  std::string s = "seed 5\ngate all model=steady baseline=32\n";
+  // The flow high enough in the display's scale for the emboli curve to rise above it.
+  std::string s = "seed 5\ngate all model=steady baseline=32 level=80\n";
   for (int k = 0; k < 14; ++k) {
     const int ms = 3000 + 1000 * k;
     s += k % 2 == 0 ? "embolus at_ms=" + std::to_string(ms) + " gate=0 energy_db=15 duration_ms=75\n"
@@ -195,7 +196,8 @@ TEST_F(EmboliProgram, DetectRecordLabelStepReclassifySaveAndRedo) {
   EXPECT_EQ(got("PtPaneHisto fill_color"), "#FFDEBD");
   const int total = number("PtLabelNbEmboleTot text_string");
   const int right = number("PtLabelNbEmboleR text_string"), left = number("PtLabelNbEmboleL text_string");
-  ASSERT_GE(total, 0) << out();
+  EXPECT_GE(right, 3) << out();
+  EXPECT_GE(left, 3) << out();
   EXPECT_EQ(total, right + left);
   // The bars: each class count read back from its height at the scale, the
   // classes of a side adding up to its count.
@@ -203,7 +205,7 @@ TEST_F(EmboliProgram, DetectRecordLabelStepReclassifySaveAndRedo) {
   const std::vector<int> line = area("PtLineIntensity");
   ASSERT_EQ(line.size(), 4u) << out();
   const int base = line[1] + 1;
-  ASSERT_GE(scale, 20);
+  ASSERT_EQ(scale, 20);
   int sums[2] = {0, 0};
   for (int side = 0; side < 2; ++side)
     for (int k = 0; k < 8; ++k) {
@@ -236,9 +238,9 @@ TEST_F(EmboliProgram, DetectRecordLabelStepReclassifySaveAndRedo) {
   // Stepping: the event nearest the end, the one before, the last again.
   const std::string first = got("PtLabelNbEvent text_string");
   const int events = first.find('/') == std::string::npos ? -1 : std::atoi(first.c_str() + first.find('/') + 1);
-  ASSERT_GE(events, 1) << out();
+  ASSERT_GT(events, 2) << out();
   EXPECT_EQ(number("PtLabelNbEvent text_string", 0), events);
-  EXPECT_EQ(number("PtLabelNbEvent text_string", 1), events > 1 ? events - 1 : 1);
+  EXPECT_EQ(number("PtLabelNbEvent text_string", 1), events - 1);
   EXPECT_EQ(number("PtLabelNbEvent text_string", 2), events);
   const std::string caption = got("PtLabelNameEvent text_string", 0);
   if (caption.find("Embole") != std::string::npos) {
