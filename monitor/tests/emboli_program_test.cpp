@@ -54,15 +54,8 @@ class EmboliProgram : public ::testing::Test {
     loadDefaultParameters(num_config);
     for (int g = 0; g < 4; ++g) pCurrentDopp[g]->power = 1;
     ASSERT_EQ(saveConfigurationPreset("FourGates"), 0);
-    FichePatient p{};
-    std::strcpy(p.Name, "BERNARD");
-    std::strcpy(p.FirstName, "Paul");
-    writeFichePatient(&p);
-    FicheUser u{};
-    std::strcpy(u.NameSection, "user1");
-    std::strcpy(u.Name, "Morel");
-    writeUserInFileInit(&u);
     unsetenv("TCD_ROOT");
+    monitor_test::writeCards(root_);
     std::ofstream(root_ / "home/configOndix.cfg") << "[Ondix]\nType doppler = 0\nType ondix = 2TC\n"
                                                      "Mode record spectre = 1\n[Sondes]\nSonde 8M = off\n";
     std::ofstream(root_ / "scenario.txt") << scenario();

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +17,8 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "common/records/fiche_patient.h"
 
 namespace monitor_test {
 
@@ -67,6 +71,25 @@ inline std::filesystem::path freshRoot(const std::string& prefix) {
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root / "home/ArchiveExam");
   return root;
+}
+
+// The current patient and user that tcdhome would have left in the root.
+inline void writeCards(const std::filesystem::path& root) {
+  std::filesystem::create_directories(root / "home/config");
+  std::filesystem::create_directories(root / "home/RestoreExam");
+  const char* previous = getenv("TCD_ROOT");
+  const std::string keep = previous ? previous : "";
+  setenv("TCD_ROOT", root.c_str(), 1);
+  FichePatient p{};
+  std::strcpy(p.Name, "BERNARD");
+  std::strcpy(p.FirstName, "Paul");
+  writeFichePatient(&p);
+  FicheUser u{};
+  std::strcpy(u.NameSection, "user1");
+  std::strcpy(u.Name, "Morel");
+  writeUserInFileInit(&u);
+  if (previous) setenv("TCD_ROOT", keep.c_str(), 1);
+  else unsetenv("TCD_ROOT");
 }
 
 // Kills a child still running and removes its device root.
