@@ -1,18 +1,33 @@
 // Archive benchmarks: save and reload of a 6-hour monitoring archive with
-// 1000 events (written whole and synced), and the exam index of a device holding 10,000 examinations
-// (one save = open the index, delete the old entries, add the card, close).
+// 1000 events (written whole and synced), the exam index of a device holding 10,000 examinations
+// (one save = open the index, delete the old entries, add the card, close), and the text exports of
+// kinds 1 (envelopes) and 5 (beat to beat) over one hour of half-ring files, in columns a second
+// (a 6-hour kind 1 export must take under a minute on one core: 72,000 columns a second).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "common/archive/archive_file.h"
 #include "common/archive/atomic_file.h"
 #include "common/examdb/patient_db.h"
 #include "common/records/fiche_patient.h"
+#include "common/records/device_options.h"
+#include "common/records/gate_records.h"
+#include "monitor/export/btb_export.h"
+#include "monitor/export/envelope_export.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/intake/intake_state.h"
+#include "monitor/intake/rings.h"
+#include "monitor/recording/buffer_files.h"
+#include "monitor/recording/recording_paths.h"
+#include "monitor/recording/monitoring_state.h"
 #include "platform/devroot.h"
 
 namespace {
@@ -147,6 +162,96 @@ void BM_ArchiveSaveAndReload6Hours(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ArchiveSaveAndReload6Hours)->Unit(benchmark::kMillisecond);
+
+// One hour of a four-gate recording stopped: 120 half-ring files of full
+// spectra and the ordered ring. Two halves are written by the writer's path;
+// the others are hard links to them (the walk reads every file all the same),
+// so the hour needs the disk of one pair.
+struct HourOfHalfRings {
+  static constexpr long kColumns = 720000;
+  std::string root;
+  DoppGate gates[4];
+  HourOfHalfRings() {
+    char tmpl[] = "/tmp/tcd_bench_export_XXXXXX";
+    root = mkdtemp(tmpl);
+    setenv("TCD_ROOT", root.c_str(), 1);
+    std::filesystem::create_directories(liveBufferDir());
+    layoutColumnRings();
+    for (int g = 0; g < 4; ++g) {
+      gates[g] = DoppGate{};
+      gates[g].probeType = 1;
+      gates[g].baseline = 64;
+      gates[g].freqCode = 2;
+      gates[g].frequency = 2.0f;
+      gates[g].courbe = 7;
+      gates[g].angle = 30;
+      pCurrentDopp[g] = &gates[g];
+    }
+    mode_bilateral = 1;
+    flag_record_full_spectre = 1;
+    file_mode = 0;
+    fftStarted = 0;
+    for (int half = 0; half < 2; ++half)
+      for (int i = 0; i < kHalfRing; ++i) {
+        const long c = long(half) * kHalfRing + i;
+        for (int g = 0; g < 4; ++g) {
+          ColonneSpectre& raw = *tab_ech_brut[g * kRingLength + half * kHalfRing + i];
+          // A pulsatile spectrum: 150 columns a beat.
+          const int top = 20 + int(60 * (c % 150 < 40 ? c % 150 : 40) / 40) - int(c % 150) / 8;
+          for (int b = 0; b < 256; ++b) raw.bins[b] = uint8_t(b < top ? 90 : 4);
+          raw.w(142) = 4;
+        }
+        for (int u = 0; u < 2; ++u) tab_sound_track[u * kRingLength + half * kHalfRing + i]->count = 64;
+      }
+    nb_col_env = 0;
+    nb_buffer_file = 0;
+    for (int n = 0; n < 2; ++n) saveBufferInFile(n);
+    const int files = int(kColumns / kHalfRing);
+    for (int n = 2; n < files; ++n)
+      std::filesystem::create_hard_link(bufferFilePath(liveBufferDir(), "buffSpectre", n % 2),
+                                        bufferFilePath(liveBufferDir(), "buffSpectre", n));
+    num_colonne = 0;
+    bufferFill = 1;
+    setbufferOrder();
+    saveBufferOrderInFile();
+    nb_buffer_file = files;
+    nb_col_env = kColumns;
+  }
+  ~HourOfHalfRings() { std::filesystem::remove_all(root); }
+};
+
+// Lines of a file.
+long linesIn(const std::string& path) {
+  std::ifstream in(path);
+  return long(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+}
+
+// `lines`: the lines the export must hold (-1: not checked).
+void exportHour(benchmark::State& state, int (*writer)(const char*), long lines) {
+  static HourOfHalfRings hour;
+  setenv("TCD_ROOT", hour.root.c_str(), 1);
+  for (int g = 0; g < 4; ++g) pCurrentDopp[g] = &hour.gates[g];
+  for (auto _ : state) {
+    if (writer("/export.txt") != 0) {
+      state.SkipWithError("export failed");
+      break;
+    }
+    state.PauseTiming();
+    if (lines >= 0 && linesIn(hour.root + "/export.txt") != lines) state.SkipWithError("rows missing");
+    std::filesystem::remove(hour.root + "/export.txt");
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * HourOfHalfRings::kColumns);
+}
+
+// Three header lines and a row per column.
+void BM_ExportEnvelopesOneHour(benchmark::State& state) {
+  exportHour(state, exportDataBufferFullIO, 3 + HourOfHalfRings::kColumns);
+}
+BENCHMARK(BM_ExportEnvelopesOneHour)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ExportBeatToBeatOneHour(benchmark::State& state) { exportHour(state, exportDataMonitoringBTB, -1); }
+BENCHMARK(BM_ExportBeatToBeatOneHour)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

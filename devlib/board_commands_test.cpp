@@ -62,7 +62,8 @@ TEST_F(BoardTest, EveryCommandIsAcknowledgedLoggedAndApplied) {
       {"setMode8S", [] { return setMode8S(1, 1); }, 0x10, 42, 1, [](S s) { return s.units[1].mode8S == 1; }},
       {"setGainMode8S", [] { return setGainMode8S(0, 5); }, 0x00, 43, 5, [](S s) { return s.units[0].gainMode8S == 5; }},
       {"setNbPulse", [] { return setNbPulse(1, 4); }, 0x10, 44, 4, [](S s) { return s.units[1].pulses == 4; }},
-      {"setSound", [] { return setSound(3, 1); }, 0x11, 49, 1, [](S s) { return s.channels[3].sound == 1; }},
+      {"setSound", [] { return setSound(3, 1) == 1 ? 0 : -1; }, 0x11, 49, 1,  // answers the new state
+       [](S s) { return s.channels[3].sound == 1; }},
       {"setGainFFT", [] { return setGainFFT(2, 9); }, 0x10, 50, 9, [](S s) { return s.channels[2].gain == 9; }},
       {"setFiltre", [] { return setFiltre(1, 2); }, 0x01, 51, 2, [](S s) { return s.channels[1].filter == 2; }},
       {"setAnalogOutput", [] { return setAnalogOutput(0x10, 77); }, 0x10, 64, 77,

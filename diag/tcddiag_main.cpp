@@ -1,4 +1,5 @@
 // tcddiag: the diagnostic examination program.
+#include "common/export/export_dialog.h"
 #include "diag/acquisition/board_attach.h"
 #include "diag/doppler/spectrum_mode.h"
 #include "diag/flow/examination_flow.h"
@@ -21,6 +22,8 @@ constexpr int kAttachWaitMs = 5000;
 
 int main(int argc, char* argv[]) {
   sim::installSimulatedDevices();
+  // The shared export dialog first: this program's own forms may replace callbacks of it.
+  registerExportDialogCallbacks();
   registerDriverCallbacks();
   registerFlowCallbacks();
   registerSaveCallbacks();

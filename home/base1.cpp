@@ -37,13 +37,6 @@ void setText(const char* name, const std::string& text) {
 
 std::string field(const char* f, size_t width) { return std::string(f, strnlen(f, width)); }
 
-void focusList() {
-  if (PtWidget_t* list = W("PtList_Protocol")) {
-    PtWindowFocus(PtFindDisjoint(list));
-    PtContainerGiveFocus(list, nullptr);
-  }
-}
-
 bool isDoubleClick(PtCallbackInfo_t* cb) {
   return cb && cb->event && (cb->event->type & (Ph_EV_BUT_PRESS | Ph_EV_BUT_RELEASE)) &&
          cb->event->data.ptr.click_count >= 2;
@@ -81,6 +74,13 @@ void fillList(const std::vector<std::string>& names) {
 }
 
 }  // namespace
+
+void focusList() {
+  if (PtWidget_t* list = ApWidget("PtList_Protocol")) {
+    PtWindowFocus(PtFindDisjoint(list));
+    PtContainerGiveFocus(list, nullptr);
+  }
+}
 
 // ---- patient and user panes ----
 

@@ -13,6 +13,8 @@ void showModeDiagnostic();
 void showModeMonitoring();
 void showModeTestPhysio();
 void highlightCurrentProtocol(int index, int count);
+// Gives the keyboard focus to the list of the current mode.
+void focusList();
 void setFichePatient(const FichePatient* card);
 void fillComboBoxUser(const FicheUser* user);
 

@@ -9,6 +9,7 @@
 #include "common/records/plain_name.h"
 #include "home/base1.h"
 #include "home/board_interrupts.h"
+#include "home/home_alerts.h"
 #include "home/home_globals.h"
 #include "home/mode_settings.h"
 #include "platform/devroot.h"
@@ -81,16 +82,6 @@ bool spawnChild(const ChildCommand& c) {
   PtUnblockWindows(list_blocked);
   list_blocked = nullptr;
   return false;
-}
-
-void alert(const char* titleLabel, const char* textLabel) {
-  ApDBase_t* db = ApOpenDBase("home_msg_dbase");
-  const char* buttons[] = {"OK"};
-  std::string title = db ? ApGetTextRes(db, titleLabel) : "";
-  std::string text = db ? ApGetTextRes(db, textLabel) : "";
-  PtAlert(ApWidget("base1"), nullptr, title.c_str(), nullptr, text.c_str(), "TextFont14", 1, buttons, nullptr, 1, 1,
-          Pt_MODAL);
-  if (db) ApCloseDBase(db);
 }
 
 // Starts the entry `name` of the current mode.
@@ -252,6 +243,6 @@ int restoreLastExam(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   return Pt_CONSUME;
 }
 
-void launchMsgModeReadOnly() { alert("PtLabelModeReadOnlyTitle", "PtLabelModeReadOnly"); }
-void launchMsgValidUser() { alert("PtLabelBeCareful", "PtLabelMsg7"); }
-void sendMsgSelectExam() { alert("PtLabelBeCareful", "PtLabelMsg8"); }
+void launchMsgModeReadOnly() { homeAlert("PtLabelModeReadOnlyTitle", "PtLabelModeReadOnly", {"PtButtonOK"}); }
+void launchMsgValidUser() { homeAlert("PtLabelBeCareful", "PtLabelMsg7", {"PtButtonOK"}); }
+void sendMsgSelectExam() { homeAlert("PtLabelBeCareful", "PtLabelMsg8", {"PtButtonOK"}); }

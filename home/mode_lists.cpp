@@ -7,29 +7,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "home/proto_list.h"
 #include "platform/devroot.h"
 
 bool readProtoNames(std::vector<std::string>& names) {
   names.clear();
-  FILE* f = std::fopen(platform::devicePath(FILE_LIST_PROTO_HOME).c_str(), "r");
-  if (!f) return false;
-  // One line "name|path"; a line of any length is taken whole.
-  std::string line;
-  int c;
-  auto flush = [&] {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    size_t bar = line.find('|');
-    if (bar != std::string::npos && bar > 0) names.push_back(line.substr(0, std::min<size_t>(bar, MAX_NAME_PROTO)));
-    line.clear();
-  };
-  while ((c = std::fgetc(f)) != EOF) {
-    if (c == '\n')
-      flush();
-    else
-      line.push_back(char(c));
-  }
-  flush();
-  std::fclose(f);
+  std::vector<ProtoLine> lines;
+  if (!readProtoLines(lines)) return false;
+  for (const ProtoLine& l : lines)
+    if (l.listed) names.push_back(l.name.substr(0, MAX_NAME_PROTO));
   return true;
 }
 

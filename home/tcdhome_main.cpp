@@ -1,4 +1,5 @@
 // tcdhome: the home program, always running on the device.
+#include "common/export/export_dialog.h"
 #include "home/base1.h"
 #include "home/startup.h"
 #include "platform/gui/photon.h"
@@ -8,6 +9,8 @@ int main(int argc, char* argv[]) {
   sim::installSimulatedDevices();
   ApContext_t context{"tcdhome:common"};
   if (ApInitialize(argc, argv, &context) != 0) return 1;
+  // The shared export dialog first: the home program's variant may replace callbacks of it.
+  registerExportDialogCallbacks();
   registerHomeCallbacks();
   start(argc, argv);
   if (!ApLinkWindow(nullptr, "base1")) return 1;

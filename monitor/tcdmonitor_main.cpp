@@ -2,6 +2,8 @@
 #include "monitor/trends/trend_callbacks.h"
 #include "monitor/config/config_callbacks.h"
 #include "monitor/controls/board_handback.h"
+#include "monitor/controls/control_callbacks.h"
+#include "monitor/controls/key_handler.h"
 #include "monitor/display/audiogram.h"
 #include "monitor/display/modem_controls.h"
 #include "monitor/intake/board_attach.h"
@@ -10,6 +12,7 @@
 #include "monitor/window/window_setup.h"
 #include "monitor/emboli/emboli_callbacks.h"
 #include "monitor/export/export_binding.h"
+#include "monitor/preview/preview_window.h"
 #include "monitor/session/session_callbacks.h"
 #include "monitor/startup/start4.h"
 #include "platform/gui/ap_runtime.h"
@@ -37,7 +40,10 @@ int main(int argc, char* argv[]) {
   registerModeMCallbacks();
   registerAudiogramCallbacks();
   registerExportCallbacks();
+  registerKeyHandlerCallbacks();
   registerEmboliCallbacks();
+  registerControlCallbacks();
+  registerPreviewCallbacks();
   ApInitialize(argc, argv, &AbContext);
   if (start4(argc, const_cast<const char**>(argv)) == -1) settleBoardAttach(BoardAttach::Absent);
   waitBoardAttach(kAttachWaitMs);

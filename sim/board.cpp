@@ -1,5 +1,7 @@
 #include "sim/board.h"
 
+#include <pthread.h>
+
 #include <cstdio>
 
 #include "platform/kernel/interrupt.h"
@@ -35,7 +37,12 @@ Board::Board(const Scenario& scenario)
     }
     st_.events.emplace(e.time, e);
   }
-  clock_ = std::thread([this] { clockLoop(); });
+  clock_ = std::thread([this] {
+    // Named apart from the host's threads, so that profiles and the live
+    // benchmark count the board's cost on its own.
+    pthread_setname_np(pthread_self(), "sim-board");
+    clockLoop();
+  });
 }
 
 Board::~Board() {

@@ -137,7 +137,9 @@ uint8_t Board::execute(uint8_t target, uint8_t code, uint8_t arg, uint16_t& size
     case 42: u.mode8S = arg; break;
     case 43: u.gainMode8S = arg; break;
     case 44: u.pulses = arg; break;
-    case 49: ch.sound = arg ? 1 : 0; break;
+    case 49:  // answers the loudspeaker's new state
+      ch.sound = arg ? 1 : 0;
+      return ch.sound;
     case 50: ch.gain = arg; break;
     case 51: ch.filter = arg; break;
     case 64: c.analogOutputs[target] = arg; break;

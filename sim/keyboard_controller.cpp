@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pthread.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -46,7 +47,10 @@ KeyboardController::KeyboardController() : t0_(std::chrono::steady_clock::now())
     out << getpid() << "\n";
   }
   serving_ = true;
-  reader_ = std::thread([this] { readLoop(); });
+  reader_ = std::thread([this] {
+    pthread_setname_np(pthread_self(), "sim-keyboard");
+    readLoop();
+  });
 }
 
 KeyboardController::~KeyboardController() {

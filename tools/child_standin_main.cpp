@@ -17,15 +17,10 @@
 
 #include "platform/devroot.h"
 #include "platform/gui/display.h"
+#include "tools/standin_log.h"
 
 int main(int argc, char* argv[]) {
-  const char* log = std::getenv("TCD_STANDIN_LOG");
-  std::string path = log ? log : platform::devicePath("/tmp/children.log");
-  if (FILE* f = std::fopen(path.c_str(), "a")) {
-    for (int i = 0; i < argc; ++i) std::fprintf(f, "%s%s", i ? "|" : "", argv[i]);
-    std::fprintf(f, "\n");
-    std::fclose(f);
-  }
+  logStandInCommandLine(argc, argv);
   if (std::getenv("TCD_STANDIN_WINDOW")) {
     if (std::unique_ptr<gui::Display> window = gui::makeSdlDisplay(gui::kScreenW, gui::kScreenH)) {
       PhEvent_t ev;

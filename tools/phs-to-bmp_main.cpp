@@ -1,6 +1,8 @@
 // Stand-in for the device's print-file-to-bitmap tool: writes the first page
 // of a print file (PDF here) as a 24-bit Windows bitmap on standard output.
 //   phs-to-bmp <print file> > out.bmp
+// With PHS_TO_BMP_FAIL=1 in its environment it fails at once (status 1,
+// nothing written), as a broken converter would: for the tests.
 #include <cairo.h>
 #include <unistd.h>
 
@@ -23,6 +25,10 @@ void put32(std::vector<unsigned char>& b, uint32_t v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const char* fail = getenv("PHS_TO_BMP_FAIL"); fail && std::string(fail) == "1") {
+    fprintf(stderr, "phs-to-bmp: failing on request\n");
+    return 1;
+  }
   if (argc != 2) {
     fprintf(stderr, "usage: phs-to-bmp <print file>\n");
     return 2;

@@ -1,5 +1,8 @@
 #include "common/archive/archive_file.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 
 #include "common/archive/letter.h"
@@ -14,7 +17,16 @@ bool writeCards(RecordWriter& w, const ArchiveMonitoring& a, const PictureWriter
   encodeFichePatient(a.patient, patient);
   w.u32(a.version, "Error writing version ");
   w.bytes(patient, sizeof patient, "Error save fiche patient");
-  if (w.ok() && preview && writeImgJpegPrev(file, 0, IMAGE_TYPE_PREVIEW, *preview) != 0) return false;
+  if (w.ok() && preview) {
+    const long start = ftell(file);
+    if (writeImgJpegPrev(file, 0, IMAGE_TYPE_PREVIEW, *preview) != 0) {
+      // A page that cannot be pictured must not cost the recording: the
+      // archive is saved without its preview, which readers step over.
+      printf("preview page could not be made: the archive is saved without it\n");
+      fflush(file);
+      if (start < 0 || fseek(file, start, SEEK_SET) != 0 || ftruncate(fileno(file), start) != 0) return false;
+    }
+  }
   uint8_t user[kFicheUserSize];
   encodeFicheUser(a.user, user);
   w.bytes(user, sizeof user, "Error save fiche User");

@@ -182,6 +182,23 @@ TEST_F(ArchiveFileTest, ArchiveWithoutPreviewReadsTheSame) {
   EXPECT_EQ(a.monitoring.trend_time(), 4);
 }
 
+// A preview that cannot be made (a broken picture tool) costs only the
+// preview: its half-written section is cut away and the archive is saved.
+TEST_F(ArchiveFileTest, FailedPreviewIsDroppedAndTheArchiveSaved) {
+  PictureWriter broken = [](FILE* f) {
+    fwrite("\xFF\xD8 half a pic", 1, 12, f);
+    return -1;
+  };
+  int result = -1;
+  const std::string with = write(monitoring(4), &broken, &result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(with, write(monitoring(4), nullptr));
+  ArchiveMonitoring a;
+  ASSERT_EQ(read(with, &a), 0);
+  EXPECT_STREQ(a.user.Name, "Durand");
+  EXPECT_EQ(a.monitoring.trend_time(), 4);
+}
+
 TEST_F(ArchiveFileTest, SnapshotRoundTripHasPictureAndNoParameterBlock) {
   ArchiveMonitoring a = monitoring(0);
   a.mode = CONFIG_MODE_CURRENT_LAYOUT | CONFIG_MODE_SNAPSHOT;

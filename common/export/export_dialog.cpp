@@ -42,6 +42,8 @@ const char* const kToggles[9] = {"",
                                  "PtToggleButtonSound",
                                  "PtToggleButtonFCA",
                                  "PtToggleButtonFCR"};
+// Tries of the local fall-back in a row when a folder cannot be reached.
+constexpr int kMaxLocalFallbacks = 100;
 // The order in which OK tests the toggles.
 const int kOkOrder[8] = {1, 2, 3, 4, 6, 7, 8, 5};
 
@@ -212,10 +214,17 @@ int setCurrentDir(char* dir) {
     displayModeArchive(1);
     return access_result;
   }
+  // Each fall-back to the local medium tries again; a medium that keeps
+  // blocking stops it after 100 tries in a row instead of recursing on.
+  static int fallbacks_in_a_row = 0;
   if (fctTimedOut(runSetPath, dir, directory_current, typeExportMedia) == -1) {
-    char local[kExportDirSize];
-    copyBounded(local, pathname_archive, sizeof local);
-    setCurrentDir(local);
+    if (fallbacks_in_a_row < kMaxLocalFallbacks) {
+      ++fallbacks_in_a_row;
+      char local[kExportDirSize];
+      copyBounded(local, pathname_archive, sizeof local);
+      setCurrentDir(local);
+      --fallbacks_in_a_row;
+    }
     copyBounded(pathname_root, pathname_archive, sizeof pathname_root);
     displayModeArchive(1);
   }

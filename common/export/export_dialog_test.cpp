@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/export/export_settings.h"
+#include "devlib/media_device.h"
 #include "devlib/tests/net_root.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/testing/screen_png.h"
@@ -82,6 +83,13 @@ class ExportDialog : public NetRootTest {
     return console([] { on_ExportOk(ApWidget("PtButtonExportOk"), nullptr, nullptr); });
   }
   static bool dialogOpen() { return ApWidget("dialog_export") != nullptr; }
+  // The settings file as the next opening reads it: "dir|medium|filter|kind".
+  static std::string stored() {
+    char dir[kExportDirSize], filter[kExportFilterSize];
+    int medium = 0, kind = 0;
+    if (readFileDialogCfg(dir, &medium, filter, &kind) != 0) return "unreadable";
+    return std::string(dir) + "|" + std::to_string(medium) + "|" + filter + "|" + std::to_string(kind);
+  }
 };
 
 // One opening with the stored medium `medium`: the medium and root it ends
@@ -103,7 +111,9 @@ class ExportConnection : public ExportDialog {
     EXPECT_STREQ(pathname_root, want.root);
     EXPECT_EQ(shownDir(), want.root);  // "/nowhere" is unreachable: the root
     EXPECT_EQ(td::dialogs() - dialogs, want.alert ? 1u : 0u) << out;
-    if (want.alert) EXPECT_NE(out.find(want.alert), std::string::npos) << out;
+    if (want.alert) {
+      EXPECT_NE(out.find(want.alert), std::string::npos) << out;
+    }
     const char* buttons[] = {"", "PtButtonExportOndix", "PtButtonExportZip", "PtButtonExportNetwork"};
     for (int m = 1; m <= 3; ++m) {
       EXPECT_EQ(td::get(buttons[m], "fill_color"), m == want.medium ? "#0080FF" : "#D9D9D9") << m;
@@ -299,13 +309,7 @@ TEST_F(ExportDialog, ExportWritesAndSavesTheSettings) {
   EXPECT_NE(out.find("export file : /home/ArchiveExam/sub/result"), std::string::npos) << out;
   EXPECT_EQ(g_written, (std::vector<std::string>{"/home/ArchiveExam/sub/result"}));
   EXPECT_FALSE(dialogOpen());
-  char dir[kExportDirSize], filter[kExportFilterSize];
-  int medium = 0, kind = 0;
-  ASSERT_EQ(readFileDialogCfg(dir, &medium, filter, &kind), 0);
-  EXPECT_STREQ(dir, "/home/ArchiveExam/sub");
-  EXPECT_EQ(medium, 1);
-  EXPECT_STREQ(filter, "*.txt");
-  EXPECT_EQ(kind, 8);
+  EXPECT_EQ(stored(), "/home/ArchiveExam/sub|1|*.txt|8");
 }
 
 TEST_F(ExportDialog, FailedOrBlockedExportAlertsAndStaysOpen) {
@@ -321,10 +325,7 @@ TEST_F(ExportDialog, FailedOrBlockedExportAlertsAndStaysOpen) {
     EXPECT_TRUE(dialogOpen());
     EXPECT_FALSE(flagSet("PtButtonExportOk", Pt_BLOCKED | Pt_GHOST));
     EXPECT_FALSE(flagSet("PtButtonExportCancel", Pt_BLOCKED | Pt_GHOST));
-    char dir[kExportDirSize], filter[kExportFilterSize];
-    int medium = 0, kind = 0;
-    readFileDialogCfg(dir, &medium, filter, &kind);
-    EXPECT_EQ(kind, 1);  // settings untouched
+    EXPECT_EQ(stored(), "/home/ArchiveExam|1|*|1");  // settings untouched
     PtDestroyWidget(ApWidget("dialog_export"));
   }
 }
@@ -352,6 +353,144 @@ TEST_F(ExportDialog, HungRemovableMediumFallsBackToTheLocalRoot) {
   EXPECT_EQ(td::get("PtButtonExportOndix", "fill_color"), "#0080FF");
   on_ExportCollaspeDir(nullptr, nullptr, nullptr);
   EXPECT_EQ(shownDir(), "/home/ArchiveExam");
+}
+
+TEST_F(ExportDialog, RemovableButtonSelectsTheDeviceOrAlertsAndKeepsTheMedium) {
+  settings("/home/ArchiveExam", 1, "*", 1);
+  open();
+  std::strcpy(CurrentDevice.reference, "/dev/key0t6");  // no such device: -1
+  const uint64_t dialogs = td::dialogs();
+  td::answer("1");
+  const std::string out = console([] { on_ExportSelZip(nullptr, nullptr, nullptr); });
+  EXPECT_EQ(td::dialogs() - dialogs, 1u);
+  EXPECT_NE(out.find("Device Drive Error"), std::string::npos) << out;
+  EXPECT_EQ(typeExportMedia, 1);
+  EXPECT_EQ(shownDir(), "/home/ArchiveExam");
+
+  std::strcpy(CurrentDevice.reference, "---");
+  std::strcpy(CurrentDevice.pathname, "/fs/usb");
+  makeFolder("/fs/usb/exams");
+  on_ExportSelZip(nullptr, nullptr, nullptr);
+  EXPECT_EQ(typeExportMedia, 2);
+  EXPECT_STREQ(pathname_root, "/fs/usb");
+  EXPECT_EQ(shownDir(), "/fs/usb");
+  EXPECT_EQ(td::get("PtButtonExportZip", "fill_color"), "#0080FF");
+  on_ExportCollaspeDir(nullptr, nullptr, nullptr);
+  EXPECT_EQ(shownDir(), "/fs/usb");  // Up stays on the medium
+}
+
+TEST_F(ExportDialog, NetworkButtonSelectsTheShareOrChangesNothing) {
+  settings("/home/ArchiveExam", 1, "*", 1);
+  open();
+  // The host does not answer: the host-down alert, the local medium kept.
+  CurrentHostname.IP_num4 = 2;
+  uint64_t dialogs = td::dialogs();
+  td::answer("1");
+  std::string out = console([] { on_ExportSelNet(nullptr, nullptr, nullptr); });
+  EXPECT_EQ(td::dialogs() - dialogs, 1u);
+  EXPECT_NE(out.find("Alert network connection"), std::string::npos) << out;
+  EXPECT_EQ(typeExportMedia, 1);
+  // The share is there but not its export folder (-3): nothing changes, silently.
+  CurrentHostname = loopbackConnection();
+  mountedShare();
+  std::filesystem::remove_all(dev("/srv/share/export"));
+  dialogs = td::dialogs();
+  on_ExportSelNet(nullptr, nullptr, nullptr);
+  EXPECT_EQ(td::dialogs(), dialogs);
+  EXPECT_EQ(typeExportMedia, 1);
+  EXPECT_EQ(shownDir(), "/home/ArchiveExam");
+  // Reachable: the share becomes the medium.
+  makeFolder("/srv/share/export");
+  on_ExportSelNet(nullptr, nullptr, nullptr);
+  EXPECT_EQ(typeExportMedia, 3);
+  EXPECT_STREQ(pathname_root, "/network");
+  EXPECT_EQ(shownDir(), "/network");
+  EXPECT_EQ(td::get("PtButtonExportNetwork", "fill_color"), "#0080FF");
+}
+
+TEST_F(ExportDialog, FilterShowsTheMatchingFilesAndIsBounded) {
+  writeFile("/home/ArchiveExam/exam.txt", "x");
+  writeFile("/home/ArchiveExam/page.jpg", "x");
+  settings("/home/ArchiveExam", 1, "*", 1);
+  open();
+  PtSetResource(ApWidget("PtTextExportFilter"), Pt_ARG_TEXT_STRING, "*.txt", 0);
+  on_ExportFiltre(nullptr, nullptr, nullptr);
+  EXPECT_STREQ(filterFileDialog, "*.txt");
+  const auto items = treeItems();
+  EXPECT_NE(std::find(items.begin(), items.end(), "/home/ArchiveExam/exam.txt"), items.end());
+  EXPECT_NE(std::find(items.begin(), items.end(), "/home/ArchiveExam/old.txt"), items.end());
+  EXPECT_EQ(std::find(items.begin(), items.end(), "/home/ArchiveExam/page.jpg"), items.end());
+  // A longer filter is cut to what the settings hold.
+  const std::string longer = "*" + std::string(40, 'x');
+  PtSetResource(ApWidget("PtTextExportFilter"), Pt_ARG_TEXT_STRING, longer.c_str(), 0);
+  on_ExportFiltre(nullptr, nullptr, nullptr);
+  EXPECT_EQ(std::string(filterFileDialog), longer.substr(0, 29));
+}
+
+// The Config menu's set-up programs: the stand-in rewrites the set-up file
+// (status 1) when settings were entered, else changes nothing (status 0).
+class ExportConfig : public ExportDialog {
+ protected:
+  static void installSetUp(const char* name) {
+    std::filesystem::create_symlink(TCD_BINARY_DIR "/bin/setup_standin", dev(std::string("/home/") + name));
+  }
+  static std::string setupRuns() { return readFile("/tmp/setup.log"); }
+};
+
+TEST_F(ExportConfig, DeviceSetUpRereadsTheDeviceAndReselectsIt) {
+  std::strcpy(CurrentDevice.reference, "---");
+  std::strcpy(CurrentDevice.pathname, "/fs/usb");
+  std::strcpy(CurrentDevice.name, "USB");
+  makeFolder("/fs/usb");
+  makeFolder("/fs/key2/exams");
+  writeCurrentDeviceInFile(&CurrentDevice, 0);
+  settings("/fs/usb", 2, "*.txt", 7);
+  open();
+  ASSERT_EQ(typeExportMedia, 2);
+  EXPECT_EQ(td::get("PtButtonExportZip", "text_string"), "USB");
+
+  // Not installed: a launch error, nothing changes.
+  std::string out = console([] { on_ExportConfZip(nullptr, nullptr, nullptr); });
+  EXPECT_NE(out.find("error launch win init_device"), std::string::npos) << out;
+  // Installed, nothing entered: nothing changes.
+  installSetUp("init_hardware");
+  out = console([] { on_ExportConfZip(nullptr, nullptr, nullptr); });
+  EXPECT_EQ(setupRuns(), "init_hardware\n");
+  EXPECT_EQ(out.find("launch win init_device OK"), std::string::npos) << out;
+  EXPECT_STREQ(pathname_device, "/fs/usb");
+  // A new device entered: read again, shown, selected and remembered.
+  MediaDevice key = CurrentDevice;
+  std::strcpy(key.name, "KEY2");
+  std::strcpy(key.pathname, "/fs/key2");
+  writeCurrentDeviceInFile(&key, 0);
+  std::filesystem::rename(dev("/home/config/device_current.cfg"), dev("/tmp/init_hardware.cfg"));
+  out = console([] { on_ExportConfZip(nullptr, nullptr, nullptr); });
+  EXPECT_NE(out.find("launch win init_device OK"), std::string::npos) << out;
+  EXPECT_EQ(td::get("PtButtonExportZip", "text_string"), "KEY2");
+  EXPECT_STREQ(pathname_device, "/fs/key2");
+  EXPECT_STREQ(pathname_root, "/fs/key2");
+  EXPECT_EQ(shownDir(), "/fs/key2");
+  EXPECT_EQ(stored(), "/fs/key2|2|*.txt|7");
+  EXPECT_EQ(PtWindowIsBlocked(window_), 0);  // the windows are usable again
+}
+
+TEST_F(ExportConfig, NetworkSetUpRereadsTheHostOnly) {
+  writeCurrentNetInFile(&CurrentHostname, 0);
+  settings("/home/ArchiveExam", 1, "*", 1);
+  open();
+  EXPECT_EQ(td::get("PtButtonExportNetwork", "text_string"), "archive-pc");
+  installSetUp("init_network");
+  NetConnection other = CurrentHostname;
+  std::strcpy(other.hostname, "other-pc");
+  writeCurrentNetInFile(&other, 0);
+  std::filesystem::rename(dev("/home/config/netarchive.cfg"), dev("/tmp/init_network.cfg"));
+  const std::string out = console([] { on_ExportConfNet(nullptr, nullptr, nullptr); });
+  EXPECT_NE(out.find("launch win config_ondix OK"), std::string::npos) << out;
+  EXPECT_EQ(td::get("PtButtonExportNetwork", "text_string"), "other-pc");
+  // The local medium stays, and the settings file is not written.
+  EXPECT_EQ(typeExportMedia, 1);
+  EXPECT_EQ(shownDir(), "/home/ArchiveExam");
+  EXPECT_EQ(stored(), "/home/ArchiveExam|1|*|1");
 }
 
 TEST_F(ExportDialog, ScreenshotShowsMediumTreeAndKinds) {

@@ -50,6 +50,13 @@ class ProgramRootTest : public DiagRootTest {
     for (const auto& l : tcddiag_process::parseLog(p.boardLog())) n += l.source == "board" && l.kind == "column";
     return n;
   }
+  // Stretches of columns the board dropped because the host left its queue
+  // full (a starved machine): what the host received is then not the board's flow.
+  static int overruns(const tcddiag_process::Program& p) {
+    int n = 0;
+    for (const auto& l : tcddiag_process::parseLog(p.boardLog())) n += l.source == "board" && l.kind == "overrun";
+    return n;
+  }
   // Waits until the board delivered `more` columns past `from`.
   static bool waitColumns(const tcddiag_process::Program& p, int from, int more) {
     using namespace std::chrono_literals;

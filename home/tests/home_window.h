@@ -25,6 +25,7 @@ class HomeWindowTest : public HomeRootTest {
     setenv("ABLANG", "en_US", 1);
     PtInit(nullptr);
     ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/tcdhome"), 0);
+    ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/common"), 0);
     registerHomeCallbacks();
   }
 

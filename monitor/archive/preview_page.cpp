@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "monitor/seams/review_seams.h"
+#include "monitor/display/presentation_return.h"
+#include "monitor/preview/preview_window.h"
 #include "platform/gui/photon.h"
 
 namespace {
@@ -13,7 +14,12 @@ constexpr const char* kPage = "PtPaneFrameP";
 // Set-up of the off-screen page: its contents only (the window's own set-up
 // opens it only for a snapshot archive).
 int setupOffscreenPage(PtWidget_t*, ApInfo_t* apinfo, PtCallbackInfo_t*) {
-  if (apinfo && apinfo->reason == ABR_PRE_REALIZE) initWinPresentation();
+  if (apinfo && apinfo->reason == ABR_PRE_REALIZE) {
+    // The page is filled as the preview fills it, but no preview is open.
+    const int shown = flag_preview;
+    initWinPresentation();
+    flag_preview = shown;
+  }
   return Pt_CONTINUE;
 }
 

@@ -9,7 +9,7 @@
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/window/optional_module.h"
-#include "monitor/seams/window_state_seams.h"
+#include "monitor/controls/alarm_controls.h"
 #include "monitor/trends/trend_slots.h"
 
 const uint32_t trend_color[kNbTrendSlots] = {0x827FFE, 0xFE7F7F, 0x2B7E80, 0xD655FE};

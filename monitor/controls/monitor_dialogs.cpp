@@ -7,7 +7,6 @@
 #include "monitor/display/spectre_draw.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/startup/start_globals.h"
-#include "monitor/seams/window_state_seams.h"
 
 PtBlockedList_t* list_blocked = nullptr;
 

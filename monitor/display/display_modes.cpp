@@ -6,7 +6,7 @@
 #include "common/archive/text_height.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/recording/recording_control.h"
-#include "monitor/seams/review_seams.h"
+#include "monitor/preview/letter_window.h"
 #include "monitor/session/message_texts.h"
 
 namespace {
@@ -69,7 +69,7 @@ void launchMsgNoEnvSelected() {
 }
 
 void launchMsgEndPage() {
-  showAlert(ApWidget("Letter"), "PtLabelMsg4_title", "PtLabelEndPage", "PtButtonOK", Pt_MODAL);
+  showAlert(ApWidget("dialog_letter"), "PtLabelMsg4_title", "PtLabelEndPage", "PtButtonOK", Pt_MODAL);
 }
 
 int showEndPage(PtWidget_t* widget, void*, PtCallbackInfo_t* cbinfo) {

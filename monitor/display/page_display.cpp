@@ -25,7 +25,6 @@
 #include "monitor/seams/display_path_seams.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/window/optional_module.h"
-#include "monitor/seams/window_state_seams.h"
 
 namespace {
 

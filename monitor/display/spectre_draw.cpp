@@ -27,7 +27,6 @@
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/display/modem_controls.h"
 #include "monitor/labels/parameter_labels.h"
-#include "monitor/seams/window_state_seams.h"
 #include "platform/gui/pg_draw.h"
 
 using display::DrawPoint;

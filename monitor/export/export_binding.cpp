@@ -1,9 +1,15 @@
 #include "monitor/export/export_binding.h"
 
 #include "common/export/export_dialog.h"
+#include "monitor/controls/monitor_dialogs.h"
 #include "monitor/display/presentation_return.h"
+#include "monitor/display/spectre_draw.h"
+#include "monitor/export/btb_export.h"
+#include "monitor/export/envelope_export.h"
+#include "monitor/export/result_files.h"
 #include "monitor/export/trend_export.h"
 #include "monitor/gates/gate_globals.h"
+#include "monitor/recording/monitoring_state.h"
 #include "platform/gui/photon.h"
 
 namespace {
@@ -18,6 +24,16 @@ int openDialogExport(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   return Pt_CONTINUE;
 }
 
+// The dialog closed over an event shown in the monitoring window: its
+// spectrum panes are painted again whole.
+void repaintAfterExport() {
+  if (flag_preview != 0 || flag_event != 1) return;
+  damageWindowDoppler();
+  for (int g = 0; g < 4; ++g)
+    if (pCurrentDopp[g] && pCurrentDopp[g]->probeType != 0) damageSpectreWidget(g);
+  PtFlush();
+}
+
 }  // namespace
 
 int on_ExportInit(PtWidget_t* window, ApInfo_t* apinfo, PtCallbackInfo_t*) {
@@ -30,7 +46,12 @@ int on_ExportInit(PtWidget_t* window, ApInfo_t* apinfo, PtCallbackInfo_t*) {
 
 void registerExportCallbacks() {
   exportProgram.overMonitoring = overMonitoring;
+  exportProgram.afterClose = repaintAfterExport;
+  exportProgram.writer[1] = exportDataBufferFullIO;
   exportProgram.writer[2] = exportDataTrend;
+  exportProgram.writer[5] = exportDataMonitoringBTB;
+  exportProgram.writer[7] = exportDataFCA;
+  exportProgram.writer[8] = exportDataFCR;
   registerExportDialogCallbacks();
   ApRegisterCallback("on_ExportInit", on_ExportInit);
   ApRegisterCallback("openDialogExport", openDialogExport);

@@ -1,5 +1,6 @@
 #include "monitor/export/export_text_file.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 
@@ -19,8 +20,15 @@ void ExportTextFile::put(const char* format, ...) {
 
 int ExportTextFile::finish() {
   if (!ok_ || !file_.stream() || std::ferror(file_.stream())) {
-    file_.abandon();
+    abandon();
     return -1;
   }
   return file_.commit() ? 0 : -1;
+}
+
+void ExportTextFile::abandon() {
+  // The error that ended the export is the one the user is shown.
+  const int error = errno;
+  file_.abandon();
+  errno = error;
 }

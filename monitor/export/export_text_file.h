@@ -17,6 +17,8 @@ class ExportTextFile {
   void put(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // 0 when every write and the rename succeeded, else -1 (nothing renamed).
   int finish();
+  // Gives the file up: the temporary file goes, an older file stays.
+  void abandon();
 
  private:
   AtomicFile file_;

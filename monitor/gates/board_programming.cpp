@@ -30,10 +30,13 @@
 #include "monitor/display/modem_controls.h"
 #include "monitor/display/modem_draw.h"
 #include "monitor/labels/parameter_labels.h"
-#include "monitor/seams/window_state_seams.h"
+#include "monitor/controls/alarm_controls.h"
 #include "monitor/session/save_state.h"
 #include "monitor/labels/to_labels.h"
 #include "monitor/controls/board_handback.h"
+#include "monitor/controls/velocity_cursor.h"
+#include "monitor/controls/filter_controls.h"
+#include "monitor/controls/palette_controls.h"
 
 namespace {
 

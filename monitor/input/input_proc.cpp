@@ -35,7 +35,6 @@
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/review_seams.h"
 #include "monitor/window/optional_module.h"
-#include "monitor/seams/window_state_seams.h"
 #include "monitor/recording/writer_thread.h"
 #include "monitor/startup/start_globals.h"
 #include "platform/gui/ap_runtime.h"
@@ -43,6 +42,7 @@
 #include "platform/gui/pt_loop.h"
 #include "platform/gui/pt_resources.h"
 #include "platform/gui/pt_widget.h"
+#include "monitor/labels/time_axis.h"
 
 namespace {
 

@@ -42,7 +42,7 @@
 #include "monitor/seams/recording_control_seams.h"
 #include "monitor/emboli/stock_event_queue.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/seams/window_state_seams.h"
+#include "monitor/controls/alarm_controls.h"
 #include "monitor/startup/start_globals.h"
 #include "platform/gui/pt_loop.h"
 #include "platform/kernel/channel.h"

@@ -470,6 +470,16 @@ int loadRestoredLastMinute() {
 
 }  // namespace
 
+void reprocessOrderedRing(int g, int first) {
+  if (g < 0 || g >= kNbGates || first < 0 || first >= kRingLength) return;
+  reprocess(g, bufferOrderBrut + g * kRingLength, bufferOrder + g * kRingLength, first, kRingLength - first, false);
+}
+
+void reprocessEventWindow(int g, int count) {
+  if (g < 0 || g >= kNbGates || count < 1 || count > kEventWindowLength) return;
+  reprocess(g, pTab_event_brut + g * kEventWindowLength, pTab_event + g * kEventWindowLength, 0, count, true);
+}
+
 // ---- time order ----
 
 void setbufferOrder() {
@@ -663,8 +673,7 @@ int loadBufferOrderInFile() {
     if (hasBlock(g)) readRows(f, bufferOrderBrut, g * kRingLength + first, K);
   for (int g = 0; g < kNbGates; ++g)
     if (active(g))
-      reprocess(g, bufferOrderBrut + g * kRingLength, bufferOrder + g * kRingLength, num_last_colonne,
-                kRingLength - num_last_colonne, false);
+      reprocessOrderedRing(g, num_last_colonne);
   if (mode_module_Q7 == 1)
     for (int i = num_last_colonne; i < kRingLength; ++i)
       for (int k = 0; k < 4; ++k)

@@ -31,6 +31,11 @@ extern uint32_t code_archive_monit;
 
 // Rebuilds the order tables of every ring in time order (acquisition stopped).
 void setbufferOrder();
+// Gate g's processed rows rebuilt from its raw rows with its display
+// settings as they stand: the ordered ring from row `first` on, or the
+// first `count` rows of the event window.
+void reprocessOrderedRing(int g, int first);
+void reprocessEventWindow(int g, int count);
 // The half-ring file whose pair covers the recording column.
 int getRecupBuffer(int column);
 

@@ -29,9 +29,9 @@
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/display/modem_controls.h"
 #include "monitor/labels/parameter_labels.h"
+#include "monitor/preview/preview_window.h"
 #include "monitor/seams/recording_control_seams.h"
 #include "monitor/window/optional_module.h"
-#include "monitor/seams/window_state_seams.h"
 #include "monitor/window/window_setup.h"
 #include "platform/devroot.h"
 #include "platform/gui/ap_runtime.h"
@@ -39,6 +39,10 @@
 #include "platform/gui/pt_widget.h"
 #include "monitor/session/save_state.h"
 #include "monitor/display/active_gate.h"
+#include "monitor/controls/velocity_cursor.h"
+#include "monitor/controls/filter_controls.h"
+#include "monitor/labels/time_axis.h"
+#include "monitor/controls/sweep_controls.h"
 
 int flag_letter_saved = 0;
 
@@ -82,8 +86,8 @@ void toFront(const char* widget) {
   if (PtWidget_t* w = ApWidget(widget)) PtWidgetToFront(w);
 }
 
-const char* const kShiftButtons[] = {"PtButtonShiftLeft", "PtButtonShiftRight", "PtButtonShiftLeftFast",
-                                     "PtButtonShiftRightFast"};
+const char* const kShiftButtons[] = {"PtButtonShiftLeft", "PtButtonShiftRight", "PtButtonShiftHome",
+                                     "PtButtonShiftEnd"};
 const char* const kModuleButtons[] = {"PtButtonSelectModule", "PtMenuButtonSelectModule"};
 
 constexpr long kRed = 0xFF0000;
@@ -207,6 +211,8 @@ int startPedale1() {
   }
   return 0;
 }
+
+void activateButtonPedale() { startPedale1(); }
 
 void showModeMonitoring() {
   enable("PtButtonStartMonitoring", true);

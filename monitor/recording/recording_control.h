@@ -14,6 +14,8 @@ constexpr long kColumnLimit = 4320000;  // 6 hours
 
 int startMonitoring();
 int startPedale1();
+// The foot pedal's twin of PtButtonPedale1 (freeze, or the preview when frozen).
+void activateButtonPedale();
 // 0, or -1 when the marker could not be written.
 int startRecording();
 void stopAcquisition();

@@ -12,7 +12,6 @@
 #include "monitor/emboli/monitor_emboli.h"
 #include "monitor/emboli/stock_event_queue.h"
 #include "monitor/recording/event_navigation.h"
-#include "monitor/seams/window_state_seams.h"
 #include "monitor/intake/column_processing.h"
 #include "monitor/intake/intake_state.h"
 #include "monitor/intake/rings.h"

@@ -1,5 +1,3 @@
 #include "monitor/seams/display_seams.h"
 
 int mode_create_video = 0;
-
-void fillLabelSonde() {}

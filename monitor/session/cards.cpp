@@ -8,7 +8,7 @@
 #include "monitor/archive/monitoring_archive.h"
 #include "monitor/display/presentation_return.h"
 #include "monitor/gates/gate_globals.h"
-#include "monitor/seams/review_seams.h"
+#include "monitor/preview/preview_window.h"
 #include "monitor/session/message_texts.h"
 #include "monitor/session/save_state.h"
 #include "monitor/startup/start_globals.h"

@@ -13,6 +13,7 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/recording/crash_restore.h"
 #include "monitor/recording/trend_arrays.h"
+#include "monitor/preview/preview_window.h"
 #include "monitor/seams/display_path_seams.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/recording_control_seams.h"
@@ -114,6 +115,10 @@ int fillMsgSaveMonit(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
 
 int fillMsgSavePreview(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   if (!apinfo || apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
+  char title[200];
+  std::snprintf(title, sizeof title, "%s %s", msgText("PtLabelPreviewOnly").c_str(),
+                msgText("PtLabelPreviewOnlyType").c_str());
+  if (PtWidget_t* pane = ApWidget("PtPaneSavePreview")) PtSetResource(pane, Pt_ARG_TITLE, title, 0);
   unblockListBlocked();
   if (PtWidget_t* parent = mainWindow()) list_blocked = PtBlockWindow(parent, Ph_CURSOR_INHERIT, Pg_BLACK);
   const QuestionLabels q = savePreviewLabels(flag_exit, flag_redo, flag_preview_saved);

@@ -46,6 +46,7 @@
 #include "platform/kernel/interrupt.h"
 #include "platform/kernel/thread.h"
 #include "platform/pci/io.h"
+#include "monitor/controls/probe_view.h"
 
 #ifndef SIGEV_PULSE
 constexpr int SIGEV_PULSE = 4;  // the notify kind of the program's pulse

@@ -58,31 +58,12 @@ class EmboliProgram : public ::testing::Test {
     monitor_test::writeCards(root_);
     std::ofstream(root_ / "home/configOndix.cfg") << "[Ondix]\nType doppler = 0\nType ondix = 2TC\n"
                                                      "Mode record spectre = 1\n[Sondes]\nSonde 8M = off\n";
-    std::ofstream(root_ / "scenario.txt") << scenario();
   }
   void TearDown() override { monitor_test::endChild(pid_, root_); }
 
   // Runs tcdmonitor with the arguments and the driver script to its end.
   int run(const std::vector<std::string>& args, const std::string& driver, int timeout_ms) {
-    std::ofstream(root_ / "driver.txt") << driver;
-    pid_ = fork();
-    if (pid_ == 0) {
-      setenv("TCD_ROOT", root_.c_str(), 1);
-      const char* real = getenv("TCD_TEST_DISPLAY");
-      if (real == nullptr || real[0] != '1') setenv("TCD_HEADLESS", "1", 1);
-      setenv("ABLANG", "en_US", 1);
-      setenv("TCD_BOARD_SCENARIO", (root_ / "scenario.txt").c_str(), 1);
-      setenv("TCD_BOARD_LOG", (root_ / "board.log").c_str(), 1);
-      setenv("TCD_DRIVER", (root_ / "driver.txt").c_str(), 1);
-      freopen((root_ / "out.txt").c_str(), "w", stdout);
-      dup2(fileno(stdout), 2);
-      const std::string program = std::string(TCD_BINARY_DIR) + "/bin/tcdmonitor";
-      std::vector<char*> argv{const_cast<char*>(program.c_str())};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(program.c_str(), argv.data());
-      _exit(127);
-    }
+    pid_ = monitor_test::startMonitorProgram(root_, args, driver, scenario());
     return monitor_test::waitChildExit(pid_, timeout_ms);
   }
   std::string out() { return readFile(root_ / "out.txt"); }

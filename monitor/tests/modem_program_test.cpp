@@ -39,24 +39,8 @@ class ModeMProgram : public ::testing::Test {
     unsetenv("TCD_ROOT");
   }
   void start(const std::string& driver) {
-    std::ofstream(root_ / "scenario.txt") << "";
-    std::ofstream(root_ / "driver.txt") << driver;
-    pid_ = fork();
+    pid_ = monitor_test::startMonitorWithPreset(root_, "ModeM", "", driver);
     ASSERT_GE(pid_, 0);
-    if (pid_ == 0) {
-      setenv("TCD_ROOT", root_.c_str(), 1);
-      // Under Xvfb the run asks for the real display.
-      const char* real = getenv("TCD_TEST_DISPLAY");
-      if (real == nullptr || real[0] != '1') setenv("TCD_HEADLESS", "1", 1);
-      setenv("TCD_BOARD_SCENARIO", (root_ / "scenario.txt").c_str(), 1);
-      setenv("TCD_BOARD_LOG", (root_ / "board.log").c_str(), 1);
-      setenv("TCD_DRIVER", (root_ / "driver.txt").c_str(), 1);
-      freopen((root_ / "out.txt").c_str(), "w", stdout);
-      dup2(fileno(stdout), 2);
-      const std::string program = std::string(TCD_BINARY_DIR) + "/bin/tcdmonitor";
-      execl(program.c_str(), program.c_str(), "1", "ModeM", nullptr);
-      _exit(127);
-    }
   }
   std::string out() { return monitor_test::readFile(root_ / "out.txt"); }
   int count(int code) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -90,6 +91,39 @@ inline void writeCards(const std::filesystem::path& root) {
   writeUserInFileInit(&u);
   if (previous) setenv("TCD_ROOT", keep.c_str(), 1);
   else unsetenv("TCD_ROOT");
+}
+
+// Starts build/bin/tcdmonitor with `args` on the device root `root`, driven
+// by the script root/driver.txt on the board scenario root/scenario.txt (both
+// written here), the board's log in root/board.log and the program's output
+// in root/out.txt. Headless, unless TCD_TEST_DISPLAY=1 asks for the display
+// (the runs under Xvfb). The child's pid, or -1.
+inline pid_t startMonitorProgram(const std::filesystem::path& root, const std::vector<std::string>& args,
+                                 const std::string& driver, const std::string& scenario = "") {
+  std::ofstream(root / "scenario.txt") << scenario;
+  std::ofstream(root / "driver.txt") << driver;
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  setenv("TCD_ROOT", root.c_str(), 1);
+  const char* real = getenv("TCD_TEST_DISPLAY");
+  if (real == nullptr || real[0] != '1') setenv("TCD_HEADLESS", "1", 1);
+  setenv("TCD_BOARD_SCENARIO", (root / "scenario.txt").c_str(), 1);
+  setenv("TCD_BOARD_LOG", (root / "board.log").c_str(), 1);
+  setenv("TCD_DRIVER", (root / "driver.txt").c_str(), 1);
+  if (!freopen((root / "out.txt").c_str(), "w", stdout)) _exit(126);
+  dup2(fileno(stdout), 2);
+  const std::string program = std::string(TCD_BINARY_DIR) + "/bin/tcdmonitor";
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
+// "tcdmonitor 1 <preset>" as above.
+inline pid_t startMonitorWithPreset(const std::filesystem::path& root, const std::string& preset,
+                                    const std::string& scenario, const std::string& driver) {
+  return startMonitorProgram(root, {"1", preset}, driver, scenario);
 }
 
 // Kills a child still running and removes its device root.

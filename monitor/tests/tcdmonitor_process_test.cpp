@@ -213,8 +213,11 @@ TEST_F(MonitorProcess, LiveIndexLabelsShowTheBoardsHeartRateAndVelocities) {
     // Four gates with the same flow: each pane's labels carry the same names.
     writePreset(8, "FourGates");
     char scenario[128];
-    std::snprintf(scenario, sizeof scenario, "gate all hr=%g systolic=%g diastolic=%g\n", c.hr, c.systolicHz,
-                  c.diastolicHz);
+    // The board waits for the host before each column: a loaded machine
+    // that holds the host off would otherwise make the board drop columns,
+    // and beats of fewer columns read as a faster heart.
+    std::snprintf(scenario, sizeof scenario, "mode fast\ngate all hr=%g systolic=%g diastolic=%g\n", c.hr,
+                  c.systolicHz, c.diastolicHz);
     start(scenario, {"1", "FourGates"},
           // Six seconds of columns: several whole beats after the first one,
           // which only opens the beat-to-beat history.
@@ -222,6 +225,7 @@ TEST_F(MonitorProcess, LiveIndexLabelsShowTheBoardsHeartRateAndVelocities) {
           "get PtLabelIndexValue0 text_string\nget PtLabelIndexValue1 text_string\n"
           "get PtLabelIndexValue2 text_string\nget PtLabelIndexValue3 text_string\nquit 0\n");
     ASSERT_EQ(waitExit(90000), 0) << out();
+    EXPECT_EQ(log().find("overrun"), std::string::npos) << "the host did not receive every column";
     double v[4] = {-1, -1, -1, -1};
     for (int k = 0; k < 4; ++k) {
       const std::string key = "get PtLabelIndexValue" + std::to_string(k) + " text_string -> ok";

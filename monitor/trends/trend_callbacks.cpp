@@ -1,5 +1,7 @@
 #include "monitor/trends/trend_callbacks.h"
 
+#include "monitor/controls/alarm_controls.h"
+
 #include "common/display/palette_strip.h"
 #include "monitor/display/index_combos.h"
 #include "monitor/trends/input_dialog.h"

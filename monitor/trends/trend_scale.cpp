@@ -10,7 +10,6 @@
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/seams/display_path_seams.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/seams/window_state_seams.h"
 #include "monitor/session/message_texts.h"
 #include "monitor/session/save_state.h"
 #include "monitor/session/window_blocking.h"
@@ -314,12 +313,6 @@ int hotkeyScaleIndex(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
   if (!ev || ev->type != Ph_EV_KEY || !PkIsKeyDown(ev->data.key.key_flags) || ev->data.key.key_sym != Pk_Return)
     return Pt_CONTINUE;
   return on_ScaleIndexOK(ApWidget("PtButtonValidScaleIndex"), nullptr, nullptr);
-}
-
-int on_activateAlarm(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
-  flag_alarm = isSet(widget) ? 1 : 0;
-  showAlarmState();
-  return Pt_CONTINUE;
 }
 
 int stopEventPropagation(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {

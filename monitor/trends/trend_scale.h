@@ -18,7 +18,6 @@ int fillScaleIndex(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinf
 int on_changeScaleIndex(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 int on_ScaleIndexOK(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 int hotkeyScaleIndex(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
-int on_activateAlarm(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 void saveParamScaleIndex();
 void setCurrentScaleTabIndiceSRC();
 void setCurrentScaleTabInputIndice();

@@ -4,7 +4,7 @@
 #include "monitor/display/pane_layout.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/session/save_state.h"
-#include "monitor/seams/review_seams.h"
+#include "monitor/preview/preview_window.h"
 #include "platform/gui/photon.h"
 
 int initPresentation(PtWidget_t*, ApInfo_t* apinfo, PtCallbackInfo_t*) {

@@ -18,7 +18,7 @@
 #include "monitor/window/analog_module.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/window_module_seams.h"
-#include "monitor/seams/window_state_seams.h"
+#include "monitor/controls/alarm_controls.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/window/archive_presentation.h"
 #include "monitor/window/window_widgets.h"

@@ -4,6 +4,7 @@
 #pragma once
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@ class Display {
  public:
   virtual ~Display() = default;
   virtual const char* name() const = 0;
-  // Shows the given rectangle of the screen buffer.
-  virtual void present(cairo_surface_t* screen, const PhRect_t& r) = 0;
+  // Shows the given rectangles of the screen buffer, nothing else.
+  virtual void present(cairo_surface_t* screen, const std::vector<PhRect_t>& rects) = 0;
+  // The display's refresh period: nothing is shown more often.
+  virtual int64_t frameNs() const { return 1'000'000'000 / 60; }
   // Next input event of the display (keys, pointer); false when none.
   virtual bool poll(PhEvent_t& ev) = 0;
   // Puts the program's window in front with the keyboard focus. Without a
@@ -30,13 +33,13 @@ std::unique_ptr<Display> makeHeadlessDisplay();
 // nullptr when no SDL2 window can be opened.
 std::unique_ptr<Display> makeSdlDisplay(int w, int h);
 
-// Records every presented rectangle; tests read them.
+// Records the rectangles of every present, one list a present; tests read them.
 class RecorderDisplay : public Display {
  public:
   const char* name() const override { return "recorder"; }
-  void present(cairo_surface_t*, const PhRect_t& r) override { rects.push_back(r); }
+  void present(cairo_surface_t*, const std::vector<PhRect_t>& rects) override { frames.push_back(rects); }
   bool poll(PhEvent_t&) override { return false; }
-  std::vector<PhRect_t> rects;
+  std::vector<std::vector<PhRect_t>> frames;
 };
 
 constexpr int kScreenW = 1024;

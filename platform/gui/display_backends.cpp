@@ -13,7 +13,7 @@ namespace {
 class HeadlessDisplay : public Display {
  public:
   const char* name() const override { return "headless"; }
-  void present(cairo_surface_t*, const PhRect_t&) override {}
+  void present(cairo_surface_t*, const std::vector<PhRect_t>&) override {}
   bool poll(PhEvent_t&) override { return false; }
 };
 
@@ -41,36 +41,57 @@ uint32_t sdlKeySym(SDL_Keycode k) {
   return 0;
 }
 
+// The window's own pixel buffer takes the damaged rectangles of the screen
+// buffer, and only those go to the display server: a sweep shows a few
+// columns a frame, not the screen.
 class SdlDisplay : public Display {
  public:
   bool open(int w, int h) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // The window's buffer goes to the server as an image; else SDL would
+    // draw it through OpenGL, which without a GPU is a rasteriser on the CPU.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     win_ = SDL_CreateWindow("tcd", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, 0);
-    if (!win_) return false;
-    ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
-    if (!ren_) return false;
-    tex_ = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    return tex_ != nullptr;
+    if (!win_ || !SDL_GetWindowSurface(win_)) return false;
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(win_, &mode) == 0 && mode.refresh_rate > 0)
+      frame_ns_ = 1'000'000'000 / mode.refresh_rate;
+    return true;
   }
   ~SdlDisplay() override {
-    if (tex_) SDL_DestroyTexture(tex_);
-    if (ren_) SDL_DestroyRenderer(ren_);
+    if (source_) SDL_FreeSurface(source_);
     if (win_) SDL_DestroyWindow(win_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   const char* name() const override { return "sdl"; }
+  int64_t frameNs() const override { return frame_ns_; }
   void takeFocus() override {
     SDL_RaiseWindow(win_);
     SDL_SetWindowInputFocus(win_);
   }
-  void present(cairo_surface_t* screen, const PhRect_t& r) override {
+  void present(cairo_surface_t* screen, const std::vector<PhRect_t>& rects) override {
+    // The window's buffer is made again when the window changes; taken each time.
+    SDL_Surface* target = SDL_GetWindowSurface(win_);
+    if (!target || rects.empty()) return;
     cairo_surface_flush(screen);
-    SDL_Rect rect{r.ul.x, r.ul.y, r.lr.x - r.ul.x + 1, r.lr.y - r.ul.y + 1};
-    const unsigned char* base = cairo_image_surface_get_data(screen);
-    int stride = cairo_image_surface_get_stride(screen);
-    SDL_UpdateTexture(tex_, &rect, base + size_t(r.ul.y) * size_t(stride) + size_t(r.ul.x) * 4, stride);
-    SDL_RenderCopy(ren_, tex_, nullptr, nullptr);
-    SDL_RenderPresent(ren_);
+    unsigned char* data = cairo_image_surface_get_data(screen);
+    if (!source_ || source_->pixels != data) {
+      if (source_) SDL_FreeSurface(source_);
+      // Cairo's RGB24 is a native 32-bit word 0x00RRGGBB.
+      source_ = SDL_CreateRGBSurfaceWithFormatFrom(data, cairo_image_surface_get_width(screen),
+                                                   cairo_image_surface_get_height(screen), 32,
+                                                   cairo_image_surface_get_stride(screen), SDL_PIXELFORMAT_RGB888);
+      if (!source_) return;
+      SDL_SetSurfaceBlendMode(source_, SDL_BLENDMODE_NONE);
+    }
+    sdl_rects_.clear();
+    for (const PhRect_t& r : rects) {
+      SDL_Rect rect{r.ul.x, r.ul.y, r.lr.x - r.ul.x + 1, r.lr.y - r.ul.y + 1};
+      SDL_Rect at = rect;
+      SDL_BlitSurface(source_, &rect, target, &at);
+      sdl_rects_.push_back(rect);
+    }
+    SDL_UpdateWindowSurfaceRects(win_, sdl_rects_.data(), int(sdl_rects_.size()));
   }
   bool poll(PhEvent_t& ev) override {
     SDL_Event e;
@@ -120,8 +141,9 @@ class SdlDisplay : public Display {
 
  private:
   SDL_Window* win_ = nullptr;
-  SDL_Renderer* ren_ = nullptr;
-  SDL_Texture* tex_ = nullptr;
+  SDL_Surface* source_ = nullptr;  // the screen buffer's pixels, not copied
+  std::vector<SDL_Rect> sdl_rects_;
+  int64_t frame_ns_ = Display::frameNs();
 };
 
 std::unique_ptr<Display>& current() {

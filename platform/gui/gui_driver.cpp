@@ -1,5 +1,6 @@
 #include "platform/gui/gui_driver.h"
 
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -471,6 +472,7 @@ bool startFromEnvironment(const char* program) {
       return false;
     }
     std::thread([fd] {
+      pthread_setname_np(pthread_self(), "test-driver");
       for (;;) {
         int c = accept(fd, nullptr, nullptr);
         if (c < 0) continue;
@@ -495,6 +497,7 @@ bool startFromEnvironment(const char* program) {
     return true;
   }
   std::thread([s] {
+    pthread_setname_np(pthread_self(), "test-driver");
     std::ifstream in(s);
     if (!in) {
       fprintf(stderr, "driver: cannot open script %s\n", s.c_str());

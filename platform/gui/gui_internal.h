@@ -66,6 +66,9 @@ struct PtWidget_t {
   // Raw widgets: the backing surface their draw function paints into.
   cairo_surface_t* backing = nullptr;
   bool raw_dirty = false;
+  // The next draw shows the whole widget again; else only what it paints
+  // (a live sweep paints a column, not the pane).
+  bool raw_whole = true;
 
   // Windows: their own surface and pending damage, in window coordinates.
   cairo_surface_t* surface = nullptr;
@@ -137,10 +140,28 @@ void renderWindows();            // draws the damaged parts and updates the scre
 cairo_surface_t* windowSurface(PtWidget_t* window);
 void drawTree(PtWidget_t* w, const PhRect_t& clip);  // draws w and children into current target
 void screenDamage(PhRect_t r);   // screen rectangle to recompose and flush
+// Adds r to a short damage list: joined to a rectangle it overlaps or
+// extends exactly, kept apart otherwise, merged where it grows least once
+// the list holds cap rectangles.
+void addDamage(std::vector<PhRect_t>& list, const PhRect_t& r, size_t cap);
 cairo_surface_t* screenSurface();
+// Composes the damaged screen rectangles into the screen buffer at once (it
+// is what screenshots and screen reads see), then shows them on the display
+// when its frame is due.
 void composeScreen();
+// Shows the composed rectangles not yet shown: at once, or only when a frame
+// of the display has passed since the last time (at most once a refresh).
+void presentScreen(bool now);
+// Loop-clock time at which composed rectangles are due to be shown; 0 when
+// none waits.
+int64_t presentDueNs();
 // The widget tree drawn into a new image of the widget's size (caller destroys it).
-cairo_surface_t* renderWidgetImage(PtWidget_t* w);
+// With text_out, the tree's texts are drawn there as vector text (in the
+// context's current user space, one unit a pixel of the image) and left out of the image.
+cairo_surface_t* renderWidgetImage(PtWidget_t* w, cairo_t* text_out = nullptr);
+// Draws a text layout made for the target at the current point of ds().cr
+// into the print context when one is set; true when it went there.
+bool textToPrint(const std::function<void(cairo_t*)>& show);
 
 // --- draw state ------------------------------------------------------------
 struct DrawState {
@@ -156,6 +177,12 @@ struct DrawState {
   PhPoint_t target_origin{0, 0}; // where the target's (0,0) lies in the window
   bool direct = false;           // drawing outside a draw pass goes straight to the window
   int base_x = 0, base_y = 0;    // window coordinates + base = target pixels (widget trees drawn off screen)
+  // Printing: texts go to this vector context (its matrix maps target
+  // pixels to the page) instead of the pixels, so a printed page keeps real text.
+  cairo_t* text_out = nullptr;
+  cairo_matrix_t text_base{};
+  bool track = false;            // painted pixels are gathered in `painted` (target pixels)
+  PhRect_t painted{{0, 0}, {-1, -1}};
 };
 DrawState& ds();
 // Makes `target` the draw target with the given translation and clip
@@ -168,6 +195,9 @@ void endDirectDraw();
 void setCairoClip();
 // Marks pixels changed by direct drawing (target pixels) for the screen.
 void directDamage(const PhRect_t& r);
+// Notes pixels painted (target pixels, within the clip): direct drawing
+// damages them; a tracked draw gathers them.
+void notePainted(const PhRect_t& r);
 PhRect_t intersect(const PhRect_t& a, const PhRect_t& b);
 bool emptyRect(const PhRect_t& r);
 PhRect_t unite(const PhRect_t& a, const PhRect_t& b);

@@ -1,7 +1,8 @@
 // Rendering: each window paints into its own surface; damaged rectangles are
 // redrawn widget by widget; raw widgets paint into their own backing surface
 // so a damage adds to their previous pixels; windows are then composed into
-// the screen frame buffer, which the display shows.
+// the screen frame buffer, which the display shows: only the rectangles that
+// changed, at most once a refresh of the display.
 #include <algorithm>
 
 #include "platform/gui/display.h"
@@ -12,38 +13,69 @@ namespace gui {
 
 namespace {
 
-PhRect_t& screenDamageRect() {
-  static PhRect_t r{{0, 0}, {-1, -1}};
-  return r;
+// Screen rectangles changed since they were last composed, and those
+// composed but not yet shown by the display.
+std::vector<PhRect_t>& screenDamageList() {
+  static std::vector<PhRect_t> l;
+  return l;
 }
+std::vector<PhRect_t>& unpresentedList() {
+  static std::vector<PhRect_t> l;
+  return l;
+}
+// The loop-clock time before which the display is not shown again.
+int64_t& nextPresentNs() {
+  static int64_t t = 0;
+  return t;
+}
+
+// A sweep damages a few columns of each pane a frame, and a beat the index
+// labels of every gate: some twenty rectangles, kept apart so that the
+// screen between them is neither composed nor shown again.
+constexpr size_t kScreenRects = 32;
+constexpr size_t kWindowRects = 32;
+
+int64_t area(const PhRect_t& r) { return emptyRect(r) ? 0 : int64_t(r.lr.x - r.ul.x + 1) * (r.lr.y - r.ul.y + 1); }
 
 constexpr PgColor_t kDesktop = 0x303040;
 
-void runRawDraw(PtWidget_t* w) {
+// Runs the raw widget's draw function over its backing; returns the part of
+// the widget to show again (widget pixels): what the function painted, or
+// all of it when the widget was damaged whole.
+PhRect_t runRawDraw(PtWidget_t* w) {
   int bw = std::max<int>(1, w->area.size.w), bh = std::max<int>(1, w->area.size.h);
+  const PhRect_t whole{{0, 0}, {short(bw - 1), short(bh - 1)}};
   if (!w->backing) {
     w->backing = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bw, bh);
     w->raw_dirty = true;
+    w->raw_whole = true;
   }
-  if (!w->raw_dirty) return;
+  if (!w->raw_dirty) return PhRect_t{{0, 0}, {-1, -1}};
   w->raw_dirty = false;
   PhPoint_t ao = absOrigin(w);
-  beginDraw(w->backing, -w->area.pos.x, -w->area.pos.y, PhRect_t{{0, 0}, {short(bw - 1), short(bh - 1)}},
-            windowOf(w), ao);
+  beginDraw(w->backing, -w->area.pos.x, -w->area.pos.y, whole, windowOf(w), ao);
+  ds().track = !w->raw_whole;
   PhTile_t tile{{w->area.pos, {short(w->area.pos.x + bw - 1), short(w->area.pos.y + bh - 1)}}, nullptr};
   auto* s = findRes(w, Pt_ARG_RAW_DRAW_F);
   auto fn = s ? reinterpret_cast<PtRawDrawF_t>(s->ptr) : nullptr;
   if (fn) fn(w, &tile);
   else PtSuperClassDraw(PtBasic, w, &tile);
+  const PhRect_t shown = w->raw_whole ? whole : ds().painted;
+  w->raw_whole = false;
   clipStack().clear();
   endDraw();
+  return shown;
 }
 
 void prepareRaws(PtWidget_t* w) {
   if (!w->realized) return;
   if (PtWidgetIsClass(w, PtRaw) && (w->raw_dirty || !w->backing)) {
-    runRawDraw(w);
-    damageRect(windowOf(w), absRect(w));
+    const PhRect_t shown = runRawDraw(w);
+    if (!emptyRect(shown)) {
+      const PhRect_t at = absRect(w);
+      damageRect(windowOf(w), PhRect_t{{short(at.ul.x + shown.ul.x), short(at.ul.y + shown.ul.y)},
+                                       {short(at.ul.x + shown.lr.x), short(at.ul.y + shown.lr.y)}});
+    }
   }
   for (auto* c : w->children) prepareRaws(c);
 }
@@ -69,11 +101,30 @@ cairo_surface_t* screenSurface() {
   return s;
 }
 
+void addDamage(std::vector<PhRect_t>& list, const PhRect_t& r, size_t cap) {
+  if (emptyRect(r)) return;
+  // The rectangle joins the one it overlaps or extends exactly (the next
+  // column of a sweep); beyond the cap, the one whose union grows least.
+  size_t best = list.size();
+  int64_t bestGrowth = 0;
+  bool join = false;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const PhRect_t& d = list[i];
+    const int64_t growth = area(unite(d, r)) - area(d) - area(r) + area(intersect(d, r));
+    const bool touches = growth == 0 || !emptyRect(intersect(d, r));
+    if (best == list.size() || (touches && !join) || (touches == join && growth < bestGrowth)) {
+      best = i;
+      bestGrowth = growth;
+      join = touches;
+    }
+  }
+  if (best < list.size() && (join || list.size() >= cap)) list[best] = unite(list[best], r);
+  else list.push_back(r);
+}
+
 void screenDamage(PhRect_t r) {
   PhRect_t bounds{{0, 0}, {kScreenW - 1, kScreenH - 1}};
-  r = intersect(r, bounds);
-  if (emptyRect(r)) return;
-  screenDamageRect() = unite(screenDamageRect(), r);
+  addDamage(screenDamageList(), intersect(r, bounds), kScreenRects);
 }
 
 cairo_surface_t* windowSurface(PtWidget_t* win) {
@@ -92,27 +143,13 @@ void damageRect(PtWidget_t* win, PhRect_t r) {
   PhRect_t bounds{{0, 0}, {short(win->area.size.w - 1), short(win->area.size.h - 1)}};
   r = intersect(r, bounds);
   if (emptyRect(r)) return;
-  // Few rectangles are kept; beyond that they merge into their union.
-  for (auto& d : win->damage) {
-    PhRect_t i = intersect(d, r);
-    if (!emptyRect(i)) {
-      d = unite(d, r);
-      return;
-    }
-  }
-  if (win->damage.size() >= 8) {
-    PhRect_t u = r;
-    for (auto& d : win->damage) u = unite(u, d);
-    win->damage.assign(1, u);
-  } else {
-    win->damage.push_back(r);
-  }
+  addDamage(win->damage, r, kWindowRects);
   wakeLoop();
 }
 
 void damageWidget(PtWidget_t* w) {
   if (!w || w->destroyed) return;
-  if (PtWidgetIsClass(w, PtRaw)) w->raw_dirty = true;
+  if (PtWidgetIsClass(w, PtRaw)) w->raw_dirty = w->raw_whole = true;
   if (!visible(w)) return;
   if (!w->parent) {
     damageRect(w, PhRect_t{{0, 0}, {short(w->area.size.w - 1), short(w->area.size.h - 1)}});
@@ -169,29 +206,48 @@ void drawTree(PtWidget_t* w, const PhRect_t& clip) {
 }
 
 void composeScreen() {
-  PhRect_t r = screenDamageRect();
-  if (emptyRect(r)) return;
-  screenDamageRect() = PhRect_t{{0, 0}, {-1, -1}};
-  cairo_surface_t* scr = screenSurface();
-  cairo_t* cr = cairo_create(scr);
-  cairo_rectangle(cr, r.ul.x, r.ul.y, r.lr.x - r.ul.x + 1, r.lr.y - r.ul.y + 1);
-  cairo_clip(cr);
-  cairo_set_source_rgb(cr, ((kDesktop >> 16) & 255) / 255.0, ((kDesktop >> 8) & 255) / 255.0,
-                       (kDesktop & 255) / 255.0);
-  cairo_paint(cr);
-  for (auto* win : topWindows()) {
-    if (!visible(win)) continue;
-    cairo_surface_t* s = windowSurface(win);
-    cairo_set_source_surface(cr, s, win->area.pos.x, win->area.pos.y);
-    cairo_rectangle(cr, win->area.pos.x, win->area.pos.y, win->area.size.w, win->area.size.h);
-    cairo_fill(cr);
+  auto& damage = screenDamageList();
+  if (!damage.empty()) {
+    cairo_surface_t* scr = screenSurface();
+    cairo_t* cr = cairo_create(scr);
+    for (const PhRect_t& r : damage) {
+      cairo_rectangle(cr, r.ul.x, r.ul.y, r.lr.x - r.ul.x + 1, r.lr.y - r.ul.y + 1);
+      addDamage(unpresentedList(), r, kScreenRects);
+    }
+    damage.clear();
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, ((kDesktop >> 16) & 255) / 255.0, ((kDesktop >> 8) & 255) / 255.0,
+                         (kDesktop & 255) / 255.0);
+    cairo_paint(cr);
+    for (auto* win : topWindows()) {
+      if (!visible(win)) continue;
+      cairo_surface_t* s = windowSurface(win);
+      cairo_set_source_surface(cr, s, win->area.pos.x, win->area.pos.y);
+      cairo_rectangle(cr, win->area.pos.x, win->area.pos.y, win->area.size.w, win->area.size.h);
+      cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(scr);
   }
-  cairo_destroy(cr);
-  cairo_surface_flush(scr);
-  display().present(scr, r);
+  presentScreen(false);
 }
 
-cairo_surface_t* renderWidgetImage(PtWidget_t* w) {
+void presentScreen(bool now) {
+  auto& pending = unpresentedList();
+  if (pending.empty()) return;
+  Display& d = display();
+  const int64_t t = nowNs();
+  // A due time further off than one frame was set on another clock (the
+  // virtual one of a test, switched off since): it no longer holds.
+  if (!now && t < nextPresentNs() && nextPresentNs() - t <= d.frameNs()) return;
+  d.present(screenSurface(), pending);
+  pending.clear();
+  nextPresentNs() = t + d.frameNs();
+}
+
+int64_t presentDueNs() { return unpresentedList().empty() ? 0 : std::max<int64_t>(nextPresentNs(), 1); }
+
+cairo_surface_t* renderWidgetImage(PtWidget_t* w, cairo_t* text_out) {
   renderWindows();
   prepareRaws(w);
   PhRect_t r = w->parent ? absRect(w) : PhRect_t{{0, 0}, {short(w->area.size.w - 1), short(w->area.size.h - 1)}};
@@ -204,6 +260,10 @@ cairo_surface_t* renderWidgetImage(PtWidget_t* w) {
   beginDraw(img, 0, 0, PhRect_t{{0, 0}, {short(iw - 1), short(ih - 1)}}, windowOf(w), PhPoint_t{0, 0});
   ds().base_x = -r.ul.x;
   ds().base_y = -r.ul.y;
+  if (text_out) {
+    ds().text_out = text_out;
+    cairo_get_matrix(text_out, &ds().text_base);
+  }
   // Ancestors are not drawn; the widget's own realization is what counts.
   bool was = w->realized;
   w->realized = true;

@@ -13,6 +13,7 @@
 #include "platform/gui/display.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
+#include "platform/gui/testing/xvfb_child.h"
 #include "platform/print/pp_print.h"
 #include "platform/proc/pt_spawn.h"
 
@@ -79,8 +80,12 @@ TEST_F(GuiServices, QueuedAnswersCompleteTheStandardDialogs) {
                      sizeof text, text, nullptr, nullptr, 0),
             1);
   EXPECT_STREQ(text, "newdir");
-  td::answer("/home/letter/model1");
   PtFileSelectionInfo_t info{};
+  // No folder to show: the selector fails.
+  EXPECT_EQ(PtFileSelection(nullptr, nullptr, "Load letter", "/home/letter", "*", "Load", "Cancel", "nsd", &info, 0),
+            -1);
+  fs::create_directories(root_ / "home/letter");
+  td::answer("/home/letter/model1");
   EXPECT_EQ(PtFileSelection(nullptr, nullptr, "Load letter", "/home/letter", "*", "Load", "Cancel", "nsd", &info, 0), 0);
   EXPECT_EQ(info.ret, Pt_FSDIALOG_BTN1);
   EXPECT_STREQ(info.path, "/home/letter/model1");
@@ -150,6 +155,8 @@ TEST_F(GuiServices, PrintedWidgetIsAOnePagePdf) {
   std::string info = run("pdfinfo " + pdf.string());
   EXPECT_EQ(pdfPages(info), 1) << info;
   EXPECT_NE(info.find("600 x 800 pts"), std::string::npos) << info;  // a print file holds the canvas
+  // Texts are printed as text.
+  EXPECT_NE(run("pdftotext " + pdf.string() + " -").find("Report letter"), std::string::npos);
   // The bitmap tool gives the widget's pixels back.
   if (fs::exists(TCD_BINARY_DIR "/bin/phs-to-bmp")) {
     EXPECT_EQ(platform::system("phs-to-bmp /tmp/page.pdf > /tmp/page.bmp"), 0);
@@ -160,6 +167,16 @@ TEST_F(GuiServices, PrintedWidgetIsAOnePagePdf) {
     EXPECT_EQ(head[18] | (head[19] << 8), 600);
     EXPECT_EQ(head[22] | (head[23] << 8), 800);
   }
+
+  // Custom texts of the dialog: an unknown identifier is an error, nothing shown.
+  const PtPrintSelText_t bad[] = {{Pt_PRINTSEL_TXT_BTN1, "Imprimer"}, {Pt_PRINTSEL_TXT_COUNT, "?"}};
+  const uint64_t shown = td::dialogs();
+  EXPECT_EQ(PtPrintSelect(win, nullptr, "Print parameters", pc, nullptr, nullptr, nullptr, nullptr, 0, 2, bad), -1);
+  EXPECT_EQ(td::dialogs(), shown);
+  const PtPrintSelText_t good[] = {{Pt_PRINTSEL_TXT_BTN1, "Imprimer"}, {Pt_PRINTSEL_TXT_BTN3, "Annuler"}};
+  td::answer("cancel");
+  EXPECT_EQ(PtPrintSelect(win, nullptr, "Print parameters", pc, nullptr, nullptr, nullptr, nullptr, 0, 2, good),
+            Pt_PRINTSEL_CANCEL);
 
   // To the printer: one PDF per job in the spool folder.
   td::answer("print");
@@ -194,35 +211,14 @@ TEST(GuiSdlChild, DrivenByScript) {
 }
 
 TEST(GuiSdl, WindowOpensUnderXvfb) {
-  if (run("command -v Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
   fs::path dir = fs::temp_directory_path() / ("gui_sdl_" + std::to_string(getpid()));
   fs::create_directories(dir);
-  int display = 90 + getpid() % 100;
-  pid_t xvfb = fork();
-  if (xvfb == 0) {
-    std::string d = ":" + std::to_string(display);
-    execlp("Xvfb", "Xvfb", d.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  fs::path lock = "/tmp/.X11-unix/X" + std::to_string(display);
-  // Up to 20 s: a busy machine starts the server slowly, and a skip would hide the test.
-  for (int i = 0; i < 400 && !fs::exists(lock); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  if (!fs::exists(lock)) {
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
-    GTEST_SKIP() << "Xvfb did not start";
-  }
   fs::path script = dir / "drive.txt", shot = dir / "screen.png";
   std::ofstream(script) << "click TestToggle\nexpect TestToggle set 1\nscreenshot " << shot.string() << "\nquit 0\n";
-  std::string cmd = "env -u TCD_HEADLESS DISPLAY=:" + std::to_string(display) + " TCD_GUI_CHILD=1 TCD_DRIVER=" +
-                    script.string() + " timeout 30 /proc/" + std::to_string(getpid()) +
-                    "/exe --gtest_filter=GuiSdlChild.DrivenByScript > " + (dir / "child.log").string() + " 2>&1";
-  int status = ::system(cmd.c_str());
-  kill(xvfb, SIGTERM);
-  waitpid(xvfb, nullptr, 0);
-  std::ifstream log(dir / "child.log");
-  std::string text((std::istreambuf_iterator<char>(log)), {});
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+  const guitest::XvfbChild child =
+      guitest::runUnderXvfb("GuiSdlChild.DrivenByScript", "TCD_GUI_CHILD=1 TCD_DRIVER=" + script.string());
+  if (!child.started) GTEST_SKIP() << "no Xvfb";
+  ASSERT_TRUE(guitest::exitedWell(child)) << child.log;
   cairo_surface_t* s = cairo_image_surface_create_from_png(shot.c_str());
   ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(cairo_image_surface_get_width(s), 1024);

@@ -99,6 +99,17 @@ TEST_F(Gui, WindowFromResourcesIsDrivenAndSavedAsPng) {
   td::click("TestText");
   td::typeText("axb");
   EXPECT_EQ(td::get("TestText", "text_string"), "ab");
+  // Shift with the cursor keys selects.
+  td::pressKey(Pk_Left, Pk_KM_Shift);
+  td::pressKey(Pk_Left, Pk_KM_Shift);
+  int ss = -1, se = -1;
+  EXPECT_EQ(PtTextGetSelection(ApWidget("TestText"), &ss, &se), 2);
+  EXPECT_EQ(ss, 0);
+  EXPECT_EQ(se, 2);
+  td::pressKey(Pk_Right, Pk_KM_Shift);
+  EXPECT_EQ(PtTextGetSelection(ApWidget("TestText"), &ss, &se), 1);
+  EXPECT_EQ(ss, 1);
+  td::pressKey(Pk_End);
   td::select("TestList", 2);
   EXPECT_EQ(g_selected, 2);
   EXPECT_EQ(td::get("TestList", "selected_text"), "two");

@@ -88,7 +88,13 @@ void drawText(const std::string& text, const std::string& font, PgColor_t color,
   cairo_set_source_rgb(d.cr, ((color >> 16) & 255) / 255.0, ((color >> 8) & 255) / 255.0,
                        (color & 255) / 255.0);
   cairo_move_to(d.cr, x, y);
-  pango_cairo_show_layout(d.cr, l);
+  const bool printed = textToPrint([&](cairo_t* out) {
+    cairo_set_source_rgb(out, ((color >> 16) & 255) / 255.0, ((color >> 8) & 255) / 255.0, (color & 255) / 255.0);
+    PangoLayout* pl = makeLayout(out, text, font);
+    pango_cairo_show_layout(out, pl);
+    g_object_unref(pl);
+  });
+  if (!printed) pango_cairo_show_layout(d.cr, l);
   g_object_unref(l);
   cairo_restore(d.cr);
 }

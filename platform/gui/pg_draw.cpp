@@ -71,7 +71,34 @@ void beginDraw(cairo_surface_t* target, int tx, int ty, const PhRect_t& clip, Pt
   d.width = 1;
   d.fill = 0xFFFFFF;
   d.base_x = d.base_y = 0;
+  // A nested target (an off-screen container) keeps its texts in its pixels.
+  d.text_out = nullptr;
+  d.track = false;
+  d.painted = PhRect_t{{0, 0}, {-1, -1}};
   setCairoClip();
+}
+
+bool textToPrint(const std::function<void(cairo_t*)>& show) {
+  auto& d = ds();
+  if (!d.text_out || !d.cr) return false;
+  cairo_t* out = d.text_out;
+  cairo_save(out);
+  cairo_set_matrix(out, &d.text_base);
+  if (!emptyRect(d.clip)) {
+    cairo_rectangle(out, d.clip.ul.x, d.clip.ul.y, d.clip.lr.x - d.clip.ul.x + 1, d.clip.lr.y - d.clip.ul.y + 1);
+    cairo_clip(out);
+  }
+  cairo_matrix_t user, both;
+  cairo_get_matrix(d.cr, &user);
+  cairo_matrix_multiply(&both, &user, &d.text_base);
+  cairo_set_matrix(out, &both);
+  double x = 0, y = 0;
+  if (cairo_has_current_point(d.cr)) cairo_get_current_point(d.cr, &x, &y);
+  cairo_move_to(out, x, y);
+  show(out);
+  cairo_restore(out);
+  cairo_new_path(d.cr);
+  return true;
 }
 
 void endDraw() {
@@ -132,10 +159,12 @@ bool ensureTarget() {
 
 void noteDevice(double x1, double y1, double x2, double y2) {
   auto& d = ds();
-  if (!d.direct) return;
-  PhRect_t r{{short(std::min(x1, x2) + d.tx - 3), short(std::min(y1, y2) + d.ty - 3)},
-             {short(std::max(x1, x2) + d.tx + 3), short(std::max(y1, y2) + d.ty + 3)}};
-  directDamage(intersect(r, d.clip));
+  if (!d.direct && !d.track) return;
+  // Wide strokes and square caps reach past the end points.
+  const int m = std::max(3, d.width);
+  PhRect_t r{{short(std::min(x1, x2) + d.tx - m), short(std::min(y1, y2) + d.ty - m)},
+             {short(std::max(x1, x2) + d.tx + m), short(std::max(y1, y2) + d.ty + m)}};
+  notePainted(r);
 }
 
 void setSource(PgColor_t c) {
@@ -145,6 +174,14 @@ void setSource(PgColor_t c) {
 uint32_t argb(PgColor_t c) { return 0xFF000000u | (c & 0xFFFFFF); }
 
 }  // namespace
+
+void notePainted(const PhRect_t& r) {
+  auto& d = ds();
+  const PhRect_t v = intersect(r, d.clip);
+  if (emptyRect(v)) return;
+  if (d.direct) directDamage(v);
+  if (d.track) d.painted = unite(d.painted, v);
+}
 
 void directDamage(const PhRect_t& r) {
   auto& d = ds();
@@ -345,7 +382,7 @@ int PgDrawImage(const void* ptr, int type, const PhPoint_t* pos, const PhDim_t* 
   }
   cairo_surface_mark_dirty_rectangle(d.target, vis.ul.x, vis.ul.y, vis.lr.x - vis.ul.x + 1,
                                      vis.lr.y - vis.ul.y + 1);
-  if (d.direct) directDamage(vis);
+  notePainted(vis);
   return 0;
 }
 

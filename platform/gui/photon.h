@@ -10,3 +10,4 @@
 #include "platform/gui/pt_trend.h"
 #include "platform/gui/pt_types.h"
 #include "platform/gui/pt_widget.h"
+#include "platform/gui/pt_window_event.h"

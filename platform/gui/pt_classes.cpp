@@ -667,6 +667,8 @@ const char* PtClassName(PtWidgetClassRef_t* cls) { return cls ? cls->name : ""; 
 void PtSuperClassDraw(PtWidgetClassRef_t* cls, PtWidget_t* w, PhTile_t*) {
   for (auto* c = cls; c; c = c->super)
     if (c->draw) {
+      // A class's look may paint anywhere inside the clip.
+      if (ds().track) notePainted(ds().clip);
       c->draw(w);
       return;
     }

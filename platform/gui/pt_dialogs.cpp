@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,9 @@ int PtFileSelection(PtWidget_t* parent, const PhPoint_t* pos, const char* title,
                     const char* file_pattern, const char* btn1, const char* btn2, const char*,
                     PtFileSelectionInfo_t* info, int) {
   if (!info) return -1;
+  // A selector over a folder that does not exist cannot be shown.
+  std::error_code ec;
+  if (!std::filesystem::is_directory(platform::devicePath(root_dir ? root_dir : "/"), ec)) return -1;
   int w = 420, h = 360;
   PtWidget_t* win = makeWindow(parent, pos, title, w, h);
   noteDialog("file", title ? title : "");
@@ -331,20 +335,36 @@ const char* PtFontSelection(PtWidget_t* parent, const PhPoint_t* pos, const char
 }
 
 int PtPrintSelect(PtWidget_t* parent, const PhPoint_t* location, const char* title, PpPrintContext_t* pc,
-                  const char* btn1, const char* btn2, const char*, const char*, int) {
-  if (!pc) return -1;
-  int w = 360, h = 150;
+                  const char* btn1, const char* btn2, const char*, const char*, int, int num_texts,
+                  const PtPrintSelText_t* texts) {
+  if (!pc || num_texts < 0 || (num_texts > 0 && !texts)) return -1;
+  std::vector<std::string> custom(Pt_PRINTSEL_TXT_COUNT);
+  for (int i = 0; i < num_texts; ++i) {
+    if (texts[i].id <= 0 || texts[i].id >= Pt_PRINTSEL_TXT_COUNT || !texts[i].text) return -1;
+    custom[size_t(texts[i].id)] = texts[i].text;
+  }
+  auto text = [&](int id, const char* fallback) {
+    return custom[size_t(id)].empty() ? std::string(fallback) : custom[size_t(id)];
+  };
+  int w = 380, h = 180;
   PtWidget_t* win = makeWindow(parent, location, title, w, h);
   noteDialog("print", title ? title : "");
-  PtArg_t args[1];
-  std::string dest = "Printer: " + std::string(PpGetPrinterName(pc));
-  PtSetArg(&args[0], Pt_ARG_TEXT_STRING, dest.c_str(), 0);
-  PtWidget_t* lab = PtCreateWidget(PtLabel, win, 1, args);
-  PhArea_t a{{16, 40}, {static_cast<unsigned short>(w - 32), 24}};
-  PtSetResource(lab, Pt_ARG_AREA, &a, 0);
+  auto line = [&](const std::string& s, int y) {
+    PtArg_t args[1];
+    PtSetArg(&args[0], Pt_ARG_TEXT_STRING, s.c_str(), 0);
+    PtWidget_t* lab = PtCreateWidget(PtLabel, win, 1, args);
+    PhArea_t a{{16, short(y)}, {static_cast<unsigned short>(w - 32), 24}};
+    PtSetResource(lab, Pt_ARG_AREA, &a, 0);
+  };
+  line(text(Pt_PRINTSEL_TXT_NAME, "Name:") + " " + PpGetPrinterName(pc), 36);
+  line(text(Pt_PRINTSEL_TXT_SEND_TO_PRINTER, "Send to printer") + " / " +
+           text(Pt_PRINTSEL_TXT_SEND_TO_FILE, "Send to file"), 62);
+  line(text(Pt_PRINTSEL_TXT_COPIES, "Copies:") + " 1", 88);
   Run run;
-  addButton(win, btn1 ? btn1 : "Print", nullptr, Pt_PRINTSEL_PRINT, w - 200, h - 40, 90, &run);
-  addButton(win, btn2 ? btn2 : "Cancel", nullptr, Pt_PRINTSEL_CANCEL, w - 100, h - 40, 90, &run);
+  const std::string print = btn1 ? btn1 : text(Pt_PRINTSEL_TXT_BTN1, "Print");
+  const std::string cancel = btn2 ? btn2 : text(Pt_PRINTSEL_TXT_BTN3, "Cancel");
+  addButton(win, print.c_str(), nullptr, Pt_PRINTSEL_PRINT, w - 200, h - 40, 90, &run);
+  addButton(win, cancel.c_str(), nullptr, Pt_PRINTSEL_CANCEL, w - 100, h - 40, 90, &run);
   KeyBinding kb{&run, Pt_PRINTSEL_PRINT, Pt_PRINTSEL_CANCEL};
   PtAddHotkeyHandler(win, 0, 0, 0, &kb, onKey);
   runModal(win, run, [&](const std::string& ans) {

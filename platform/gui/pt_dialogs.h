@@ -15,7 +15,8 @@ int PtPrompt(PtWidget_t* parent, const PhPoint_t* location, const char* title, c
 constexpr int Pt_MODAL = 0x1;
 constexpr int Pt_ESC_DISABLE = 0x2;
 
-// File selection: 0 with the chosen path, or -1 (cancel, failure).
+// File selection: 0 with the chosen path (info->ret says accept or cancel),
+// or -1 when the selector cannot be shown (no info, no such root folder).
 struct PtFileSelectionInfo_t {
   short ret;  // Pt_FSDIALOG_BTN1 (accept) or Pt_FSDIALOG_BTN2 (cancel)
   char path[1024];
@@ -50,5 +51,35 @@ struct PpPrintContext_t;
 constexpr int Pt_PRINTSEL_PRINT = 1;
 constexpr int Pt_PRINTSEL_PREVIEW = 2;
 constexpr int Pt_PRINTSEL_CANCEL = 3;
+// Custom texts of the print-selection dialog and of its printer-properties
+// page, so that a program gives them in its own language.
+enum PtPrintSelTextId {
+  Pt_PRINTSEL_TXT_BTN1 = 1, Pt_PRINTSEL_TXT_BTN2, Pt_PRINTSEL_TXT_BTN3, Pt_PRINTSEL_TXT_NAME,
+  Pt_PRINTSEL_TXT_SEND_TO_PRINTER, Pt_PRINTSEL_TXT_SEND_TO_FILE, Pt_PRINTSEL_TXT_PRINT_PAGES,
+  Pt_PRINTSEL_TXT_PRINT_ORDER, Pt_PRINTSEL_TXT_PREFERENCES, Pt_PRINTSEL_TXT_FILE, Pt_PRINTSEL_TXT_ALL,
+  Pt_PRINTSEL_TXT_SELECTION, Pt_PRINTSEL_TXT_RANGE, Pt_PRINTSEL_TXT_FROM, Pt_PRINTSEL_TXT_TO,
+  Pt_PRINTSEL_TXT_COPIES, Pt_PRINTSEL_TXT_REVERSED, Pt_PRINTSEL_TXT_DOUBLE_SIDED, Pt_PRINTSEL_TXT_COLLATED,
+  Pt_PRINTSEL_TXT_NOT_COLLATED,
+  Pt_PRINTPROP_TXT_CANCEL, Pt_PRINTPROP_TXT_APPLY, Pt_PRINTPROP_TXT_DONE, Pt_PRINTPROP_TXT_PROPERTIES,
+  Pt_PRINTPROP_TXT_PAPER, Pt_PRINTPROP_TXT_GRAPHICS, Pt_PRINTPROP_TXT_MARGINS, Pt_PRINTPROP_TXT_PRINTERS,
+  Pt_PRINTPROP_TXT_DEFAULTS, Pt_PRINTPROP_TXT_PAPER_SIZE, Pt_PRINTPROP_TXT_PAPER_SOURCE,
+  Pt_PRINTPROP_TXT_PAPER_TYPE, Pt_PRINTPROP_TXT_ORIENTATION, Pt_PRINTPROP_TXT_PORTRAIT,
+  Pt_PRINTPROP_TXT_LANDSCAPE, Pt_PRINTPROP_TXT_COLOR_MODE, Pt_PRINTPROP_TXT_DITHERING,
+  Pt_PRINTPROP_TXT_RESOLUTION, Pt_PRINTPROP_TXT_INTENSITY, Pt_PRINTPROP_TXT_DARKEST,
+  Pt_PRINTPROP_TXT_LIGHTEST, Pt_PRINTPROP_TXT_TOP, Pt_PRINTPROP_TXT_BOTTOM, Pt_PRINTPROP_TXT_LEFT,
+  Pt_PRINTPROP_TXT_RIGHT, Pt_PRINTPROP_TXT_UNITS, Pt_PRINTPROP_TXT_INCHES, Pt_PRINTPROP_TXT_MILLIMETERS,
+  Pt_PRINTPROP_TXT_SAVE_PERSONAL_DEFAULTS, Pt_PRINTPROP_TXT_LOAD_PERSONAL_DEFAULTS,
+  Pt_PRINTPROP_TXT_LOAD_FACTORY_SETTINGS, Pt_PRINTPROP_TXT_DEFAULT_PRINTER, Pt_PRINTPROP_TXT_CURRENT_PRINTER,
+  Pt_PRINTPROP_TXT_FONTMAP, Pt_PRINTPROP_TXT_REVERSED_ORDER, Pt_PRINTPROP_TXT_DOUBLE_SIDED,
+  Pt_PRINTPROP_TXT_COLLATED, Pt_PRINTPROP_TXT_PRINT_ORDER,
+  Pt_PRINTSEL_TXT_COUNT  // one past the last identifier
+};
+struct PtPrintSelText_t {
+  int id;
+  const char* text;
+};
+// With custom texts: -1 (nothing shown) when one has an unknown identifier
+// or no text.
 int PtPrintSelect(PtWidget_t* parent, const PhPoint_t* location, const char* title, PpPrintContext_t* pc,
-                  const char* btn1, const char* btn2, const char* btn3, const char* label, int flags);
+                  const char* btn1, const char* btn2, const char* btn3, const char* label, int flags,
+                  int num_texts = 0, const PtPrintSelText_t* texts = nullptr);

@@ -341,6 +341,9 @@ int processOnce(int timeout_ms) {
   if (n == 0 && timeout_ms != 0 && !L.quit) {
     int64_t wait_ns = timeout_ms < 0 ? 3600'000'000'000LL : int64_t(timeout_ms) * 1'000'000;
     if (int64_t due = nextDue(); due && !L.virtual_clock) wait_ns = std::min(wait_ns, std::max<int64_t>(0, due - nowNs()));
+    // Rectangles drawn since the last frame are shown when the next one is due.
+    if (int64_t due = presentDueNs(); due && !L.virtual_clock)
+      wait_ns = std::min(wait_ns, std::max<int64_t>(0, due - nowNs()));
     // An SDL window is polled for input regularly.
     if (strcmp(display().name(), "sdl") == 0) wait_ns = std::min<int64_t>(wait_ns, 10'000'000);
     int c = L.lock.releaseAll();
@@ -466,6 +469,9 @@ int PtFlush() {
   if (!held) libLock();
   reapDestroyed();
   renderWindows();
+  // The program asks for the screen now, often before work that holds the
+  // loop: what it drew is shown without waiting for the next frame.
+  presentScreen(true);
   if (!held) libUnlock();
   return 0;
 }

@@ -177,6 +177,18 @@ void drawTextWidget(PtWidget_t* w, bool multi) {
   pango_layout_get_pixel_extents(l, nullptr, &logical);
   if (!multi) y = w->area.pos.y + (w->area.size.h - std::max(logical.height, 1)) / 2;
   cairo_move_to(d.cr, x, y);
+  const bool printed = textToPrint([&](cairo_t* out) {
+    cairo_set_source_rgb(out, 0, 0, 0);
+    PangoLayout* pl = layoutFor(w, out);
+    pango_cairo_show_layout(out, pl);
+    g_object_unref(pl);
+  });
+  if (printed) {
+    // A printed page shows no text cursor.
+    g_object_unref(l);
+    cairo_restore(d.cr);
+    return;
+  }
   pango_cairo_show_layout(d.cr, l);
   bool focused = w->parent && windowOf(w)->focus == w;
   if (focused && (resLong(w, Pt_ARG_TEXT_FLAGS, Pt_CURSOR_VISIBLE) & Pt_CURSOR_VISIBLE)) {
@@ -257,6 +269,19 @@ bool textEvent(PtWidget_t* w, PhEvent_t* ev) {
   int ss = w->sel_start, se = w->sel_end;
   bool has_sel = se > ss;
   bool multi = PtWidgetIsClass(w, PtMultiText);
+  const bool move = k.key_sym == Pk_Left || k.key_sym == Pk_Right || k.key_sym == Pk_Home || k.key_sym == Pk_End;
+  if (move && (k.key_mods & Pk_KM_Shift)) {
+    // Shift with a cursor key selects from the cursor's starting place.
+    const int anchor = has_sel ? (cur == ss ? se : ss) : cur;
+    const int to = k.key_sym == Pk_Left ? std::max(0, cur - 1) : k.key_sym == Pk_Right ? std::min(n, cur + 1)
+                   : k.key_sym == Pk_Home ? 0 : n;
+    res(w, Pt_ARG_CURSOR_POSITION).l = to;
+    w->sel_start = std::min(anchor, to);
+    w->sel_end = std::max(anchor, to);
+    damageWidget(w);
+    return true;
+  }
+  if (move) w->sel_start = w->sel_end = 0;
   switch (k.key_sym) {
     case Pk_Left: res(w, Pt_ARG_CURSOR_POSITION).l = std::max(0, cur - 1); damageWidget(w); return true;
     case Pk_Right: res(w, Pt_ARG_CURSOR_POSITION).l = std::min(n, cur + 1); damageWidget(w); return true;

@@ -749,6 +749,9 @@ int restackWindow(PtWidget_t* w, bool front) {
   if (it == wins.end()) return -1;
   wins.erase(it);
   wins.insert(front ? wins.end() : wins.begin(), w);
+  // What the window covers or uncovers changes on the screen.
+  screenDamage(PhRect_t{w->area.pos, {short(w->area.pos.x + w->area.size.w - 1),
+                                      short(w->area.pos.y + w->area.size.h - 1)}});
   composeScreen();
   return 0;
 }
@@ -809,6 +812,13 @@ PtWidget_t* PtIsFocused(PtWidget_t* w) {
 
 int PtDamageWidget(PtWidget_t* w) {
   if (!w || w->destroyed) return -1;
+  // A raw widget's pixels are its backing's: drawn again, it shows what its
+  // draw function paints over them, nothing more.
+  if (PtWidgetIsClass(w, PtRaw) && w->backing) {
+    w->raw_dirty = true;
+    if (visible(w)) wakeLoop();
+    return 0;
+  }
   damageWidget(w);
   return 0;
 }

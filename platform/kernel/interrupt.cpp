@@ -1,5 +1,7 @@
 #include "platform/kernel/interrupt.h"
 
+#include <pthread.h>
+
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -99,6 +101,8 @@ void serviceLine(Interrupts& s, int irq) {
 }
 
 void dispatcherLoop() {
+  // Named for profiles: it runs the host's handlers, as a kernel would.
+  pthread_setname_np(pthread_self(), "irq-dispatch");
   Interrupts& s = state();
   for (;;) {
     std::vector<int> lines;

@@ -145,9 +145,9 @@ int PpPrintWidget(PpPrintContext_t* pc, PtWidget_t* w, const PhPoint_t* trans, c
   if (!pc || !pc->cr || pc->suspended || !w) return -1;
   bool held = gui::lockHeld();
   if (!held) gui::libLock();
-  cairo_surface_t* img = gui::renderWidgetImage(w);
-  if (!held) gui::libUnlock();
-  int iw = cairo_image_surface_get_width(img), ih = cairo_image_surface_get_height(img);
+  // Measured first, so that the page's texts can be laid over it in place.
+  PhRect_t box = w->parent ? gui::absRect(w) : PhRect_t{{0, 0}, {short(w->area.size.w - 1), short(w->area.size.h - 1)}};
+  int iw = std::max(1, box.lr.x - box.ul.x + 1), ih = std::max(1, box.lr.y - box.ul.y + 1);
   double cw = pc->canvas.w ? pc->canvas.w : iw, ch = pc->canvas.h ? pc->canvas.h : ih;
   double k = canvasPage(pc) ? 0.0 : 72.0 / 1000;
   double ml = pc->margins.ul.x * k, mt = pc->margins.ul.y * k;
@@ -158,10 +158,22 @@ int PpPrintWidget(PpPrintContext_t* pc, PtWidget_t* w, const PhPoint_t* trans, c
   cairo_translate(pc->cr, ml, mt);
   cairo_scale(pc->cr, scale, scale);
   if (trans) cairo_translate(pc->cr, trans->x, trans->y);
+  // The pixels of the tree without its texts, then the texts as real text,
+  // so that the printed page can be read and searched.
+  cairo_save(pc->cr);
+  cairo_rectangle(pc->cr, 0, 0, iw, ih);
+  cairo_clip(pc->cr);
+  cairo_push_group(pc->cr);
+  cairo_surface_t* img = gui::renderWidgetImage(w, pc->cr);
+  cairo_pattern_t* texts = cairo_pop_group(pc->cr);
+  if (!held) gui::libUnlock();
   cairo_set_source_surface(pc->cr, img, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(pc->cr), CAIRO_FILTER_GOOD);
-  cairo_rectangle(pc->cr, 0, 0, iw, ih);
-  cairo_fill(pc->cr);
+  cairo_paint(pc->cr);
+  cairo_set_source(pc->cr, texts);
+  cairo_paint(pc->cr);
+  cairo_pattern_destroy(texts);
+  cairo_restore(pc->cr);
   cairo_restore(pc->cr);
   cairo_surface_destroy(img);
   pc->page_used = true;

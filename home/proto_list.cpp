@@ -1,0 +1,129 @@
+#include "home/proto_list.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "common/archive/atomic_file.h"
+#include "home/mode_lists.h"
+#include "platform/devroot.h"
+
+namespace {
+
+ProtoLine parseLine(std::string raw) {
+  if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+  ProtoLine line;
+  line.raw = raw;
+  size_t bar = raw.find('|');
+  if (bar != std::string::npos && bar > 0) {
+    line.listed = true;
+    line.name = raw.substr(0, std::min(bar, MAX_NAME_PROTO_LOCAL));
+    line.path = raw.substr(bar + 1);
+  }
+  return line;
+}
+
+// Writes the lines as the new list file; false when it could not.
+bool writeProtoLines(const std::vector<ProtoLine>& lines) {
+  AtomicFile out(platform::devicePath(FILE_LIST_PROTO_HOME));
+  if (!out.open()) return false;
+  for (const ProtoLine& l : lines)
+    if (std::fprintf(out.stream(), "%s\n", l.raw.c_str()) < 0) {
+      out.abandon();
+      return false;
+    }
+  return out.commit();
+}
+
+}  // namespace
+
+bool readProtoLines(std::vector<ProtoLine>& lines) {
+  lines.clear();
+  FILE* f = std::fopen(platform::devicePath(FILE_LIST_PROTO_HOME).c_str(), "r");
+  if (!f) return false;
+  std::string raw;
+  bool pending = false;
+  int c;
+  while ((c = std::fgetc(f)) != EOF) {
+    if (c == '\n') {
+      lines.push_back(parseLine(raw));
+      raw.clear();
+      pending = false;
+    } else {
+      raw.push_back(char(c));
+      pending = true;
+    }
+  }
+  if (pending) lines.push_back(parseLine(raw));
+  std::fclose(f);
+  return true;
+}
+
+bool protoEntryAt(int index, ProtoLine& entry) {
+  std::vector<ProtoLine> lines;
+  if (index < 0 || !readProtoLines(lines)) return false;
+  for (const ProtoLine& l : lines)
+    if (l.listed && index-- == 0) {
+      entry = l;
+      return true;
+    }
+  return false;
+}
+
+bool findProtoEntry(const std::string& name, ProtoLine& entry) {
+  std::vector<ProtoLine> lines;
+  readProtoLines(lines);
+  for (const ProtoLine& l : lines)
+    if (l.listed && l.name == name) {
+      entry = l;
+      return true;
+    }
+  return false;
+}
+
+bool protoNameStorable(const std::string& name) {
+  return !name.empty() && name.size() <= MAX_NAME_PROTO_LOCAL && name.find_first_of("|\r\n") == std::string::npos;
+}
+
+ProtoListResult delProtoList(int index) {
+  std::vector<ProtoLine> lines;
+  if (index < 0 || !readProtoLines(lines)) {
+    std::printf("erreur nom de fichier introuvable\n");
+    return PROTO_LIST_MISSING;
+  }
+  size_t at = 0;
+  int seen = -1;
+  for (; at < lines.size(); ++at)
+    if (lines[at].listed && ++seen == index) break;
+  if (at == lines.size()) {
+    std::printf("erreur nom de fichier introuvable\n");
+    return PROTO_LIST_MISSING;
+  }
+  const std::string file = lines[at].path;
+  lines.erase(lines.begin() + long(at));
+  if (!writeProtoLines(lines)) {
+    std::fprintf(stderr, "ltrunc error\n");
+    return PROTO_LIST_WRITE_FAILED;
+  }
+  // Only a device path is removed: a relative one would name the
+  // program's working folder.
+  if (!file.empty() && file[0] == '/' && std::remove(platform::devicePath(file).c_str()) != 0)
+    std::printf("unable to delete %s: %s\n", file.c_str(), std::strerror(errno));
+  return PROTO_LIST_OK;
+}
+
+ProtoListResult appendProtoLine(const std::string& name, const std::string& path) {
+  std::vector<ProtoLine> lines;
+  readProtoLines(lines);
+  lines.push_back(parseLine(name + "|" + path));
+  return writeProtoLines(lines) ? PROTO_LIST_OK : PROTO_LIST_WRITE_FAILED;
+}
+
+bool delConfigList(const char* dir, const char* name) {
+  std::string path = std::string(dir);
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
+  if (std::remove(platform::devicePath(path).c_str()) == 0) return true;
+  std::printf("unable to delete %s: %s\n", path.c_str(), std::strerror(errno));
+  return false;
+}

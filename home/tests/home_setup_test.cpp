@@ -1,0 +1,532 @@
+// The set-up of the home screen run in tcdhome's window: protocols made,
+// edited and deleted, entries imported and exported through the export
+// dialog, the set-up saved and restored, the set-up tools, About and the
+// service access, the input-method label.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "home/about_dialog.h"
+#include "home/proto_import.h"
+#include "home/setup_export.h"
+#include "home/setup_menu.h"
+#include "home/tests/home_window.h"
+#include "platform/gui/testing/screen_png.h"
+
+namespace {
+
+PtWidget_t* list() { return ApWidget("PtList_Protocol"); }
+
+std::vector<std::string> listItems() {
+  std::vector<std::string> items;
+  for (int i = 1; i <= PtListItemCount(list()); ++i) items.push_back(PtListItemText(list(), i));
+  return items;
+}
+
+bool realized(const char* widget) { return td::get(widget, "realized") == "1"; }
+
+class HomeSetup : public HomeWindowTest {
+ protected:
+  void SetUp() override {
+    HomeWindowTest::SetUp();
+    std::filesystem::create_directories(dev("/home/proto"));
+    writeFile("/home/proto/carotid.pro", std::string("\x01\x00\x01\x01carotid", 11));
+    writeFile("/home/proto/tcd.pro", std::string("\x01\x00\x01\x01tcd", 7));
+    writeFile("/home/config/user.cfg", "[user1]\nName = Martin\n");
+    // The dialog opens on the local medium, the archive folder.
+    writeFile("/home/config/fileDialog.cfg",
+              "[FileDialog]\nrootdir = /home/ArchiveExam\ntypeConnection = 1\nfilter = *\ntypeExport = 1\n");
+    installStandIn("config_ondix");
+  }
+  void linkStandIn(const std::string& devPath, const char* program = "child_standin") {
+    std::filesystem::create_directories(std::filesystem::path(dev(devPath)).parent_path());
+    std::filesystem::create_symlink(std::string(TCD_BINARY_DIR "/bin/") + program, dev(devPath));
+  }
+  static bool exists(const std::string& devPath) { return std::filesystem::exists(dev(devPath)); }
+  static bool same(const std::string& a, const std::string& b) {
+    return std::system(("diff -r '" + dev(a) + "' '" + dev(b) + "' >/dev/null").c_str()) == 0;
+  }
+  // The 1-based row of a name in the export dialog's tree; 0 when absent.
+  static int treeRow(const std::string& name) {
+    PtWidget_t* tree = ApWidget("PtFileSelExport");
+    for (int pos = 1; PtFSSelectPos(tree, pos) == 0; ++pos) {
+      PtFileSelItem_t* it = PtFSGetCurrent(tree);
+      const std::string full = it && it->fullpath ? it->fullpath : "";
+      if (full.size() > name.size() && full.compare(full.size() - name.size() - 1, std::string::npos, "/" + name) == 0)
+        return pos;
+    }
+    return 0;
+  }
+};
+
+TEST_F(HomeSetup, ProtocolsAreMadeEditedAndDeletedFromTheHomeScreen) {
+  writeFile("/home/config/listProto",
+            "Carotid|/home/proto/carotid.pro\nTCD basic|/home/proto/tcd.pro\n"
+            "**** MODE_EXPLORER ****|/home/proto/explorer.pro\n");
+  writeFile("/home/proto/explorer.pro", "e");
+  linkStandIn("/home/editProto2", "editProto2");
+  setenv("TCD_EDITPROTO_NAME", "Vertebral", 1);
+  openWindow();
+  ASSERT_EQ(listItems().size(), 3u);
+
+  // New: the editor adds a protocol, which becomes the current entry.
+  td::click("PtButtonNewProto");
+  unsetenv("TCD_EDITPROTO_NAME");
+  EXPECT_EQ(listItems(), (std::vector<std::string>{"Carotid", "TCD basic", "**** MODE_EXPLORER ****", "Vertebral"}));
+  EXPECT_EQ(PtListSelectedPos(list()), 4);
+  EXPECT_TRUE(exists("/home/proto/Vertebral.pro"));
+  EXPECT_EQ(children().back(), "editProto2");
+
+  // Edit: the selected line's file; the exploration protocol in its mode.
+  td::select("PtList_Protocol", 1);
+  td::pressKey('e', Pk_KM_Alt);
+  EXPECT_EQ(children().back(), "editProto2|/home/proto/carotid.pro");
+  EXPECT_EQ(PtListSelectedPos(list()), 1);
+  td::select("PtList_Protocol", 3);
+  td::click("PtButtonEditProto");
+  EXPECT_EQ(children().back(), "editProto2|/home/proto/explorer.pro|mode_explorer");
+
+  // Delete, answered No, then Yes.
+  td::select("PtList_Protocol", 2);
+  td::answer("No");
+  td::pressKey(Pk_Delete);
+  EXPECT_EQ(listItems().size(), 4u);
+  td::answer("Yes");
+  td::pressKey(Pk_Delete);
+  EXPECT_EQ(listItems(), (std::vector<std::string>{"Carotid", "**** MODE_EXPLORER ****", "Vertebral"}));
+  EXPECT_FALSE(exists("/home/proto/tcd.pro"));
+  EXPECT_EQ(readFile("/home/config/listProto"),
+            "Carotid|/home/proto/carotid.pro\n**** MODE_EXPLORER ****|/home/proto/explorer.pro\n"
+            "Vertebral|/home/proto/Vertebral.pro\n");
+
+  // The exploration protocol is never deleted.
+  td::select("PtList_Protocol", 2);
+  td::answer("Yes");
+  td::answer("OK");
+  testing::internal::CaptureStdout();
+  td::pressKey(Pk_Delete);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("unable to delete exam : mode_explorer"), std::string::npos);
+  EXPECT_EQ(listItems().size(), 3u);
+  EXPECT_TRUE(exists("/home/proto/explorer.pro"));
+
+  // A monitoring configuration is deleted from its folder.
+  td::pressKey(Pk_F2);
+  td::select("PtList_Protocol", 1);
+  td::answer("Yes");
+  td::click("PtButtonDeleteProto");
+  EXPECT_FALSE(exists("/home/listConfig/Bilateral"));
+  EXPECT_TRUE(listItems().empty());
+}
+
+TEST_F(HomeSetup, AnEditedLineMissingFromTheListIsReportedAndTheProgramGoesOn) {
+  openWindow();
+  td::select("PtList_Protocol", 2);
+  // Another program shortened the list meanwhile.
+  writeFile("/home/config/listProto", "Carotid|/home/proto/carotid.pro\n");
+  linkStandIn("/home/editProto2", "editProto2");
+  td::answer("OK");
+  testing::internal::CaptureStdout();
+  uint64_t dialogs = td::dialogs();
+  td::pressKey('e', Pk_KM_Alt);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("erreur nom de fichier introuvable"), std::string::npos);
+  EXPECT_EQ(td::dialogs(), dialogs + 1);  // "No protocol is selected"
+  EXPECT_EQ(listItems(), std::vector<std::string>{"Carotid"});
+  EXPECT_TRUE(children().empty());
+}
+
+TEST_F(HomeSetup, AnEditorThatCannotStartLeavesTheWindowUsable) {
+  openWindow();
+  testing::internal::CaptureStdout();
+  td::click("PtButtonNewProto");
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("spawnv error"), std::string::npos);
+  EXPECT_EQ(td::get("base1", "blocked"), "0");
+  EXPECT_EQ(listItems().size(), 2u);
+}
+
+TEST_F(HomeSetup, ImportByModeAndKind) {
+  writeFile("/home/ArchiveExam/Carotid", std::string("\x01\x00\x01\x01new carotid", 15));
+  writeFile("/home/ArchiveExam/Basilar", std::string("\x01\x00\x01\x01basilar", 11));
+  writeFile("/home/ArchiveExam/Bilateral", std::string("\x02\x00\x01\x03new bilateral", 17));
+  writeFile("/home/ArchiveExam/Unilateral", std::string("\x12\x00\x00\x00uni", 7));
+  writeFile("/home/ArchiveExam/Breath", std::string("\x0a\x00\x00\x00breath", 10));
+  writeFile("/home/ArchiveExam/a|b", std::string("\x01\x00\x01\x01bar", 7));
+  writeFile("/home/ArchiveExam/short", std::string("\x01\x00\x01", 3));
+  openWindow();
+  const std::string list0 = "Carotid|/home/proto/carotid.pro\nTCD basic|/home/proto/tcd.pro\n";
+  struct Case {
+    uint32_t modeKey;
+    const char* file;
+    const char* answer;  // to the replace question, "" when none is asked
+    ImportResult result;
+    const char* changed;  // device file that now holds the import, "" none
+  } cases[] = {
+      {Pk_F1, "Basilar", "", IMPORT_DONE, "/home/proto/Basilar"},
+      {Pk_F1, "Carotid", "Cancel", IMPORT_DECLINED, ""},
+      {Pk_F1, "Carotid", "OK", IMPORT_DONE, "/home/proto/carotid.pro"},
+      {Pk_F1, "Bilateral", "", IMPORT_REFUSED, ""},  // a monitoring configuration
+      {Pk_F1, "a|b", "", IMPORT_REFUSED, ""},
+      {Pk_F1, "short", "", IMPORT_REFUSED, ""},
+      {Pk_F2, "Bilateral", "Cancel", IMPORT_DECLINED, ""},
+      {Pk_F2, "Unilateral", "", IMPORT_DONE, "/home/listConfig/Unilateral"},
+      {Pk_F2, "Breath", "", IMPORT_REFUSED, ""},
+      {Pk_F3, "Breath", "", IMPORT_DONE, "/home/listTestsPhysio/Breath"},
+      {Pk_F3, "Basilar", "", IMPORT_REFUSED, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " answered " + c.answer);
+    td::pressKey(c.modeKey);
+    const std::string before = readFile("/home/config/listProto");
+    const std::string bilateral = readFile("/home/listConfig/Bilateral");
+    const std::string carotid = readFile("/home/proto/carotid.pro");
+    uint64_t dialogs = td::dialogs();
+    if (*c.answer) td::answer(c.answer);
+    EXPECT_EQ(importProtocol((std::string("/home/ArchiveExam/") + c.file).c_str()), c.result);
+    EXPECT_EQ(td::dialogs(), dialogs + (*c.answer ? 1 : 0));
+    if (*c.changed) EXPECT_EQ(readFile(c.changed), readFile(std::string("/home/ArchiveExam/") + c.file));
+    if (c.result != IMPORT_DONE) {
+      EXPECT_EQ(readFile("/home/config/listProto"), before);
+      EXPECT_EQ(readFile("/home/listConfig/Bilateral"), bilateral);
+      EXPECT_EQ(readFile("/home/proto/carotid.pro"), carotid);
+    }
+  }
+  // Only the new protocol got a line, and the lists show the imports.
+  EXPECT_EQ(readFile("/home/config/listProto"), list0 + "Basilar|/home/proto/Basilar\n");
+  EXPECT_FALSE(exists("/home/proto/a|b"));
+  auto tests = listItems();
+  std::sort(tests.begin(), tests.end());
+  EXPECT_EQ(tests, (std::vector<std::string>{"Breath", "CO2 reactivity"}));
+  // A device without the list folder gets it, the import inside.
+  std::filesystem::remove_all(dev("/home/listTestsPhysio"));
+  EXPECT_EQ(importProtocol("/home/ArchiveExam/Breath"), IMPORT_DONE);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dev("/home/listTestsPhysio/Breath")));
+}
+
+TEST_F(HomeSetup, EntriesAndTheSetupTravelThroughTheExportDialog) {
+  openWindow();
+  // Export the selected protocol.
+  td::select("PtList_Protocol", 1);
+  ASSERT_TRUE(td::call("on_saveProtocol"));
+  ASSERT_TRUE(realized("dialog_export"));
+  EXPECT_EQ(td::get("dialog_export", "window_title"), "Export protocol");
+  EXPECT_EQ(td::get("PtTextNameExport", "text_string"), "Carotid");
+  bool known = true;
+  td::get("PtToggleButtonPreview", "set", &known);
+  EXPECT_FALSE(known);  // no export kinds here
+  EXPECT_EQ(td::get("PtButtonExportOndix", "fill_color"), "#0080FF");
+  td::click("PtButtonExportOk");
+  EXPECT_FALSE(realized("dialog_export"));
+  EXPECT_EQ(readFile("/home/ArchiveExam/Carotid"), readFile("/home/proto/carotid.pro"));
+  const std::string settings = readFile("/home/config/fileDialog.cfg");
+  EXPECT_NE(settings.find("typeExport = 0"), std::string::npos) << settings;
+
+  // Import it back under another name: a file chosen in the tree names it.
+  std::filesystem::rename(dev("/home/ArchiveExam/Carotid"), dev("/home/ArchiveExam/Carotid2"));
+  ASSERT_TRUE(td::call("on_loadProtocol"));
+  EXPECT_EQ(td::get("dialog_export", "window_title"), "Import protocol ");
+  EXPECT_EQ(td::get("PtTextNameExport", "text_string"), "");
+  testing::internal::CaptureStdout();
+  td::click("PtButtonExportOk");
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("name = EOF!!!"), std::string::npos);
+  ASSERT_TRUE(realized("dialog_export"));
+  int row = treeRow("Carotid2");
+  ASSERT_GT(row, 0) << td::get("PtFileSelExport", "items");
+  td::select("PtFileSelExport", row);
+  EXPECT_EQ(td::get("PtTextNameExport", "text_string"), "Carotid2");
+  EXPECT_EQ(td::get("PtTextExportDir", "text_string"), "/home/ArchiveExam/Carotid2");
+  td::click("PtButtonExportOk");
+  EXPECT_FALSE(realized("dialog_export"));
+  EXPECT_EQ(listItems(), (std::vector<std::string>{"Carotid", "TCD basic", "Carotid2"}));
+  EXPECT_EQ(readFile("/home/proto/Carotid2"), readFile("/home/proto/carotid.pro"));
+
+  // Save the whole set-up, change the device, restore it.
+  ASSERT_TRUE(td::call("on_saveConfiguration"));
+  EXPECT_EQ(td::get("dialog_export", "window_title"), "Export configuration");
+  EXPECT_EQ(td::get("PtTextNameExport", "text_string"), "save_config");
+  td::click("PtButtonExportOk");
+  EXPECT_FALSE(realized("dialog_export"));
+  const std::string backup = "/home/ArchiveExam/save_config";
+  ASSERT_TRUE(same("/home/proto", backup + "/proto"));
+  const std::string listBefore = readFile("/home/config/listProto");
+  std::filesystem::remove(dev("/home/proto/tcd.pro"));
+  writeFile("/home/config/listProto", "Carotid|/home/proto/carotid.pro\n");
+  writeFile("/home/listConfig/Extra", "x");
+  td::pressKey(Pk_F1);
+
+  ASSERT_TRUE(td::call("on_loadConfiguration"));
+  EXPECT_EQ(td::get("dialog_export", "window_title"), "Import configuration");
+  row = treeRow("save_config");
+  ASSERT_GT(row, 0);
+  td::select("PtFileSelExport", row);
+  EXPECT_EQ(td::get("PtTextNameExport", "text_string"), "save_config");
+  td::answer("Yes");
+  td::click("PtButtonExportOk");
+  EXPECT_FALSE(realized("dialog_export"));
+  EXPECT_EQ(readFile("/home/config/listProto"), listBefore);
+  for (const char* item : {"proto", "listConfig", "listTestsPhysio"})
+    EXPECT_TRUE(same(std::string("/home/") + item, backup + "/" + item)) << item;
+  EXPECT_TRUE(same("/home/config/user.cfg", backup + "/user.cfg"));
+  EXPECT_FALSE(exists("/home/listConfig/Extra"));
+  EXPECT_EQ(listItems(), (std::vector<std::string>{"Carotid", "TCD basic", "Carotid2"}));
+}
+
+TEST_F(HomeSetup, RestoreRefusesAFolderNotNamedSaveConfigAndAskesFirst) {
+  openWindow();
+  ASSERT_TRUE(td::call("on_saveConfiguration"));
+  td::click("PtButtonExportOk");
+  std::filesystem::create_directories(dev("/home/ArchiveExam/other"));
+  std::system(("cp -R '" + dev("/home/ArchiveExam/save_config") + "/.' '" + dev("/home/ArchiveExam/other") + "'").c_str());
+  writeFile("/home/proto/new.pro", "n");
+
+  ASSERT_TRUE(td::call("on_loadConfiguration"));
+  td::select("PtFileSelExport", treeRow("other"));
+  testing::internal::CaptureStdout();
+  td::click("PtButtonExportOk");
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("this is not a valid configuration!!"), std::string::npos);
+  EXPECT_TRUE(realized("dialog_export"));
+  EXPECT_TRUE(exists("/home/proto/new.pro"));
+
+  // Answered No: nothing is restored, the settings file keeps its kind.
+  td::select("PtFileSelExport", treeRow("save_config"));
+  td::answer("No");
+  td::click("PtButtonExportOk");
+  EXPECT_FALSE(realized("dialog_export"));
+  EXPECT_TRUE(exists("/home/proto/new.pro"));
+}
+
+TEST_F(HomeSetup, FailuresKeepTheDialogOpenWithTheirMessage) {
+  writeFile("/home/ArchiveExam/Bilateral", std::string("\x02\x00\x01\x03config", 10));
+  openWindow();
+  // A monitoring configuration is no protocol of the diagnostic mode.
+  ASSERT_TRUE(td::call("on_loadProtocol"));
+  td::select("PtFileSelExport", treeRow("Bilateral"));
+  testing::internal::CaptureStdout();
+  td::click("PtButtonExportOk");
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("selected file is not a protocol !!\nerror load protocol!!"), std::string::npos) << out;
+  EXPECT_TRUE(realized("dialog_export"));
+  td::click("PtButtonExportCancel");
+  EXPECT_FALSE(realized("dialog_export"));
+  EXPECT_EQ(PtWidgetFocused(), list());
+
+  // Every copy fails: the export and the save tell the user and stay open.
+  linkStandIn("/bin/cp");
+  setenv("TCD_STANDIN_STATUS", "1", 1);
+  struct Case {
+    const char* open;
+    const char* console;
+  } cases[] = {{"on_saveProtocol", "error copy protocol!!"}, {"on_saveConfiguration", "error copie /home/config/listProto"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.open);
+    td::select("PtList_Protocol", 1);
+    ASSERT_TRUE(td::call(c.open));
+    uint64_t dialogs = td::dialogs();
+    td::answer("OK");
+    testing::internal::CaptureStdout();
+    td::click("PtButtonExportOk");
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.console), std::string::npos) << out;
+    EXPECT_EQ(td::dialogs(), dialogs + 1);
+    EXPECT_TRUE(realized("dialog_export"));
+    EXPECT_EQ(td::get("PtButtonExportOk", "blocked"), "0");
+    td::pressKey(Pk_Escape);
+    EXPECT_FALSE(realized("dialog_export"));
+  }
+  unsetenv("TCD_STANDIN_STATUS");
+  // No operation completed: the settings file keeps the kind it had.
+  EXPECT_NE(readFile("/home/config/fileDialog.cfg").find("typeExport = 1"), std::string::npos);
+}
+
+TEST_F(HomeSetup, MenuEntriesFollowTheDrives) {
+  auto labels = [](int cd, int type) {
+    std::vector<std::string> v;
+    for (const SetupMenuEntry& e : setupMenuEntries(cd, type)) v.push_back(e.label);
+    return v;
+  };
+  auto has = [](const std::vector<std::string>& v, const char* l) {
+    return std::find(v.begin(), v.end(), l) != v.end();
+  };
+  struct Case {
+    int cd, type;
+    bool dvd, zip;
+  } cases[] = {{1, 0, true, false}, {1, 1, true, false}, {0, 0, false, true}, {0, 1, false, false}};
+  for (const Case& c : cases) {
+    auto v = labels(c.cd, c.type);
+    EXPECT_EQ(has(v, "PtLabelMenuDialogFormatDvdRam"), c.dvd) << c.cd << c.type;
+    EXPECT_EQ(has(v, "PtLabelMenuDialogFormatZip"), c.zip) << c.cd << c.type;
+    EXPECT_EQ(v.front(), "PtLabelMenuDialogDateTime");
+    EXPECT_EQ(v.back(), "PtLabelMenuDialogAboutSoftware");
+  }
+  // Every operation of the menu is in the program's name table and its
+  // label in the menu's picture database.
+  ApDBase_t* db = ApOpenDBase("labels_dialog_menu");
+  ASSERT_NE(db, nullptr);
+  for (const SetupMenuEntry& e : setupMenuEntries(1, 0)) {
+    EXPECT_STRNE(ApGetTextRes(db, e.label), "") << e.label;
+    if (*e.callback) EXPECT_NE(ApFindCallback(e.callback), nullptr) << e.callback;
+    for (const SetupMenuEntry& s : e.submenu) EXPECT_NE(ApFindCallback(s.callback), nullptr) << s.callback;
+  }
+  ApCloseDBase(db);
+}
+
+TEST_F(HomeSetup, EveryToolRunsWithItsCommandLineWhileTheWindowsAreBlocked) {
+  for (const char* p : {"/usr/bin/phlocale", "/usr/bin/phlip", "/usr/bin/input-cfg", "/home/configNetPrinter",
+                        "/home/format_dvd", "/home/format_zip", "/home/format_usb"})
+    linkStandIn(p);
+  const std::string release = dev("/tmp/release");
+  setenv("TCD_STANDIN_WAIT", release.c_str(), 1);
+  openWindow();
+  struct Case {
+    const char* callback;
+    const char* line;
+  } cases[] = {
+      {"on_launchDateTime", "phlocale|-t"},       {"on_launchLanguage", "phlocale"},
+      {"on_launchNetConfig", "phlip|-t"},         {"on_launchNetPrinter", "/home/configNetPrinter"},
+      {"on_launchMouse", "input-cfg"},            {"launchFormatDvdRam", "format_dvd"},
+      {"launchFormatZip", "format_zip"},          {"launchFormatUsb", "format_usb"},
+  };
+  size_t runs = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.callback);
+    std::filesystem::remove(release);
+    std::string blockedMeanwhile;
+    // The tool is waited for on this thread; another looks at the window.
+    std::thread watcher([&] {
+      for (int i = 0; i < 5000 && children().size() <= runs; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      blockedMeanwhile = td::get("base1", "blocked");
+      std::ofstream(release) << "";
+    });
+    ASSERT_TRUE(td::call(c.callback));
+    watcher.join();
+    ASSERT_EQ(children().size(), ++runs);
+    EXPECT_EQ(children().back(), c.line);
+    EXPECT_EQ(blockedMeanwhile, "1");
+    EXPECT_EQ(td::get("base1", "blocked"), "0");
+  }
+  unsetenv("TCD_STANDIN_WAIT");
+  // A tool that cannot start leaves the windows as they were.
+  std::filesystem::remove(dev("/home/format_usb"));
+  testing::internal::CaptureStdout();
+  td::call("launchFormatUsb");
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("error launch win format_usb"), std::string::npos);
+  EXPECT_EQ(td::get("base1", "blocked"), "0");
+}
+
+TEST_F(HomeSetup, AboutShowsTheBoardFirmwareAndLeadsToTheServiceProgram) {
+  unsetenv("VERSION_QNX");
+  openWindow();
+  ASSERT_TRUE(td::call("openDialogAboutSoftware"));
+  ASSERT_TRUE(realized("dialog_version"));
+  EXPECT_EQ(td::get("PtLabelVersion386", "text_string"), "QV386 : 518 a");  // the board's 0x0206, revision 1
+  EXPECT_EQ(td::get("PtLabelVersionQNX", "text_string"), "QNX 6.2.0 (SE)");
+  ASSERT_NE(std::getenv("VERSION_QNX"), nullptr);
+  EXPECT_STREQ(std::getenv("VERSION_QNX"), "QNX 6.2.0 (SE)");
+  EXPECT_EQ(td::get("PtLabelNameProg", "text_string"), name_doppler);
+
+  // The dialog as the user sees it: its own background, dark text lines.
+  const std::string png = dev("/tmp/about.png");
+  ASSERT_TRUE(td::saveScreen(png));
+  guitest::Screen screen(png);
+  ASSERT_TRUE(screen.ok());
+  int x, y, w, h;
+  ASSERT_EQ(std::sscanf(td::get("dialog_version", "area").c_str(), "%d,%d,%d,%d", &x, &y, &w, &h), 4);
+  EXPECT_EQ(screen.at(x + w - 10, y + h - 10), 0xE6ECF2u);
+  int dark = 0;
+  for (int px = x + 24; px < x + 200; ++px)
+    for (int py = y + 164; py < y + 164 + 24; ++py) dark += guitest::contrastRatio(screen.at(px, py), 0xE6ECF2) > 4.5;
+  EXPECT_GT(dark, 20) << "the firmware line is legible";
+
+  // A double click on the product name asks for the service password.
+  td::click("PtLabelNameProg", 2);
+  EXPECT_FALSE(realized("dialog_version"));
+  ASSERT_TRUE(realized("dialog_password"));
+  td::typeText("vesta");
+  td::pressKey(Pk_Return);
+  EXPECT_FALSE(realized("dialog_password"));
+  EXPECT_EQ(children().back(), "config_ondix");
+  EXPECT_EQ(td::get("base1", "blocked"), "0");
+  td::pressKey(Pk_Escape);
+}
+
+TEST_F(HomeSetup, PasswordFormsByWayOfConfirming) {
+  openWindow();
+  struct Case {
+    const char* typed;
+    bool enter;  // Enter, or the OK button
+    bool accepted;
+  } cases[] = {{"vesta", true, true},  {"vesta", false, true},  {"VESTA", true, true},
+               {"VESTA", false, false}, {"Vesta", true, false}, {"vest", true, false}, {"", false, false}};
+  size_t runs = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.enter ? " Enter" : " OK"));
+    ApCreateModule("dialog_password", base1_, nullptr);
+    ASSERT_TRUE(realized("dialog_password"));
+    td::typeText(c.typed);
+    if (c.enter)
+      td::pressKey(Pk_Return);
+    else
+      td::click("PtButtonOKPassword");
+    if (c.accepted) ++runs;
+    EXPECT_EQ(children().size(), runs);
+    EXPECT_EQ(realized("dialog_password"), !c.accepted);
+    if (!c.accepted) td::click("PtButtonCancelPassword");
+    EXPECT_FALSE(realized("dialog_password"));
+  }
+}
+
+TEST_F(HomeSetup, TheInputMethodLabelForwardsToTheStoredRegionOnly) {
+  openWindow();
+  struct Case {
+    const char* settings;  // nullptr: no settings file
+    const char* out;
+    bool forwarded;
+  } cases[] = {
+      {"[cpimBrix]\nrid = 7\n", "send event to rid= 7", true},
+      {"[cpimBrix]\nrid = 0\n", "", false},
+      {"[Ondix]\nModeOndix = 1\n", "", false},
+      {nullptr, "Open fileInit.cfg for read Error!!!!", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings ? c.settings : "no file");
+    if (c.settings)
+      writeFile("/home/config/fileInit.cfg", c.settings);
+    else
+      std::filesystem::remove(dev("/home/config/fileInit.cfg"));
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    td::call("on_keyboard");
+    std::string out = testing::internal::GetCapturedStdout(), err = testing::internal::GetCapturedStderr();
+    if (*c.out) EXPECT_NE(out.find(c.out), std::string::npos) << out;
+    EXPECT_EQ(err.find("PtForwardWindowEvent event 0x40 state 1 rid 7") != std::string::npos, c.forwarded) << err;
+  }
+}
+
+class HomeSetupFirmwareSilent : public HomeSetup {
+ protected:
+  sim::Scenario scenario() override {
+    sim::Scenario s = HomeSetup::scenario();
+    sim::AnswerFault f;
+    f.kind = sim::AnswerFault::NoAnswer;
+    f.code = 22;
+    s.faults.push_back(f);
+    return s;
+  }
+};
+
+TEST_F(HomeSetupFirmwareSilent, AboutShowsDashesWhenTheBoardDoesNotAnswer) {
+  setenv("VERSION_QNX", "QNX 6.3.2", 1);
+  openWindow();
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(td::call("openDialogAboutSoftware"));
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("error recup status cde version 386!"), std::string::npos);
+  EXPECT_EQ(td::get("PtLabelVersion386", "text_string"), "QV386 : ---");
+  EXPECT_EQ(td::get("PtLabelVersionQNX", "text_string"), "QNX 6.3.2");
+  td::pressKey(Pk_Return);
+  EXPECT_FALSE(realized("dialog_version"));
+  unsetenv("VERSION_QNX");
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include "monitor/controls/key_handler.h"
+
+#include <atomic>
+#include <cstdio>
+
+#include "common/processing/param_spectre.h"
+#include "common/records/gate_records.h"
+#include "devlib/board_channel.h"
+#include "monitor/controls/buzzer_alarm.h"
+#include "monitor/controls/display_steps.h"
+#include "monitor/controls/gate_steps.h"
+#include "monitor/controls/key_table.h"
+#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/controls/scroll_controls.h"
+#include "monitor/controls/sound_dialog.h"
+#include "monitor/controls/sound_keys.h"
+#include "monitor/controls/sweep_controls.h"
+#include "monitor/display/active_gate.h"
+#include "monitor/display/audiogram.h"
+#include "monitor/display/modem_controls.h"
+#include "monitor/display/pane_layout.h"
+#include "monitor/display/presentation_return.h"
+#include "monitor/gates/board_programming.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/preview/preview_window.h"
+#include "monitor/recording/monitoring_state.h"
+#include "monitor/recording/event_stepping.h"
+#include "monitor/recording/recording_control.h"
+#include "monitor/seams/display_path_seams.h"
+#include "monitor/seams/review_seams.h"
+#include "monitor/session/save_dialogs.h"
+#include "monitor/session/save_state.h"
+#include "platform/gui/pt_loop.h"
+#include "platform/kernel/thread.h"
+#include "platform/proc/pt_spawn.h"
+
+namespace {
+
+constexpr uint32_t kSoundPlus = 0x0BA6, kSoundMinus = 0x0BA7;
+
+// While the handler sends a group of board commands the interrupt thread
+// drops the front-keyboard codes that arrive: a key pressed meanwhile would
+// interleave its own commands with the group's.
+class CommandGroup {
+ public:
+  CommandGroup() { wait_cmd_exec.store(1); }
+  ~CommandGroup() { wait_cmd_exec.store(0); }
+  CommandGroup(const CommandGroup&) = delete;
+  CommandGroup& operator=(const CommandGroup&) = delete;
+};
+
+KeyContext currentContext() {
+  KeyContext c;
+  c.live = fftStarted == 1;
+  c.replay = fftTimerStarted == 1;
+  c.modeM = CurrentParamSpectre.modeM == 1;
+  c.modeFocus = mode_focus == 1;
+  if (const DoppGate* d = pCurrentDopp[num_spectre_actif]) {
+    c.pulsed = d->depthGated == 1;
+    c.fixedFilter = isTOProbe(d->probeType);
+    c.baseline = d->baseline;
+  }
+  return c;
+}
+
+// Scroll keys change what a saved monitoring shows: it counts as changed.
+void scrollAndMark(void (*scroll)(int), int n) {
+  scroll(n);
+  activateExamMonitModified();
+}
+
+void scrollAndMark(void (*scroll)()) {
+  scroll();
+  activateExamMonitModified();
+}
+
+int stepColumns() { return flag_audiogramme == 1 ? 1 : 20; }
+
+void runAction(KeyAction action, const PhKeyEvent_t& key) {
+  const int g = num_spectre_actif;
+  const bool repeat = (key.key_flags & Pk_KF_Key_Repeat) != 0;
+  switch (action) {
+    case KeyAction::Pass: break;
+    case KeyAction::Pedal: activateButtonPedale(); break;
+    case KeyAction::PrintPage: activateButtonPrintPage(); break;
+    case KeyAction::SaveMonitoring: activateButtonSaveMonit(); break;
+    case KeyAction::ExitMonitoring: activateButtonExitMonitoring(); break;
+    case KeyAction::Audiogram:
+      flag_audiogramme = flag_audiogramme == 1 ? 0 : 1;
+      showModuleAudiogramme(flag_audiogramme);
+      break;
+    case KeyAction::SignRedo: activateButtonSigneRedo(); break;
+    case KeyAction::Help: runKeyboardShortcuts(); break;
+    case KeyAction::SoundTrack:
+      mode_sound_track = mode_sound_track == 1 ? 0 : 1;
+      showModuleSoundTrack(mode_sound_track);
+      break;
+    case KeyAction::SoundOnOff: toggleGateSound(g); break;
+    case KeyAction::VolumeUp: setSoundVolume(soundValue + 1); break;
+    case KeyAction::VolumeDown: setSoundVolume(soundValue - 1); break;
+    case KeyAction::NextGate: changeActiveSpectre(); break;
+    case KeyAction::ModeMView: toggleModeMView(); break;
+    case KeyAction::StartAcquisition:
+      if (flag_monitoring != 1) startAcquisition();
+      break;
+    case KeyAction::PageLeft: scrollAndMark(scrollLeft, raw_w / 2); break;
+    case KeyAction::PageRight: scrollAndMark(scrollRight, raw_w / 2); break;
+    case KeyAction::StepLeft: scrollAndMark(scrollLeft, stepColumns()); break;
+    case KeyAction::StepRight: scrollAndMark(scrollRight, stepColumns()); break;
+    case KeyAction::End: scrollAndMark(scrollEnd); break;
+    case KeyAction::FullEnd: scrollAndMark(scrollFullEnd); break;
+    case KeyAction::Home: scrollAndMark(scrollHome); break;
+    case KeyAction::FullHome: scrollAndMark(scrollFullHome); break;
+    case KeyAction::CursorUp: stepSpeedCursor(g, repeat ? 2 : 1); break;
+    case KeyAction::CursorDown: stepSpeedCursor(g, repeat ? -2 : -1); break;
+    case KeyAction::BuzzerOff: setBuzzerAlarm(0); break;
+    case KeyAction::BaselineUp: stepBaseline(g, +1); break;
+    case KeyAction::BaselineDown: stepBaseline(g, -1); break;
+    case KeyAction::GainUp: stepGain(g, +1); break;
+    case KeyAction::GainDown: stepGain(g, -1); break;
+    case KeyAction::Speed: changeSpeedDopp(); break;
+    case KeyAction::ModeMSwitch: setModuleTrendModeM(CurrentParamSpectre.modeM == 1 ? 0 : 1); break;
+    case KeyAction::F5:
+      activateButtonF5();
+      activateExamMonitModified();
+      break;
+    case KeyAction::F6:
+      activateButtonF6();
+      activateExamMonitModified();
+      break;
+    case KeyAction::ResolutionUp: stepResolution(g, +1); break;
+    case KeyAction::ResolutionDown: stepResolution(g, -1); break;
+    case KeyAction::ProbeNext: stepProbe(g, +1); break;
+    case KeyAction::ProbePrevious: stepProbe(g, -1); break;
+    case KeyAction::FilterCycle: cycleFilter(g); break;
+    case KeyAction::FilterUp: stepFilter(g, +1); break;
+    case KeyAction::FilterDown: stepFilter(g, -1); break;
+    case KeyAction::ModeMDepthUp: stepDepthModeM(g, +1); break;
+    case KeyAction::ModeMDepthDown: stepDepthModeM(g, -1); break;
+    case KeyAction::DepthUp: stepDepth(g, +1); break;
+    case KeyAction::DepthDown: stepDepth(g, -1); break;
+    case KeyAction::GateUp: stepGateLength(g, +1); break;
+    case KeyAction::GateDown: stepGateLength(g, -1); break;
+    case KeyAction::PowerUp: stepPower(g, +1); break;
+    case KeyAction::PowerDown: stepPower(g, -1); break;
+  }
+}
+
+}  // namespace
+
+void runKeyboardShortcuts() {
+  flag_window = 1;
+  PtBlockedList_t* blocked = PtBlockAllWindows(nullptr, 0, 0);
+  const char* const argv[] = {"keyboard_shortcut", nullptr};
+  if (PtSpawnWait("/home/keyboard_shortcut", argv, nullptr, nullptr, nullptr) == -1)
+    std::printf("Error open keyboard_shortcut!!!\n");
+  PtUnblockWindows(blocked);
+  flag_window = 0;
+  damageWindowDoppler();
+}
+
+int hotkeyDopp4(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
+  // Board commands are port accesses.
+  ThreadCtl(_NTO_TCTL_IO, nullptr);
+  if (flag_preview == 1) return Pt_CONSUME;
+  if (cbinfo == nullptr || cbinfo->event == nullptr) return Pt_CONTINUE;
+  const PhKeyEvent_t key = *static_cast<const PhKeyEvent_t*>(PhGetData(cbinfo->event));
+  // A replay takes no control but the loudspeaker volume.
+  if (fftTimerStarted == 1 && key.key_sym != kSoundPlus && key.key_sym != kSoundMinus) return Pt_CONSUME;
+  if (!PkIsKeyDown(key.key_flags)) return Pt_CONTINUE;
+  for (int from = 1;;) {
+    const KeyRow row = matchKeyRow(key.key_sym, key.key_mods, key.key_flags, currentContext(), from);
+    if (row.action == KeyAction::Pass) return Pt_CONTINUE;
+    if (isLockedAction(row.action)) {
+      CommandGroup group;
+      runAction(row.action, key);
+    } else {
+      runAction(row.action, key);
+    }
+    if (!row.passOn) return Pt_CONSUME;
+    from = row.row + 1;
+  }
+}
+
+void registerKeyHandlerCallbacks() {
+  ApRegisterCallback("hotkeyDopp4", hotkeyDopp4);
+  ApRegisterCallback("hotkeyButtonDopp", hotkeyButtonDopp);
+}

@@ -1,0 +1,73 @@
+#include "monitor/controls/scroll_controls.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "monitor/display/audiogram.h"
+#include "monitor/display/draw_state.h"
+#include "monitor/display/pane_layout.h"
+#include "monitor/intake/intake_state.h"
+#include "monitor/intake/rings.h"
+#include "monitor/recording/monitoring_state.h"
+#include "monitor/recording/trend_arrays.h"
+#include "monitor/seams/display_path_seams.h"
+#include "monitor/session/save_state.h"
+#include "monitor/window/archive_presentation.h"
+
+namespace {
+
+// Moves the shown position by `columns` ring columns (negative: back).
+void scrollBy(long columns) {
+  flag_event = 0;
+  if (flag_monitoring == 1) {
+    val_time_current += columns;
+    scrollTrend();
+  } else {
+    num_col_aff += int(columns);
+    displayCurrentSpectrumData();
+  }
+}
+
+long ringSpan() { return long(kRingLength) * speedDopp; }
+
+}  // namespace
+
+void scrollLeft(int n) { scrollBy(-long(n) * speedDopp); }
+void scrollRight(int n) { scrollBy(long(n) * speedDopp); }
+void scrollHome() { scrollBy(-ringSpan()); }
+void scrollEnd() { scrollBy(ringSpan()); }
+
+void scrollFullHome() {
+  if (flag_monitoring == 1) {
+    scrollBy(-nb_col_env.load());
+    std::printf("--> scroll full home!\n");
+  } else {
+    scrollBy(-ringSpan());
+  }
+}
+
+void scrollFullEnd() {
+  if (flag_monitoring == 1) {
+    scrollBy(nb_col_env.load());
+    std::printf("--> scroll full end!\n");
+  } else {
+    scrollBy(ringSpan());
+  }
+}
+
+int hotkeyButtonDopp(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+  const char* name = widget ? ApName(widget) : nullptr;
+  if (!name) return Pt_CONTINUE;
+  const int step = flag_audiogramme == 1 ? 1 : 20;
+  void (*scroll)(int) = nullptr;
+  int n = 0;
+  if (std::strcmp(name, "PtButtonShiftLeft") == 0) scroll = scrollLeft, n = step;
+  else if (std::strcmp(name, "PtButtonShiftRight") == 0) scroll = scrollRight, n = step;
+  else if (std::strcmp(name, "PtButtonShiftHome") == 0) scroll = scrollLeft, n = raw_w / 2;
+  else if (std::strcmp(name, "PtButtonShiftEnd") == 0) scroll = scrollRight, n = raw_w / 2;
+  else return Pt_CONTINUE;
+  if (fftTimerStarted == 1) return Pt_CONSUME;
+  activateExamMonitModified();
+  scroll(n);
+  return Pt_CONSUME;
+}

@@ -1,0 +1,17 @@
+// The loudspeaker volume dialog `dialog_sound` (slider PtSliderSoundValue),
+// opened by PtButtonVolume: the slider or the volume keys set the volume
+// (0..16) on the keyboard controller and the board and keep it in the
+// settings file; any other key closes the dialog.
+#pragma once
+#include "platform/gui/ap_runtime.h"
+
+constexpr int kMaxSoundValue = 16;
+
+int on_dialogSound(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+int fillSoundDialog(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+int on_sliderSoundMove(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+int hotkeySound(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+// The slider at `value`.
+void moveSliderSoundValue(int value);
+// soundValue = value within 0..16, sent and written.
+void setSoundVolume(int value);

@@ -1,0 +1,261 @@
+#include "monitor/preview/letter_window.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/archive/letter_widget.h"
+#include "monitor/display/display_modes.h"
+#include "monitor/preview/preview_window.h"
+#include "monitor/preview/print_page.h"
+#include "monitor/recording/recording_control.h"
+#include "monitor/session/message_texts.h"
+#include "monitor/session/save_state.h"
+#include "platform/devroot.h"
+
+namespace {
+
+constexpr const char* kLetter = "dialog_letter";
+constexpr const char* kQuestion = "save_letter";
+constexpr const char* kText = "PtMultiTextLetter";
+constexpr const char* kModelFolder = "/home/letter";
+
+// Windows blocked while the letter is open, released by its quit.
+PtBlockedList_t* letter_blocked = nullptr;
+
+// Attributes of one run of the selection, kept to undo a font change.
+struct KeptRun {
+  int start, end;
+  std::string font;
+  PgColor_t text_color, background_color;
+};
+
+std::vector<KeptRun> keepAttributes(PtWidget_t* text, int start, int end) {
+  std::vector<KeptRun> kept;
+  for (int at = start; at < end;) {
+    PtMultiTextAttributes_t a{};
+    int rs = at, re = end;
+    if (!PtMultiTextGetAttributes(text, at, &a, &rs, &re) || re <= at) break;
+    kept.push_back({at, std::min(re, end), a.font ? a.font : "", a.text_color, a.background_color});
+    at = std::min(re, end);
+  }
+  return kept;
+}
+
+void restoreAttributes(PtWidget_t* text, const std::vector<KeptRun>& kept) {
+  for (const KeptRun& r : kept) {
+    PtMultiTextAttributes_t a{};
+    a.font = const_cast<char*>(r.font.c_str());
+    a.text_color = r.text_color;
+    a.background_color = r.background_color;
+    PtMultiTextModifyAttributes(text, r.start, r.end, &a, r.font.empty() ? Pt_MT_ALL & ~Pt_MT_FONT : Pt_MT_ALL);
+  }
+}
+
+void closeLetter() {
+  showMonitoringSaveState();
+  if (PtWidget_t* q = ApWidget(kQuestion)) PtDestroyWidget(q);
+  if (PtWidget_t* d = ApWidget(kLetter)) PtDestroyWidget(d);
+  if (letter_blocked) {
+    PtUnblockWindows(letter_blocked);
+    letter_blocked = nullptr;
+  }
+  if (PtWidget_t* pres = ApWidget("presentation")) PtWindowFocus(pres);
+}
+
+void focusText() {
+  if (PtWidget_t* text = ApWidget(kText)) PtContainerGiveFocus(text, nullptr);
+}
+
+// The model selector: 0 with a file chosen into `path`, 1 nothing chosen,
+// -1 when the selector could not be shown (the letter stays open).
+int myPtFileSelLetter(bool load, std::string& path) {
+  PtFileSelectionInfo_t info{};
+  const std::string title = msgText("PtLabelLoadLetter_title");
+  const std::string action = msgText(load ? "PtLabelLoadLetter" : "PtLabelSaveLetter");
+  const std::string cancel = msgText("PtLabelCancel");
+  if (PtFileSelection(ApWidget(kLetter), nullptr, title.c_str(), kModelFolder, "*", action.c_str(), cancel.c_str(),
+                      "300n50k50d", &info, 0) != 0) {
+    std::fprintf(stderr, "\nPtFileSelection failed.\n");
+    return -1;
+  }
+  if (info.ret != Pt_FSDIALOG_BTN1 || info.path[0] == 0) return 1;
+  path = info.path;
+  return 0;
+}
+
+template <int (*fn)()>
+int callback(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  fn();
+  focusText();
+  return Pt_CONSUME;
+}
+int exitLetterCb(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  activateButtonExitLetter();
+  return Pt_CONSUME;
+}
+int saveLetterCb(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  activateButtonSaveLetter();
+  focusText();
+  return Pt_CONSUME;
+}
+
+}  // namespace
+
+void showLetterSaveState() {
+  PtWidget_t* ok = ApWidget("PtButtonOkLetter");
+  if (!ok) return;
+  const long off = Pt_GHOST | Pt_BLOCKED;
+  PtSetResource(ok, Pt_ARG_FLAGS, flag_letter_saved == 2 ? off : 0L, off);
+}
+
+void activateButtonSaveLetter() {
+  saveLetter(ApWidget(kText));
+  flag_letter_saved = 2;
+  if (flag_preview_saved == 2) flag_preview_saved = 1;
+  if (flag_monitoring_saved == 2) flag_monitoring_saved = 1;
+  showLetterSaveState();
+}
+
+int changeFontLetter() {
+  PtWidget_t* text = ApWidget(kText);
+  int start = 0, end = 0;
+  if (!text || PtTextGetSelection(text, &start, &end) <= 0 || end <= start) return -1;
+  const std::vector<KeptRun> kept = keepAttributes(text, start, end);
+  const PhPoint_t at{200, 250};
+  const char* font = PtFontSelection(ApWidget(kLetter), &at, "Select a font", "times12", -1, 0, "Brix Medical");
+  if (font) {
+    PtMultiTextAttributes_t a{};
+    std::string chosen = font;
+    a.font = chosen.data();
+    PtMultiTextModifyAttributes(text, start, end, &a, Pt_MT_FONT);
+    if (calculateTextHeight(text) != 0) {
+      showAlert(ApWidget(kLetter), "PtLabelMsg4_title", "PtLabelDiscardFontChanges", "PtButtonOK", Pt_MODAL);
+      restoreAttributes(text, kept);
+    }
+    flag_letter_saved = 1;
+    showLetterSaveState();
+  }
+  // The cursor is drawn again over the new fonts.
+  PtDamageWidget(text);
+  return 0;
+}
+
+void activateButtonExitLetter() {
+  if (flag_letter_saved == 2) {
+    closeLetter();
+    return;
+  }
+  if (!ApWidget(kQuestion) && !ApCreateModule(kQuestion, ApWidget(kLetter), nullptr))
+    std::printf("error opening %s\n", kQuestion);
+}
+
+int on_msgSaveLetterOK(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+  const char* name = widget ? ApName(widget) : nullptr;
+  const std::string pressed = name ? name : "";
+  if (pressed == "PtButtonSaveLetterYes") {
+    activateButtonSaveLetter();
+    closeLetter();
+  } else if (pressed == "PtButtonSaveLetterNo") {
+    closeLetter();
+  } else {
+    if (PtWidget_t* q = ApWidget(kQuestion)) PtDestroyWidget(q);
+    if (PtWidget_t* d = ApWidget(kLetter)) PtWindowFocus(d);
+    focusText();
+  }
+  return Pt_CONSUME;
+}
+
+int launchDialogLoadLetter() {
+  std::string path;
+  const int chosen = myPtFileSelLetter(true, path);
+  if (chosen != 0) return chosen;
+  FILE* f = std::fopen(platform::devicePath(path).c_str(), "rb");
+  if (!f) return 0;  // a model that cannot be opened is ignored
+  // A malformed model is refused by the reader, which says why; the text stays.
+  loadModelLetter(f, ApWidget(kText));
+  std::fclose(f);
+  return 0;
+}
+
+int launchDialogSaveLetter() {
+  std::string path;
+  const int chosen = myPtFileSelLetter(false, path);
+  if (chosen != 0) return chosen;
+  FILE* f = std::fopen(platform::devicePath(path).c_str(), "wb");
+  if (!f) {
+    std::printf("cannot write the letter model %s\n", path.c_str());
+    return 0;
+  }
+  saveModelLetter(f, ApWidget(kText));
+  std::fclose(f);
+  return 0;
+}
+
+int on_letter(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  if (!ApWidget(kLetter) && !ApCreateModule(kLetter, ApWidget("presentation"), nullptr, init_letter))
+    std::printf("error opening %s\n", kLetter);
+  return Pt_CONSUME;
+}
+
+int init_letter(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
+  if (!apinfo) return Pt_CONTINUE;
+  if (apinfo->reason == ABR_POST_REALIZE) {
+    focusText();
+    return Pt_CONTINUE;
+  }
+  if (apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
+  if (letter_blocked) PtUnblockWindows(letter_blocked);
+  letter_blocked = PtBlockAllWindows(widget, Ph_CURSOR_INHERIT, Pg_BLACK);
+  PtWidget_t* text = ApWidget(kText);
+  loadLetter(text);
+  // Typing after this point is watched: the page limit and the save state.
+  if (text) PtAddCallback(text, Pt_CB_MODIFY_VERIFY, showEndPage, nullptr);
+  setInfoPres(ApWidget("PtLabelExamByLetter_Pres1"), ApWidget("PtLabelReferedByLetter_Pres1"),
+              ApWidget("PtLabelNamePatientLetter_Pres1"), ApWidget("PtLabelAdressUserLetter_Pres"),
+              ApWidget("PtLabelDateLetter_Pres"));
+  setConfigAndClock(ApWidget("PtLabelProtocolNameLetter_Pres1"), ApWidget("PtClockCurrentTimeMonitLetter_Pres"),
+                    ApWidget("PtLabelHideClockLetter_Pres"));
+  showLetterSaveState();
+  return Pt_CONTINUE;
+}
+
+int hotkeyLetter(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
+  if (!cbinfo || !cbinfo->event) return Pt_CONTINUE;
+  auto* k = static_cast<PhKeyEvent_t*>(PhGetData(cbinfo->event));
+  if (!k || !PkIsKeyDown(k->key_flags)) return Pt_CONTINUE;
+  const uint32_t sym = k->key_sym;
+  const bool ctrl = (k->key_mods & (Pk_KM_Ctrl | Pk_KM_Shift | Pk_KM_Alt)) == Pk_KM_Ctrl;
+  if (sym == 0xF0DB || (ctrl && (sym == 'p' || sym == 'P'))) {
+    launchMsgPrintLetter();
+  } else if (sym == 0xF0DC || (ctrl && (sym == 's' || sym == 'S'))) {
+    activateButtonSaveLetter();
+  } else if (sym == Pk_Escape || sym == 0xF0D7) {
+    activateButtonExitLetter();
+    return Pt_CONSUME;
+  } else if (sym == Pk_F1) {
+    changeFontLetter();
+  } else if (sym == Pk_F2) {
+    launchDialogLoadLetter();
+  } else if (sym == Pk_F3) {
+    launchDialogSaveLetter();
+  } else {
+    return Pt_CONTINUE;
+  }
+  focusText();
+  return Pt_CONSUME;
+}
+
+void registerLetterCallbacks() {
+  ApRegisterCallback("on_letter", on_letter);
+  ApRegisterCallback("init_letter", init_letter);
+  ApRegisterCallback("hotkeyLetter", hotkeyLetter);
+  ApRegisterCallback("on_msgSaveLetterOK", on_msgSaveLetterOK);
+  ApRegisterCallback("on_changeFontLetter", callback<changeFontLetter>);
+  ApRegisterCallback("on_loadModelLetter", callback<launchDialogLoadLetter>);
+  ApRegisterCallback("on_saveModelLetter", callback<launchDialogSaveLetter>);
+  ApRegisterCallback("on_saveLetter", saveLetterCb);
+  ApRegisterCallback("on_printLetter", callback<launchMsgPrintLetter>);
+  ApRegisterCallback("on_quitLetterOK", exitLetterCb);
+}

@@ -1,0 +1,183 @@
+#include "monitor/preview/preview_window.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/export/exam_text.h"
+#include "common/export/export_dialog.h"
+#include "common/records/gate_records.h"
+#include "common/report/header_texts.h"
+#include "monitor/archive/monitoring_archive.h"
+#include "monitor/display/presentation_return.h"
+#include "monitor/display/snapshot_background.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/preview/export_preview.h"
+#include "monitor/preview/letter_window.h"
+#include "monitor/preview/print_page.h"
+#include "monitor/recording/monitoring_state.h"
+#include "monitor/recording/recording_control.h"
+#include "monitor/seams/display_path_seams.h"
+#include "monitor/session/message_texts.h"
+#include "monitor/session/save_dialogs.h"
+#include "monitor/trends/trend_zone.h"
+
+namespace {
+
+constexpr const char* kPresentation = "presentation";
+
+void setText(PtWidget_t* w, const std::string& text) {
+  if (w) PtSetResource(w, Pt_ARG_TEXT_STRING, text.c_str(), 0);
+}
+
+// Archives have no user to change; a snapshot archive has no exam to return to.
+void blockButton(const char* name, bool blocked) {
+  PtWidget_t* w = ApWidget(name);
+  if (!w) return;
+  const long off = Pt_GHOST | Pt_BLOCKED;
+  if (blocked)
+    PtSetResource(w, Pt_ARG_FLAGS, off, off | Pt_SELECTABLE);
+  else
+    PtSetResource(w, Pt_ARG_FLAGS, Pt_SELECTABLE, off | Pt_SELECTABLE);
+}
+
+bool ctrlAlone(const PhKeyEvent_t& k) {
+  return (k.key_mods & (Pk_KM_Ctrl | Pk_KM_Shift | Pk_KM_Alt)) == Pk_KM_Ctrl;
+}
+
+void scrollPage(uint32_t sym) {
+  PtWidget_t* scroll = ApWidget("PtScrollContainerPres");
+  if (!scroll) return;
+  PhPoint_t* pos = nullptr;
+  PtGetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &pos, 0);
+  PhPoint_t next = pos ? *pos : PhPoint_t{0, 0};
+  next.y = short(previewScroll(next.y, sym));
+  PtSetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &next, 0);
+}
+
+int onPrintPage(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  launchMsgPrintPage();
+  return Pt_CONSUME;
+}
+
+}  // namespace
+
+int previewScroll(int position, uint32_t keySym) {
+  int step = 0;
+  switch (keySym) {
+    case Pk_Home: step = -2000; break;
+    case Pk_End: step = 2000; break;
+    case Pk_Pg_Up: step = -300; break;
+    case Pk_Pg_Down: step = 300; break;
+    case Pk_Up: step = -50; break;
+    case Pk_Down: step = 50; break;
+    default: return -1;
+  }
+  const int next = position + step;
+  return next < 0 ? 0 : next > kPreviewScrollMax ? kPreviewScrollMax : next;
+}
+
+PreviewStep previewPageStep(int replay, int recording, int live) {
+  if (replay == 1 || (recording == 1 && live == 1)) return PreviewStep::Nothing;
+  return live == 1 ? PreviewStep::StopThenOpen : PreviewStep::Open;
+}
+
+void setInfoPres(PtWidget_t* examBy, PtWidget_t* referredBy, PtWidget_t* patient, PtWidget_t* userAddress,
+                 PtWidget_t* date) {
+  setText(examBy, examinerText(CurrentUser));
+  char referred[sizeof CurrentPatient.ReferedBy + 1] = {};
+  std::snprintf(referred, sizeof referred, "%.*s", int(sizeof CurrentPatient.ReferedBy), CurrentPatient.ReferedBy);
+  setText(referredBy, referred);
+  const int age = getAgePatient(CurrentPatient.BirthDay, CurrentPatient.BirthMonth, int(CurrentPatient.BirthYear));
+  setText(patient, patientText(CurrentPatient, age, msgText("PtLabelAgePreview").c_str()));
+  setText(userAddress, userAddressText(CurrentUser));
+  if (char* d = getStringDateExam(int(CurrentPatient.dateExam))) {
+    setText(date, d);
+    std::free(d);
+  }
+}
+
+void setConfigAndClock(PtWidget_t* config, PtWidget_t* clock, PtWidget_t* clockCover) {
+  setText(config, name_config);
+  if (clock) setRealTimeClock(clock, clockCover, current_time_monit);
+}
+
+void initWinPresentation() {
+  flag_preview = 1;
+  const int stored = readPrintFlagInFile();
+  white_background = stored == 1 ? 1 : 0;
+  if (PtWidget_t* toggle = ApWidget("PtToggleButtonPrintWhite"))
+    PtSetResource(toggle, Pt_ARG_FLAGS, white_background ? Pt_SET : 0L, Pt_SET);
+  if (white_background == 1) setSnapshotBackColor(1);
+  if (PtWidget_t* area = ApWidget("PtImageAreaSnapshot"); area && ImgSnapshot)
+    PtSetResource(area, Pt_ARG_IMAGEAREA_IMAGE, ImgSnapshot, 0);
+  blockButton("PtButtonUserPres", file_mode == 2 || file_mode == 3);
+  blockButton("PtButtonReturnToExam", file_mode == 3);
+  setInfoPres(ApWidget("PtLabelExamByPres"), ApWidget("PtLabelReferedByPres"), ApWidget("PtLabelNamePatientPres"),
+              ApWidget("PtLabelAdressUserP"), ApWidget("PtLabelDatePres"));
+  setConfigAndClock(ApWidget("PtLabelProtocolNamePres"), ApWidget("PtClockCurrentTimeMonit_Pres"),
+                    ApWidget("PtLabelHideClockPres"));
+}
+
+int displayModulesInPreview(PtWidget_t*, ApInfo_t* apinfo, PtCallbackInfo_t*) {
+  if (apinfo && apinfo->reason == ABR_PRE_REALIZE) initWinPresentation();
+  return Pt_CONTINUE;
+}
+
+void gotoPreview() {
+  if (ApWidget(kPresentation)) return;
+  saveImageSnapshot();
+  ApModuleLocation(kPresentation, AB_LOC_DEFAULT, 0, 0);
+  if (!ApCreateModule(kPresentation, ApWidget("monitoring"), nullptr, displayModulesInPreview))
+    std::printf("error opening %s\n", kPresentation);
+  else if (PtWidget_t* w = ApWidget(kPresentation))
+    PtWindowFocus(w);
+}
+
+void activateButtonPrintPage() {
+  switch (previewPageStep(fftTimerStarted, flag_monitoring, fftStarted.load())) {
+    case PreviewStep::Nothing:
+      return;
+    case PreviewStep::StopThenOpen:
+      stopAcquisition();
+      [[fallthrough]];
+    case PreviewStep::Open:
+      gotoPreview();
+      launchMsgPrintPage();
+      return;
+  }
+}
+
+int on_previewPage(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  activateButtonPrintPage();
+  return Pt_CONSUME;
+}
+
+int hotkeyPreview4(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
+  if (!cbinfo || !cbinfo->event) return Pt_CONTINUE;
+  auto* k = static_cast<PhKeyEvent_t*>(PhGetData(cbinfo->event));
+  if (!k || !PkIsFirstDown(k->key_flags)) return Pt_CONTINUE;
+  const uint32_t sym = k->key_sym;
+  if (sym == 0xF0DB || sym == 0xF0D6 || ((sym == 'p' || sym == 'P') && ctrlAlone(*k))) {
+    launchMsgPrintPage();
+  } else if (sym == 0xF0DC || ((sym == 's' || sym == 'S') && ctrlAlone(*k))) {
+    activateButtonSavePreview();
+  } else if (sym == Pk_Escape || sym == 0xF0D7) {
+    quitPreviewMONIT();
+  } else if (sym == Pk_F1) {
+    if (file_mode != 3) goBackToWinMonitoring();
+  } else if (previewScroll(0, sym) >= 0) {
+    scrollPage(sym);
+  } else {
+    return Pt_CONTINUE;
+  }
+  return Pt_CONSUME;
+}
+
+void registerPreviewCallbacks() {
+  ApRegisterCallback("hotkeyPreview4", hotkeyPreview4);
+  ApRegisterCallback("displayModulesInPreview", displayModulesInPreview);
+  ApRegisterCallback("on_previewPage", on_previewPage);
+  ApRegisterCallback("on_printPage", onPrintPage);
+  registerLetterCallbacks();
+  exportProgram.writer[3] = exportPreview;
+}

@@ -1,0 +1,458 @@
+// The preview window and the letter window in the widget layer: header
+// labels, scrolling, the print key by state, the buttons by file mode, the
+// save question of the page, the letter's fonts, save, quit and models, and
+// printing to PDF.
+#include "monitor/preview/preview_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "common/archive/letter.h"
+#include "common/archive/letter_widget.h"
+#include "common/records/fiche_patient.h"
+#include "common/records/gate_records.h"
+#include "common/tests/temp_root.h"
+#include "monitor/display/presentation_return.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/preview/export_preview.h"
+#include "monitor/preview/letter_window.h"
+#include "monitor/preview/print_page.h"
+#include "monitor/recording/monitoring_state.h"
+#include "monitor/recording/recording_control.h"
+#include "monitor/seams/display_path_seams.h"
+#include "monitor/session/save_dialogs.h"
+#include "monitor/session/save_state.h"
+#include "monitor/session/session_callbacks.h"
+#include "monitor/session/window_blocking.h"
+#include "monitor/tests/gui_fixture.h"
+#include "platform/gui/gui_driver.h"
+#include "platform/gui/pt_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PreviewWindow : public TempRootTest {
+ protected:
+  void SetUp() override {
+    TempRootTest::SetUp();
+    monitor_test::initHeadlessGui();
+    static const bool loaded = [] {
+      registerSessionCallbacks();
+      registerPreviewCallbacks();
+      for (const char* f : {"msgdbase.json", "save_dialogs.json", "windows.json", "letter.json"})
+        ApLoadResources((std::string(TCD_SOURCE_DIR "/resources/tcdmonitor/") + f).c_str());
+      return true;
+    }();
+    (void)loaded;
+    setenv("ABLANG", "en_US", 1);
+    CurrentPatient = FichePatient{};
+    std::strcpy(CurrentPatient.Name, "MARTIN");
+    std::strcpy(CurrentPatient.FirstName, "Anne");
+    std::strcpy(CurrentPatient.ReferedBy, "Dr Petit");
+    CurrentPatient.BirthDay = 1;
+    CurrentPatient.BirthMonth = 1;
+    CurrentPatient.BirthYear = 1960;
+    CurrentPatient.sexe = 1;
+    CurrentPatient.dateExam = 20261212;
+    CurrentUser = FicheUser{};
+    std::strcpy(CurrentUser.Name, "Durand");
+    std::strcpy(CurrentUser.FirstName, "Paul");
+    std::strcpy(CurrentUser.AddressL1, "Clinique du Parc");
+    std::strcpy(name_config, "Carotids");
+    file_mode = 1;
+    fftTimerStarted = 0;
+    flag_monitoring = 0;
+    fftStarted = 0;
+    flag_preview = 0;
+    flag_preview_saved = flag_monitoring_saved = 0;
+    flag_letter_saved = 0;
+    flag_exit = flag_redo = 0;
+    freeLetter();
+  }
+  void TearDown() override {
+    for (const char* m : {"save_letter", "dialog_letter", "Save_preview", "presentation"})
+      if (PtWidget_t* w = ApWidget(m)) PtDestroyWidget(w);
+    unblockListBlocked();
+    freeBufferImage();
+    freeLetter();
+    TempRootTest::TearDown();
+  }
+  static std::string text(const char* widget) {
+    PtWidget_t* w = ApWidget(widget);
+    return w ? PtGetString(w, Pt_ARG_TEXT_STRING) : "<none>";
+  }
+  static bool blocked(const char* widget) {
+    PtWidget_t* w = ApWidget(widget);
+    return w && (PtWidgetFlags(w) & Pt_BLOCKED);
+  }
+  // A printer the print job finds ready.
+  void printerReady() {
+    for (const char* d : {"/dev/usb", "/dev/usbpar0", "/dev/printers"}) fs::create_directories(dev(d));
+  }
+  std::string pdfText(const std::string& pdf) { return run("pdftotext '" + pdf + "' - 2>/dev/null"); }
+  int pdfPages(const std::string& pdf) {
+    const std::string info = run("pdfinfo '" + pdf + "' 2>/dev/null");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+  }
+  PtWidget_t* openLetter() {
+    gotoPreview();
+    on_letter(nullptr, nullptr, nullptr);
+    return ApWidget("PtMultiTextLetter");
+  }
+};
+
+TEST(PreviewScroll, KeysMoveThePageWithinItsBounds) {
+  struct Case {
+    int from;
+    uint32_t key;
+    int to;
+  } cases[] = {
+      {0, Pk_Up, 0},        {0, Pk_Pg_Up, 0},      {0, Pk_Home, 0},      {0, Pk_Down, 50},
+      {0, Pk_Pg_Down, 300}, {0, Pk_End, 2000},     {1980, Pk_Down, 2000}, {2000, Pk_Pg_Down, 2000},
+      {2000, Pk_Up, 1950},  {100, Pk_Home, 0},     {0, Pk_F5, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(previewScroll(c.from, c.key), c.to) << c.from << " " << c.key;
+}
+
+TEST(PreviewStep, PrintKeyByState) {
+  // replay, recording, live
+  EXPECT_EQ(previewPageStep(1, 0, 0), PreviewStep::Nothing);
+  EXPECT_EQ(previewPageStep(0, 1, 1), PreviewStep::Nothing);
+  EXPECT_EQ(previewPageStep(0, 0, 1), PreviewStep::StopThenOpen);
+  EXPECT_EQ(previewPageStep(0, 0, 0), PreviewStep::Open);
+  EXPECT_EQ(previewPageStep(0, 1, 0), PreviewStep::Open);  // a stopped recording
+}
+
+TEST_F(PreviewWindow, HeaderLabelsTellExaminerPatientAndDate) {
+  gotoPreview();
+  ASSERT_NE(ApWidget("presentation"), nullptr);
+  EXPECT_EQ(flag_preview, 1);
+  EXPECT_EQ(text("PtLabelExamByPres"), "Durand Paul");
+  EXPECT_EQ(text("PtLabelReferedByPres"), "Dr Petit");
+  const std::string patient = text("PtLabelNamePatientPres");
+  EXPECT_EQ(patient.rfind("MARTIN Anne, F, ", 0), 0u) << patient;
+  EXPECT_NE(patient.find(" years-old"), std::string::npos) << patient;
+  EXPECT_EQ(text("PtLabelAdressUserP"), "Clinique du Parc\n\n\n\n");
+  EXPECT_EQ(text("PtLabelDatePres"), "12/12/2026 - ");
+  EXPECT_EQ(text("PtLabelProtocolNamePres"), "Carotids");
+
+  setenv("ABLANG", "fr_FR", 1);
+  CurrentPatient.dateExam = 20260305;
+  CurrentPatient.FirstName[0] = 0;
+  setInfoPres(ApWidget("PtLabelExamByPres"), ApWidget("PtLabelReferedByPres"), ApWidget("PtLabelNamePatientPres"),
+              ApWidget("PtLabelAdressUserP"), ApWidget("PtLabelDatePres"));
+  EXPECT_EQ(text("PtLabelDatePres"), "05/03/2026 - ");
+  EXPECT_EQ(text("PtLabelNamePatientPres"), "MARTIN ");
+  setenv("ABLANG", "en_US", 1);
+}
+
+TEST_F(PreviewWindow, ButtonsFollowTheFileMode) {
+  struct Case {
+    int mode;
+    bool user, back;
+  } cases[] = {{1, false, false}, {2, true, false}, {3, true, true}};
+  for (const Case& c : cases) {
+    file_mode = c.mode;
+    gotoPreview();
+    EXPECT_EQ(blocked("PtButtonUserPres"), c.user) << c.mode;
+    EXPECT_EQ(blocked("PtButtonReturnToExam"), c.back) << c.mode;
+    goBackToWinMonitoring();
+    EXPECT_EQ(ApWidget("presentation"), nullptr);
+  }
+}
+
+TEST_F(PreviewWindow, PageKeysScrollAndF1Returns) {
+  gotoPreview();
+  PtWidget_t* scroll = ApWidget("PtScrollContainerPres");
+  ASSERT_NE(scroll, nullptr);
+  auto pos = [&] {
+    PhPoint_t* p = nullptr;
+    PtGetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &p, 0);
+    return p ? int(p->y) : -1;
+  };
+  td::pressKey(Pk_Up);
+  EXPECT_EQ(pos(), 0);
+  td::pressKey(Pk_End);
+  EXPECT_EQ(pos(), 2000);
+  td::pressKey(Pk_Pg_Up);
+  EXPECT_EQ(pos(), 1700);
+  td::pressKey(Pk_F1);
+  EXPECT_EQ(ApWidget("presentation"), nullptr);
+  EXPECT_EQ(flag_preview, 0);
+}
+
+TEST_F(PreviewWindow, SaveQuestionHasItsPaneTitleAndKeys) {
+  gotoPreview();
+  launchMsgSavePreview();
+  PtWidget_t* pane = ApWidget("PtPaneSavePreview");
+  ASSERT_NE(pane, nullptr);
+  EXPECT_STREQ(PtGetString(pane, Pt_ARG_TITLE), "Preview only (EVENT)");
+  EXPECT_TRUE(PtWindowIsBlocked(ApWidget("presentation")));
+  // F1 and Escape return to the exam: nothing saved, nothing left.
+  for (uint32_t key : {uint32_t(Pk_F1), uint32_t(Pk_Escape)}) {
+    if (!ApWidget("Save_preview")) launchMsgSavePreview();
+    PtWindowFocus(ApWidget("Save_preview"));
+    td::pressKey(key);
+    EXPECT_EQ(ApWidget("Save_preview"), nullptr) << key;
+    EXPECT_EQ(flag_preview_saved, 0);
+    EXPECT_NE(ApWidget("presentation"), nullptr);
+  }
+}
+
+TEST_F(PreviewWindow, PrintKeyOpensThePreviewOnlyWhenItMay) {
+  fftTimerStarted = 1;
+  activateButtonPrintPage();
+  EXPECT_EQ(ApWidget("presentation"), nullptr) << "during a replay";
+  fftTimerStarted = 0;
+  flag_monitoring = 1;
+  fftStarted = 1;
+  activateButtonPrintPage();
+  EXPECT_EQ(ApWidget("presentation"), nullptr) << "during a recording";
+  fftStarted = 0;
+  // Frozen: the preview opens and the print dialog with it.
+  printerReady();
+  const uint64_t dialogs = td::dialogs();
+  td::answer("cancel");
+  activateButtonPrintPage();
+  EXPECT_NE(ApWidget("presentation"), nullptr);
+  EXPECT_EQ(td::dialogs(), dialogs + 1);
+  EXPECT_FALSE(fs::exists(dev("/var/spool/print")));
+  // The page is where it was.
+  EXPECT_EQ(PtWidgetParent(ApWidget("PtPaneFrameP")), ApWidget("PtScrollContainerPres"));
+}
+
+TEST_F(PreviewWindow, PageIsPrintedOnOnePageWithItsHeader) {
+  gotoPreview();
+  printerReady();
+  td::answer("file /tmp/page.pdf");
+  launchMsgPrintPage();
+  const std::string pdf = dev("/tmp/page.pdf");
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_EQ(pdfPages(pdf), 1);
+  const std::string words = pdfText(pdf);
+  EXPECT_NE(words.find("Durand Paul"), std::string::npos) << words;
+  EXPECT_NE(words.find("MARTIN Anne"), std::string::npos) << words;
+  EXPECT_EQ(PtWidgetParent(ApWidget("PtPaneFrameP")), ApWidget("PtScrollContainerPres"));
+  // To the printer: one job in the spool folder.
+  td::answer("print");
+  launchMsgPrintPage();
+  int jobs = 0;
+  for (const auto& e : fs::directory_iterator(dev("/var/spool/print/default")))
+    if (e.path().extension() == ".pdf") ++jobs;
+  EXPECT_EQ(jobs, 1);
+}
+
+TEST_F(PreviewWindow, PrinterNotReadyAlertsAndPrintsNothing) {
+  gotoPreview();
+  const uint64_t dialogs = td::dialogs();
+  td::answer("1");
+  launchMsgPrintPage();
+  EXPECT_EQ(td::dialogs(), dialogs + 1);  // the alert, no print dialog
+  EXPECT_FALSE(fs::exists(dev("/var/spool/print")));
+  openLetter();
+  td::answer("1");
+  EXPECT_EQ(launchMsgPrintLetter(), -1);
+  EXPECT_FALSE(fs::exists(dev("/var/spool/print")));
+  PhPoint_t pos{0, 0};
+  PtWidgetPos(ApWidget("PtScrollContainerLetterPrint"), &pos);
+  EXPECT_EQ(pos.x, -2000);
+}
+
+TEST_F(PreviewWindow, LetterSavedMarksPreviewAndMonitoringChanged) {
+  flag_preview_saved = 2;
+  flag_monitoring_saved = 2;
+  PtWidget_t* t = openLetter();
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(PtWindowIsBlocked(ApWidget("presentation")));
+  EXPECT_EQ(text("PtLabelExamByLetter_Pres1"), "Durand Paul");
+  EXPECT_EQ(text("PtLabelProtocolNameLetter_Pres1"), "Carotids");
+  PtTextInsertTyped(t, "Normal flow.");
+  td::pressKey('s', Pk_KM_Ctrl);
+  EXPECT_EQ(flag_letter_saved, 2);
+  EXPECT_EQ(flag_preview_saved, 1);
+  EXPECT_EQ(flag_monitoring_saved, 1);
+  ASSERT_NE(text_letter, nullptr);
+  EXPECT_STREQ(text_letter, "Normal flow.");
+  EXPECT_TRUE(blocked("PtButtonOkLetter"));
+  // Saved and untouched: quit closes at once.
+  td::pressKey(Pk_Escape);
+  EXPECT_EQ(ApWidget("dialog_letter"), nullptr);
+  EXPECT_FALSE(PtWindowIsBlocked(ApWidget("presentation")));
+  // Opened again, the letter is there.
+  t = openLetter();
+  EXPECT_EQ(text("PtMultiTextLetter"), "Normal flow.");
+}
+
+TEST_F(PreviewWindow, QuitAfterTypingAsksAndEachAnswerDoesItsPart) {
+  struct Case {
+    const char* button;
+    bool letterOpen;
+    const char* stored;
+  } cases[] = {{"PtButtonCancelSaveLetter", true, nullptr},
+               {"PtButtonSaveLetterNo", false, nullptr},
+               {"PtButtonSaveLetterYes", false, "Dear colleague"}};
+  for (const Case& c : cases) {
+    freeLetter();
+    flag_letter_saved = 0;
+    PtWidget_t* t = openLetter();
+    ASSERT_NE(t, nullptr);
+    PtTextInsertTyped(t, "Dear colleague");
+    activateButtonExitLetter();
+    ASSERT_NE(ApWidget("save_letter"), nullptr) << c.button;
+    on_msgSaveLetterOK(ApWidget(c.button), nullptr, nullptr);
+    EXPECT_EQ(ApWidget("save_letter"), nullptr) << c.button;
+    EXPECT_EQ(ApWidget("dialog_letter") != nullptr, c.letterOpen) << c.button;
+    if (c.stored)
+      EXPECT_STREQ(text_letter, c.stored);
+    else
+      EXPECT_EQ(text_letter, nullptr) << c.button;
+    if (ApWidget("dialog_letter")) {
+      activateButtonExitLetter();
+      on_msgSaveLetterOK(ApWidget("PtButtonSaveLetterNo"), nullptr, nullptr);
+    }
+  }
+}
+
+TEST_F(PreviewWindow, FontChangeOverThePageIsUndoneButMarksTheLetterChanged) {
+  PtWidget_t* t = openLetter();
+  ASSERT_NE(t, nullptr);
+  // A few words fit in any font.
+  PtTextInsertTyped(t, "Impression");
+  int start = 0, end = 10;
+  PtTextSetSelection(t, &start, &end);
+  flag_letter_saved = 2;
+  td::answer("helv18");
+  EXPECT_EQ(changeFontLetter(), 0);
+  PtMultiTextAttributes_t a{};
+  int rs = 0, re = 0;
+  ASSERT_NE(PtMultiTextGetAttributes(t, 2, &a, &rs, &re), nullptr);
+  EXPECT_STREQ(a.font, "helv18");
+  EXPECT_EQ(flag_letter_saved, 1);
+
+  // Nearly a page of lines (typed in the font of the text before them): a
+  // larger font passes the end and is undone.
+  const uint64_t full = td::dialogs();
+  td::answer("1");  // "End of page"
+  for (int i = 0; i < 500 && td::dialogs() == full; ++i) PtTextInsertTyped(t, "\nline");
+  ASSERT_EQ(td::dialogs(), full + 1) << "the page never filled";
+  start = 10;
+  end = int(std::strlen(PtGetString(t, Pt_ARG_TEXT_STRING)));
+  PtTextSetSelection(t, &start, &end);
+  flag_letter_saved = 2;
+  const uint64_t dialogs = td::dialogs();
+  td::answer("helv24");  // the font
+  td::answer("1");       // the alert
+  changeFontLetter();
+  EXPECT_EQ(td::dialogs(), dialogs + 2);
+  EXPECT_EQ(calculateTextHeight(t), 0);
+  ASSERT_NE(PtMultiTextGetAttributes(t, 20, &a, &rs, &re), nullptr);
+  EXPECT_STREQ(a.font, "helv18") << "the font before the change";
+  EXPECT_EQ(flag_letter_saved, 1);
+  // Nothing selected: nothing asked.
+  start = end = 0;
+  PtTextSetSelection(t, &start, &end);
+  EXPECT_EQ(changeFontLetter(), -1);
+}
+
+TEST_F(PreviewWindow, ModelsRoundTripAndBadModelsAreRefused) {
+  PtWidget_t* t = openLetter();
+  ASSERT_NE(t, nullptr);
+  // No model folder: the selector fails, the letter stays open.
+  EXPECT_EQ(launchDialogLoadLetter(), -1);
+  EXPECT_NE(ApWidget("dialog_letter"), nullptr);
+  fs::create_directories(dev("/home/letter"));
+  PtTextInsertTyped(t, "Model text here");
+  int s = 0, e = 5;
+  PtTextSetSelection(t, &s, &e);
+  td::answer("times18");
+  changeFontLetter();
+  td::answer("model1");
+  EXPECT_EQ(launchDialogSaveLetter(), 0);
+  ASSERT_TRUE(fs::exists(dev("/home/letter/model1")));
+  PtSetResource(t, Pt_ARG_TEXT_STRING, "", 0);
+  td::answer("model1");
+  EXPECT_EQ(launchDialogLoadLetter(), 0);
+  EXPECT_EQ(text("PtMultiTextLetter"), "Model text here");
+  PtMultiTextAttributes_t a{};
+  int rs = 0, re = 0;
+  ASSERT_NE(PtMultiTextGetAttributes(t, 1, &a, &rs, &re), nullptr);
+  EXPECT_STREQ(a.font, "times18");
+  // A truncated model and one whose length passes its file leave the text alone.
+  const std::string good = readBytes(dev("/home/letter/model1"));
+  writeBytes(dev("/home/letter/cut"), good.substr(0, good.size() - 6));
+  std::string big = good;
+  big[0] = '\xFF';
+  big[1] = '\xFF';
+  big[2] = '\xFF';
+  writeBytes(dev("/home/letter/big"), big);
+  PtSetResource(t, Pt_ARG_TEXT_STRING, "kept", 0);
+  for (const char* name : {"cut", "big", "missing"}) {
+    td::answer(name);
+    EXPECT_EQ(launchDialogLoadLetter(), 0) << name;
+    EXPECT_EQ(text("PtMultiTextLetter"), "kept") << name;
+  }
+}
+
+TEST_F(PreviewWindow, LetterIsPrintedFromTheStoreAndKeepsItsSaveState) {
+  printerReady();
+  PtWidget_t* t = openLetter();
+  ASSERT_NE(t, nullptr);
+  PtTextInsertTyped(t, "Report of the monitoring");
+  flag_letter_saved = 0;
+  // Cancel: nothing printed, the copy stays off screen.
+  td::answer("cancel");
+  EXPECT_EQ(launchMsgPrintLetter(), 0);
+  EXPECT_FALSE(fs::exists(dev("/tmp/letter.pdf")));
+  td::answer("file /tmp/letter.pdf");
+  EXPECT_EQ(launchMsgPrintLetter(), 0);
+  const std::string pdf = dev("/tmp/letter.pdf");
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_EQ(pdfPages(pdf), 1);
+  const std::string words = pdfText(pdf);
+  EXPECT_NE(words.find("Report of the monitoring"), std::string::npos) << words;
+  EXPECT_NE(words.find("MARTIN Anne"), std::string::npos) << words;
+  EXPECT_EQ(flag_letter_saved, 0);
+  EXPECT_STREQ(text_letter, "Report of the monitoring");
+  // The printed copy breaks its lines where the screen does: the page limit
+  // measured on screen holds on paper.
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "a rather long sentence of the report ";
+  PtSetResource(t, Pt_ARG_TEXT_STRING, longText.c_str(), 0);
+  saveLetter(t);
+  loadLetter(ApWidget("PtMultiTextLetterPrint"));
+  EXPECT_GT(PtMultiTextHeight(t), 40);
+  EXPECT_EQ(PtMultiTextHeight(ApWidget("PtMultiTextLetterPrint")), PtMultiTextHeight(t));
+  EXPECT_EQ(PtWidgetParent(ApWidget("PtScrollContainerLetterPrint")), ApWidget("dialog_letter"));
+  PhPoint_t pos{0, 0};
+  PtWidgetPos(ApWidget("PtScrollContainerLetterPrint"), &pos);
+  EXPECT_EQ(pos.x, -2000);
+  EXPECT_EQ(pos.y, -2000);
+}
+
+TEST_F(PreviewWindow, PageImageIsAJpegOfThePageOrNoFileAtAll) {
+  gotoPreview();
+  fs::create_directories(dev("/home/export"));
+  ASSERT_EQ(exportPreview("/home/export/page.txt"), 0);
+  const std::string jpg = dev("/home/export/page.jpg");
+  ASSERT_TRUE(fs::exists(jpg));
+  const std::string ppm = run("djpeg -pnm '" + jpg + "' | head -c 20");
+  // The picture chain takes a scrolled page whole, with the window it lies in.
+  EXPECT_EQ(ppm.rfind("P6\n1024 768", 0), 0u) << ppm;
+  const std::string mean = run("djpeg -pnm '" + jpg + "' | tail -c 300000 | od -An -tu1 -v | tr -s ' ' '\\n' | sort -u | wc -l");
+  EXPECT_GT(std::atoi(mean.c_str()), 2) << "a blank page";
+  setenv("PHS_TO_BMP_FAIL", "1", 1);
+  EXPECT_EQ(exportPreview("/home/export/broken"), -1);
+  unsetenv("PHS_TO_BMP_FAIL");
+  EXPECT_FALSE(fs::exists(dev("/home/export/broken.jpg")));
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dev("/home/export"))) ++files;
+  EXPECT_EQ(files, 1);
+}
+
+}  // namespace

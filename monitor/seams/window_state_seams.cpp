@@ -1,7 +1,0 @@
-#include "monitor/seams/window_state_seams.h"
-
-
-void showAlarmState() {}
-int moveHorizontalCursorInOut(int) { return 0; }
-void unblockFilterProgress(int) {}
-void flushDisplay() {}

@@ -1,0 +1,201 @@
+// What the display is given: a live sweep shows the columns it paints, once a
+// frame, and the window on a real display shows the screen buffer.
+#include <SDL.h>
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "platform/gui/display.h"
+#include "platform/gui/gui_driver.h"
+#include "platform/gui/gui_internal.h"
+#include "platform/gui/photon.h"
+#include "platform/gui/testing/xvfb_child.h"
+
+// Last: the X headers' macros (None, Status, ...) would break the others.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// Each pane's draw function: the pane's background the first time, then one
+// column of the sweep at g_column.
+int g_column = 0;
+std::vector<PtWidget_t*> g_started;
+void sweepDraw(PtWidget_t* w, PhTile_t* damage) {
+  PhRect_t c;
+  PtCalcCanvas(w, &c);
+  if (std::find(g_started.begin(), g_started.end(), w) == g_started.end()) {
+    g_started.push_back(w);
+    PtSuperClassDraw(PtBasic, w, damage);
+    return;
+  }
+  PgSetStrokeColor(Pg_RED);
+  PgDrawILine(c.ul.x + g_column, c.ul.y, c.ul.x + g_column, c.lr.y);
+  PgFlush();  // as the programs' column drawing does
+}
+
+uint32_t screenPixel(int x, int y) {
+  cairo_surface_t* s = gui::screenSurface();
+  cairo_surface_flush(s);
+  return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                           size_t(y) * size_t(cairo_image_surface_get_stride(s)))[x] &
+         0xFFFFFF;
+}
+
+// A window of two sweeping panes far apart, as the monitoring window's gates.
+struct TwoPanes {
+  PtWidget_t* win = nullptr;
+  PtWidget_t* pane[2] = {};
+  static constexpr PhPoint_t kAt[2] = {{20, 20}, {600, 500}};
+  TwoPanes() {
+    g_started.clear();
+    win = PtCreateWidget(PtWindow, Pt_NO_PARENT, 0, nullptr);
+    PhArea_t area{{0, 0}, {1024, 768}};
+    PtSetResource(win, Pt_ARG_AREA, &area, 0);
+    PtSetResource(win, Pt_ARG_FILL_COLOR, Pg_WHITE, 0);
+    for (int k = 0; k < 2; ++k) {
+      PhArea_t a{kAt[k], {400, 200}};
+      PtArg_t args[2];
+      PtSetArg(&args[0], Pt_ARG_AREA, &a, 0);
+      PtSetArg(&args[1], Pt_ARG_FILL_COLOR, Pg_BLUE, 0);
+      pane[k] = PtCreateWidget(PtRaw, win, 2, args);
+      PtSetResource(pane[k], Pt_ARG_RAW_DRAW_F, &sweepDraw, 0);
+    }
+    PtRealizeWidget(win);
+  }
+  ~TwoPanes() {
+    PtDestroyWidget(win);
+    PtFlush();
+  }
+  // One column of both sweeps, through one pass of the loop as each pulse of
+  // the board gives.
+  void column(int c) {
+    g_column = c;
+    for (PtWidget_t* p : pane) PtDamageWidget(p);
+    PtBkgdHandlerProcess();
+  }
+};
+
+// The headless screen with a display that records what it is given.
+class Present : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TCD_HEADLESS", "1", 1);
+    PtInit(nullptr);
+    auto owned = std::make_unique<gui::RecorderDisplay>();
+    rec = owned.get();
+    gui::setDisplay(std::move(owned));
+  }
+  void TearDown() override {
+    td::useVirtualClock(false);
+    gui::setDisplay(gui::makeHeadlessDisplay());
+  }
+  gui::RecorderDisplay* rec = nullptr;
+};
+
+TEST_F(Present, ALiveSweepShowsOnlyItsColumnsOnceAFrame) {
+  td::useVirtualClock(true);
+  {
+    TwoPanes panes;
+    PtFlush();  // the program asks for the screen: shown at once, whole
+    ASSERT_EQ(rec->frames.size(), 1u);
+    rec->frames.clear();
+
+    for (int c = 0; c < 3; ++c) panes.column(c);
+    EXPECT_TRUE(rec->frames.empty()) << "shown before the display's next frame";
+    // The screen buffer has them already: screenshots and screen reads see them.
+    for (int k = 0; k < 2; ++k)
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(screenPixel(TwoPanes::kAt[k].x + c, TwoPanes::kAt[k].y + 100), 0xFF0000u);
+    EXPECT_EQ(screenPixel(TwoPanes::kAt[0].x + 3, TwoPanes::kAt[0].y + 100), 0x0000FFu);
+
+    td::advance(20);
+    ASSERT_EQ(rec->frames.size(), 1u) << "one frame for the three columns";
+    const std::vector<PhRect_t>& shown = rec->frames[0];
+    ASSERT_EQ(shown.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+      const PhRect_t& r = shown[size_t(k)];
+      SCOPED_TRACE(k);
+      // The three columns with the stroke's margin, inside the pane.
+      EXPECT_LE(r.ul.x, TwoPanes::kAt[k].x);
+      EXPECT_GE(r.lr.x, TwoPanes::kAt[k].x + 2);
+      EXPECT_LE(r.lr.x - r.ul.x + 1, 12);
+      EXPECT_GE(r.ul.y, TwoPanes::kAt[k].y);
+      EXPECT_LE(r.lr.y, TwoPanes::kAt[k].y + 199);
+    }
+
+    td::advance(20);
+    EXPECT_EQ(rec->frames.size(), 1u) << "shown again with nothing changed";
+    panes.column(3);
+    td::advance(20);
+    EXPECT_EQ(rec->frames.size(), 2u);
+  }
+}
+
+// A resource change of a pane (here its fill) shows the whole pane again.
+TEST_F(Present, AChangedPaneIsShownWhole) {
+  {
+    TwoPanes panes;
+    PtFlush();
+    panes.column(0);
+    PtSetResource(panes.pane[1], Pt_ARG_FILL_COLOR, Pg_GREEN, 0);
+    g_started.pop_back();  // its draw function paints the new background
+    PtFlush();
+    ASSERT_FALSE(rec->frames.empty());
+    PhRect_t all{{0, 0}, {-1, -1}};
+    for (const PhRect_t& r : rec->frames.back()) all = gui::unite(all, r);
+    EXPECT_LE(all.ul.x, TwoPanes::kAt[1].x);
+    EXPECT_GE(all.lr.x, TwoPanes::kAt[1].x + 399);
+    EXPECT_EQ(screenPixel(TwoPanes::kAt[1].x + 300, TwoPanes::kAt[1].y + 150), 0x00FF00u);
+  }
+}
+
+// In the SDL window (child of the test below): after sweeps shown a few
+// columns at a time, the X window holds exactly the screen buffer.
+TEST(PresentSdlChild, WindowHoldsTheScreenBuffer) {
+  if (!getenv("TCD_GUI_CHILD")) GTEST_SKIP() << "runs as the child of PresentSdl.WindowHoldsTheScreenBufferUnderXvfb";
+  PtInit(nullptr);
+  ASSERT_STREQ(gui::display().name(), "sdl");
+  TwoPanes panes;
+  PtFlush();
+  for (int c = 0; c < 40; ++c) panes.column(c);
+  // The last columns wait for their frame: the loop shows them when it is due.
+  for (int i = 0; i < 200 && gui::presentDueNs() != 0; ++i) {
+    SDL_Delay(5);
+    PtBkgdHandlerProcess();
+  }
+  ASSERT_EQ(gui::presentDueNs(), 0);
+
+  SDL_Window* window = SDL_GetWindowFromID(1);
+  ASSERT_NE(window, nullptr);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
+  ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+  XImage* shown = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, gui::kScreenW, gui::kScreenH,
+                            AllPlanes, ZPixmap);
+  ASSERT_NE(shown, nullptr);
+  int wrong = 0, firstX = -1, firstY = -1;
+  for (int y = 0; y < gui::kScreenH; ++y)
+    for (int x = 0; x < gui::kScreenW; ++x)
+      if ((XGetPixel(shown, x, y) & 0xFFFFFF) != screenPixel(x, y) && wrong++ == 0) {
+        firstX = x;
+        firstY = y;
+      }
+  XDestroyImage(shown);
+  EXPECT_EQ(wrong, 0) << "first at " << firstX << "," << firstY;
+  EXPECT_EQ(screenPixel(TwoPanes::kAt[1].x + 39, TwoPanes::kAt[1].y + 10), 0xFF0000u);
+}
+
+TEST(PresentSdl, WindowHoldsTheScreenBufferUnderXvfb) {
+  const guitest::XvfbChild child = guitest::runUnderXvfb("PresentSdlChild.WindowHoldsTheScreenBuffer", "TCD_GUI_CHILD=1");
+  if (!child.started) GTEST_SKIP() << "no Xvfb";
+  EXPECT_TRUE(guitest::exitedWell(child)) << child.log;
+  EXPECT_NE(child.log.find("[  PASSED  ] 1 test"), std::string::npos) << child.log;
+}
+
+}  // namespace
