@@ -6,6 +6,7 @@
 #include "monitor/recording/event_reclassify.h"
 #include "monitor/recording/event_stepping.h"
 #include "monitor/recording/label_dialog.h"
+#include "monitor/trends/trend_rebuild.h"
 #include "platform/gui/ap_runtime.h"
 
 namespace {
@@ -18,6 +19,11 @@ int onStartDetection(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
 // Until the pop-up menu opens it, the driver's `call` does.
 int openDialogEmboleLevel(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   if (!ApCreateModule("Set_Embole_Level", ApWidget("monitoring"), nullptr)) return Pt_CONTINUE;
+  return Pt_CONSUME;
+}
+
+int onConfigRecordMonit(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  launchMsgConfigRecordMonit();
   return Pt_CONSUME;
 }
 
@@ -40,6 +46,7 @@ void registerEmboliCallbacks() {
   ApRegisterCallback("on_setLevelOK", on_setLevelOK);
   ApRegisterCallback("hotkeyEmboleLevel", hotkeyEmboleLevel);
   ApRegisterCallback("openDialogEmboleLevel", openDialogEmboleLevel);
+  ApRegisterCallback("launchMsgConfigRecordMonit", onConfigRecordMonit);
   ApRegisterCallback("fillModeRecordMonit", fillModeRecordMonit);
   ApRegisterCallback("on_validModeRecordSpectrum", on_validModeRecordSpectrum);
 }

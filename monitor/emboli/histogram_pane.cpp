@@ -180,7 +180,9 @@ void showModeEmbole() {
   if (button) {
     if (const char* text = detecting ? off : on) PtSetResource(button, Pt_ARG_TEXT_STRING, text, 0);
     PtWidgetToFront(button);
-    PtSetResource(button, Pt_ARG_FLAGS, file_mode == 2 ? Pt_BLOCKED : 0L, Pt_BLOCKED);
+    // On a reviewed archive the button runs the detection again over the
+    // stored recording: it must stay within reach there too.
+    PtSetResource(button, Pt_ARG_FLAGS, 0L, file_mode == 2 ? (Pt_BLOCKED | Pt_GHOST) : Pt_BLOCKED);
   }
   showEmbLevelValues();
 }

@@ -29,8 +29,8 @@ void initEmboleWidgetPointers();
 void drawHistogram();
 // The count scale labels from nb_embole_max.
 void affScaleEmbole();
-// The pane colour and the detection button's text by flag_embole; the
-// button is blocked while an archive is reviewed.
+// The pane colour and the detection button's text by flag_embole; on a
+// reviewed archive the button is made available for the redo.
 void showModeEmbole();
 // The module switch to the emboli pane: nothing while recording or when it
 // is shown already; M-mode goes off, as it shares the place.

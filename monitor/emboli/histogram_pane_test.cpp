@@ -127,6 +127,7 @@ TEST_F(HistogramPane, BarsRiseFromTheBaseLineByTheScale) {
 TEST_F(HistogramPane, DetectionStateColoursThePaneAndNamesTheButton) {
   PtWidget_t* button = ApWidget("PtButtonStartDetection");
   ASSERT_NE(button, nullptr);
+  PtSetResource(button, Pt_ARG_FLAGS, Pt_BLOCKED | Pt_GHOST, Pt_BLOCKED | Pt_GHOST);  // as a stopped recording leaves it
   struct Case {
     int embole, mode;
     long colour;
@@ -134,8 +135,8 @@ TEST_F(HistogramPane, DetectionStateColoursThePaneAndNamesTheButton) {
     bool blocked;
   } cases[] = {{0, 0, kHistogramColourOff, "Enable ED", false},
                {1, 0, kHistogramColourOn, "Disable ED", false},
-               {1, 2, kHistogramColourOn, "Disable ED", true},
-               {0, 2, kHistogramColourOff, "Enable ED", true},
+               {1, 2, kHistogramColourOn, "Disable ED", false},
+               {0, 2, kHistogramColourOff, "Enable ED", false},
                {0, 1, kHistogramColourOff, "Enable ED", false}};
   for (const Case& c : cases) {
     flag_embole = c.embole;
@@ -145,6 +146,7 @@ TEST_F(HistogramPane, DetectionStateColoursThePaneAndNamesTheButton) {
     EXPECT_EQ(PtGetLong(ptPaneHisto, Pt_ARG_FILL_COLOR), c.colour);
     EXPECT_EQ(text(button), c.text);
     EXPECT_EQ((PtWidgetFlags(button) & Pt_BLOCKED) != 0, c.blocked);
+    if (c.mode == 2) EXPECT_EQ(PtWidgetFlags(button) & Pt_GHOST, 0L);  // the redo stays within reach
   }
   // The class limits follow the threshold and the step.
   CurrentParamEmb.threshold = 9;

@@ -208,6 +208,7 @@ TEST_F(LabelDialog, CancelLabelsTheMarkerWithDashesAndAnArchiveTakesNoMarker) {
   saveMarkerEvent();
   ASSERT_TRUE(dialogOpen());
   EXPECT_EQ(PtListItemCount(combo()), 4);  // no file: the four defaults
+  EXPECT_EQ(comboText(), "Compress artery");  // the first one offered
   ASSERT_TRUE(td::click("PtButtonCancelLabelEvent"));
   EXPECT_EQ(recup_label.flag, 1);
   EXPECT_STREQ(recup_label.label, "---");

@@ -87,6 +87,8 @@ int fillLabelEvent(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   std::printf("nb_label_event = %d\n", nb_label_event);
   for (int i = 0; i < nb_label_event; ++i) std::printf("text_label: %s\n", listLabel[i]);
   fillCombo();
+  // The first label is offered: OK alone never names a marker with nothing.
+  if (nb_label_event > 0 && combo()) PtListSelectPos(combo(), 1);
   return Pt_CONTINUE;
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,8 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "common/records/fiche_patient.h"
 
 namespace monitor_test {
 
@@ -80,6 +83,25 @@ inline std::string shellOutput(const std::string& command) {
   while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
   if (p) pclose(p);
   return text;
+}
+
+// The current patient and user that tcdhome would have left in the root.
+inline void writeCards(const std::filesystem::path& root) {
+  std::filesystem::create_directories(root / "home/config");
+  std::filesystem::create_directories(root / "home/RestoreExam");
+  const char* previous = getenv("TCD_ROOT");
+  const std::string keep = previous ? previous : "";
+  setenv("TCD_ROOT", root.c_str(), 1);
+  FichePatient p{};
+  std::strcpy(p.Name, "BERNARD");
+  std::strcpy(p.FirstName, "Paul");
+  writeFichePatient(&p);
+  FicheUser u{};
+  std::strcpy(u.NameSection, "user1");
+  std::strcpy(u.Name, "Morel");
+  writeUserInFileInit(&u);
+  if (previous) setenv("TCD_ROOT", keep.c_str(), 1);
+  else unsetenv("TCD_ROOT");
 }
 
 // Starts build/bin/tcdmonitor with `args` on the device root `root`, driven

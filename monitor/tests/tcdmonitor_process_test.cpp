@@ -92,23 +92,7 @@ class MonitorProcess : public ::testing::Test {
   std::string out() { return readFile(root_ / "out.txt"); }
 
   // The current patient and user that tcdhome would have left.
-  void writeCards() {
-    fs::create_directories(root_ / "home/config");
-    fs::create_directories(root_ / "home/RestoreExam");
-    const char* previous = getenv("TCD_ROOT");
-    const std::string keep = previous ? previous : "";
-    setenv("TCD_ROOT", root_.c_str(), 1);
-    FichePatient p{};
-    std::strcpy(p.Name, "BERNARD");
-    std::strcpy(p.FirstName, "Paul");
-    writeFichePatient(&p);
-    FicheUser u{};
-    std::strcpy(u.NameSection, "user1");
-    std::strcpy(u.Name, "Morel");
-    writeUserInFileInit(&u);
-    if (previous) setenv("TCD_ROOT", keep.c_str(), 1);
-    else unsetenv("TCD_ROOT");
-  }
+  void writeCards() { monitor_test::writeCards(root_); }
 
   // tcdmonitor as tcdhome starts it for "Restore last exam": one message,
   // answered, then the program ends with status 0; no window presents

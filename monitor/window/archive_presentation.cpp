@@ -88,6 +88,7 @@ void setArchivePresentation() {
   if (mode_module_Q7 == 0) {
     affScaleEmbole();
     drawHistogram();
+    showModeEmbole();
   }
   if (trend_flag == 0) {
     num_current_buffer = -1;
