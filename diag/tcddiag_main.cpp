@@ -1,5 +1,6 @@
 // tcddiag: the diagnostic examination program.
 #include "diag/acquisition/board_attach.h"
+#include "diag/doppler/modem_module.h"
 #include "diag/doppler/spectrum_mode.h"
 #include "diag/flow/examination_flow.h"
 #include "diag/save/save_callbacks.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
   registerFlowCallbacks();
   registerSaveCallbacks();
   registerSpectrumModeCallbacks();
+  registerModeMCallbacks();
   ApInitialize(argc, argv, &AbContext);
   start(argc, argv);
   // No board command goes out before the thread has attached the board.
