@@ -25,7 +25,6 @@ void initWinPresentation() {}
 
 void openDialogVessel() {}
 void openDialogAddNextVessel() {}
-void openDialogKeyboardShortcuts() {}
 void createMenuPopup() {}
 int mode_sound_track = 0;
 void showModuleSoundTrack(int) {}

@@ -10,6 +10,7 @@
 #include "diag/acquisition/probe_file.h"
 #include "diag/acquisition/vessel_acquisition.h"
 #include "diag/doppler/index_labels.h"
+#include "diag/doppler/menu_actions.h"
 #include "diag/doppler/modem_module.h"
 #include "diag/doppler/modem_params.h"
 #include "diag/doppler/param_labels.h"
@@ -31,11 +32,9 @@ void stopSoundTrack();
 void initWinPresentation();
 
 // Dialogs of the Doppler window: the vessel's name (modal), the choice
-// between the next and a same vessel (modal), the keyboard-shortcut viewer,
-// the pop-up menu.
+// between the next and a same vessel (modal), the pop-up menu.
 void openDialogVessel();
 void openDialogAddNextVessel();
-void openDialogKeyboardShortcuts();
 void createMenuPopup();
 // Sound-track module: 1 while shown; replay of the stored sound track.
 extern int mode_sound_track;
