@@ -1,6 +1,7 @@
 // tcddiag: the diagnostic examination program.
 #include "diag/acquisition/board_attach.h"
 #include "diag/doppler/modem_module.h"
+#include "diag/doppler/probe_dialog.h"
 #include "diag/doppler/spectrum_mode.h"
 #include "diag/flow/examination_flow.h"
 #include "diag/save/save_callbacks.h"
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
   registerSaveCallbacks();
   registerSpectrumModeCallbacks();
   registerModeMCallbacks();
+  registerProbeDialogCallbacks();
   ApInitialize(argc, argv, &AbContext);
   start(argc, argv);
   // No board command goes out before the thread has attached the board.

@@ -3,6 +3,7 @@
 // bar dragged to another vessel.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "devlib/board_channel.h"
@@ -58,6 +59,37 @@ TEST_F(TcddiagControlsTest, ModeMModuleGateDragAndVesselBar) {
   ASSERT_EQ(p.driver("drag PtProgressProto 150 0"), "ok");
   EXPECT_EQ(p.driver("wait widget PtProgressProto gauge_value 3 30000"), "ok");
   EXPECT_EQ(p.driver("get PtLabelVaisseauDopp text_string"), "ok BA");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TcddiagControlsTest, ProbeDialogChangesTheProbeOnTheBoard) {
+  writeThreeVesselProtocol();
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  ASSERT_TRUE(waitColumns(p, columns(p), 50)) << p.output();
+  // A single click does not open it.
+  ASSERT_EQ(p.driver("click PtLabelInstruDopp"), "ok");
+  EXPECT_NE(p.driver("get Sonde realized"), "ok 1");
+  ASSERT_EQ(p.driver("dclick PtLabelInstruDopp"), "ok");
+  ASSERT_EQ(p.driver("get Sonde realized"), "ok 1") << p.output();
+  EXPECT_EQ(p.driver("get PtComboBoxProbeMenu selected_text"), "ok Transcranial 2MHz");
+  // Live: the probe can be changed; the 1.6 MHz probe is not fitted.
+  ASSERT_EQ(p.driver("select PtComboBoxProbeMenu 1"), "ok");
+  EXPECT_NE(p.output().find("sonde non autorisee !!"), std::string::npos);
+  const size_t mark = logLines(p);
+  ASSERT_EQ(p.driver("select PtComboBoxProbeMenu 3"), "ok");
+  ASSERT_EQ(p.driver("click PtButtonOKMenuSonde"), "ok");
+  EXPECT_NE(p.driver("get Sonde realized"), "ok 1");
+  EXPECT_EQ(p.driver("get PtLabelInstruDopp text_string"), "ok Doppler 4MHz");
+  // Reprogrammed with the new probe and restarted.
+  EXPECT_GE(framesOf(p, CMD_CONFIG_SONDE, mark), 1);
+  ASSERT_TRUE(waitColumns(p, columns(p), 50)) << p.output();
+  const std::string file = readFile("/home/config/paramSonde.cfg");
+  EXPECT_TRUE(std::regex_search(file, std::regex("current_probefrequency *= *4\n"))) << file;
 }
 
 }  // namespace
