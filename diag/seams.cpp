@@ -18,7 +18,6 @@ int loadBufferImageInFile(FILE* stream, uint32_t size) {
 }
 
 void showModeEnvOutput() {}
-void moveHorizontalCursorInOut(int) {}
 void stopSoundTrack() {}
 
 void initWinPresentation() {}

@@ -9,6 +9,7 @@
 #include "diag/acquisition/column_processing.h"
 #include "diag/acquisition/probe_file.h"
 #include "diag/acquisition/vessel_acquisition.h"
+#include "diag/doppler/cursors.h"
 #include "diag/doppler/index_labels.h"
 #include "diag/doppler/menu_actions.h"
 #include "diag/doppler/modem_module.h"
@@ -22,8 +23,6 @@
 // Doppler window.
 // The envelope output's display.
 void showModeEnvOutput();
-// Horizontal measurement cursors into (0) or out of (1) the pane.
-void moveHorizontalCursorInOut(int out);
 
 // Sound-track replay.
 void stopSoundTrack();

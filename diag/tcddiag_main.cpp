@@ -1,8 +1,10 @@
 // tcddiag: the diagnostic examination program.
 #include "diag/acquisition/board_attach.h"
+#include "diag/doppler/cursors.h"
 #include "diag/doppler/modem_module.h"
 #include "diag/doppler/probe_dialog.h"
 #include "diag/doppler/spectrum_mode.h"
+#include "diag/doppler/window_controls.h"
 #include "diag/flow/examination_flow.h"
 #include "diag/save/save_callbacks.h"
 #include "diag/startup/driver_callbacks.h"
@@ -29,6 +31,8 @@ int main(int argc, char* argv[]) {
   registerSpectrumModeCallbacks();
   registerModeMCallbacks();
   registerProbeDialogCallbacks();
+  registerCursorCallbacks();
+  registerWindowControlCallbacks();
   ApInitialize(argc, argv, &AbContext);
   start(argc, argv);
   // No board command goes out before the thread has attached the board.

@@ -18,6 +18,7 @@
 #include "diag/acquisition/probe_file.h"
 #include "diag/diag_globals.h"
 #include "diag/diag_rings.h"
+#include "diag/doppler/cursors.h"
 #include "diag/doppler/depth_model.h"
 #include "diag/exam_file.h"
 #include "diag/load_protocol.h"
@@ -333,6 +334,7 @@ void stopAcquisition() {
   setCurrentDepthModeM(p->probefrequency, CurrentParamSpectre.modeMValue[0]);
   saveParamCurrentProbe(p);
   affSpectre(-1);
+  showFrozenCursors(p);
   // The time scale now counts from the first valid column, as a stored
   // vessel's does when it is shown again.
   affSpeedDopp();
@@ -415,6 +417,7 @@ int lancerVaisseau(Exam* exam, int k) {
     setSpeedDopp(vessel->param.speed);
     num_col_aff = vessel->v.first_displayed_col;
     affSpectre(vessel->v.first_displayed_col);
+    showFrozenCursors(&vessel->param);
     affSpeedDopp();
     return 0;
   }

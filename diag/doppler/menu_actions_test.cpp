@@ -74,3 +74,26 @@ TEST_F(MenuActionsTest, DefaultParametersChangeNothingOnAFrozenVessel) {
 }
 
 }  // namespace
+
+#include "diag/doppler/menu_items.h"
+#include "diag/flow/examination_flow.h"
+
+namespace {
+
+TEST_F(MenuActionsTest, SixMenuItemsInOrderFromTheirMessageDatabase) {
+  flag_add_vessel_real = 1;
+  const auto items = dopplerMenuItems();
+  EXPECT_EQ(flag_add_vessel_real, 0);
+  const char* texts[] = {"Set probe parameters", "Set indices/envelops/spectrum", "Rename vessel",
+                         "Config next vessel",   "Keyboard shortcuts",            "Load default parameters"};
+  ASSERT_EQ(items.size(), 6u);
+  for (size_t k = 0; k < items.size(); ++k) {
+    EXPECT_EQ(items[k].text, texts[k]) << k;
+    EXPECT_NE(items[k].action, nullptr) << k;
+  }
+  // The shortcut item runs the viewer (missing here: the window stays usable).
+  items[4].action();
+  EXPECT_FALSE(blocked());
+}
+
+}  // namespace

@@ -93,3 +93,36 @@ TEST_F(TcddiagControlsTest, ProbeDialogChangesTheProbeOnTheBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TcddiagControlsTest, CursorsOnAFrozenVesselAndFilterBar) {
+  writeThreeVesselProtocol();
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  ASSERT_TRUE(waitColumns(p, columns(p), 100)) << p.output();
+  // The filter bar, live: the board gets the new filter.
+  size_t mark = logLines(p);
+  ASSERT_EQ(p.driver("drag PtProgressFilter 30 0"), "ok");
+  EXPECT_EQ(p.driver("get PtProgressFilter gauge_value"), "ok 4");
+  EXPECT_GE(framesOf(p, CMD_FILTRE, mark), 1);
+  // Cursors are refused while live.
+  ASSERT_EQ(p.driver("click PtButtonCurseurAuto"), "ok");
+  EXPECT_EQ(p.driver("get PtTextSpeedValue0 text_string"), "ok");
+  ASSERT_TRUE(waitColumns(p, columns(p), 600)) << p.output();
+  ASSERT_EQ(p.driver("key space"), "ok");
+  EXPECT_EQ(p.driver("get PtButtonFreezeSaveDopp text_string"), "ok Save & Next");
+  ASSERT_EQ(p.driver("click PtButtonCurseurAuto"), "ok");
+  EXPECT_EQ(p.driver("get PtButtonCurseurAuto fill_color"), "ok #FF0000");
+  const std::string v0 = p.driver("get PtTextSpeedValue0 text_string");
+  EXPECT_NE(v0, "ok");
+  EXPECT_NE(v0, "ok 0.0");
+  EXPECT_NE(p.driver("get PtLabelValIndice0 text_string"), "ok");
+  // Off again: back to the baseline (the vessel reads in kHz).
+  ASSERT_EQ(p.driver("click PtButtonCurseurAuto"), "ok");
+  EXPECT_EQ(p.driver("get PtTextSpeedValue0 text_string"), "ok 0.0");
+  EXPECT_EQ(p.driver("get PtButtonCurseurAuto fill_color"), "ok #96FFA0");
+}
+
+}  // namespace
