@@ -1,6 +1,7 @@
 // tcddiag: the diagnostic examination program.
 #include "diag/acquisition/board_attach.h"
 #include "diag/doppler/cursors.h"
+#include "diag/doppler/display_dialog.h"
 #include "diag/doppler/modem_module.h"
 #include "diag/doppler/probe_dialog.h"
 #include "diag/doppler/spectrum_mode.h"
@@ -33,6 +34,7 @@ int main(int argc, char* argv[]) {
   registerProbeDialogCallbacks();
   registerCursorCallbacks();
   registerWindowControlCallbacks();
+  registerDisplayDialogCallbacks();
   ApInitialize(argc, argv, &AbContext);
   start(argc, argv);
   // No board command goes out before the thread has attached the board.

@@ -3,7 +3,9 @@
 // bar dragged to another vessel.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
+#include <thread>
 #include <string>
 
 #include "devlib/board_channel.h"
@@ -123,6 +125,39 @@ TEST_F(TcddiagControlsTest, CursorsOnAFrozenVesselAndFilterBar) {
   ASSERT_EQ(p.driver("click PtButtonCurseurAuto"), "ok");
   EXPECT_EQ(p.driver("get PtTextSpeedValue0 text_string"), "ok 0.0");
   EXPECT_EQ(p.driver("get PtButtonCurseurAuto fill_color"), "ok #96FFA0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TcddiagControlsTest, DisplayDialogChangesAnIndexCaption) {
+  writeThreeVesselProtocol();
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  const std::string before = p.driver("get PtPaneIndice0 title");
+  ASSERT_EQ(p.driver("dclick PtPaneIndice0"), "ok");
+  ASSERT_EQ(p.driver("get Affichage realized"), "ok 1") << p.output();
+  EXPECT_EQ(p.driver("get PtLabelVersionDiag text_string"), "ok Version 4.62a");
+  // Another index in slot 0: the second offered one.
+  ASSERT_EQ(p.driver("select PtComboBoxIndiceDopp0 2"), "ok");
+  // Clearing "+/-" and the upper envelope greys "Mean" and "No spectrum".
+  for (const char* t : {"PtToggleButtonEnvlp", "PtToggleButtonEnvlpN", "PtToggleButtonEnvlpDir"})
+    if (p.driver(std::string("get ") + t + " set") == "ok 1") ASSERT_EQ(p.driver(std::string("click ") + t), "ok");
+  EXPECT_EQ(p.driver("get PtToggleButtonNoSpectrum set"), "ok 0");
+  EXPECT_EQ(p.driver("get PtToggleButtonEnvlpMoy set"), "ok 0");
+  // With the upper envelope back the dialog closes and the caption changed.
+  ASSERT_EQ(p.driver("click PtToggleButtonEnvlp"), "ok");
+  ASSERT_EQ(p.driver("click PtButtonOKAff"), "ok");
+  EXPECT_NE(p.driver("get Affichage realized"), "ok 1");
+  // The caption follows with the next computed columns.
+  std::string after = before;
+  for (int k = 0; k < 600 && after == before; ++k) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    after = p.driver("get PtPaneIndice0 title");
+  }
+  EXPECT_NE(after, before);
 }
 
 }  // namespace
