@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <regex>
 #include <thread>
 #include <string>
@@ -43,6 +44,7 @@ TEST_F(TcddiagControlsTest, ModeMModuleGateDragAndVesselBar) {
   EXPECT_EQ(p.driver("get PtButtonModeM text_string"), "ok Vis-a-vis");
   ASSERT_EQ(p.driver("get PtRawTrendModeM realized"), "ok 1") << p.output();
   const std::string depthBefore = p.driver("get PtLabelDeepValDopp text_string");
+  if (const char* keep = std::getenv("TCD_KEEP_SHOTS")) p.driver(std::string("screenshot ") + keep + "/modem.png");
 
   // The gate starts at the bottom of the M-mode window: dragged up, it goes
   // shallower on the board.
@@ -120,6 +122,7 @@ TEST_F(TcddiagControlsTest, CursorsOnAFrozenVesselAndFilterBar) {
   const std::string v0 = p.driver("get PtTextSpeedValue0 text_string");
   EXPECT_NE(v0, "ok");
   EXPECT_NE(v0, "ok 0.0");
+  if (const char* keep = std::getenv("TCD_KEEP_SHOTS")) p.driver(std::string("screenshot ") + keep + "/cursors.png");
   EXPECT_NE(p.driver("get PtLabelValIndice0 text_string"), "ok");
   // Off again: back to the baseline (the vessel reads in kHz).
   ASSERT_EQ(p.driver("click PtButtonCurseurAuto"), "ok");
