@@ -11,6 +11,7 @@
 #include "diag/doppler/modem_module.h"
 #include "diag/doppler/param_labels.h"
 #include "diag/doppler/spectre_pane.h"
+#include "diag/doppler/widget_drag.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/photon.h"
 
@@ -98,19 +99,7 @@ int on_sliderMove(PtWidget_t* slider, ApInfo_t*, PtCallbackInfo_t*) {
 int on_dragCursorSpeedValue(PtWidget_t* line, ApInfo_t*, PtCallbackInfo_t* info) {
   ParamDop* p = currentParamDop();
   if (!p || !frozen() || p->mode_curseur == 0) return Pt_CONTINUE;
-  short x, y;
-  PhDim_t dim;
-  PtGetAbsPosition(line, &x, &y);
-  PtWidgetDim(line, &dim);
-  const PhRect_t r{{x, y}, {short(x + dim.w - 1), short(y + dim.h - 1)}};
-  PtWidget_t* pane = W("PtRawTopDopp");
-  PtGetAbsPosition(pane, &x, &y);
-  PtWidgetDim(pane, &dim);
-  const PhRect_t bound{{x, short(y - 1)}, {short(x + dim.w - 1), short(y + dim.h - 1 + 7)}};
-  const PhEvent_t* ev = info ? info->event : nullptr;
-  const PhPoint_t* at = ev ? &static_cast<const PhPointerEvent_t*>(PhGetData(ev))->pos : nullptr;
-  PhInitDrag(0, 31, &r, &bound, 0, nullptr, nullptr, nullptr, at, nullptr);
-  dragged_widget = line;
+  startWidgetDrag(line, W("PtRawTopDopp"), 1, 7, info);
   return Pt_CONTINUE;
 }
 

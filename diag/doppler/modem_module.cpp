@@ -19,6 +19,7 @@
 #include "diag/diag_rings.h"
 #include "diag/doppler/depth_model.h"
 #include "diag/doppler/param_labels.h"
+#include "diag/doppler/widget_drag.h"
 #include "diag/doppler/spectre_pane.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pg_draw.h"
@@ -181,18 +182,7 @@ int on_pointing(PtWidget_t* raw, ApInfo_t*, PtCallbackInfo_t* info) {
 
 int on_dragRectDepthModeM(PtWidget_t* rect, ApInfo_t*, PtCallbackInfo_t* info) {
   if (!acquiring() || rect != modeMWidgets.rect || !modeMWidgets.depthRaw) return Pt_CONTINUE;
-  short x, y;
-  PhDim_t dim;
-  PtGetAbsPosition(rect, &x, &y);
-  PtWidgetDim(rect, &dim);
-  const PhRect_t r{{x, y}, {short(x + dim.w - 1), short(y + dim.h - 1)}};
-  PtGetAbsPosition(modeMWidgets.depthRaw, &x, &y);
-  PtWidgetDim(modeMWidgets.depthRaw, &dim);
-  const PhRect_t bound{{x, y}, {short(x + dim.w - 1), short(y + dim.h - 1)}};
-  const PhEvent_t* ev = info ? info->event : nullptr;
-  const PhPoint_t* at = ev ? &static_cast<const PhPointerEvent_t*>(PhGetData(ev))->pos : nullptr;
-  PhInitDrag(0, 31, &r, &bound, 0, nullptr, nullptr, nullptr, at, nullptr);
-  dragged_widget = rect;
+  startWidgetDrag(rect, modeMWidgets.depthRaw, 0, 0, info);
   return Pt_CONTINUE;
 }
 

@@ -123,6 +123,12 @@ TEST_F(TcddiagControlsTest, CursorsOnAFrozenVesselAndFilterBar) {
   EXPECT_NE(v0, "ok");
   EXPECT_NE(v0, "ok 0.0");
   if (const char* keep = std::getenv("TCD_KEEP_SHOTS")) p.driver(std::string("screenshot ") + keep + "/cursors.png");
+  // A cursor line dragged up 20 pixels reads 10 units higher.
+  ASSERT_EQ(p.driver("drag PtLineSpeedValue0 0 -20"), "ok");
+  EXPECT_NE(p.driver("get PtTextSpeedValue0 text_string"), v0);
+  // Dropped far above the pane: the top position.
+  ASSERT_EQ(p.driver("drag PtLineSpeedValue1 0 -600"), "ok");
+  EXPECT_EQ(p.driver("get PtSliderSpeedValue gauge_value"), "ok 127");
   EXPECT_NE(p.driver("get PtLabelValIndice0 text_string"), "ok");
   // Off again: back to the baseline (the vessel reads in kHz).
   ASSERT_EQ(p.driver("click PtButtonCurseurAuto"), "ok");
