@@ -23,6 +23,7 @@
 #include "diag/doppler/spectre_pane.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pg_draw.h"
+#include "platform/gui/pt_loop.h"
 #include "platform/gui/photon.h"
 
 ModeMWidgets modeMWidgets{};
@@ -251,6 +252,69 @@ int on_changeModuleVaVModeM(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   return Pt_CONTINUE;
 }
 
+PtWidget_t* paramDialog = nullptr;
+PtBlockedList_t* paramDialogBlocked = nullptr;
+
+int on_dialogParamModeM(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  if (paramDialog) return Pt_CONTINUE;
+  if (PtWidget_t* window = ApWidget("doppler")) {
+    paramDialogBlocked = PtBlockWindow(window, 0, 0);
+    ApCreateModule("dialogParamModeM", window, nullptr);
+  }
+  return Pt_CONTINUE;
+}
+
+int fillParamModeM(PtWidget_t* dialog, ApInfo_t* ai, PtCallbackInfo_t*) {
+  if (ai && ai->reason != ABR_POST_REALIZE) return Pt_CONTINUE;
+  paramDialog = dialog;
+  const ParamDop* p = currentParamDop();
+  const int probe = p ? p->probefrequency : 2;
+  auto set = [](const char* name, long resource, long v) {
+    if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, resource, v, resource == Pt_ARG_FLAGS ? Pt_SET : 0);
+  };
+  set("PtGaugeGainModeM", Pt_ARG_GAUGE_VALUE, CurrentParamSpectre.modeMGain[0]);
+  set("PtNumericIntegerNbPulseModeNormal", Pt_ARG_NUMERIC_VALUE, getNbPulseEmission(0, probe));
+  set("PtNumericIntegerNbPulseModeM", Pt_ARG_NUMERIC_VALUE, getNbPulseEmission(1, probe));
+  set("PtNumericIntegerNoiseThresholdModeM", Pt_ARG_NUMERIC_VALUE, CurrentParamSpectre.modeMThreshold);
+  set("PtToggleButtonZoomModeMYes", Pt_ARG_FLAGS, flag_visu_modeM == 1 ? Pt_SET : 0);
+  set("PtToggleButtonZoomModeMNo", Pt_ARG_FLAGS, flag_visu_modeM == 1 ? 0 : Pt_SET);
+  return Pt_CONTINUE;
+}
+
+long valueOf(const char* name, long resource) {
+  PtWidget_t* w = ApWidget(name);
+  return w ? PtGetLong(w, resource) : 0;
+}
+
+int on_validParamModeM(PtWidget_t* button, ApInfo_t*, PtCallbackInfo_t*) {
+  ParamDop* p = currentParamDop();
+  if (p && button == ApWidget("PtButtonOkDepthModeM")) {
+    const int gain = static_cast<int>(valueOf("PtGaugeGainModeM", Pt_ARG_GAUGE_VALUE));
+    CurrentParamSpectre.modeMGain[0] = p->spectre.modeMGain[0] = static_cast<uint8_t>(gain);
+    std::printf("gain_modeM = %d\n", gain);
+    const int threshold = static_cast<int>(valueOf("PtNumericIntegerNoiseThresholdModeM", Pt_ARG_NUMERIC_VALUE));
+    CurrentParamSpectre.modeMThreshold = p->spectre.modeMThreshold = threshold;
+    setParamAffineModeM(gain, threshold);
+    PtWidget_t* yes = ApWidget("PtToggleButtonZoomModeMYes");
+    flag_visu_modeM = yes && (PtWidgetFlags(yes) & Pt_SET) ? 1 : 0;
+    if (acquiring()) {
+      const int normal = static_cast<int>(valueOf("PtNumericIntegerNbPulseModeNormal", Pt_ARG_NUMERIC_VALUE));
+      const int modeM = static_cast<int>(valueOf("PtNumericIntegerNbPulseModeM", Pt_ARG_NUMERIC_VALUE));
+      saveNbPulseEmission(p->probefrequency, normal, modeM);
+      setNbPulse(0, modeM);
+      setGainModeM(0, gain);
+    }
+  }
+  if (paramDialog) PtDestroyWidget(paramDialog);
+  paramDialog = nullptr;
+  if (paramDialogBlocked) PtUnblockWindows(paramDialogBlocked);
+  paramDialogBlocked = nullptr;
+  if (!acquiring() && modeMWidgets.image) PtDamageWidget(modeMWidgets.image);
+  if (p) affParamDopp(p, 0);
+  if (p) affParamModeM(p);
+  return Pt_CONTINUE;
+}
+
 }  // namespace
 
 void initWidgetPointerModeM() { modeMWidgets = ModeMWidgets{}; }
@@ -353,4 +417,7 @@ void registerModeMCallbacks() {
   ApRegisterCallback("on_paneModeM", on_paneModeM);
   ApRegisterCallback("on_paneSpectre", on_paneSpectre);
   ApRegisterCallback("on_changeModuleVaVModeM", on_changeModuleVaVModeM);
+  ApRegisterCallback("on_dialogParamModeM", on_dialogParamModeM);
+  ApRegisterCallback("fillParamModeM", fillParamModeM);
+  ApRegisterCallback("on_validParamModeM", on_validParamModeM);
 }

@@ -53,6 +53,16 @@ TEST_F(TcddiagControlsTest, ModeMModuleGateDragAndVesselBar) {
   EXPECT_GE(framesOf(p, CMD_DEPTH_RELATIVE, mark), 1);
   EXPECT_NE(p.driver("get PtLabelDeepValDopp text_string"), depthBefore);
 
+  // The module's parameter dialog from its first depth label: a new gain.
+  // The press opens it and blocks the window, so the release is refused.
+  p.driver("click PtLabelDepth0ModeM");
+  ASSERT_EQ(p.driver("get dialogParamModeM realized"), "ok 1") << p.output();
+  const size_t gainMark = logLines(p);
+  ASSERT_EQ(p.driver("drag PtGaugeGainModeM 40 0"), "ok");
+  ASSERT_EQ(p.driver("click PtButtonOkDepthModeM"), "ok");
+  EXPECT_NE(p.driver("get dialogParamModeM realized"), "ok 1");
+  EXPECT_GE(framesOf(p, CMD_GAIN_MODE_M, gainMark), 1);
+
   // Back to the contralateral pane: the module's widgets are gone.
   ASSERT_EQ(p.driver("click PtButtonModeM"), "ok");
   EXPECT_EQ(p.driver("get PtButtonModeM text_string"), "ok Mode M");
