@@ -5,8 +5,6 @@
 
 #include "diag/exam_deps.h"
 
-void setGainTablesForVessel(const ParamDop*) {}
-
 // No printed review pages yet: the examination file carries no page image.
 int writeReviewPageImages(FILE*) { return 0; }
 // No snapshot image yet: its section body is an empty length word.
@@ -19,18 +17,13 @@ int loadBufferImageInFile(FILE* stream, uint32_t size) {
   return std::fseek(stream, static_cast<long>(size) + 4, SEEK_CUR) == 0 ? 0 : -1;
 }
 
-void setModuleVaVModeM(int) {}
 void showModeEnvOutput() {}
-void moveHorizontalCursorInOut(int) {}
-void adjustParamModeM(int) {}
-int recupParamModeM(const uint8_t*, ParamDop*) { return 0; }
 void stopSoundTrack() {}
 
 void initWinPresentation() {}
 
 void openDialogVessel() {}
 void openDialogAddNextVessel() {}
-void openDialogKeyboardShortcuts() {}
 void createMenuPopup() {}
 int mode_sound_track = 0;
 void showModuleSoundTrack(int) {}

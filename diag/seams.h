@@ -9,29 +9,20 @@
 #include "diag/acquisition/column_processing.h"
 #include "diag/acquisition/probe_file.h"
 #include "diag/acquisition/vessel_acquisition.h"
+#include "diag/doppler/cursors.h"
 #include "diag/doppler/index_labels.h"
+#include "diag/doppler/menu_actions.h"
+#include "diag/doppler/modem_module.h"
+#include "diag/doppler/modem_params.h"
 #include "diag/doppler/param_labels.h"
 #include "diag/doppler/spectre_pane.h"
 #include "diag/index_set.h"
 #include "diag/proto_model.h"
 #include "platform/gui/pt_types.h"
 
-// Stored vessels.
-// M-mode gain table from a stored vessel's settings.
-void setGainTablesForVessel(const ParamDop* param);
-
 // Doppler window.
-// Lower module of the Doppler window: 1 M-mode, 0 contralateral vessel.
-void setModuleVaVModeM(int on);
 // The envelope output's display.
 void showModeEnvOutput();
-// Horizontal measurement cursors into (0) or out of (1) the pane.
-void moveHorizontalCursorInOut(int out);
-// M-mode parameters of a replayed column.
-void adjustParamModeM(int column);
-// M-mode settings a stored M-mode column was taken with, back into the
-// display parameters and the record; 1 when they differ from those in force.
-int recupParamModeM(const uint8_t* column, ParamDop* param);
 
 // Sound-track replay.
 void stopSoundTrack();
@@ -40,11 +31,9 @@ void stopSoundTrack();
 void initWinPresentation();
 
 // Dialogs of the Doppler window: the vessel's name (modal), the choice
-// between the next and a same vessel (modal), the keyboard-shortcut viewer,
-// the pop-up menu.
+// between the next and a same vessel (modal), the pop-up menu.
 void openDialogVessel();
 void openDialogAddNextVessel();
-void openDialogKeyboardShortcuts();
 void createMenuPopup();
 // Sound-track module: 1 while shown; replay of the stored sound track.
 extern int mode_sound_track;

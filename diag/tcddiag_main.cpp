@@ -1,7 +1,12 @@
 // tcddiag: the diagnostic examination program.
 #include "common/export/export_dialog.h"
 #include "diag/acquisition/board_attach.h"
+#include "diag/doppler/cursors.h"
+#include "diag/doppler/display_dialog.h"
+#include "diag/doppler/modem_module.h"
+#include "diag/doppler/probe_dialog.h"
 #include "diag/doppler/spectrum_mode.h"
+#include "diag/doppler/window_controls.h"
 #include "diag/flow/examination_flow.h"
 #include "diag/save/save_callbacks.h"
 #include "diag/startup/driver_callbacks.h"
@@ -28,6 +33,11 @@ int main(int argc, char* argv[]) {
   registerFlowCallbacks();
   registerSaveCallbacks();
   registerSpectrumModeCallbacks();
+  registerModeMCallbacks();
+  registerProbeDialogCallbacks();
+  registerCursorCallbacks();
+  registerWindowControlCallbacks();
+  registerDisplayDialogCallbacks();
   ApInitialize(argc, argv, &AbContext);
   start(argc, argv);
   // No board command goes out before the thread has attached the board.

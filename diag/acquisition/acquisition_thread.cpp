@@ -181,7 +181,7 @@ int input_proc(void*, int, void* message, size_t) {
     num_col_aff_acq = v;
     if (speedDopp > 0 && v % speedDopp == 0) {
       damage("PtRawTopDopp");
-      if (CurrentParamSpectre.modeM == 1) damage("ptRawModeM");
+      if (CurrentParamSpectre.modeM == 1) damage("PtRawTrendModeM");
     }
     if (replay) adjustParamModeM(v);
   }

@@ -9,6 +9,7 @@
 #include "common/records/probe_physics.h"
 #include "diag/acquisition/vessel_acquisition.h"
 #include "diag/diag_globals.h"
+#include "diag/doppler/depth_model.h"
 #include "diag/probe_records.h"
 #include "diag/proto_file.h"
 #include "platform/config/pxconfig.h"
@@ -44,16 +45,6 @@ struct ByteReader {
 
 void writeInt(const char* section, const char* key, int value) {
   PxConfigWriteInt(section, key, PXCONFIG_FMT_INT_DECIMAL, value);
-}
-
-int* depthModeMOf(int probefrequency) {
-  switch (probefrequency) {
-    case 1: return &current_depth_M_1M;
-    case 4: return &current_depth_M_4M;
-    case 8: return &current_depth_M_8M;
-    case 16: return &current_depth_M_16M;
-    default: return &current_depth_M_2M;
-  }
 }
 
 ParamSpectre* spectreRecordOf(int probefrequency) {
@@ -239,7 +230,7 @@ void writeParamProbeInFile(const ParamDop* record) {
 }
 
 void saveParamCurrentProbe(const ParamDop* record) {
-  if (CurrentParamSpectre.modeM == 1) *depthModeMOf(record->probefrequency) = CurrentParamSpectre.modeMValue[0];
+  if (CurrentParamSpectre.modeM == 1) setCurrentDepthModeM(record->probefrequency, CurrentParamSpectre.modeMValue[0]);
   ParamDop* target;
   switch (record->probefrequency) {
     case 1: target = &CurrentPen1M; break;

@@ -18,6 +18,8 @@
 #include "diag/acquisition/probe_file.h"
 #include "diag/diag_globals.h"
 #include "diag/diag_rings.h"
+#include "diag/doppler/cursors.h"
+#include "diag/doppler/depth_model.h"
 #include "diag/exam_file.h"
 #include "diag/load_protocol.h"
 #include "diag/probe_records.h"
@@ -30,55 +32,9 @@
 #include "platform/gui/pt_widget.h"
 
 int val_retour_lancerVaisseau = 0;
-int current_depth_M_1M = 0, current_depth_M_2M = 0, current_depth_M_4M = 0, current_depth_M_8M = 0,
-    current_depth_M_16M = 0;
 int soundState = 0;
 
 namespace {
-
-constexpr int kWindowModeM = 32;  // M-mode window, depth steps
-
-int& rememberedDepthModeM(int probefrequency) {
-  switch (probefrequency) {
-    case 1: return current_depth_M_1M;
-    case 4: return current_depth_M_4M;
-    case 8: return current_depth_M_8M;
-    case 16: return current_depth_M_16M;
-    default: return current_depth_M_2M;
-  }
-}
-
-// M-mode depth of the unit for a gate at `depth` of width `gate`.
-int depthModeMFor(int M, const ParamDop& p, int delta) {
-  const int minP = getDepthMinProbe(p.probefrequency), maxP = getDepthMaxProbe(p.probefrequency);
-  int high, low, wanted;
-  if (M) {
-    high = delta / 2 - p.gate / 2 + p.depth;
-    if (high >= maxP - 31) high = maxP - kWindowModeM;
-    low = std::max(minP, delta / 2 + p.gate / 2 - kWindowModeM + p.depth);
-    wanted = rememberedDepthModeM(p.probefrequency);
-  } else {
-    high = maxP - p.gate / 2;
-    low = minP;
-    wanted = delta / 2 - p.gate / 2 + p.depth;
-  }
-  return std::min(high, std::max(low, wanted));
-}
-
-int depthRelative(int M, int depthModeM, const ParamDop& p, int delta) {
-  if (!M) return 0;
-  return std::clamp(p.depth - depthModeM - p.gate / 2 + delta / 2, 0, kWindowModeM - p.gate);
-}
-
-// The resolution the gate allows, and the high-speed mode that goes with it.
-void getNewResolHS(ParamDop* p, int M) {
-  const int32_t t = getMintimeValue(M, getRealProbeFrequency(p->probefrequency), p->pulse == 1 ? 1 : 0, getNbPas(),
-                                    CurrentParamSpectre.modeMValue[0], p->depth, p->gate);
-  const int limit = std::clamp(getLimitResolution(t), 0, 9);
-  const int resolution = std::max(std::min(int(p->resolcode), limit), 0);
-  p->resolcode = static_cast<uint8_t>(resolution);
-  p->mode_hs = (resolution < 3 && resolution + 2 < limit) ? 1 : 0;
-}
 
 int readModeSmoothing() {
   int v = 0;
@@ -133,6 +89,15 @@ constexpr const char* kVesselFileNotRead = "The vessel file could not be read: i
 
 }  // namespace
 
+void getNewResolHS(ParamDop* p, int M) {
+  const int32_t t = getMintimeValue(M, getRealProbeFrequency(p->probefrequency), p->pulse == 1 ? 1 : 0, getNbPas(),
+                                    CurrentParamSpectre.modeMValue[0], p->depth, p->gate);
+  const int limit = std::clamp(getLimitResolution(t), 0, 9);
+  const int resolution = std::max(std::min(int(p->resolcode), limit), 0);
+  p->resolcode = static_cast<uint8_t>(resolution);
+  p->mode_hs = (resolution < 3 && resolution + 2 < limit) ? 1 : 0;
+}
+
 void setSpeedDopp(int speedCode) {
   switch (speedCode) {
     case 0: speedDopp = 1; break;
@@ -183,8 +148,8 @@ int setParamDoppDigital(ParamDop* p, int full) {
   uint8_t& depthModeM = CurrentParamSpectre.modeMValue[0];
   if (p->pulse == 1) {
     pulses = getNbPulseEmission(M, p->probefrequency);
-    depthModeM = static_cast<uint8_t>(depthModeMFor(M, *p, delta));
-    relative = depthRelative(M, depthModeM, *p, delta);
+    depthModeM = static_cast<uint8_t>(getDepthModeM(M, p->depth, p->gate, delta, p->probefrequency));
+    relative = getDepthRelative(M, depthModeM, p->depth, p->gate, delta);
   } else if (M) {
     // A continuous probe has no depth: no M-mode.
     CurrentParamSpectre.modeM = 0;
@@ -319,7 +284,7 @@ int startAcquisition(Exam* exam, int k) {
   initIndices(envDiag, canalM1);
   resetBufferSpectre();
   damage("PtRawTopDopp");
-  damage("ptRawModeM");
+  damage("PtRawTrendModeM");
 
   p->gain = static_cast<uint8_t>(gainValue);
   p->decalage = static_cast<uint8_t>(current_decalage);
@@ -366,9 +331,10 @@ void stopAcquisition() {
   upgradeBufferSpectre(p, 0);
   p->mode_curseur = 0;
   p->time_frozen = static_cast<uint32_t>(getTimeExam());
-  rememberedDepthModeM(p->probefrequency) = CurrentParamSpectre.modeMValue[0];
+  setCurrentDepthModeM(p->probefrequency, CurrentParamSpectre.modeMValue[0]);
   saveParamCurrentProbe(p);
   affSpectre(-1);
+  showFrozenCursors(p);
   // The time scale now counts from the first valid column, as a stored
   // vessel's does when it is shown again.
   affSpeedDopp();
@@ -427,7 +393,7 @@ void saveAcquisition(Exam* exam, int k) {
   saveImageinProto(vessel);
   if (saveImageInFile(vessel, k) != 0) alertVesselFile(kVesselFileNotWritten);
   if (mode_archive != 2) saveRestoreProto(exam);
-  rememberedDepthModeM(vessel->param.probefrequency) = CurrentParamSpectre.modeMValue[0];
+  setCurrentDepthModeM(vessel->param.probefrequency, CurrentParamSpectre.modeMValue[0]);
 }
 
 int lancerVaisseau(Exam* exam, int k) {
@@ -451,6 +417,7 @@ int lancerVaisseau(Exam* exam, int k) {
     setSpeedDopp(vessel->param.speed);
     num_col_aff = vessel->v.first_displayed_col;
     affSpectre(vessel->v.first_displayed_col);
+    showFrozenCursors(&vessel->param);
     affSpeedDopp();
     return 0;
   }

@@ -10,8 +10,8 @@
 
 // gainValue and current_decalage (load_protocol.h): what the next acquisition takes.
 extern int val_retour_lancerVaisseau;
-// 1 while the vessel's settings say M-mode is shown.
-// Remembered M-mode depth per probe frequency.
+// Remembered M-mode depth per probe frequency (depth_model.h reads and
+// writes them by probe).
 extern int current_depth_M_1M, current_depth_M_2M, current_depth_M_4M, current_depth_M_8M, current_depth_M_16M;
 // 1 when the loudspeaker is on.
 extern int soundState;
@@ -38,6 +38,9 @@ int setParamDopp(ParamDop* param, int full);
 // power 0-7 (else 0).
 void checkValidParamDopp(ParamDop* param);
 int initDefaultProbeDigital();
+// The resolution the gate allows (never above the record's), and the
+// high-speed mode that goes with it.
+void getNewResolHS(ParamDop* param, int M);
 
 void resetBufferSpectre();
 // Time order of the rings from num_colonne and bufferFill; sets num_last_colonne.

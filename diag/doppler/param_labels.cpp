@@ -52,19 +52,6 @@ void showLabel(PtWidget_t* w, bool shown) {
 
 ParamDop* pairedRecordOf(Vessel* v) { return v ? &v->param : nullptr; }
 
-// The Hz-per-bin step of a resolution index, in the record's unit.
-float scaleStep(const ParamDop* p, int index, const char** format, const char** unit) {
-  float step = 2.0f * tab_resol[std::clamp(index, 0, NB_RESOLUTION - 1)];
-  if (p->type_resol == 2) {
-    *format = "%1.0f";
-    *unit = "cm/s";
-    return FtS_Aff(step, p);
-  }
-  *format = "%1.1f";
-  *unit = "kHz";
-  return step / 1000.0f;
-}
-
 void scaleLabels(ParamDop* p, const char* prefix, const char* unitLabel) {
   if (p->resolcode > 9) p->resolcode = 9;
   const char* format;
@@ -86,6 +73,19 @@ Vessel* currentVessel(const ParamDop* param) {
 }
 
 }  // namespace
+
+// The Hz-per-bin step of a resolution index, in the record's unit.
+float scaleStep(const ParamDop* p, int index, const char** format, const char** unit) {
+  float step = 2.0f * tab_resol[std::clamp(index, 0, NB_RESOLUTION - 1)];
+  if (p->type_resol == 2) {
+    *format = "%1.0f";
+    *unit = "cm/s";
+    return FtS_Aff(step, p);
+  }
+  *format = "%1.1f";
+  *unit = "kHz";
+  return step / 1000.0f;
+}
 
 float FtS_Aff(float frequencyHz, const ParamDop* param) {
   const float mhz = getRealProbeFrequency(param->probefrequency);

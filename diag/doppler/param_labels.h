@@ -10,6 +10,9 @@
 // correction at 90 degrees); 0 when the probe frequency is not positive.
 float FtS_Aff(float frequencyHz, const ParamDop* param);
 
+// Hz-per-bin step of a resolution index in the record's unit (cm/s through
+// FtS_Aff, else kHz), with the format and unit text that go with it.
+float scaleStep(const ParamDop* param, int index, const char** format, const char** unit);
 // Highest resolution index the record's gate allows (at most 9).
 int getResolMax(const ParamDop* param);
 // Filter for the 1.6 and 2 MHz probes when the index changed, then the

@@ -168,7 +168,7 @@ int affSpectre(int c) {
   const int last = std::min(getNumColEndPage(first), buff_spectre_length - 1);
   if (state_instrument != 2 && last >= 0 && bufferOrderModeM[last] && recupParamModeM(bufferOrderModeM[last], p) == 1)
     affParamDopp(p, 1);
-  if (PtWidget_t* lower = ApWidget(CurrentParamSpectre.modeM == 1 ? "ptRawModeM" : "PtRawBottomDopp"))
+  if (PtWidget_t* lower = ApWidget(CurrentParamSpectre.modeM == 1 ? "PtRawTrendModeM" : "PtRawBottomDopp"))
     PtDamageWidget(lower);
   return first;
 }

@@ -36,6 +36,11 @@ int test_hotkey(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cb) {
   if (PkIsFirstDown(k->key_flags)) g_keys.push_back(k->key_sym);
   return Pt_CONTINUE;
 }
+std::vector<std::pair<unsigned, int>> g_gauge_moves;
+int test_gauge(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cb) {
+  g_gauge_moves.emplace_back(cb->reason_subtype, static_cast<PtSliderCallback_t*>(cb->cbdata)->position);
+  return Pt_CONTINUE;
+}
 // Refuses the letter 'x'.
 int test_verify(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cb) {
   auto* t = static_cast<PtTextCallback_t*>(cb->cbdata);
@@ -69,6 +74,7 @@ class Gui : public ::testing::Test {
     ApRegisterCallback("test_select", test_select);
     ApRegisterCallback("test_hotkey", test_hotkey);
     ApRegisterCallback("test_verify", test_verify);
+    ApRegisterCallback("test_gauge", test_gauge);
     ApRegisterRawDraw("test_raw_draw", test_raw_draw);
     ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/test"), 0);
   }
@@ -153,6 +159,26 @@ TEST_F(Gui, WindowFromResourcesIsDrivenAndSavedAsPng) {
   PtDestroyWidget(win);
   PtFlush();
   EXPECT_EQ(ApWidget("TestButton"), nullptr);
+}
+
+TEST_F(Gui, SelectableProgressBarFollowsTheDragAndReportsTheRelease) {
+  PtWidget_t* win = ApLinkWindow(nullptr, "test_window");
+  ASSERT_NE(win, nullptr);
+  g_gauge_moves.clear();
+  // From the middle (value 5) 30 of 100 pixels to the right: 8, reported once.
+  ASSERT_TRUE(td::drag("TestProgress", 30, 0));
+  EXPECT_EQ(td::get("TestProgress", "gauge_value"), "8");
+  ASSERT_EQ(g_gauge_moves.size(), 1u);
+  EXPECT_EQ(g_gauge_moves[0], std::make_pair(unsigned(Pt_SLIDER_RELEASED), 8));
+  // Beyond the left end: the minimum.
+  ASSERT_TRUE(td::drag("TestProgress", -200, 0));
+  EXPECT_EQ(td::get("TestProgress", "gauge_value"), "0");
+  // A bar not made selectable only shows its value.
+  g_gauge_moves.clear();
+  td::drag("TestProgressPlain", 30, 0);
+  EXPECT_EQ(td::get("TestProgressPlain", "gauge_value"), "0");
+  EXPECT_TRUE(g_gauge_moves.empty());
+  PtDestroyWidget(win);
 }
 
 TEST_F(Gui, SetupReturningEndRefusesTheModule) {

@@ -233,6 +233,29 @@ void progressDraw(PtWidget_t* w) {
   drawAlignedText(w, text, x, y, cw, ch, Pt_CENTER, 2, PgColor_t(resLong(w, Pt_ARG_COLOR, Pg_BLACK)));
 }
 
+// A progress bar made selectable follows the pointer: the value tracks it
+// while the button is down and the move is reported once, on release
+// (Pt_CB_GAUGE_MOVED, subtype Pt_SLIDER_RELEASED).
+bool progressEvent(PtWidget_t* w, PhEvent_t* ev) {
+  if (!(ev->type & (Ph_EV_BUT_PRESS | Ph_EV_BUT_RELEASE | Ph_EV_PTR_MOTION_BUTTON))) return false;
+  const bool vertical = resLong(w, Pt_ARG_ORIENTATION, Pt_HORIZONTAL) == Pt_VERTICAL;
+  const int length = std::max((vertical ? w->area.size.h : w->area.size.w) - 1, 1);
+  const PhPoint_t o = absOrigin(w);
+  const int p = vertical ? ev->data.ptr.pos.y - o.y : ev->data.ptr.pos.x - o.x;
+  double f = std::clamp(double(p) / length, 0.0, 1.0);
+  if (vertical) f = 1.0 - f;
+  const long lo = resLong(w, Pt_ARG_GAUGE_MINIMUM, 0), hi = std::max(lo, resLong(w, Pt_ARG_GAUGE_MAXIMUM, 100));
+  const long v = std::clamp(lo + std::lround(f * double(hi - lo)), lo, hi);
+  res(w, Pt_ARG_GAUGE_VALUE).l = v;
+  damageWidget(w);
+  w->armed = ev->type != Ph_EV_BUT_RELEASE;
+  if (ev->type == Ph_EV_BUT_RELEASE) {
+    PtSliderCallback_t cb{Pt_SLIDER_RELEASED, int(v)};
+    invoke(w, Pt_CB_GAUGE_MOVED, unsigned(Pt_SLIDER_RELEASED), ev, &cb);
+  }
+  return true;
+}
+
 void sliderInit(PtWidget_t* w) {
   res(w, Pt_ARG_FILL_COLOR).l = 0xB0B0B0;
   res(w, Pt_ARG_GAUGE_MAXIMUM).l = 100;
@@ -587,7 +610,7 @@ PtWidgetClass_t kNumFloat{"PtNumericFloat", &kBasic, Pt_SELECTABLE | Pt_GETS_FOC
                         numericDraw, numericEvent};
 PtWidgetClass_t kSlider{"PtSlider", &kBasic, Pt_SELECTABLE | Pt_GETS_FOCUS, false, sliderInit, sliderDraw,
                       sliderEvent};
-PtWidgetClass_t kProgress{"PtProgress", &kBasic, 0, false, progressInit, progressDraw, nullptr};
+PtWidgetClass_t kProgress{"PtProgress", &kBasic, 0, false, progressInit, progressDraw, progressEvent};
 PtWidgetClass_t kGauge{"PtGauge", &kProgress, 0, false, nullptr, progressDraw, nullptr};
 PtWidgetClass_t kClock{"PtClock", &kLabel, 0, false, clockInit, clockDraw, nullptr};
 PtWidgetClass_t kRaw{"PtRaw", &kBasic, 0, false, nullptr, basicDraw, nullptr};

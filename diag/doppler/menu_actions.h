@@ -1,0 +1,17 @@
+// Actions of the Doppler window's set-up menu that need no dialog of their
+// own: the keyboard-shortcut viewer and the probe's factory settings.
+#pragma once
+
+// 1 while a dialog or child program holds the Doppler window.
+extern int flag_window;
+
+// The next live draw of the spectrum (and of the M-mode image) repaints its
+// background first.
+void damageWindowDoppler();
+// Runs "/home/keyboard_shortcut" with this program's process number, the
+// Doppler window blocked until it ends. -1 when it cannot be started.
+int openDialogKeyboardShortcuts();
+// While acquiring: the vessel takes its probe's factory record (gain 7,
+// baseline 32, noise threshold 20), the probe file is written and the
+// acquisition restarted. Nothing on a frozen vessel.
+void loadDefaultProbeParameters();

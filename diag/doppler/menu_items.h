@@ -1,0 +1,22 @@
+// The items of the Doppler window's set-up menu. The shared pop-up builder
+// creates the menu and asks this program for its items (create_file_items).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/gui/pt_types.h"
+
+struct DopplerMenuItem {
+  const char* label;  // its text in the message database labels_dialog_menu
+  std::string text;
+  void (*action)();
+};
+
+// The six items in menu order; building them also clears
+// flag_add_vessel_real. "Wave Recorder" is read but offered by no item.
+std::vector<DopplerMenuItem> dopplerMenuItems();
+// The items as menu buttons of `menu` in the font "TextFont9".
+void create_file_items(PtWidget_t* menu);
+
+void openDialogProbe();
+void openDialogSpectrum();

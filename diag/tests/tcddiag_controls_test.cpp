@@ -1,0 +1,182 @@
+// The Doppler window's controls driven in the real program on the simulated
+// board: the M-mode module, the gate moved by its rectangle, and the vessel
+// bar dragged to another vessel.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <regex>
+#include <thread>
+#include <string>
+
+#include "devlib/board_channel.h"
+#include "diag/tests/program_root.h"
+#include "diag/tests/tcddiag_process.h"
+
+namespace {
+
+using tcddiag_process::parseLog;
+using tcddiag_process::Program;
+
+class TcddiagControlsTest : public ProgramRootTest {
+ protected:
+  // Board frames with this command code since log line `from`.
+  static int framesOf(const Program& p, uint32_t code, size_t from) {
+    const auto log = parseLog(p.boardLog());
+    int n = 0;
+    for (size_t i = from; i < log.size(); ++i)
+      if (log[i].kind == "frame" && log[i].fields.size() > 1 && log[i].fields[1] == code) ++n;
+    return n;
+  }
+  static size_t logLines(const Program& p) { return parseLog(p.boardLog()).size(); }
+};
+
+TEST_F(TcddiagControlsTest, ModeMModuleGateDragAndVesselBar) {
+  writeThreeVesselProtocol();
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  ASSERT_TRUE(waitColumns(p, columns(p), 100)) << p.output();
+
+  // The M-mode module replaces the contralateral pane.
+  EXPECT_EQ(p.driver("get PtButtonModeM text_string"), "ok M-mode");
+  ASSERT_EQ(p.driver("click PtButtonModeM"), "ok");
+  EXPECT_EQ(p.driver("get PtButtonModeM text_string"), "ok Vis-a-vis");
+  ASSERT_EQ(p.driver("get PtRawTrendModeM realized"), "ok 1") << p.output();
+  const std::string depthBefore = p.driver("get PtLabelDeepValDopp text_string");
+  if (const char* keep = std::getenv("TCD_KEEP_SHOTS")) p.driver(std::string("screenshot ") + keep + "/modem.png");
+
+  // The gate starts at the bottom of the M-mode window: dragged up, it goes
+  // shallower on the board.
+  const size_t mark = logLines(p);
+  ASSERT_EQ(p.driver("drag PtRectDepthModeM 0 -40"), "ok");
+  EXPECT_GE(framesOf(p, CMD_DEPTH_RELATIVE, mark), 1);
+  EXPECT_NE(p.driver("get PtLabelDeepValDopp text_string"), depthBefore);
+
+  // The module's parameter dialog from its first depth label: a new gain.
+  // The press opens it and blocks the window, so the release is refused.
+  p.driver("click PtLabelDepth0ModeM");
+  ASSERT_EQ(p.driver("get dialogParamModeM realized"), "ok 1") << p.output();
+  const size_t gainMark = logLines(p);
+  ASSERT_EQ(p.driver("drag PtGaugeGainModeM 40 0"), "ok");
+  ASSERT_EQ(p.driver("click PtButtonOkDepthModeM"), "ok");
+  EXPECT_NE(p.driver("get dialogParamModeM realized"), "ok 1");
+  EXPECT_GE(framesOf(p, CMD_GAIN_MODE_M, gainMark), 1);
+
+  // Back to the contralateral pane: the module's widgets are gone.
+  ASSERT_EQ(p.driver("click PtButtonModeM"), "ok");
+  EXPECT_EQ(p.driver("get PtButtonModeM text_string"), "ok Mode M");
+  EXPECT_NE(p.driver("get PtRawTrendModeM realized"), "ok 1");
+
+  // The vessel bar dragged to its right end launches the last vessel.
+  EXPECT_EQ(p.driver("get PtProgressProto gauge_value"), "ok 1");
+  ASSERT_EQ(p.driver("drag PtProgressProto 150 0"), "ok");
+  EXPECT_EQ(p.driver("wait widget PtProgressProto gauge_value 3 30000"), "ok");
+  EXPECT_EQ(p.driver("get PtLabelVaisseauDopp text_string"), "ok BA");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TcddiagControlsTest, ProbeDialogChangesTheProbeOnTheBoard) {
+  writeThreeVesselProtocol();
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  ASSERT_TRUE(waitColumns(p, columns(p), 50)) << p.output();
+  // A single click does not open it.
+  ASSERT_EQ(p.driver("click PtLabelInstruDopp"), "ok");
+  EXPECT_NE(p.driver("get Sonde realized"), "ok 1");
+  ASSERT_EQ(p.driver("dclick PtLabelInstruDopp"), "ok");
+  ASSERT_EQ(p.driver("get Sonde realized"), "ok 1") << p.output();
+  EXPECT_EQ(p.driver("get PtComboBoxProbeMenu selected_text"), "ok Transcranial 2MHz");
+  // Live: the probe can be changed; the 1.6 MHz probe is not fitted.
+  ASSERT_EQ(p.driver("select PtComboBoxProbeMenu 1"), "ok");
+  EXPECT_NE(p.output().find("sonde non autorisee !!"), std::string::npos);
+  const size_t mark = logLines(p);
+  ASSERT_EQ(p.driver("select PtComboBoxProbeMenu 3"), "ok");
+  ASSERT_EQ(p.driver("click PtButtonOKMenuSonde"), "ok");
+  EXPECT_NE(p.driver("get Sonde realized"), "ok 1");
+  EXPECT_EQ(p.driver("get PtLabelInstruDopp text_string"), "ok Doppler 4MHz");
+  // Reprogrammed with the new probe and restarted.
+  EXPECT_GE(framesOf(p, CMD_CONFIG_SONDE, mark), 1);
+  ASSERT_TRUE(waitColumns(p, columns(p), 50)) << p.output();
+  const std::string file = readFile("/home/config/paramSonde.cfg");
+  EXPECT_TRUE(std::regex_search(file, std::regex("current_probefrequency *= *4\n"))) << file;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TcddiagControlsTest, CursorsOnAFrozenVesselAndFilterBar) {
+  writeThreeVesselProtocol();
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  ASSERT_TRUE(waitColumns(p, columns(p), 100)) << p.output();
+  // The filter bar, live: the board gets the new filter.
+  size_t mark = logLines(p);
+  ASSERT_EQ(p.driver("drag PtProgressFilter 30 0"), "ok");
+  EXPECT_EQ(p.driver("get PtProgressFilter gauge_value"), "ok 4");
+  EXPECT_GE(framesOf(p, CMD_FILTRE, mark), 1);
+  // Cursors are refused while live.
+  ASSERT_EQ(p.driver("click PtButtonCurseurAuto"), "ok");
+  EXPECT_EQ(p.driver("get PtTextSpeedValue0 text_string"), "ok");
+  ASSERT_TRUE(waitColumns(p, columns(p), 600)) << p.output();
+  ASSERT_EQ(p.driver("key space"), "ok");
+  EXPECT_EQ(p.driver("get PtButtonFreezeSaveDopp text_string"), "ok Save & Next");
+  ASSERT_EQ(p.driver("click PtButtonCurseurAuto"), "ok");
+  EXPECT_EQ(p.driver("get PtButtonCurseurAuto fill_color"), "ok #FF0000");
+  const std::string v0 = p.driver("get PtTextSpeedValue0 text_string");
+  EXPECT_NE(v0, "ok");
+  EXPECT_NE(v0, "ok 0.0");
+  if (const char* keep = std::getenv("TCD_KEEP_SHOTS")) p.driver(std::string("screenshot ") + keep + "/cursors.png");
+  // A cursor line dragged up 20 pixels reads 10 units higher.
+  ASSERT_EQ(p.driver("drag PtLineSpeedValue0 0 -20"), "ok");
+  EXPECT_NE(p.driver("get PtTextSpeedValue0 text_string"), v0);
+  // Dropped far above the pane: the top position.
+  ASSERT_EQ(p.driver("drag PtLineSpeedValue1 0 -600"), "ok");
+  EXPECT_EQ(p.driver("get PtSliderSpeedValue gauge_value"), "ok 127");
+  EXPECT_NE(p.driver("get PtLabelValIndice0 text_string"), "ok");
+  // Off again: back to the baseline (the vessel reads in kHz).
+  ASSERT_EQ(p.driver("click PtButtonCurseurAuto"), "ok");
+  EXPECT_EQ(p.driver("get PtTextSpeedValue0 text_string"), "ok 0.0");
+  EXPECT_EQ(p.driver("get PtButtonCurseurAuto fill_color"), "ok #96FFA0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TcddiagControlsTest, DisplayDialogChangesAnIndexCaption) {
+  writeThreeVesselProtocol();
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  const std::string before = p.driver("get PtPaneIndice0 title");
+  ASSERT_EQ(p.driver("dclick PtPaneIndice0"), "ok");
+  ASSERT_EQ(p.driver("get Affichage realized"), "ok 1") << p.output();
+  EXPECT_EQ(p.driver("get PtLabelVersionDiag text_string"), "ok Version 4.62a");
+  // Another index in slot 0: the second offered one.
+  ASSERT_EQ(p.driver("select PtComboBoxIndiceDopp0 2"), "ok");
+  // Clearing "+/-" and the upper envelope greys "Mean" and "No spectrum".
+  for (const char* t : {"PtToggleButtonEnvlp", "PtToggleButtonEnvlpN", "PtToggleButtonEnvlpDir"})
+    if (p.driver(std::string("get ") + t + " set") == "ok 1") ASSERT_EQ(p.driver(std::string("click ") + t), "ok");
+  EXPECT_EQ(p.driver("get PtToggleButtonNoSpectrum set"), "ok 0");
+  EXPECT_EQ(p.driver("get PtToggleButtonEnvlpMoy set"), "ok 0");
+  // With the upper envelope back the dialog closes and the caption changed.
+  ASSERT_EQ(p.driver("click PtToggleButtonEnvlp"), "ok");
+  ASSERT_EQ(p.driver("click PtButtonOKAff"), "ok");
+  EXPECT_NE(p.driver("get Affichage realized"), "ok 1");
+  // The caption follows with the next computed columns.
+  std::string after = before;
+  for (int k = 0; k < 600 && after == before; ++k) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    after = p.driver("get PtPaneIndice0 title");
+  }
+  EXPECT_NE(after, before);
+}
+
+}  // namespace
