@@ -26,7 +26,15 @@ void adjustParamModeM(int) {}
 int recupParamModeM(const uint8_t*, ParamDop*) { return 0; }
 void stopSoundTrack() {}
 
-void initWinPresentation() {}
+// Review window: the buttons of later work, the pane's pop-up menu and the
+// operator change.
+void openReportLetter() {}
+void openPatientCard() {}
+void openUserCard() {}
+void openExportDialog() {}
+void launchMsgPrintPane() {}
+void popupMenuPreview() {}
+void changeExamOperator() {}
 
 void openDialogVessel() {}
 void openDialogAddNextVessel() {}

@@ -2,6 +2,7 @@
 #include "diag/acquisition/board_attach.h"
 #include "diag/doppler/spectrum_mode.h"
 #include "diag/flow/examination_flow.h"
+#include "diag/review/review_window.h"
 #include "diag/save/save_callbacks.h"
 #include "diag/startup/driver_callbacks.h"
 #include "diag/startup/start.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
   registerDriverCallbacks();
   registerFlowCallbacks();
   registerSaveCallbacks();
+  registerReviewCallbacks();
   registerSpectrumModeCallbacks();
   ApInitialize(argc, argv, &AbContext);
   start(argc, argv);

@@ -9,6 +9,7 @@
 #include "diag/exam_file.h"
 #include "diag/flow/flow_messages.h"
 #include "diag/flow/vessel_order.h"
+#include "diag/review/review_window.h"
 #include "diag/seams.h"
 #include "diag/startup/settings.h"
 
