@@ -4,6 +4,8 @@
 
 #include "common/display/print_background.h"
 #include "diag/proto_model.h"
+#include "diag/review/recap_page.h"
+#include "diag/review/review_keys.h"
 #include "diag/review/review_quit.h"
 #include "diag/review/review_settings.h"
 #include "diag/review/review_snapshot.h"
@@ -133,4 +135,6 @@ void registerReviewCallbacks() {
   ApRegisterCallback("on_exportPres", on_exportPres);
   ApRegisterCallback("on_printPane", on_printPane);
   ApRegisterCallback("on_selectUserPres", on_selectUserPres);
+  registerReviewKeyCallbacks();
+  registerRecapCallbacks();
 }

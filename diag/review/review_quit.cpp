@@ -8,6 +8,7 @@
 #include "diag/flow/command_buttons.h"
 #include "diag/flow/examination_flow.h"
 #include "diag/proto_model.h"
+#include "diag/review/recap_page.h"
 #include "diag/review/review_snapshot.h"
 #include "diag/review/review_window.h"
 #include "diag/save/exit_diag.h"
@@ -92,6 +93,7 @@ void returnToExam() {
     PtSetResource(review, Pt_ARG_POS, &away, 0);
     PtBkgdHandlerProcess();
     unsetAllWidgetPresentation();
+    removeTabIndexRecap();
     PtUnrealizeWidget(review);
     PtDestroyWidget(review);
   }

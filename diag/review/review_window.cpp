@@ -15,6 +15,8 @@
 #include "diag/doppler/index_labels.h"
 #include "diag/doppler/param_labels.h"
 #include "diag/exam_file.h"
+#include "diag/review/recap_page.h"
+#include "diag/review/review_keys.h"
 #include "diag/review/review_layout.h"
 #include "diag/review/review_pane_draw.h"
 #include "diag/review/review_settings.h"
@@ -196,6 +198,10 @@ void initVesselPresentation(int white) {
     PtSetResource(page, Pt_ARG_NUMERIC_VALUE, 1, 0);
     setFlags(page, nb_page_rapport == 1 ? Pt_BLOCKED | Pt_GHOST : 0L, Pt_BLOCKED | Pt_GHOST);
   }
+  if (mode_config_print == 1 || mode_config_print == 2) {
+    showTabIndexRecap(1);
+    displayGlobalComment();
+  }
   if (exam && placed >= 0 && index_exam_current >= 0 && index_exam_current < static_cast<int>(exam->vessels.size())) {
     if (exam->vessels[static_cast<size_t>(index_exam_current)]->v.removed == 1)
       index_exam_current = nextShownVessel(exam, index_exam_current);
@@ -330,6 +336,7 @@ PtWidget_t* built_in = nullptr;
 int forgetPanes(PtWidget_t*, void*, PtCallbackInfo_t*) {
   for (auto& slot : paneWidgets) std::fill(slot, slot + kPaneWidgetCount, nullptr);
   for (int s = 0; s < NB_SLOTS_PREVIEW; ++s) publish(s);
+  forgetTabIndexRecap();
   built_in = nullptr;
   flag_preview = 0;
   return Pt_CONTINUE;
@@ -350,6 +357,7 @@ void initWinPresentation() {
   const int white = readPrintFlagInFile() == 1 ? 1 : 0;
   if (PtWidget_t* t = ApWidget("PtToggleButtonPrintWhite")) PtSetResource(t, Pt_ARG_FLAGS, white ? Pt_SET : 0L, Pt_SET);
   readConfigPrintInFile();
+  removeTabIndexRecap();
   if (flag_snapshot == 1) {
     showSnapshotView(white);
     setPresParameters(white);
@@ -379,6 +387,11 @@ int upgradePagePreview(int page) {
       const PhPoint_t top{0, 0};
       PtSetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &top, 0);
     }
+  if (mode_config_print == 1 || mode_config_print == 2) {
+    removeTabIndexRecap();
+    showTabIndexRecap(page);
+    displayGlobalComment();
+  }
   return 0;
 }
 

@@ -11,6 +11,8 @@
 #include "common/records/fiche_patient.h"
 #include "diag/diag_globals.h"
 #include "diag/tests/program_root.h"
+#include "diag/review/review_settings.h"
+#include "diag/review/review_window.h"
 #include "diag/tests/tcddiag_process.h"
 
 namespace {
@@ -81,6 +83,47 @@ TEST_F(TcddiagReviewTest, PairedPanesHeaderReturnAndQuit) {
   EXPECT_EQ(p.driver("get PtLabelSaveExamMessage text_string"),
             "ok Full examination not saved. Would you like to save it before closing ?");
   // The answer ends the program before the driver replies.
+  p.driver("click PtButtonSaveExamNo");
+  EXPECT_EQ(p.waitExit(), 0) << p.output();
+}
+
+TEST_F(TcddiagReviewTest, RecapPageKeysAndSettingsThatPersist) {
+  mode_config_print = 1;
+  mode_display_comment = 1;
+  ASSERT_EQ(writeConfigPrintInFile(), 0);
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  walkToReview(p);
+  // One vessel page and the recap page.
+  EXPECT_EQ(p.driver("get PtNumIntNbPagePres numeric_suffix"), "ok /2");
+  EXPECT_NE(p.driver("get PtLabelSideTabIndex realized"), "ok 1");
+  EXPECT_EQ(p.driver("key Right"), "ok");
+  EXPECT_EQ(p.driver("get PtNumIntNbPagePres numeric_value"), "ok 2");
+  EXPECT_EQ(p.driver("get PtLabelSideTabIndex text_string"), "ok Right :");
+  EXPECT_EQ(p.driver("get PtLabelSideTabIndex1 text_string"), "ok Left :");
+  // The basilar artery stands alone on the second row, right-side column.
+  EXPECT_EQ(p.driver("get PtPaneTabIndexVessel pos"), "ok 2,72");
+  EXPECT_EQ(p.driver("get PtLabelVesselNameTabIndexValue text_string"), "ok B");
+  EXPECT_EQ(p.driver("get PtMultiTextCommentPreview realized"), "ok 1");
+  EXPECT_EQ(p.driver("key Left"), "ok");
+  EXPECT_EQ(p.driver("get PtNumIntNbPagePres numeric_value"), "ok 1");
+  EXPECT_NE(p.driver("get PtPaneTabIndex realized"), "ok 1");
+
+  // The white background is kept in the settings file.
+  EXPECT_EQ(p.driver("click PtToggleButtonPrintWhite"), "ok");
+  EXPECT_NE(readFile("/home/config/fileInit.cfg").find("PrintMode = yes"), std::string::npos);
+  EXPECT_EQ(p.driver("click PtToggleButtonPrintWhite"), "ok");
+  EXPECT_NE(readFile("/home/config/fileInit.cfg").find("PrintMode = no"), std::string::npos);
+  // The optimize toggle: acquisition order, one vessel a slot.
+  EXPECT_EQ(p.driver("click PtToggleButtonOptimizePreview"), "ok");
+  EXPECT_NE(readFile("/home/config/fileInit.cfg").find("flag_optimize_preview = 1"), std::string::npos);
+  EXPECT_EQ(p.driver("get PtPaneVP pos"), "ok 5,427");
+  EXPECT_EQ(p.driver("get PtLabelNameVP text_string"), "ok BA");
+
+  EXPECT_EQ(p.driver("key Escape"), "ok");
+  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
+  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
   p.driver("click PtButtonSaveExamNo");
   EXPECT_EQ(p.waitExit(), 0) << p.output();
 }
