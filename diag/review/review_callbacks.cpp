@@ -135,6 +135,7 @@ void registerReviewCallbacks() {
   ApRegisterCallback("on_exportPres", on_exportPres);
   ApRegisterCallback("on_printPane", on_printPane);
   ApRegisterCallback("on_selectUserPres", on_selectUserPres);
+  ApRegisterCallback("on_previewSnapshot", on_previewSnapshot);
   registerReviewKeyCallbacks();
   registerRecapCallbacks();
 }

@@ -363,6 +363,7 @@ void initWinPresentation() {
     setPresParameters(white);
     return;
   }
+  hideSnapshotView();
   initVesselPresentation(white);
   setPresParameters(white);
 }

@@ -128,4 +128,30 @@ TEST_F(TcddiagReviewTest, RecapPageKeysAndSettingsThatPersist) {
   EXPECT_EQ(p.waitExit(), 0) << p.output();
 }
 
+TEST_F(TcddiagReviewTest, SnapshotViewThenQuitBackThroughTheVesselReview) {
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  ASSERT_TRUE(waitColumns(p, columns(p), 200)) << p.output();
+  EXPECT_EQ(p.driver("call on_previewSnapshot"), "ok");
+  ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("get PtImageAreaSnapshot realized"), "ok 1");
+  EXPECT_EQ(p.driver("get PtPaneVP realized"), "error no PtPaneVP.realized");
+  // The snapshot was never saved: asked first, then the vessel review
+  // comes back and the quit goes on with the examination's questions.
+  EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
+  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+  const std::string first = p.driver("get PtLabelSaveExamMessage text_string");
+  EXPECT_NE(first.find("not saved. Would you like to save it ?"), std::string::npos) << first;
+  EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
+  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("get PtLabelSaveExamMessage text_string"),
+            "ok Preview only not saved. Would you like to save it ?");
+  EXPECT_EQ(p.driver("get PtPaneVP realized"), "ok 1");
+  EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
+  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+  p.driver("click PtButtonSaveExamNo");
+  EXPECT_EQ(p.waitExit(), 0) << p.output();
+}
+
 }  // namespace
