@@ -94,6 +94,51 @@ int on_selectModeSwitchVessel(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   return Pt_CONTINUE;
 }
 
+bool isSet(const char* name) {
+  PtWidget_t* w = ApWidget(name);
+  return w && (PtGetLong(w, Pt_ARG_FLAGS) & Pt_SET);
+}
+
+void setToggle(const char* name, bool on) {
+  if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_FLAGS, on ? Pt_SET : 0L, Pt_SET);
+}
+
+void blockReview(bool on) {
+  if (PtWidget_t* review = ApWidget("presentation")) PtSetResource(review, Pt_ARG_FLAGS, on ? Pt_BLOCKED : 0L, Pt_BLOCKED);
+}
+
+int fillDialogConfigPreview(PtWidget_t*, ApInfo_t* apinfo, PtCallbackInfo_t*) {
+  if (apinfo && apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
+  static const char* const kModes[] = {"PtToggleButtonDISPrevSpectrum", "PtToggleButtonDISPrevSpectrumTable",
+                                       "PtToggleButtonDISPrevTable"};
+  if (mode_config_print >= 0 && mode_config_print <= 2)
+    for (int m = 0; m < 3; ++m) setToggle(kModes[m], m == mode_config_print);
+  setToggle("PtToggleButtonDisplayComment", mode_display_comment == 1);
+  blockReview(true);
+  return Pt_CONTINUE;
+}
+
+int on_configPreview(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  ApCreateModule("DialogConfigPreview", ApWidget("presentation"), nullptr);
+  return Pt_CONTINUE;
+}
+
+int on_validConfigPreview(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+  const bool ok = widget && widget == ApWidget("PtButtonOKConfigPreview");
+  if (ok) {
+    mode_config_print = isSet("PtToggleButtonDISPrevSpectrum") ? 0 : isSet("PtToggleButtonDISPrevSpectrumTable") ? 1 : 2;
+    mode_display_comment = isSet("PtToggleButtonDisplayComment") ? 1 : 0;
+    writeConfigPrintInFile();
+  }
+  if (PtWidget_t* dialog = ApWidget("DialogConfigPreview")) PtDestroyWidget(dialog);
+  blockReview(false);
+  if (ok) {
+    unsetAllWidgetPresentation();
+    initWinPresentation();
+  }
+  return Pt_CONTINUE;
+}
+
 int on_letterPres(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   openReportLetter();
   return Pt_CONTINUE;
@@ -136,6 +181,9 @@ void registerReviewCallbacks() {
   ApRegisterCallback("on_printPane", on_printPane);
   ApRegisterCallback("on_selectUserPres", on_selectUserPres);
   ApRegisterCallback("on_previewSnapshot", on_previewSnapshot);
+  ApRegisterCallback("fillDialogConfigPreview", fillDialogConfigPreview);
+  ApRegisterCallback("on_configPreview", on_configPreview);
+  ApRegisterCallback("on_validConfigPreview", on_validConfigPreview);
   registerReviewKeyCallbacks();
   registerRecapCallbacks();
 }

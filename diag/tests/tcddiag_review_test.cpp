@@ -120,6 +120,16 @@ TEST_F(TcddiagReviewTest, RecapPageKeysAndSettingsThatPersist) {
   EXPECT_EQ(p.driver("get PtPaneVP pos"), "ok 5,427");
   EXPECT_EQ(p.driver("get PtLabelNameVP text_string"), "ok BA");
 
+  // The configuration dialog: index table only, one page; the key is kept.
+  EXPECT_EQ(p.driver("click PtButtonConfigPreview"), "ok");
+  ASSERT_EQ(p.driver("wait widget DialogConfigPreview realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("click PtToggleButtonDISPrevTable"), "ok");
+  EXPECT_EQ(p.driver("click PtButtonOKConfigPreview"), "ok");
+  EXPECT_NE(readFile("/home/config/fileInit.cfg").find("mode_config_print = 2"), std::string::npos);
+  EXPECT_EQ(p.driver("get PtNumIntNbPagePres numeric_suffix"), "ok /1");
+  EXPECT_EQ(p.driver("get PtPaneTabIndex realized"), "ok 1");
+  EXPECT_EQ(p.driver("get presentation blocked"), "ok 0");
+
   EXPECT_EQ(p.driver("key Escape"), "ok");
   ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
   EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
