@@ -468,5 +468,6 @@ void registerFlowCallbacks() {
   ApRegisterCallback("on_commandDopp", on_commandDopp);
   ApRegisterCallback("on_launchNextVessel", on_launchNextVessel);
   ApRegisterCallback("on_deleteSelectedSpectrum", on_deleteSelectedSpectrum);
+  ApRegisterCallback("on_selectVesselPrint", on_selectVesselPrint);
   ApRegisterCallback("on_presentation", on_presentation);
 }
