@@ -27,11 +27,16 @@ namespace {
 int shown_white = 0;
 }  // namespace
 
+void setSnapshotBackColor(int white) {
+  if (!ImgSnapshot || white == shown_white) return;
+  recolourSnapshot(ImgSnapshot, white);
+  shown_white = white;
+}
+
 void showSnapshotView(int white) {
   PtWidget_t* area = ApWidget("PtImageAreaSnapshot");
   if (!ImgSnapshot || !area) return;
-  if (white != shown_white) recolourSnapshot(ImgSnapshot, white);
-  shown_white = white;
+  setSnapshotBackColor(white);
   PtSetResource(area, Pt_ARG_IMAGEAREA_IMAGE, ImgSnapshot, 0);
   PtSetResource(area, Pt_ARG_FLAGS, 0L, Pt_DELAY_REALIZE);
   if (!PtWidgetIsRealized(area) && PtWidgetIsRealized(PtWidgetParent(area))) PtRealizeWidget(area);

@@ -8,6 +8,9 @@
 // The captured screen; nullptr when none.
 extern PhImage_t* ImgSnapshot;
 
+// Recolours ImgSnapshot for `white` (1 white background) when it is shown
+// with the other colours.
+void setSnapshotBackColor(int white);
 // Shows ImgSnapshot in the review, recoloured for `white`.
 void showSnapshotView(int white);
 // The vessel view: the picture's area kept out of sight.

@@ -23,17 +23,7 @@ class TcddiagReviewTest : public ProgramRootTest {
  protected:
   void SetUp() override {
     ProgramRootTest::SetUp();
-    std::strcpy(pathname_exam, "/home/ArchiveExam");
-    FichePatient patient{};
-    std::strcpy(patient.Name, "DURAND");
-    std::strcpy(patient.FirstName, "Marie");
-    patient.dateExam = 20261212;
-    writeFichePatient(&patient);
-    FicheUser user{};
-    std::strcpy(user.NameSection, "user1");
-    std::strcpy(user.Name, "Martin");
-    std::strcpy(user.FirstName, "Claire");
-    writeUserInFileInit(&user);
+    writePatientAndUser();
     writeThreeVesselProtocol();
   }
 
