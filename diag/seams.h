@@ -27,8 +27,16 @@ void showModeEnvOutput();
 // Sound-track replay.
 void stopSoundTrack();
 
-// Review window contents.
-void initWinPresentation();
+// Review window: the report letter, the patient and user cards, the export
+// dialog, the printed pages, the pane's pop-up menu and the change of the
+// examination's operator from the user list.
+void openReportLetter();
+void openPatientCard();
+void openUserCard();
+void openExportDialog();
+void launchMsgPrintPane();
+void popupMenuPreview();
+void changeExamOperator();
 
 // Dialogs of the Doppler window: the vessel's name (modal), the choice
 // between the next and a same vessel (modal), the pop-up menu.

@@ -8,6 +8,7 @@
 #include "diag/doppler/spectrum_mode.h"
 #include "diag/doppler/window_controls.h"
 #include "diag/flow/examination_flow.h"
+#include "diag/review/review_window.h"
 #include "diag/save/save_callbacks.h"
 #include "diag/startup/driver_callbacks.h"
 #include "diag/startup/start.h"
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
   registerDriverCallbacks();
   registerFlowCallbacks();
   registerSaveCallbacks();
+  registerReviewCallbacks();
   registerSpectrumModeCallbacks();
   registerModeMCallbacks();
   registerProbeDialogCallbacks();

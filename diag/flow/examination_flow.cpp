@@ -16,6 +16,7 @@
 #include "diag/load_protocol.h"
 #include "diag/proto_model.h"
 #include "diag/save/exit_diag.h"
+#include "diag/review/review_window.h"
 #include "diag/seams.h"
 #include "diag/startup/settings.h"
 #include "platform/gui/pt_loop.h"
@@ -151,10 +152,14 @@ void setBlocked(const char* name, bool on) {
   if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_FLAGS, on ? Pt_BLOCKED : 0L, Pt_BLOCKED);
 }
 
+}  // namespace
+
 void openPresentation() {
   PtWidget_t* doppler = ApWidget("doppler");
   ApCreateModule("presentation", doppler, nullptr, on_presentation);
 }
+
+namespace {
 
 // The Add button while acquiring: a vessel outside the protocol, acquired at
 // once; Next comes back to where it was added.
@@ -463,5 +468,6 @@ void registerFlowCallbacks() {
   ApRegisterCallback("on_commandDopp", on_commandDopp);
   ApRegisterCallback("on_launchNextVessel", on_launchNextVessel);
   ApRegisterCallback("on_deleteSelectedSpectrum", on_deleteSelectedSpectrum);
+  ApRegisterCallback("on_selectVesselPrint", on_selectVesselPrint);
   ApRegisterCallback("on_presentation", on_presentation);
 }

@@ -35,6 +35,8 @@ int launchSameVessel();
 void validDialogLaunchNextVessel(int ok);
 int on_launchNextVessel(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 
+// Opens the review window over the Doppler window.
+void openPresentation();
 // Set-up of the review window opened from the Doppler window: its contents
 // before realizing, the end of the hand-over after.
 int on_presentation(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);

@@ -9,6 +9,7 @@
 #include "diag/exam_file.h"
 #include "diag/flow/flow_messages.h"
 #include "diag/flow/vessel_order.h"
+#include "diag/review/review_window.h"
 #include "diag/seams.h"
 #include "diag/startup/settings.h"
 
@@ -164,5 +165,27 @@ int on_deleteSelectedSpectrum(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   initWinPresentation();
   if (examSaved == STATE_SAVED) examSaved = STATE_MODIFIED;
   if (playbackSaved == STATE_SAVED) playbackSaved = STATE_MODIFIED;
+  return Pt_CONTINUE;
+}
+
+int on_selectVesselPrint(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+  PtWidget_t* toggle = widget ? widget : ApWidget("PtToggleButtonPrintVessel");
+  Exam* exam = currentExam();
+  const int k = index_exam_current;
+  if (!toggle || !exam || k < 0 || k >= static_cast<int>(exam->vessels.size())) return Pt_CONTINUE;
+  const bool exclude = (PtWidgetFlags(toggle) & Pt_SET) != 0;
+  Vessel* vessel = exam->vessels[static_cast<size_t>(k)].get();
+  if (exclude && vessel->v.removed != 1 && shownCount(exam) < 2) {
+    // The review keeps at least one vessel.
+    std::printf("un seul vaisseau restant affiche dans preview!!! --> interdiction suppression...\n");
+    PtSetResource(toggle, Pt_ARG_FLAGS, 0L, Pt_SET);
+    return Pt_CONTINUE;
+  }
+  vessel->v.removed = exclude ? 1 : 0;
+  renameAndPair(exam, baseName(vessel->v.name), sideOf(vessel->v));
+  rewriteRestoreCopy(exam);
+  affModePrintVessel(vessel->v.removed);
+  affVesselName(vessel->v.name, ApWidget("PtLabelVaisseauDopp"));
+  setModifiedState();
   return Pt_CONTINUE;
 }

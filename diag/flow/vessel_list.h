@@ -24,3 +24,6 @@ int deleteVesselFromProtocol(int k);
 int launchDeleteSelectedSpectrum();
 // Asks first, then leaves the current vessel out of the review.
 int on_deleteSelectedSpectrum(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+// The Doppler window's print toggle: the current vessel left out of the
+// review or taken back; the last shown vessel cannot be left out.
+int on_selectVesselPrint(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);

@@ -201,4 +201,26 @@ TEST_F(VesselListTest, RemovalFromTheReviewKeepsTheFiles) {
   EXPECT_EQ(names(exam), "MCA/Rx MCA/Lx BA/N");
 }
 
+TEST_F(VesselListTest, PrintToggleLeavesOutAndTakesBackButKeepsTheLastShown) {
+  Exam* exam = load({"MCA/Ra", "BA/Na"});
+  examSaved = STATE_SAVED;
+  PtWidget_t* toggle = PtCreateWidget(PtToggleButton, nullptr, 0, nullptr);
+  ASSERT_NE(toggle, nullptr);
+  index_exam_current = 0;
+  PtSetResource(toggle, Pt_ARG_FLAGS, Pt_SET, Pt_SET);
+  on_selectVesselPrint(toggle, nullptr, nullptr);
+  EXPECT_EQ(exam->vessels[0]->v.removed, 1);
+  EXPECT_EQ(examSaved, STATE_MODIFIED);
+  // The other one is the last shown: refused, the toggle cleared.
+  index_exam_current = 1;
+  on_selectVesselPrint(toggle, nullptr, nullptr);
+  EXPECT_EQ(exam->vessels[1]->v.removed, 0);
+  EXPECT_EQ(PtGetLong(toggle, Pt_ARG_FLAGS) & Pt_SET, 0);
+  // Taken back.
+  index_exam_current = 0;
+  on_selectVesselPrint(toggle, nullptr, nullptr);
+  EXPECT_EQ(exam->vessels[0]->v.removed, 0);
+  PtDestroyWidget(toggle);
+}
+
 }  // namespace

@@ -3,8 +3,6 @@
 #include "diag/acquisition/vessel_acquisition.h"
 #include "diag/diag_globals.h"
 #include "diag/proto_model.h"
-#include "diag/save/leave_question.h"
-#include "diag/save/save_names.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_types.h"
 
@@ -26,24 +24,9 @@ int storeVessel(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   return Pt_CONTINUE;
 }
 
-// The question the review asks on quitting a live examination whose full
-// kind is not saved (the review window's quit is not built yet).
-int leaveExamination(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  const int state = getSavedState(KIND_FULL);
-  if (state == STATE_SAVED) return Pt_CONTINUE;
-  flag_exit = 1;
-  mode_save_exam = KIND_FULL;
-  if (state == STATE_MODIFIED)
-    launchMsgExamModified();
-  else
-    launchMsgExamNotSaved();
-  return Pt_CONTINUE;
-}
-
 }  // namespace
 
 void registerDriverCallbacks() {
-  ApRegisterCallback("leaveExamination", leaveExamination);
   ApRegisterCallback("freezeVessel", freezeVessel);
   ApRegisterCallback("storeVessel", storeVessel);
 }

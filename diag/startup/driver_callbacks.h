@@ -1,6 +1,5 @@
 // Named callbacks that let the test driver ("call <name>") freeze and store
-// the current vessel until the Doppler window's own command keys exist, and
-// raise the leave question until the review window's quit exists.
+// the current vessel until the Doppler window's own command keys exist.
 #pragma once
 
 void registerDriverCallbacks();

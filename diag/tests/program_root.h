@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "common/records/fiche_patient.h"
 #include "diag/diag_globals.h"
 #include "diag/proto_file.h"
 #include "diag/tests/diag_root.h"
@@ -21,6 +22,22 @@ class ProgramRootTest : public DiagRootTest {
     std::filesystem::create_directories(dev("/home/listProto"));
     mode_archive = 1;
     setWorkingSetDir(DIR_RESTORE_EXAM);
+  }
+
+  // The patient of the day and the operator of the examinations, with the
+  // archive folder the saves write to.
+  void writePatientAndUser() {
+    std::strcpy(pathname_exam, "/home/ArchiveExam");
+    FichePatient patient{};
+    std::strcpy(patient.Name, "DURAND");
+    std::strcpy(patient.FirstName, "Marie");
+    patient.dateExam = 20261212;
+    writeFichePatient(&patient);
+    FicheUser user{};
+    std::strcpy(user.NameSection, "user1");
+    std::strcpy(user.Name, "Martin");
+    std::strcpy(user.FirstName, "Claire");
+    writeUserInFileInit(&user);
   }
 
   // Right and left MCA, then the basilar artery (no side).

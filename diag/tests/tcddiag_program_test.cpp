@@ -252,6 +252,12 @@ TEST_F(TcddiagProgramTest, RestoreCopyAndStoredExaminations) {
     EXPECT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
     EXPECT_EQ(p.driver("get doppler realized"), "error no doppler.realized");
     EXPECT_NE(p.output().find("loadExamProto OK"), std::string::npos);
+    // The review of a file opened for reading: its header, no way back to
+    // an examination, no operator change.
+    EXPECT_EQ(p.driver("get PtLabelProtocolNamePres text_string"), "ok Plain");
+    EXPECT_EQ(p.driver("get PtButtonReturntoExam blocked"), "ok 1");
+    EXPECT_EQ(p.driver("get PtComboBoxUserPres blocked"), "ok 1");
+    EXPECT_EQ(p.driver("get PtButtonSaveP blocked"), "ok 0");
     p.driver("quit 0");
     EXPECT_EQ(p.waitExit(), 0);
   }

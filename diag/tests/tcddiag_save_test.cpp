@@ -36,16 +36,7 @@ class TcddiagSaveTest : public ProgramRootTest {
  protected:
   void SetUp() override {
     ProgramRootTest::SetUp();
-    std::strcpy(pathname_exam, "/home/ArchiveExam");
-    FichePatient patient{};
-    std::strcpy(patient.Name, "DURAND");
-    std::strcpy(patient.FirstName, "Marie");
-    writeFichePatient(&patient);
-    FicheUser user{};
-    std::strcpy(user.NameSection, "user1");
-    std::strcpy(user.Name, "Martin");
-    std::strcpy(user.FirstName, "Claire");
-    writeUserInFileInit(&user);
+    writePatientAndUser();
     writeThreeVesselProtocol();
   }
 
@@ -96,7 +87,7 @@ TEST_F(TcddiagSaveTest, ThreeVesselsSavedInFullFoundInTheIndexAndOpenedAgain) {
     ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
 
     // The review's save: the full examination.
-    EXPECT_EQ(p.driver("call on_savePresentation"), "ok");
+    EXPECT_EQ(p.driver("click PtButtonSaveP"), "ok");
     ASSERT_EQ(p.driver("wait widget Dialog_save_exam realized 1 30000"), "ok") << p.output();
     EXPECT_EQ(p.driver("get PtToggleButtonExamFull text_string"), "ok Full examination (FDIAG)");
     EXPECT_EQ(p.driver("click PtToggleButtonExamFull"), "ok");
@@ -104,11 +95,17 @@ TEST_F(TcddiagSaveTest, ThreeVesselsSavedInFullFoundInTheIndexAndOpenedAgain) {
     EXPECT_NE(p.driver("get Dialog_save_exam realized"), "ok 1");
 
     // Saved: the dialog marks the kind.
-    EXPECT_EQ(p.driver("call on_savePresentation"), "ok");
+    EXPECT_EQ(p.driver("key s ctrl"), "ok");
+    ASSERT_EQ(p.driver("wait widget Dialog_save_exam realized 1 30000"), "ok") << p.output();
     EXPECT_EQ(p.driver("get PtToggleButtonExamFull text_string"), "ok Full examination (FDIAG) OK");
     EXPECT_EQ(p.driver("click PtButtonCancelSaveExam"), "ok");
 
-    p.driver("call on_quitDopp");
+    // Quitting the review: the preview pages alone were never saved.
+    EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
+    ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("get PtLabelSaveExamMessage text_string"),
+              "ok Preview only not saved. Would you like to save it before closing ?");
+    p.driver("click PtButtonSaveExamNo");
     EXPECT_EQ(p.waitExit(), 0) << p.output();
     expectNeutralBoard(p);
     // The console is read once the program has ended (it is buffered).
@@ -180,9 +177,16 @@ TEST_F(TcddiagSaveTest, LeaveQuestionOnQuitting) {
     Program p(root_, {"1", "Three"});
     ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
     ASSERT_TRUE(waitColumns(p, 200)) << p.output();
-    EXPECT_EQ(p.driver("call freezeVessel"), "ok");
-    EXPECT_EQ(p.driver("call storeVessel"), "ok");
-    EXPECT_EQ(p.driver("call leaveExamination"), "ok");
+    // Frozen, then handed to the review (which stores the vessel) and quit:
+    // the preview pages first, then the full examination.
+    EXPECT_EQ(p.driver("key space"), "ok");
+    EXPECT_EQ(p.driver("key Escape"), "ok");
+    ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
+    ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("get PtLabelSaveExamMessage text_string"),
+              "ok Preview only not saved. Would you like to save it ?");
+    EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
     ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
     EXPECT_EQ(p.driver("get PtLabelSaveExamMessage text_string"),
               "ok Full examination not saved. Would you like to save it before closing ?");
@@ -192,8 +196,12 @@ TEST_F(TcddiagSaveTest, LeaveQuestionOnQuitting) {
       expectNeutralBoard(p);
     } else {
       EXPECT_NE(p.driver("get save_exam realized"), "ok 1");
-      EXPECT_EQ(p.driver("get doppler realized"), "ok 1");
-      p.driver("call on_quitDopp");
+      EXPECT_EQ(p.driver("get presentation realized"), "ok 1");
+      // Quit again, saving neither.
+      EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
+      EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
+      ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+      p.driver("click PtButtonSaveExamNo");
       EXPECT_EQ(p.waitExit(), 0) << p.output();
     }
     EXPECT_EQ(savedName(p.output()).empty(), !c.saved) << p.output();

@@ -256,14 +256,16 @@ TEST_F(EndToEnd, MonitoringThenDiagnosticFromTheHomeScreen) {
     ASSERT_EQ(diag("wait widget presentation realized 1 20000"), "ok") << output();
     for (int k = 0; k < kProtocolVessels; ++k)
       EXPECT_TRUE(fs::exists(root_ / ("home/RestoreExam/file_vaisseau" + std::to_string(k)))) << k;
-    // Saved whole (with its vessel files) from the review's save dialog,
-    // then the program left as the window's close leaves it.
-    ASSERT_EQ(diag("call on_savePresentation"), "ok");
+    // Saved whole (with its vessel files) from the review's save button,
+    // then left by the review's quit, the preview pages alone not saved.
+    ASSERT_EQ(diag("click PtButtonSaveP"), "ok");
     ASSERT_EQ(diag("wait widget Dialog_save_exam realized 1 10000"), "ok");
     ASSERT_EQ(diag("click PtToggleButtonExamFull"), "ok");
     ASSERT_EQ(diag("click PtButtonSaveExamOK"), "ok");
     ASSERT_TRUE(poll(diag, "get Dialog_save_exam realized", "error no Dialog_save_exam.realized")) << output();
-    diag("call on_quitDopp");
+    ASSERT_EQ(diag("click PtButtonExitPres"), "ok");
+    ASSERT_EQ(diag("wait widget save_exam realized 1 10000"), "ok") << output();
+    diag("click PtButtonSaveExamNo");
   }
   ASSERT_EQ(home("wait widget base1 blocked 0 20000"), "ok") << output();
   const auto writes_after_diag = intcsrWrites(home_pid);

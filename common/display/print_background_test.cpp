@@ -1,4 +1,4 @@
-#include "monitor/display/snapshot_background.h"
+#include "common/display/print_background.h"
 
 #include <gtest/gtest.h>
 
@@ -73,12 +73,10 @@ class PrintMode : public TempRootTest {};
 
 TEST_F(PrintMode, StoredInTheSettingsFile) {
   EXPECT_EQ(readPrintFlagInFile(), -1);  // no settings file yet
-  white_background = 1;
-  EXPECT_EQ(writePrintFlagInFile(), 1);
+  EXPECT_EQ(writePrintFlagInFile(1), 1);
   EXPECT_EQ(readPrintFlagInFile(), 1);
   EXPECT_NE(readBytes(dev("/home/config/fileInit.cfg")).find("[Print]\nPrintMode = yes"), std::string::npos);
-  white_background = 0;
-  EXPECT_EQ(writePrintFlagInFile(), 1);
+  EXPECT_EQ(writePrintFlagInFile(0), 1);
   EXPECT_EQ(readPrintFlagInFile(), 0);
 }
 

@@ -1,0 +1,219 @@
+#include "diag/review/recap_page.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/archive/letter_widget.h"
+#include "common/archive/text_height.h"
+#include "common/display/palette.h"
+#include "common/processing/index_catalogue.h"
+#include "common/processing/index_names.h"
+#include "common/records/probe_physics.h"
+#include "diag/exam_file.h"
+#include "diag/review/recap_cells.h"
+#include "diag/review/review_window.h"
+#include "platform/gui/photon.h"
+#include "platform/gui/pt_text.h"
+
+namespace {
+
+constexpr int kRecapRows = 50;
+constexpr int kRowPitch = 36;
+
+PtWidget_t* paneTabIndex = nullptr;
+PtWidget_t* ptMultiTextCommentPreview = nullptr;
+PtWidget_t* pTabPaneVesselRecap[NB_SLOTS_PREVIEW];
+PtWidget_t* pTabVesselValue[NB_SLOTS_PREVIEW];
+PtWidget_t* pTabDepthValue[NB_SLOTS_PREVIEW];
+PtWidget_t* ptLabelIndexTabValue[NB_SLOTS_PREVIEW][6];
+PtWidget_t* ptLabelIndexTab[2][6];
+PtWidget_t* ptLabelIndexUnitTab[2][6];
+
+void setNullWidgetTabindex() {
+  paneTabIndex = nullptr;
+  ptMultiTextCommentPreview = nullptr;
+  std::fill(pTabPaneVesselRecap, pTabPaneVesselRecap + NB_SLOTS_PREVIEW, nullptr);
+  std::fill(pTabVesselValue, pTabVesselValue + NB_SLOTS_PREVIEW, nullptr);
+  std::fill(pTabDepthValue, pTabDepthValue + NB_SLOTS_PREVIEW, nullptr);
+  for (auto& row : ptLabelIndexTabValue) std::fill(row, row + 6, nullptr);
+  for (int set = 0; set < 2; ++set) {
+    std::fill(ptLabelIndexTab[set], ptLabelIndexTab[set] + 6, nullptr);
+    std::fill(ptLabelIndexUnitTab[set], ptLabelIndexUnitTab[set] + 6, nullptr);
+  }
+}
+
+PtWidget_t* create(ApDBase_t* db, const char* name, PtWidget_t* parent, const PhPoint_t* pos, const char* table,
+                   int slot = -1) {
+  PtWidget_t* w = parent ? ApCreateDBWidget(db, name, parent, pos, 0, nullptr) : nullptr;
+  if (!w) {
+    if (slot >= 0) std::printf("erreur ApCreateDBWidget %s[%d]\n", table, slot);
+    else std::printf("erreur ApCreateDBWidget %s\n", table);
+    return nullptr;
+  }
+  PtRealizeWidget(w);
+  return w;
+}
+
+void setText(PtWidget_t* w, const std::string& text) {
+  if (w) PtSetResource(w, Pt_ARG_TEXT_STRING, text.c_str(), 0);
+}
+
+// The first letter of each word of the name, six words at most.
+std::string initials(const char* name) {
+  std::string out;
+  bool start = true;
+  for (const char* c = name; *c && out.size() < 6; ++c) {
+    if (*c == ' ') start = true;
+    else if (start) out += *c, start = false;
+  }
+  return out;
+}
+
+void fillLabelsWidgetTabRecap() {
+  int first = -1;
+  for (int s = 0; s < NB_SLOTS_PREVIEW && first < 0; ++s)
+    if (listVinOrder[s]) first = s;
+  if (first < 0) return;
+  std::printf("premier vaisseau non NULL : %d\n", first);
+  const ParamDop& head = listVinOrder[first]->param;
+  for (int k = 0; k < 6; ++k) {
+    const uint32_t id = head.indice[k].id;
+    const StructIndice* e = id < static_cast<uint32_t>(kNbIndices) ? &TabIndiceSRC[id] : nullptr;
+    const std::string name = e && e->nameNo >= 0 && e->nameNo < kNbIndexNames ? pStr_IndiceShort[e->nameNo] : "";
+    const std::string unit = e ? recapUnitLabel(e->unitNo) : "";
+    for (int set = 0; set < 2; ++set) {
+      setText(ptLabelIndexTab[set][k], name);
+      setText(ptLabelIndexUnitTab[set][k], unit);
+    }
+  }
+  for (int s = 0; s < NB_SLOTS_PREVIEW; ++s) {
+    Vessel* v = listVinOrder[s];
+    if (!v) continue;
+    const ParamDop& p = v->param;
+    setText(pTabVesselValue[s], initials(v->v.name));
+    char depth[24];
+    const double mm = getOffsetDepth(p.probefrequency) + p.depth * getCoefPtMM(p.probefrequency);
+    std::snprintf(depth, sizeof depth, p.probefrequency == 16 ? "%2.1f %s" : "%2.0f %s", mm, "");
+    setText(pTabDepthValue[s], depth);
+    for (int k = 0; k < 6; ++k) {
+      PtWidget_t* w = ptLabelIndexTabValue[s][k];
+      if (!w) continue;
+      const RecapCell cell = recapCell(p, p.indice[k], head.indice[k].id);
+      setText(w, cell.text);
+      PtSetResource(w, Pt_ARG_TEXT_FONT, cell.font.c_str(), 0);
+      PtSetResource(w, Pt_ARG_COLOR, cell.red ? getColorRed() : 0x000000u, 0);
+    }
+  }
+}
+
+int showEndComment(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
+  auto* change = cbinfo ? static_cast<PtTextCallback_t*>(cbinfo->cbdata) : nullptr;
+  if (!widget || !change) return Pt_CONTINUE;
+  std::printf("text comment modified...\n");
+  std::printf("calculateTextHeight...\n");
+  const int ret = calculateTextHeight(widget);
+  std::printf("text_height_comment = %d\n", text_height);
+  int line = 0;
+  const bool lf = change->text && change->length > 0 && change->text[0] == '\n';
+  if (lf) {
+    PtMultiTextLine_t info{};
+    if (PtMultiTextInfo(widget, Pt_MT_QUERY_LINE, 0, 1, &info) == 0) line = info.extent.lr.y - info.extent.ul.y + 1;
+  }
+  std::printf("height = %d\n", text_height + line);
+  std::printf("ret= %d\n", ret);
+  if (commentChangeFits(text_height, lf, line)) return Pt_CONTINUE;
+  change->length = 0;
+  ApDBase_t* db = ApOpenDBase("TabIndexRecap");
+  const char* title = db ? ApGetTextRes(db, "PtLabelEndComment_title") : "Warning!!";
+  const char* message = db ? ApGetTextRes(db, "PtLabelEndComment") : "No more line available for this comment...";
+  const char* ok = db ? ApGetTextRes(db, "PtLabelOKComment") : "OK";
+  const char* buttons[] = {ok};
+  PtWidget_t* review = ApWidget("presentation");
+  PtAlert(review, nullptr, title, nullptr, message, "helv14", 1, buttons, nullptr, 1, 1, Pt_MODAL);
+  if (review) PtWindowToFront(review);
+  PtContainerGiveFocus(widget, nullptr);
+  return Pt_CONTINUE;
+}
+
+int on_adjustCommentPreview(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+  const char* text = nullptr;
+  if (widget) PtGetResource(widget, Pt_ARG_TEXT_STRING, &text, 0);
+  str_global_comment[0] = '\0';
+  if (text) {
+    std::strncpy(str_global_comment, text, SIZE_GLOBAL_COMMENT - 1);
+    str_global_comment[SIZE_GLOBAL_COMMENT - 1] = '\0';
+  }
+  setModifiedState();
+  return Pt_CONTINUE;
+}
+
+}  // namespace
+
+bool commentChangeFits(int text_height_now, bool starts_with_line_feed, int line_height) {
+  return text_height_now + (starts_with_line_feed ? line_height : 0) <= kCommentMaxHeight;
+}
+
+void removeTabIndexRecap() {
+  if (paneTabIndex) PtDestroyWidget(paneTabIndex);
+  setNullWidgetTabindex();
+}
+
+void forgetTabIndexRecap() { setNullWidgetTabindex(); }
+
+int recapBottom() {
+  if (!paneTabIndex) return 0;
+  PhArea_t a{};
+  PtWidgetArea(paneTabIndex, &a);
+  return a.pos.y + a.size.h;
+}
+
+void displayGlobalComment() {
+  if (ptMultiTextCommentPreview) PtSetResource(ptMultiTextCommentPreview, Pt_ARG_TEXT_STRING, str_global_comment, 0);
+}
+
+void showTabIndexRecap(int page) {
+  if (page != nb_page_rapport) return;
+  ApDBase_t* db = ApOpenDBase("TabIndexRecap");
+  PtWidget_t* frame = ApWidget("PtPaneFrameP");
+  if (!db || !frame) return;
+  const PhPoint_t origin{5, 200};
+  paneTabIndex = create(db, "PtPaneTabIndex", frame, &origin, "paneTabIndex");
+  if (!paneTabIndex) return;
+  if (mode_display_comment == 1) {
+    create(db, "PtLabelCommentPreview", paneTabIndex, nullptr, "ptLabelCommentPreview");
+    ptMultiTextCommentPreview =
+        create(db, "PtMultiTextCommentPreview", paneTabIndex, nullptr, "ptMultiTextCommentPreview");
+  }
+  for (int set = 0; set < 2; ++set) {
+    const std::string suffix = set == 0 ? "" : "1";
+    for (const char* base : {"PtLabelSideTabIndex", "PtLabelVesselNameTabIndex", "PtLabelDepthTabIndex",
+                             "PtLabelDepthUnitTabIndex"})
+      create(db, (base + suffix).c_str(), paneTabIndex, nullptr, "pTabSide");
+    for (int k = 0; k < 6; ++k) {
+      ptLabelIndexTab[set][k] = create(db, ("PtLabelIndex" + std::to_string(k) + "TabIndex" + suffix).c_str(),
+                                       paneTabIndex, nullptr, "pTabInd");
+      ptLabelIndexUnitTab[set][k] = create(
+          db, ("PtLabelIndexUnit" + std::to_string(k) + "TabIndex" + suffix).c_str(), paneTabIndex, nullptr,
+          "pTabIndUnit");
+    }
+  }
+  for (int s = 0; s < std::min(NB_SLOTS_PREVIEW, 2 * kRecapRows); ++s) {
+    if (!listVinOrder[s]) continue;
+    const PhPoint_t row{static_cast<short>(s % 2 == 0 ? 2 : 457), static_cast<short>(kRowPitch * (s / 2 + 1))};
+    PtWidget_t* pane = create(db, "PtPaneTabIndexVessel", paneTabIndex, &row, "pTabPaneVesselRecap", s);
+    pTabPaneVesselRecap[s] = pane;
+    pTabVesselValue[s] = create(db, "PtLabelVesselNameTabIndexValue", pane, nullptr, "pTabVesselValue", s);
+    pTabDepthValue[s] = create(db, "PtLabelDepthTabIndexValue", pane, nullptr, "pTabDepthValue", s);
+    for (int k = 0; k < 6; ++k)
+      ptLabelIndexTabValue[s][k] =
+          create(db, ("PtLabelIndex" + std::to_string(k) + "TabIndexValue").c_str(), pane, nullptr, "pTabIndValue", s);
+  }
+  fillLabelsWidgetTabRecap();
+}
+
+void registerRecapCallbacks() {
+  ApRegisterCallback("showEndComment", showEndComment);
+  ApRegisterCallback("on_adjustCommentPreview", on_adjustCommentPreview);
+}

@@ -1,0 +1,48 @@
+// The review window's keyboard: which key does what, as a pure decision
+// over the window's state, then its handler and the Tab and scroll steps;
+// the text-focus flag and the pane remarks' length rule.
+#pragma once
+#include <cstdint>
+
+#include "diag/proto_model.h"
+#include "platform/gui/ap_runtime.h"
+
+// 1 while a text field of the review (the comment, a remark) has the focus.
+extern int mode_focus_text;
+
+constexpr int kPreviewScrollLimit = 1335;
+constexpr int kRemarkMaxBytes = 58;
+
+enum class PreviewKey {
+  Pass, Swallow, Print, Quit, Return, Export, Scroll, Playback, PreviousPage, NextPage, NextVessel, Delete
+};
+
+struct PreviewKeyState {
+  bool focus_text = false;
+  bool snapshot = false;
+  int page = 1;
+  int mode_config_print = 0;
+  int page_count = 1;
+};
+
+struct PreviewKeyDecision {
+  PreviewKey action = PreviewKey::Pass;
+  int scroll = 0;  // step of a Scroll
+};
+
+// Key event flags and modifiers as Photon gives them.
+PreviewKeyDecision hotkeyPreviewDecision(uint32_t sym, uint32_t mods, uint32_t flags, const PreviewKeyState& state);
+
+// The new scroll position, clamped to 0 .. limit.
+int scrolledPosition(int position, int step, int limit);
+// Next shown vessel after k in protocol order, wrapping; k when none.
+int getNextValidVesselInProtocol(Exam* exam, int k);
+// Next filled slot after s among the panes (slot 0 after 99); s when none.
+int nextFilledSlot(Vessel* const* list, int s);
+// The remark rule: an insertion is kept when the field's bytes and the
+// inserted ones make at most 58.
+bool remarkInsertionFits(int bytes_in_field, int bytes_inserted);
+
+int hotkeyPreview(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+void scrollContainerPreview(int step);
+void registerReviewKeyCallbacks();

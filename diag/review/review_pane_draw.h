@@ -1,0 +1,20 @@
+// The stored spectrum of a vessel in a review pane: the last 512 stored
+// columns at half size (one pixel per two columns), the envelopes of the
+// shown directions, the resolution changes and the stored markers.
+#pragma once
+#include "common/display/draw_sink.h"
+#include "diag/proto_model.h"
+#include "platform/gui/pt_widget.h"
+
+// Draws `vessel` from the raw area's upper-left corner `origin`; nothing for
+// a vessel that is not acquired. `white` 1: colours of the white background.
+void drawStoredVesselPane(const Vessel& vessel, display::DrawPoint origin, int white);
+// Draw function of the panes' raw areas.
+void drawBufferP(PtWidget_t* widget, PhTile_t* damage);
+// Time-scale labels of slot s by the vessel's sweep-speed code.
+void affSpeedP(const Vessel& vessel, int slot);
+// Flow-direction sign of slot s.
+void affSigneP(const Vessel& vessel, int slot);
+// Text of a speed cursor at b pixels above the bottom of the raw area, in
+// the record's unit (cm/s, or kHz).
+void speedCursorText(const ParamDop& param, int b, char* out, int size);

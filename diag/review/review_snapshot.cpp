@@ -1,0 +1,147 @@
+#include "diag/review/review_snapshot.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "common/archive/snapshot_block.h"
+#include "common/display/print_background.h"
+#include "diag/acquisition/acquisition_thread.h"
+#include "diag/acquisition/vessel_acquisition.h"
+#include "diag/diag_globals.h"
+#include "diag/exam_deps.h"
+#include "diag/exam_file.h"
+#include "diag/flow/command_buttons.h"
+#include "diag/flow/examination_flow.h"
+#include "diag/proto_model.h"
+#include "platform/gui/pg_draw.h"
+#include "platform/gui/photon.h"
+
+PhImage_t* ImgSnapshot = nullptr;
+uint32_t size_ImgSnapshot = 0;
+
+namespace {
+// The colours the image was last shown with: recolouring is not idempotent
+// between the two modes, so it is applied only on a change.
+int shown_white = 0;
+}  // namespace
+
+void setSnapshotBackColor(int white) {
+  if (!ImgSnapshot || white == shown_white) return;
+  recolourSnapshot(ImgSnapshot, white);
+  shown_white = white;
+}
+
+void showSnapshotView(int white) {
+  PtWidget_t* area = ApWidget("PtImageAreaSnapshot");
+  if (!ImgSnapshot || !area) return;
+  setSnapshotBackColor(white);
+  PtSetResource(area, Pt_ARG_IMAGEAREA_IMAGE, ImgSnapshot, 0);
+  PtSetResource(area, Pt_ARG_FLAGS, 0L, Pt_DELAY_REALIZE);
+  if (!PtWidgetIsRealized(area) && PtWidgetIsRealized(PtWidgetParent(area))) PtRealizeWidget(area);
+}
+
+void hideSnapshotView() {
+  PtWidget_t* area = ApWidget("PtImageAreaSnapshot");
+  if (!area) return;
+  PtSetResource(area, Pt_ARG_FLAGS, Pt_DELAY_REALIZE, Pt_DELAY_REALIZE);
+  if (PtWidgetIsRealized(area)) PtUnrealizeWidget(area);
+}
+
+void dropSnapshot() {
+  freeSnapshotImage(ImgSnapshot);
+  ImgSnapshot = nullptr;
+  shown_white = 0;
+}
+
+namespace {
+
+// The examination time (HHMMSS) of now.
+uint32_t timeOfDay() {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return static_cast<uint32_t>(t.tm_hour * 10000 + t.tm_min * 100 + t.tm_sec);
+}
+
+}  // namespace
+
+int saveImageSnapshot() {
+  // The Doppler window's working area, below its title bar.
+  const PhRect_t rect{{0, 19}, {1021, 727}};
+  const size_t size = PgReadScreenSize(&rect);
+  void* block = PgShmemCreate(size, nullptr);
+  if (!block) {
+    std::printf("Error PgShmemCreate ! Cannot allocate memery size_ImgSnapshot\n");
+    return -1;
+  }
+  const PhImage_t* screen = PgReadScreen(&rect, block);
+  PhImage_t* copy = nullptr;
+  if (screen && screen->image) {
+    const size_t pixels = static_cast<size_t>(screen->bpl) * screen->size.h;
+    copy = static_cast<PhImage_t*>(std::calloc(1, sizeof(PhImage_t)));
+    if (copy) {
+      *copy = *screen;
+      copy->palette = nullptr;
+      copy->alpha = nullptr;
+      copy->ghost_bitmap = nullptr;
+      copy->mask_bm = nullptr;
+      copy->image = static_cast<char*>(std::malloc(pixels + 1));
+      if (copy->image) std::memcpy(copy->image, screen->image, pixels);
+      else std::free(copy), copy = nullptr;
+    }
+  }
+  PgShmemDestroy(block);
+  if (!copy) return -1;
+  dropSnapshot();
+  ImgSnapshot = copy;
+  size_ImgSnapshot = static_cast<uint32_t>(size);
+  return 1;
+}
+
+int on_previewSnapshot(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  if (fftTimerStarted.load() == 1) return Pt_CONTINUE;
+  flag_snapshot = 1;
+  token_end_job = 1;
+  real_time_snapshot = timeOfDay();
+  if (fftStarted.load() == 1) stopAcquisition();
+  saveImageSnapshot();
+  if (state_instrument != 2) {
+    Exam* exam = currentExam();
+    if (exam && index_exam_current >= 0 && index_exam_current < static_cast<int>(exam->vessels.size()))
+      saveAcquisition(exam, index_exam_current);
+  }
+  setTextButtonDopp();
+  openPresentation();
+  return Pt_CONTINUE;
+}
+
+int getSizeImgSnapshot() {
+  if (!ImgSnapshot) return 0;
+  return static_cast<int>(kStoredImageHeaderSize + static_cast<size_t>(ImgSnapshot->bpl) * ImgSnapshot->size.h);
+}
+
+int saveBufferImageInFile(FILE* stream) {
+  if (!ImgSnapshot) {
+    const uint32_t none = 0;
+    return std::fwrite(&none, 4, 1, stream) == 1 ? 0 : -1;
+  }
+  return writeSnapshotBlock(stream, size_ImgSnapshot, ImgSnapshot);
+}
+
+int loadBufferImageInFile(FILE* stream, uint32_t size) {
+  if (size == 0) return std::fseek(stream, 4, SEEK_CUR) == 0 ? 0 : -1;
+  const long end = std::ftell(stream) + static_cast<long>(size) + 4;
+  PhImage_t* image = nullptr;
+  uint32_t asked = 0;
+  if (readSnapshotBlock(stream, &asked, &image, end) != 0) return -1;
+  if (std::ftell(stream) != end) {
+    freeSnapshotImage(image);
+    return -1;
+  }
+  dropSnapshot();
+  ImgSnapshot = image;
+  size_ImgSnapshot = asked;
+  return 0;
+}

@@ -1,0 +1,157 @@
+// The review in the program itself, headless on the simulated board: a
+// three-vessel examination walked to its end and handed to the review, its
+// paired panes, header and pages; the return to the Doppler window; the
+// quit question from the review's own button.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "common/records/fiche_patient.h"
+#include "diag/diag_globals.h"
+#include "diag/tests/program_root.h"
+#include "diag/review/review_settings.h"
+#include "diag/review/review_window.h"
+#include "diag/tests/tcddiag_process.h"
+
+namespace {
+
+using tcddiag_process::Program;
+
+class TcddiagReviewTest : public ProgramRootTest {
+ protected:
+  void SetUp() override {
+    ProgramRootTest::SetUp();
+    writePatientAndUser();
+    writeThreeVesselProtocol();
+  }
+
+  // The three vessels acquired and stored; the end question answered Yes.
+  static void walkToReview(Program& p) {
+    ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      ASSERT_TRUE(waitColumns(p, columns(p), 200)) << p.output();
+      EXPECT_EQ(p.driver("key space"), "ok");
+      EXPECT_EQ(p.driver("click PtButtonFreezeSaveDopp"), "ok");
+    }
+    EXPECT_EQ(p.driver("answer 1"), "ok");
+    ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
+  }
+};
+
+TEST_F(TcddiagReviewTest, PairedPanesHeaderReturnAndQuit) {
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  walkToReview(p);
+  EXPECT_EQ(p.driver("get doppler blocked"), "ok 1");
+  EXPECT_EQ(p.driver("get PtLabelProtocolNamePres text_string"), "ok Three");
+  EXPECT_EQ(p.driver("get PtLabelExamByPres text_string"), "ok Martin Claire");
+  EXPECT_EQ(p.driver("get PtNumIntNbPagePres numeric_suffix"), "ok /1");
+  // The last pane made is the basilar artery's, alone on the second row.
+  EXPECT_EQ(p.driver("get PtLabelNameVP text_string"), "ok BA");
+  EXPECT_EQ(p.driver("get PtPaneVP pos"), "ok 5,427");
+  const std::string shot = root_ + "/review.png";
+  EXPECT_EQ(p.driver("screenshot " + shot), "ok");
+  EXPECT_TRUE(std::filesystem::exists(shot));
+
+  // Back to the examination: the Doppler window takes the commands again.
+  EXPECT_EQ(p.driver("click PtButtonReturntoExam"), "ok");
+  EXPECT_EQ(p.driver("wait widget doppler blocked 0 30000"), "ok") << p.output();
+  EXPECT_NE(p.driver("get presentation realized"), "ok 1");
+
+  // Escape hands the examination over again; its quit asks about the work.
+  EXPECT_EQ(p.driver("key Escape"), "ok");
+  ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
+  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("get PtLabelSaveExamMessage text_string"),
+            "ok Preview only not saved. Would you like to save it ?");
+  EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
+  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("get PtLabelSaveExamMessage text_string"),
+            "ok Full examination not saved. Would you like to save it before closing ?");
+  // The answer ends the program before the driver replies.
+  p.driver("click PtButtonSaveExamNo");
+  EXPECT_EQ(p.waitExit(), 0) << p.output();
+}
+
+TEST_F(TcddiagReviewTest, RecapPageKeysAndSettingsThatPersist) {
+  mode_config_print = 1;
+  mode_display_comment = 1;
+  ASSERT_EQ(writeConfigPrintInFile(), 0);
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  walkToReview(p);
+  // One vessel page and the recap page.
+  EXPECT_EQ(p.driver("get PtNumIntNbPagePres numeric_suffix"), "ok /2");
+  EXPECT_NE(p.driver("get PtLabelSideTabIndex realized"), "ok 1");
+  EXPECT_EQ(p.driver("key Right"), "ok");
+  EXPECT_EQ(p.driver("get PtNumIntNbPagePres numeric_value"), "ok 2");
+  EXPECT_EQ(p.driver("get PtLabelSideTabIndex text_string"), "ok Right :");
+  EXPECT_EQ(p.driver("get PtLabelSideTabIndex1 text_string"), "ok Left :");
+  // The basilar artery stands alone on the second row, right-side column.
+  EXPECT_EQ(p.driver("get PtPaneTabIndexVessel pos"), "ok 2,72");
+  EXPECT_EQ(p.driver("get PtLabelVesselNameTabIndexValue text_string"), "ok B");
+  EXPECT_EQ(p.driver("get PtMultiTextCommentPreview realized"), "ok 1");
+  EXPECT_EQ(p.driver("key Left"), "ok");
+  EXPECT_EQ(p.driver("get PtNumIntNbPagePres numeric_value"), "ok 1");
+  EXPECT_NE(p.driver("get PtPaneTabIndex realized"), "ok 1");
+
+  // The white background is kept in the settings file.
+  EXPECT_EQ(p.driver("click PtToggleButtonPrintWhite"), "ok");
+  EXPECT_NE(readFile("/home/config/fileInit.cfg").find("PrintMode = yes"), std::string::npos);
+  EXPECT_EQ(p.driver("click PtToggleButtonPrintWhite"), "ok");
+  EXPECT_NE(readFile("/home/config/fileInit.cfg").find("PrintMode = no"), std::string::npos);
+  // The optimize toggle: acquisition order, one vessel a slot.
+  EXPECT_EQ(p.driver("click PtToggleButtonOptimizePreview"), "ok");
+  EXPECT_NE(readFile("/home/config/fileInit.cfg").find("flag_optimize_preview = 1"), std::string::npos);
+  EXPECT_EQ(p.driver("get PtPaneVP pos"), "ok 5,427");
+  EXPECT_EQ(p.driver("get PtLabelNameVP text_string"), "ok BA");
+
+  // The configuration dialog: index table only, one page; the key is kept.
+  EXPECT_EQ(p.driver("click PtButtonConfigPreview"), "ok");
+  ASSERT_EQ(p.driver("wait widget DialogConfigPreview realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("click PtToggleButtonDISPrevTable"), "ok");
+  EXPECT_EQ(p.driver("click PtButtonOKConfigPreview"), "ok");
+  EXPECT_NE(readFile("/home/config/fileInit.cfg").find("mode_config_print = 2"), std::string::npos);
+  EXPECT_EQ(p.driver("get PtNumIntNbPagePres numeric_suffix"), "ok /1");
+  EXPECT_EQ(p.driver("get PtPaneTabIndex realized"), "ok 1");
+  EXPECT_EQ(p.driver("get presentation blocked"), "ok 0");
+
+  EXPECT_EQ(p.driver("key Escape"), "ok");
+  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
+  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+  p.driver("click PtButtonSaveExamNo");
+  EXPECT_EQ(p.waitExit(), 0) << p.output();
+}
+
+TEST_F(TcddiagReviewTest, SnapshotViewThenQuitBackThroughTheVesselReview) {
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  ASSERT_TRUE(waitColumns(p, columns(p), 200)) << p.output();
+  EXPECT_EQ(p.driver("call on_previewSnapshot"), "ok");
+  ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("get PtImageAreaSnapshot realized"), "ok 1");
+  EXPECT_EQ(p.driver("get PtPaneVP realized"), "error no PtPaneVP.realized");
+  // The snapshot was never saved: asked first, then the vessel review
+  // comes back and the quit goes on with the examination's questions.
+  EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
+  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+  const std::string first = p.driver("get PtLabelSaveExamMessage text_string");
+  EXPECT_NE(first.find("not saved. Would you like to save it ?"), std::string::npos) << first;
+  EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
+  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("get PtLabelSaveExamMessage text_string"),
+            "ok Preview only not saved. Would you like to save it ?");
+  EXPECT_EQ(p.driver("get PtPaneVP realized"), "ok 1");
+  EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
+  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+  p.driver("click PtButtonSaveExamNo");
+  EXPECT_EQ(p.waitExit(), 0) << p.output();
+}
+
+}  // namespace
