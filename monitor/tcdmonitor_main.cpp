@@ -3,6 +3,7 @@
 #include "monitor/config/config_callbacks.h"
 #include "monitor/controls/board_handback.h"
 #include "monitor/controls/control_callbacks.h"
+#include "monitor/menu/monitor_menu.h"
 #include "monitor/display/audiogram.h"
 #include "monitor/display/modem_controls.h"
 #include "monitor/intake/board_attach.h"
@@ -39,6 +40,7 @@ int main(int argc, char* argv[]) {
   registerAudiogramCallbacks();
   registerExportCallbacks();
   registerControlCallbacks();
+  registerMenuCallbacks();
   registerPreviewCallbacks();
   ApInitialize(argc, argv, &AbContext);
   if (start4(argc, const_cast<const char**>(argv)) == -1) settleBoardAttach(BoardAttach::Absent);

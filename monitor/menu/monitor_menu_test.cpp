@@ -1,0 +1,147 @@
+#include "monitor/menu/monitor_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/records/device_options.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/recording/monitoring_state.h"
+#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
+#include "monitor/window/optional_module.h"
+#include "platform/gui/gui_driver.h"
+#include "platform/gui/photon.h"
+
+namespace {
+
+std::vector<std::string> labels(const MenuState& s) {
+  std::vector<std::string> out;
+  for (const MonitorMenuItem& item : monitorMenuItems(s)) out.push_back(item.label);
+  return out;
+}
+
+bool has(const std::vector<std::string>& v, const char* label) {
+  for (const std::string& l : v)
+    if (l == label) return true;
+  return false;
+}
+
+TEST(MonitorMenuItems, OfferedByCondition) {
+  struct Case {
+    MenuState state;
+    bool scaleEnv, soundTrack, audiogram;
+  } cases[] = {
+      {{}, false, false, false},
+      {{.analogOption = true}, true, false, false},
+      {{.videoOption = true}, false, true, false},
+      // The audiogram only while a recording with detection is frozen.
+      {{.recording = true, .live = false, .emboli = true}, false, false, true},
+      {{.recording = true, .live = true, .emboli = true}, false, false, false},
+      {{.recording = false, .live = false, .emboli = true}, false, false, false},
+      {{.recording = true, .live = false, .emboli = false}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    auto v = labels(c.state);
+    EXPECT_EQ(has(v, "PtLabelMenuDialogScaleEnv"), c.scaleEnv);
+    EXPECT_EQ(has(v, "PtLabelMenuDialogSoundTrack"), c.soundTrack);
+    EXPECT_EQ(has(v, "PtLabelMenuDialogAudiogramme"), c.audiogram);
+    EXPECT_EQ(v.size(), 9u + c.scaleEnv + c.soundTrack + c.audiogram);
+  }
+  // All twelve in their order.
+  const std::vector<std::string> all = {
+      "PtLabelMenuDialogSonde",       "PtLabelMenuDialogTrendIndex",  "PtLabelMenuDialogTrendAlarm",
+      "PtLabelMenuDialogSpectrum",    "PtLabelMenuDialogScaleEnv",    "PtLabelMenuDialogSelectModule",
+      "PtLabelMenuDialogParamModule", "PtLabelMenuDialogSoundTrack",  "PtLabelMenuDialogAudiogramme",
+      "PtLabelMenuDialogVessel",      "PtLabelMenuDialogShortcuts",   "PtLabelMenuDialogSaveConfiguration"};
+  EXPECT_EQ(labels({.recording = true, .live = false, .emboli = true, .analogOption = true, .videoOption = true}),
+            all);
+  // Every item's text is in the message database and the submenus hold two items.
+  ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
+  ApDBase_t* db = ApOpenDBase("msgdbase");
+  ASSERT_NE(db, nullptr);
+  for (const MonitorMenuItem& item :
+       monitorMenuItems({.recording = true, .emboli = true, .analogOption = true, .videoOption = true})) {
+    EXPECT_STRNE(ApGetTextRes(db, item.label), "") << item.label;
+    EXPECT_EQ(item.action == nullptr, !item.submenu.empty()) << item.label;
+    if (!item.submenu.empty()) EXPECT_EQ(item.submenu.size(), 2u) << item.label;
+    for (const MonitorMenuItem& sub : item.submenu) EXPECT_STRNE(ApGetTextRes(db, sub.label), "") << sub.label;
+  }
+  ApCloseDBase(db);
+}
+
+class MonitorMenu : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("TCD_HEADLESS", "1", 1);
+    setenv("ABLANG", "en_US", 1);
+    PtInit(nullptr);
+    ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
+    ApLoadResources(TCD_SOURCE_DIR "/monitor/tests/resources/menu_test.json");
+    registerMenuCallbacks();
+  }
+  void SetUp() override {
+    window_ = ApLinkWindow(nullptr, "menu_test_window");
+    ASSERT_NE(window_, nullptr);
+    flag_window = 0;
+    fftTimerStarted = 0;
+    fftStarted = 0;
+    flag_monitoring = 0;
+    flag_embole = 0;
+    flag_analog_IO = 0;
+    flag_video_ok = 0;
+  }
+  void TearDown() override {
+    for (const char* d : {"Set_Embole_Level", "config_analog_IO"})
+      if (PtWidget_t* w = ApWidget(d)) PtDestroyWidget(w);
+    PtDestroyWidget(window_);
+    PtBkgdHandlerProcess();
+    mode_module_Q7 = 0;
+    fftTimerStarted = 0;
+  }
+  static bool realized(const char* name) { return td::get(name, "realized") == "1"; }
+  PtWidget_t* window_ = nullptr;
+};
+
+TEST_F(MonitorMenu, OpensFromTheMenuButtonWithItsTexts) {
+  flag_analog_IO = 1;
+  ASSERT_TRUE(td::click("PtMenuButtonDialog"));
+  ASSERT_TRUE(realized("PtLabelMenuDialogSonde"));
+  EXPECT_EQ(td::get("PtLabelMenuDialogSonde", "text_string"), "Set probe parameters");
+  EXPECT_EQ(td::get("PtLabelMenuDialogSaveConfiguration", "text_string"), "Save probe configuration");
+  EXPECT_EQ(td::get("PtLabelMenuDialogScaleEnv", "text_string"), "Config analog output");
+  EXPECT_EQ(td::get("PtLabelMenuDialogSonde", "fill_color"), "#C0C0C0");
+  EXPECT_EQ(td::get("PtLabelMenuDialogSonde", "text_font"), "TextFont9");
+  // Opens upwards: the last item ends 20 pixels below the button's top.
+  PtWidget_t* menu = PtFindDisjoint(ApWidget("PtLabelMenuDialogSonde"));
+  PhArea_t a{};
+  PtWidgetArea(menu, &a);
+  EXPECT_EQ(a.pos.x, 500);
+  EXPECT_EQ(a.pos.y + a.size.h, 714 + 20);
+  EXPECT_FALSE(realized("PtLabelMenuDialogSoundTrack"));
+}
+
+TEST_F(MonitorMenu, ParamModuleOpensTheShownModulesDialog) {
+  struct Case {
+    int module, replay;
+    const char* opened;
+  } cases[] = {{0, 0, "Set_Embole_Level"}, {1, 0, "config_analog_IO"}, {0, 1, nullptr}, {1, 1, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.module * 10 + c.replay);
+    mode_module_Q7 = c.module;
+    fftTimerStarted = c.replay;
+    ASSERT_TRUE(td::click("PtMenuButtonDialog"));
+    ASSERT_TRUE(td::click("PtLabelMenuDialogParamModule"));
+    // The chosen item closed the menu.
+    EXPECT_FALSE(realized("PtLabelMenuDialogSonde"));
+    for (const char* d : {"Set_Embole_Level", "config_analog_IO"}) {
+      const bool open = c.opened && std::string(c.opened) == d;
+      EXPECT_EQ(realized(d), open) << d;
+      if (PtWidget_t* w = ApWidget(d)) PtDestroyWidget(w);
+    }
+    PtBkgdHandlerProcess();
+  }
+}
+
+}  // namespace
