@@ -50,7 +50,7 @@ void addItems(PtWidget_t* menu, const std::vector<MonitorMenuItem>& items) {
       continue;
     }
     PtWidget_t* sub = createSubMenuButton(text(db, item.label), kMenuFont, menu);
-    PtSetWidgetName(PtWidgetParent(sub) ? PtWidgetParent(sub) : sub, item.label);
+    PtSetWidgetName(PtWidgetChildFront(menu), item.label);  // the item just made
     addItems(sub, item.submenu);
   }
   if (db) ApCloseDBase(db);
