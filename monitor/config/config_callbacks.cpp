@@ -9,5 +9,7 @@ void registerConfigCallbacks() {
   ApRegisterCallback("on_ConfigOK", on_ConfigOK);
   ApRegisterCallback("on_launchConfig", on_launchConfig);
   ApRegisterCallback("on_SaveConfigOK", on_SaveConfigOK);
+  ApRegisterCallback("displayNameConfig", displayNameConfig);
+  ApRegisterCallback("hotkeySaveConfig", hotkeySaveConfig);
   ApRegisterCallback("on_changeLabelConfig", on_changeLabelConfig);
 }

@@ -1,3 +1,4 @@
+#include "monitor/archive/config_preset.h"
 #include "monitor/menu/monitor_menu.h"
 
 #include "common/records/device_options.h"

@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "common/records/device_options.h"
+#include "common/records/gate_records.h"
+#include "common/tests/temp_root.h"
+#include "monitor/archive/config_preset.h"
+#include "monitor/config/config_callbacks.h"
+#include "monitor/controls/monitor_dialogs.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/display_path_seams.h"
@@ -71,7 +76,7 @@ TEST(MonitorMenuItems, OfferedByCondition) {
   ApCloseDBase(db);
 }
 
-class MonitorMenu : public ::testing::Test {
+class MonitorMenu : public TempRootTest {
  protected:
   static void SetUpTestSuite() {
     setenv("TCD_HEADLESS", "1", 1);
@@ -79,9 +84,12 @@ class MonitorMenu : public ::testing::Test {
     PtInit(nullptr);
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
     ApLoadResources(TCD_SOURCE_DIR "/monitor/tests/resources/menu_test.json");
+    ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/config_dialogs.json");
     registerMenuCallbacks();
+    registerConfigCallbacks();
   }
   void SetUp() override {
+    TempRootTest::SetUp();
     window_ = ApLinkWindow(nullptr, "menu_test_window");
     ASSERT_NE(window_, nullptr);
     flag_window = 0;
@@ -93,12 +101,16 @@ class MonitorMenu : public ::testing::Test {
     flag_video_ok = 0;
   }
   void TearDown() override {
-    for (const char* d : {"Set_Embole_Level", "config_analog_IO"})
+    for (const char* d : {"Set_Embole_Level", "config_analog_IO", "Save_config"})
       if (PtWidget_t* w = ApWidget(d)) PtDestroyWidget(w);
     PtDestroyWidget(window_);
     PtBkgdHandlerProcess();
     mode_module_Q7 = 0;
     fftTimerStarted = 0;
+    if (list_blocked) PtUnblockWindows(list_blocked);
+    list_blocked = nullptr;
+    flag_window = 0;
+    TempRootTest::TearDown();
   }
   static bool realized(const char* name) { return td::get(name, "realized") == "1"; }
   PtWidget_t* window_ = nullptr;
@@ -135,13 +147,42 @@ TEST_F(MonitorMenu, ParamModuleOpensTheShownModulesDialog) {
     ASSERT_TRUE(td::click("PtLabelMenuDialogParamModule"));
     // The chosen item closed the menu.
     EXPECT_FALSE(realized("PtLabelMenuDialogSonde"));
-    for (const char* d : {"Set_Embole_Level", "config_analog_IO"}) {
+    for (const char* d : {"Set_Embole_Level", "config_analog_IO", "Save_config"}) {
       const bool open = c.opened && std::string(c.opened) == d;
       EXPECT_EQ(realized(d), open) << d;
       if (PtWidget_t* w = ApWidget(d)) PtDestroyWidget(w);
     }
     PtBkgdHandlerProcess();
   }
+}
+
+TEST_F(MonitorMenu, SaveConfigurationSavesAPresetUnderTheTypedName) {
+  std::filesystem::create_directories(dev(CONFIG_PRESET_DIR));
+  transfertDefaultDopp();
+  loadDefaultParameters(1);
+  // Not while recording live.
+  flag_monitoring = 1;
+  fftStarted = 1;
+  ASSERT_TRUE(td::click("PtMenuButtonDialog"));
+  ASSERT_TRUE(td::click("PtLabelMenuDialogSaveConfiguration"));
+  EXPECT_FALSE(realized("Save_config"));
+  flag_monitoring = 0;
+  std::snprintf(name_config, sizeof name_config, "%s", "Bilateral");
+  ASSERT_TRUE(td::click("PtMenuButtonDialog"));
+  ASSERT_TRUE(td::click("PtLabelMenuDialogSaveConfiguration"));
+  ASSERT_TRUE(realized("Save_config"));
+  EXPECT_EQ(flag_window, 1);
+  EXPECT_EQ(td::get("PtTextNameConfig", "text_string"), "Bilateral");
+  // Enter with an empty name keeps it open; with a name it saves and closes.
+  ASSERT_TRUE(td::set("PtTextNameConfig", "text_string", ""));
+  ASSERT_TRUE(td::pressKey(Pk_Return));
+  EXPECT_TRUE(realized("Save_config"));
+  ASSERT_TRUE(td::set("PtTextNameConfig", "text_string", "Night shift"));
+  ASSERT_TRUE(td::pressKey(Pk_Return));
+  EXPECT_FALSE(realized("Save_config"));
+  EXPECT_TRUE(std::filesystem::exists(dev("/home/listConfig/Night shift")));
+  EXPECT_EQ(flag_window, 0);
+  EXPECT_EQ(list_blocked, nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,3 @@
 #include "monitor/seams/recording_control_seams.h"
 
 void saveMarkerEvent() {}
-void openDialogSaveConfig() {}

@@ -1,3 +1,4 @@
+#include "monitor/archive/config_preset.h"
 #include "monitor/session/save_dialogs.h"
 
 #include <cstdio>
