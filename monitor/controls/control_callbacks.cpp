@@ -1,5 +1,6 @@
 #include "monitor/controls/control_callbacks.h"
 
+#include "monitor/controls/envelope_output.h"
 #include "monitor/controls/filter_controls.h"
 #include "monitor/controls/gap_dialog.h"
 #include "monitor/controls/palette_controls.h"
@@ -35,4 +36,5 @@ void registerControlCallbacks() {
   ApRegisterCallback("fillSoundDialog", fillSoundDialog);
   ApRegisterCallback("on_sliderSoundMove", on_sliderSoundMove);
   ApRegisterCallback("hotkeySound", hotkeySound);
+  ApRegisterCallback("on_activateEnvOutput", on_activateEnvOutput);
 }

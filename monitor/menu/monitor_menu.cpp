@@ -1,7 +1,7 @@
-#include "monitor/archive/config_preset.h"
 #include "monitor/menu/monitor_menu.h"
 
 #include "common/records/device_options.h"
+#include "monitor/archive/config_preset.h"
 #include "monitor/controls/monitor_dialogs.h"
 #include "monitor/controls/probe_dialog.h"
 #include "monitor/display/audiogram.h"

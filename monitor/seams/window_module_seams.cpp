@@ -2,4 +2,3 @@
 
 void setHistogramPres() {}
 void initEmboleWidgetPointers() {}
-void showModeEnvOutput() {}

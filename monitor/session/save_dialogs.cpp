@@ -1,4 +1,3 @@
-#include "monitor/archive/config_preset.h"
 #include "monitor/session/save_dialogs.h"
 
 #include <cstdio>
@@ -7,6 +6,7 @@
 #include "common/archive/archive_file.h"
 #include "common/records/exam_date.h"
 #include "common/records/fiche_patient.h"
+#include "monitor/archive/config_preset.h"
 #include "monitor/archive/monitoring_archive.h"
 #include "monitor/controls/board_handback.h"
 #include "monitor/display/presentation_return.h"

@@ -17,6 +17,7 @@
 #include "monitor/trends/trend_selection.h"
 #include "monitor/window/analog_module.h"
 #include "monitor/recording/monitoring_state.h"
+#include "monitor/controls/envelope_output.h"
 #include "monitor/seams/window_module_seams.h"
 #include "monitor/controls/alarm_controls.h"
 #include "monitor/startup/start_globals.h"
