@@ -7,6 +7,7 @@
 #include "monitor/display/audiogram.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/menu/keyboard_shortcuts.h"
+#include "monitor/menu/vessel_dialog.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/display_path_seams.h"
 #include "monitor/seams/menu_module_seams.h"
@@ -141,4 +142,5 @@ void openDialogVessel() {
 void registerMenuCallbacks() {
   ApRegisterCallback("on_openMenuDialog", on_openMenuDialog);
   ApRegisterCallback("on_dialogParamDE", on_dialogParamDE);
+  registerVesselCallbacks();
 }

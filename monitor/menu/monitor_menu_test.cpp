@@ -11,6 +11,9 @@
 #include "monitor/archive/config_preset.h"
 #include "monitor/config/config_callbacks.h"
 #include "monitor/controls/monitor_dialogs.h"
+#include "common/records/vessel_list.h"
+#include "common/vessels/vessel_editor.h"
+#include "monitor/menu/vessel_dialog.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/seams/display_path_seams.h"
@@ -101,7 +104,7 @@ class MonitorMenu : public TempRootTest {
     flag_video_ok = 0;
   }
   void TearDown() override {
-    for (const char* d : {"Set_Embole_Level", "config_analog_IO", "Save_config"})
+    for (const char* d : {"Set_Embole_Level", "config_analog_IO", "Save_config", "editVaisseau"})
       if (PtWidget_t* w = ApWidget(d)) PtDestroyWidget(w);
     PtDestroyWidget(window_);
     PtBkgdHandlerProcess();
@@ -147,7 +150,7 @@ TEST_F(MonitorMenu, ParamModuleOpensTheShownModulesDialog) {
     ASSERT_TRUE(td::click("PtLabelMenuDialogParamModule"));
     // The chosen item closed the menu.
     EXPECT_FALSE(realized("PtLabelMenuDialogSonde"));
-    for (const char* d : {"Set_Embole_Level", "config_analog_IO", "Save_config"}) {
+    for (const char* d : {"Set_Embole_Level", "config_analog_IO", "Save_config", "editVaisseau"}) {
       const bool open = c.opened && std::string(c.opened) == d;
       EXPECT_EQ(realized(d), open) << d;
       if (PtWidget_t* w = ApWidget(d)) PtDestroyWidget(w);
@@ -183,6 +186,56 @@ TEST_F(MonitorMenu, SaveConfigurationSavesAPresetUnderTheTypedName) {
   EXPECT_TRUE(std::filesystem::exists(dev("/home/listConfig/Night shift")));
   EXPECT_EQ(flag_window, 0);
   EXPECT_EQ(list_blocked, nullptr);
+}
+
+TEST_F(MonitorMenu, VesselEditorNamesTheActiveGateFromTheTerritoryLists) {
+  transfertDefaultDopp();
+  loadDefaultParameters(1);
+  num_spectre_actif = 0;
+  for (auto& t : VesselList_tab) t = VesselTerritory{};
+  auto group = [](int g, const char* name) {
+    VesselList_tab[g].count = 1;
+    VesselList_tab[g].vessels.assign(1, {});
+    std::snprintf(VesselList_tab[g].vessels[0].data(), kVesselNameSize, "%s", name);
+  };
+  group(0, "MCA");
+  group(1, "CCA");
+  group(3, "Femoral");
+  ASSERT_TRUE(td::click("PtMenuButtonDialog"));
+  ASSERT_TRUE(td::click("PtLabelMenuDialogVessel"));
+  ASSERT_TRUE(realized("editVaisseau"));
+  EXPECT_EQ(flag_window, 1);
+  EXPECT_EQ(td::get("listVaisseau", "items"), "MCA|-");
+  EXPECT_EQ(td::get("PtToggleTcra", "set"), "1");
+  // F2: the next territory alone; a second territory switched on replaces the list.
+  ASSERT_TRUE(td::pressKey(Pk_F2));
+  EXPECT_EQ(td::get("listVaisseau", "items"), "CCA|-");
+  EXPECT_EQ(territoire, kCervical);
+  ASSERT_TRUE(td::click("PtToggleAMInf"));
+  EXPECT_EQ(td::get("listVaisseau", "items"), "Femoral|-");
+  // Switched off again: the territories still on.
+  ASSERT_TRUE(td::click("PtToggleAMInf"));
+  EXPECT_EQ(td::get("listVaisseau", "items"), "CCA|-");
+  // F1 cycles the side; the toggle follows.
+  const int side = pCurrentDopp[0]->side >= 1 && pCurrentDopp[0]->side <= 3 ? pCurrentDopp[0]->side : 3;
+  ASSERT_TRUE(td::pressKey(Pk_F1));
+  const int next = side % 3 + 1;
+  EXPECT_EQ(td::get("PtComboBoxSide", "selected"), std::to_string(next));
+  EXPECT_EQ(td::get(next == 1 ? "PtToggleDroite" : next == 2 ? "PtToggleGauche" : "PtToggleSans", "set"), "1");
+  // An empty name keeps the editor open.
+  ASSERT_TRUE(td::set("EditVaisseau", "text_string", ""));
+  ASSERT_TRUE(td::click("PtButtonEditOk"));
+  EXPECT_TRUE(realized("editVaisseau"));
+  // A list entry into the name field, then Enter.
+  ASSERT_TRUE(td::select("listVaisseau", 1));
+  EXPECT_EQ(td::get("EditVaisseau", "text_string"), "CCA");
+  ASSERT_TRUE(td::pressKey(Pk_Return));
+  EXPECT_FALSE(realized("editVaisseau"));
+  EXPECT_STREQ(pCurrentDopp[0]->vesselName, "CCA");
+  EXPECT_EQ(pCurrentDopp[0]->side, next);
+  EXPECT_EQ(flag_window, 0);
+  EXPECT_EQ(list_blocked, nullptr);
+  for (auto& t : VesselList_tab) t = VesselTerritory{};
 }
 
 }  // namespace
