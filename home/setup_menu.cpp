@@ -27,20 +27,12 @@ std::vector<SetupMenuEntry> setupMenuEntries(int cdBurnerOk, int typeDoppler) {
 
 namespace {
 
-// Adds the entries to `menu`, each item named after its label so that it can
-// be found like a widget of the resource files.
-void addEntries(PtWidget_t* menu, ApDBase_t* db, const std::vector<SetupMenuEntry>& entries) {
-  for (const SetupMenuEntry& e : entries) {
-    const char* text = db ? ApGetTextRes(db, e.label) : nullptr;
-    if (!text || !*text) text = e.label;
-    if (e.submenu.empty()) {
-      PtSetWidgetName(createMenuButton(text, kMenuFont, ApFindCallback(e.callback), menu), e.label);
-      continue;
-    }
-    PtWidget_t* sub = createSubMenuButton(text, kMenuFont, menu);
-    PtSetWidgetName(PtWidgetChildFront(menu), e.label);  // the item just made
-    addEntries(sub, db, e.submenu);
-  }
+// The entries with their operations from the program's name table.
+std::vector<PopupMenuItem> menuItems(const std::vector<SetupMenuEntry>& entries) {
+  std::vector<PopupMenuItem> items;
+  for (const SetupMenuEntry& e : entries)
+    items.push_back({e.label, e.submenu.empty() ? ApFindCallback(e.callback) : nullptr, menuItems(e.submenu)});
+  return items;
 }
 
 }  // namespace
@@ -49,9 +41,7 @@ int on_openMenuDialog(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   PtWidget_t* button = ApWidget("PtMenuButton_setup");
   if (!button) return Pt_CONSUME;
   createMenuPopup(button, [](PtWidget_t* menu) {
-    ApDBase_t* db = ApOpenDBase("labels_dialog_menu");
-    addEntries(menu, db, setupMenuEntries(flag_CD_burner_ok, type_doppler));
-    if (db) ApCloseDBase(db);
+    addMenuItems(menu, "labels_dialog_menu", menuItems(setupMenuEntries(flag_CD_burner_ok, type_doppler)));
   });
   return Pt_CONSUME;
 }

@@ -97,3 +97,27 @@ PtWidget_t* createMenuPopup(PtWidget_t* button, const std::function<void(PtWidge
   PtContainerGiveFocus(menu, nullptr);
   return menu;
 }
+
+namespace {
+
+void addItems(PtWidget_t* menu, ApDBase_t* db, const std::vector<PopupMenuItem>& items) {
+  for (const PopupMenuItem& item : items) {
+    const char* text = db ? ApGetTextRes(db, item.label) : nullptr;
+    if (!text || !*text) text = item.label;
+    if (item.submenu.empty()) {
+      PtSetWidgetName(createMenuButton(text, kMenuFont, item.action, menu), item.label);
+      continue;
+    }
+    PtWidget_t* sub = createSubMenuButton(text, kMenuFont, menu);
+    PtSetWidgetName(PtWidgetChildFront(menu), item.label);  // the item just made
+    addItems(sub, db, item.submenu);
+  }
+}
+
+}  // namespace
+
+void addMenuItems(PtWidget_t* menu, const char* dbName, const std::vector<PopupMenuItem>& items) {
+  ApDBase_t* db = dbName ? ApOpenDBase(dbName) : nullptr;
+  addItems(menu, db, items);
+  if (db) ApCloseDBase(db);
+}

@@ -3,6 +3,7 @@
 // places the menu so that it opens upwards over the button and paints it.
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "platform/gui/photon.h"
 
@@ -31,3 +32,16 @@ PtWidget_t* createSubMenuButton(const char* text, const char* font, PtWidget_t* 
 
 // Paints `menu`, its items and its submenus light grey.
 void set_mb_color(PtWidget_t* menu);
+
+// An item of a menu described as data: its label in a picture or message
+// database, its action, or the items of its submenu.
+struct PopupMenuItem {
+  const char* label;
+  MenuAction action;  // nullptr for a submenu
+  std::vector<PopupMenuItem> submenu;
+};
+
+// Adds `items` to `menu` with their texts from the database `dbName` (the
+// label itself when it has none), each item named after its label so that
+// it is found like a widget of the resource files.
+void addMenuItems(PtWidget_t* menu, const char* dbName, const std::vector<PopupMenuItem>& items);

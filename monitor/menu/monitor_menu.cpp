@@ -37,26 +37,7 @@ bool liveAndRecording() { return flag_monitoring == 1 && fftStarted == 1; }
 
 PtWidget_t* monitoringWindow() { return ApWidget("monitoring"); }
 
-const char* text(ApDBase_t* db, const char* label) {
-  const char* t = db ? ApGetTextRes(db, label) : nullptr;
-  return (t && *t) ? t : label;
-}
-
-// Adds the items to `menu`, each named after its label so that it can be
-// found like a widget of the resource files.
-void addItems(PtWidget_t* menu, const std::vector<MonitorMenuItem>& items) {
-  ApDBase_t* db = ApOpenDBase("msgdbase");
-  for (const MonitorMenuItem& item : items) {
-    if (item.submenu.empty()) {
-      PtSetWidgetName(createMenuButton(text(db, item.label), kMenuFont, item.action, menu), item.label);
-      continue;
-    }
-    PtWidget_t* sub = createSubMenuButton(text(db, item.label), kMenuFont, menu);
-    PtSetWidgetName(PtWidgetChildFront(menu), item.label);  // the item just made
-    addItems(sub, item.submenu);
-  }
-  if (db) ApCloseDBase(db);
-}
+void addItems(PtWidget_t* menu, const std::vector<MonitorMenuItem>& items) { addMenuItems(menu, "msgdbase", items); }
 
 std::vector<MonitorMenuItem> moduleItems() {
   return {{"PtLabelMenuDialogSelectModuleED", run<[] { displayModuleEmboliDetection(); }>, {}},

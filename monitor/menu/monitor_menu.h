@@ -16,11 +16,8 @@ struct MenuState {
   bool videoOption = false;
 };
 
-struct MonitorMenuItem {
-  const char* label;   // text of the message database
-  MenuAction action;   // nullptr for a submenu
-  std::vector<MonitorMenuItem> submenu;
-};
+// Items take their texts from the message database.
+using MonitorMenuItem = PopupMenuItem;
 
 // The items in their order for that state.
 std::vector<MonitorMenuItem> monitorMenuItems(const MenuState& state);
