@@ -1,4 +1,5 @@
 #include "monitor/config/config_callbacks.h"
+#include "monitor/menu/param_to_dialog.h"
 
 #include "monitor/archive/config_preset.h"
 #include "monitor/config/probe_config.h"
@@ -11,5 +12,8 @@ void registerConfigCallbacks() {
   ApRegisterCallback("on_SaveConfigOK", on_SaveConfigOK);
   ApRegisterCallback("displayNameConfig", displayNameConfig);
   ApRegisterCallback("hotkeySaveConfig", hotkeySaveConfig);
+  ApRegisterCallback("fillParamTO", fillParamTO);
+  ApRegisterCallback("on_ParamTO", on_ParamTO);
+  ApRegisterCallback("on_dialogParamTO", on_dialogParamTO);
   ApRegisterCallback("on_changeLabelConfig", on_changeLabelConfig);
 }

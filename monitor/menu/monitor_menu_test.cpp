@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "monitor/archive/config_preset.h"
 #include "monitor/config/config_callbacks.h"
 #include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/pane_widgets.h"
+#include "common/processing/param_to.h"
+#include "monitor/menu/param_to_dialog.h"
 #include "common/records/vessel_list.h"
 #include "common/vessels/vessel_editor.h"
 #include "monitor/menu/vessel_dialog.h"
@@ -93,6 +97,8 @@ class MonitorMenu : public TempRootTest {
   }
   void SetUp() override {
     TempRootTest::SetUp();
+    // Panes of an earlier test's window are gone: no label of theirs is drawn.
+    clearSpectrePaneArrays();
     window_ = ApLinkWindow(nullptr, "menu_test_window");
     ASSERT_NE(window_, nullptr);
     flag_window = 0;
@@ -104,7 +110,7 @@ class MonitorMenu : public TempRootTest {
     flag_video_ok = 0;
   }
   void TearDown() override {
-    for (const char* d : {"Set_Embole_Level", "config_analog_IO", "Save_config", "editVaisseau"})
+    for (const char* d : {"Set_Embole_Level", "config_analog_IO", "Save_config", "editVaisseau", "Patient_TO"})
       if (PtWidget_t* w = ApWidget(d)) PtDestroyWidget(w);
     PtDestroyWidget(window_);
     PtBkgdHandlerProcess();
@@ -150,7 +156,7 @@ TEST_F(MonitorMenu, ParamModuleOpensTheShownModulesDialog) {
     ASSERT_TRUE(td::click("PtLabelMenuDialogParamModule"));
     // The chosen item closed the menu.
     EXPECT_FALSE(realized("PtLabelMenuDialogSonde"));
-    for (const char* d : {"Set_Embole_Level", "config_analog_IO", "Save_config", "editVaisseau"}) {
+    for (const char* d : {"Set_Embole_Level", "config_analog_IO", "Save_config", "editVaisseau", "Patient_TO"}) {
       const bool open = c.opened && std::string(c.opened) == d;
       EXPECT_EQ(realized(d), open) << d;
       if (PtWidget_t* w = ApWidget(d)) PtDestroyWidget(w);
@@ -236,6 +242,47 @@ TEST_F(MonitorMenu, VesselEditorNamesTheActiveGateFromTheTerritoryLists) {
   EXPECT_EQ(flag_window, 0);
   EXPECT_EQ(list_blocked, nullptr);
   for (auto& t : VesselList_tab) t = VesselTerritory{};
+}
+
+TEST_F(MonitorMenu, TOParametersKeepThePressureTimeUnlessThePressureChanged) {
+  transfertDefaultDopp();
+  loadDefaultParameters(1);
+  initParamTO(CurrentParamTO);
+  setParamTO(50, 70, 170, 80, "08:00:00 AM");
+  file_mode = 0;
+  fftStarted = 1;
+  // Not while recording.
+  flag_monitoring = 1;
+  on_dialogParamTO(nullptr, nullptr, nullptr);
+  EXPECT_FALSE(realized("Patient_TO"));
+  flag_monitoring = 0;
+  on_dialogParamTO(nullptr, nullptr, nullptr);
+  ASSERT_TRUE(realized("Patient_TO"));
+  EXPECT_EQ(flag_window, 1);
+  EXPECT_EQ(td::get("PtNumericIntegerPressurePatient", "numeric_value"), "80");
+  EXPECT_EQ(td::get("PtLabelPressureTimeBox", "text_string"), "(time: 08:00:00 AM)");
+  ASSERT_TRUE(td::set("PtNumericIntegerAgePatient", "numeric_value", "61"));
+  ASSERT_TRUE(td::click("PtButtonValidTO"));
+  EXPECT_FALSE(realized("Patient_TO"));
+  EXPECT_EQ(flag_window, 0);
+  EXPECT_EQ(getAgeTO(), 61);
+  char time[52];
+  getTimePressureTO(time, sizeof time);
+  EXPECT_STREQ(time, "08:00:00 AM");
+  // A new pressure takes the time it was entered.
+  on_dialogParamTO(nullptr, nullptr, nullptr);
+  ASSERT_TRUE(td::set("PtNumericIntegerPressurePatient", "numeric_value", "95"));
+  ASSERT_TRUE(td::click("PtButtonValidTO"));
+  EXPECT_EQ(getPressureTO(), 95);
+  getTimePressureTO(time, sizeof time);
+  EXPECT_STRNE(time, "08:00:00 AM");
+  EXPECT_LE(std::strlen(time), 20u);
+  // Cancel keeps the stored values.
+  on_dialogParamTO(nullptr, nullptr, nullptr);
+  ASSERT_TRUE(td::set("PtNumericIntegerPressurePatient", "numeric_value", "120"));
+  ASSERT_TRUE(td::click("PtButtonCancelTO"));
+  EXPECT_EQ(getPressureTO(), 95);
+  EXPECT_EQ(list_blocked, nullptr);
 }
 
 }  // namespace
