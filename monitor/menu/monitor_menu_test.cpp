@@ -110,7 +110,7 @@ class MonitorMenu : public TempRootTest {
     flag_video_ok = 0;
   }
   void TearDown() override {
-    for (const char* d : {"Set_Embole_Level", "config_analog_IO", "Save_config", "editVaisseau", "Patient_TO"})
+    for (const char* d : {"Set_Embole_Level", "config_analog_IO", "Save_config", "editVaisseau", "Patient_TO", "dialog_spectre"})
       if (PtWidget_t* w = ApWidget(d)) PtDestroyWidget(w);
     PtDestroyWidget(window_);
     PtBkgdHandlerProcess();
@@ -156,7 +156,7 @@ TEST_F(MonitorMenu, ParamModuleOpensTheShownModulesDialog) {
     ASSERT_TRUE(td::click("PtLabelMenuDialogParamModule"));
     // The chosen item closed the menu.
     EXPECT_FALSE(realized("PtLabelMenuDialogSonde"));
-    for (const char* d : {"Set_Embole_Level", "config_analog_IO", "Save_config", "editVaisseau", "Patient_TO"}) {
+    for (const char* d : {"Set_Embole_Level", "config_analog_IO", "Save_config", "editVaisseau", "Patient_TO", "dialog_spectre"}) {
       const bool open = c.opened && std::string(c.opened) == d;
       EXPECT_EQ(realized(d), open) << d;
       if (PtWidget_t* w = ApWidget(d)) PtDestroyWidget(w);
@@ -283,6 +283,25 @@ TEST_F(MonitorMenu, TOParametersKeepThePressureTimeUnlessThePressureChanged) {
   ASSERT_TRUE(td::click("PtButtonCancelTO"));
   EXPECT_EQ(getPressureTO(), 95);
   EXPECT_EQ(list_blocked, nullptr);
+}
+
+TEST_F(MonitorMenu, EnvelopeCoefficientsStoredByValidateOnly) {
+  CurrentParamSpectre.coefA = 1.5f;
+  CurrentParamSpectre.coefX = 2.5f;
+  CurrentParamSpectre.coefS = 3.5f;
+  ASSERT_NE(ApCreateModule("dialog_spectre", window_, nullptr), nullptr);
+  EXPECT_EQ(flag_window, 1);
+  EXPECT_EQ(std::stod(td::get("PtNumericFloatCoeffX", "numeric_value")), 2.5);
+  ASSERT_TRUE(td::set("PtNumericFloatCoeffA", "numeric_value", "4.25"));
+  ASSERT_TRUE(td::click("PtButtonCancelCoefSpectre"));
+  EXPECT_FLOAT_EQ(CurrentParamSpectre.coefA, 1.5f);
+  EXPECT_EQ(flag_window, 0);
+  ASSERT_NE(ApCreateModule("dialog_spectre", window_, nullptr), nullptr);
+  ASSERT_TRUE(td::set("PtNumericFloatCoeffA", "numeric_value", "4.25"));
+  ASSERT_TRUE(td::click("PtButtonValidCoefSpectre"));
+  EXPECT_FLOAT_EQ(CurrentParamSpectre.coefA, 4.25f);
+  EXPECT_FLOAT_EQ(CurrentParamSpectre.coefS, 3.5f);
+  EXPECT_FALSE(realized("dialog_spectre"));
 }
 
 }  // namespace
