@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -302,6 +304,17 @@ TEST_F(MonitorMenu, EnvelopeCoefficientsStoredByValidateOnly) {
   EXPECT_FLOAT_EQ(CurrentParamSpectre.coefA, 4.25f);
   EXPECT_FLOAT_EQ(CurrentParamSpectre.coefS, 3.5f);
   EXPECT_FALSE(realized("dialog_spectre"));
+}
+
+TEST_F(MonitorMenu, KeyboardShortcutsWithoutTheViewerLeaveNothingBlocked) {
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(td::click("PtMenuButtonDialog"));
+  ASSERT_TRUE(td::click("PtLabelMenuDialogShortcuts"));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("arg = " + std::to_string(getpid())), std::string::npos) << out;
+  EXPECT_NE(out.find("Error open keyboard_shortcut!!!"), std::string::npos) << out;
+  EXPECT_EQ(flag_window, 0);
+  EXPECT_EQ(td::get("PtMenuButtonDialog", "blocked"), "0");
 }
 
 }  // namespace
