@@ -3,8 +3,8 @@
 #include "home/input_method.h"
 #include "home/launch.h"
 #include "home/proto_manage.h"
-#include "home/seams.h"
 #include "home/setup_export.h"
+#include "home/setup_menu.h"
 #include "home/setup_tools.h"
 
 void registerHomeCallbacks() {

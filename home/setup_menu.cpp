@@ -1,5 +1,8 @@
 #include "home/setup_menu.h"
 
+#include "common/menu/popup_menu.h"
+#include "common/records/device_options.h"
+
 std::vector<SetupMenuEntry> setupMenuEntries(int cdBurnerOk, int typeDoppler) {
   const std::vector<SetupMenuEntry> saveLoadProtocol = {{"PtLabelMenuDialogSave", "on_saveProtocol", {}},
                                                         {"PtLabelMenuDialogLoad", "on_loadProtocol", {}}};
@@ -20,4 +23,25 @@ std::vector<SetupMenuEntry> setupMenuEntries(int cdBurnerOk, int typeDoppler) {
   entries.push_back({"PtLabelMenuDialogRestoreExam", "restoreLastExam", {}});
   entries.push_back({"PtLabelMenuDialogAboutSoftware", "openDialogAboutSoftware", {}});
   return entries;
+}
+
+namespace {
+
+// The entries with their operations from the program's name table.
+std::vector<PopupMenuItem> menuItems(const std::vector<SetupMenuEntry>& entries) {
+  std::vector<PopupMenuItem> items;
+  for (const SetupMenuEntry& e : entries)
+    items.push_back({e.label, e.submenu.empty() ? ApFindCallback(e.callback) : nullptr, menuItems(e.submenu)});
+  return items;
+}
+
+}  // namespace
+
+int on_openMenuDialog(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  PtWidget_t* button = ApWidget("PtMenuButton_setup");
+  if (!button) return Pt_CONSUME;
+  createMenuPopup(button, [](PtWidget_t* menu) {
+    addMenuItems(menu, "labels_dialog_menu", menuItems(setupMenuEntries(flag_CD_burner_ok, type_doppler)));
+  });
+  return Pt_CONSUME;
 }

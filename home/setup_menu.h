@@ -3,6 +3,8 @@
 #pragma once
 #include <vector>
 
+#include "platform/gui/photon.h"
+
 struct SetupMenuEntry {
   const char* label;     // label of the picture database labels_dialog_menu
   const char* callback;  // operation in the name table; "" for a submenu
@@ -13,3 +15,7 @@ struct SetupMenuEntry {
 // board variant: "Format DVD-RAM" only with the drive, "Format ZIP" only
 // without it and with type_doppler 0.
 std::vector<SetupMenuEntry> setupMenuEntries(int cdBurnerOk, int typeDoppler);
+
+// The set-up menu button (also Ctrl+C): opens the menu of these entries
+// upwards over PtMenuButton_setup.
+int on_openMenuDialog(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);

@@ -4,6 +4,7 @@
 #include "monitor/controls/board_handback.h"
 #include "monitor/controls/control_callbacks.h"
 #include "monitor/controls/key_handler.h"
+#include "monitor/menu/monitor_menu.h"
 #include "monitor/display/audiogram.h"
 #include "monitor/display/modem_controls.h"
 #include "monitor/intake/board_attach.h"
@@ -46,6 +47,7 @@ int main(int argc, char* argv[]) {
   registerKeyHandlerCallbacks();
   registerEmboliCallbacks();
   registerControlCallbacks();
+  registerMenuCallbacks();
   registerPreviewCallbacks();
   registerVideoCallbacks();
   registerReplayCallbacks();

@@ -29,3 +29,24 @@ void copyNameField(char* field, size_t size, std::string_view text) {
   std::memcpy(field, kept.data(), kept.size());
   std::memset(field + kept.size(), 0, size - kept.size());
 }
+
+namespace {
+
+// Byte offset of character `chars` of `text` (its end when past it).
+size_t byteOffset(std::string_view text, long chars) {
+  size_t i = 0;
+  for (long n = 0; n < chars && i < text.size(); ++n) {
+    ++i;
+    while (i < text.size() && isContinuation(static_cast<unsigned char>(text[i]))) ++i;
+  }
+  return i;
+}
+
+}  // namespace
+
+bool nameEditFits(std::string_view current, long startChar, long endChar, std::string_view inserted,
+                  size_t maxBytes) {
+  if (endChar < startChar) endChar = startChar;
+  const size_t from = byteOffset(current, startChar), to = byteOffset(current, endChar);
+  return current.size() - (to - from) + inserted.size() <= maxBytes;
+}

@@ -14,3 +14,12 @@ std::string_view utf8Prefix(std::string_view text, size_t maxBytes);
 // Copies text into a zero-terminated field of `size` bytes (at most size - 1
 // bytes of text, cut on a character boundary) and zero-fills the rest.
 void copyNameField(char* field, size_t size, std::string_view text);
+
+// Longest vessel or configuration name a field of the editors takes, in bytes.
+constexpr size_t kMaxNameBytes = 48;
+
+// Check of an edit of a name field (positions count characters): true when
+// `current` with characters [startChar, endChar) replaced by `inserted` stays
+// within `maxBytes` bytes.
+bool nameEditFits(std::string_view current, long startChar, long endChar, std::string_view inserted,
+                  size_t maxBytes = kMaxNameBytes);

@@ -15,6 +15,7 @@
 #include "home/setup_export.h"
 #include "home/setup_menu.h"
 #include "home/tests/home_window.h"
+#include "common/records/device_options.h"
 #include "platform/gui/testing/screen_png.h"
 
 namespace {
@@ -370,6 +371,53 @@ TEST_F(HomeSetup, MenuEntriesFollowTheDrives) {
     for (const SetupMenuEntry& s : e.submenu) EXPECT_NE(ApFindCallback(s.callback), nullptr) << s.callback;
   }
   ApCloseDBase(db);
+}
+
+TEST_F(HomeSetup, SetUpMenuOpensUpwardsOverItsButtonAndLeadsToItsEntries) {
+  openWindow();
+  flag_CD_burner_ok = 0;
+  type_doppler = 0;
+  ASSERT_TRUE(td::click("PtMenuButton_setup"));
+  ASSERT_TRUE(realized("PtLabelMenuDialogDateTime"));
+  EXPECT_EQ(td::get("PtLabelMenuDialogDateTime", "text_string"), "Date/Time");
+  EXPECT_EQ(td::get("PtLabelMenuDialogAboutSoftware", "text_string"), "About Software");
+  EXPECT_EQ(td::get("PtLabelMenuDialogDateTime", "text_font"), "TextFont9");
+  EXPECT_TRUE(realized("PtLabelMenuDialogFormatZip"));
+  EXPECT_EQ(ApWidget("PtLabelMenuDialogFormatDvdRam"), nullptr);
+  // At the button's left edge, its lower edge 20 pixels below the button's top.
+  PtWidget_t* menu = PtFindDisjoint(ApWidget("PtLabelMenuDialogDateTime"));
+  PhArea_t m{}, b{}, w{};
+  PtWidgetArea(menu, &m);
+  PtWidgetArea(ApWidget("PtMenuButton_setup"), &b);
+  PtWidgetArea(base1_, &w);
+  EXPECT_EQ(m.pos.x, w.pos.x + b.pos.x);
+  EXPECT_EQ(m.pos.y + m.size.h, w.pos.y + b.pos.y + 20);
+
+  // On screen: the grey menu over the window, its entries' text dark on it.
+  const std::string png = dev("/tmp/setup_menu.png");
+  ASSERT_TRUE(td::saveScreen(png));
+  guitest::Screen screen(png);
+  ASSERT_TRUE(screen.ok());
+  PhArea_t item{};
+  PtWidgetArea(ApWidget("PtLabelMenuDialogNetwork"), &item);
+  const int ix = m.pos.x + item.pos.x, iy = m.pos.y + item.pos.y;
+  EXPECT_EQ(screen.at(ix + item.size.w - 4, iy + item.size.h / 2), 0xC0C0C0u);
+  int dark = 0;
+  for (int px = ix; px < ix + item.size.w; ++px)
+    for (int py = iy; py < iy + item.size.h; ++py) dark += guitest::contrastRatio(screen.at(px, py), 0xC0C0C0) > 4.5;
+  EXPECT_GT(dark, 20);
+
+  // An entry runs its operation and closes the menu.
+  ASSERT_TRUE(td::click("PtLabelMenuDialogAboutSoftware"));
+  EXPECT_TRUE(realized("dialog_version"));
+  EXPECT_EQ(ApWidget("PtLabelMenuDialogDateTime"), nullptr);
+  td::pressKey(Pk_Escape);
+  // A DVD-RAM drive offers its own format entry instead of the ZIP one.
+  flag_CD_burner_ok = 1;
+  ASSERT_TRUE(td::click("PtMenuButton_setup"));
+  EXPECT_TRUE(realized("PtLabelMenuDialogFormatDvdRam"));
+  EXPECT_EQ(ApWidget("PtLabelMenuDialogFormatZip"), nullptr);
+  flag_CD_burner_ok = 0;
 }
 
 TEST_F(HomeSetup, EveryToolRunsWithItsCommandLineWhileTheWindowsAreBlocked) {

@@ -13,6 +13,7 @@
 #include "common/records/name_field.h"
 #include "common/records/probe_physics.h"
 #include "monitor/controls/monitor_dialogs.h"
+#include "monitor/gates/doppler_settings.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/seams/display_path_seams.h"
 #include "monitor/recording/monitoring_state.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr const char* kRefusedNameChars = "/[]:*|+=;,?";
 constexpr size_t kCheckedNameLength = 49;
 // Characters a preset name may have.
-constexpr long kMaxConfigNameChars = 48;
 
 bool presetNameRefused(const char* name) {
   // The first 49 characters, not bytes: a name of accented letters keeps its
@@ -184,13 +184,8 @@ int on_SaveConfigOK(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
   const char* pressed = widget ? ApName(widget) : nullptr;
   const bool ok = pressed && std::strstr(pressed, "OK");
   if (ok && getSaveNameConfig() != 0) return Pt_END;
-  flag_window = 0;
   PtWidget_t* dialog = widget ? PtFindDisjoint(widget) : nullptr;
-  if (dialog && dialog != widget) PtDestroyWidget(dialog);
-  redrawPaneSpectre();
-  if (PtWidget_t* main = ApWidget("monitoring")) PtDamageWidget(main);
-  PtUnblockWindows(list_blocked);
-  list_blocked = nullptr;
+  closeMonitorDialog(dialog != widget ? dialog : nullptr);
   return 0;
 }
 
@@ -199,9 +194,41 @@ int on_changeLabelConfig(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinfo
   if (!cb || cb->length <= 0 || !cb->text) return Pt_CONTINUE;
   const char* current = widget ? PtGetString(widget, Pt_ARG_TEXT_STRING) : nullptr;
   const std::string_view now = current ? current : "";
-  // Positions count characters; the replaced range leaves the name.
-  const long replaced = cb->end_pos > cb->start_pos ? cb->end_pos - cb->start_pos : 0;
-  const long inserted = long(utf8Length(std::string_view(cb->text, strnlen(cb->text, size_t(cb->length)))));
-  if (long(utf8Length(now)) - replaced + inserted >= kMaxConfigNameChars + 1) cb->length = 0;
+  // The limit counts bytes: accented names must fit the record's field too.
+  if (!nameEditFits(now, cb->start_pos, cb->end_pos, std::string_view(cb->text, strnlen(cb->text, size_t(cb->length)))))
+    cb->length = 0;
   return Pt_CONTINUE;
+}
+
+int displayNameConfig(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
+  if (apinfo && apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
+  if (widget) PtWindowToFront(widget);
+  blockWindow();
+  flag_window = 1;
+  if (PtWidget_t* field = ApWidget("PtTextNameConfig")) PtSetResource(field, Pt_ARG_TEXT_STRING, name_config, 0);
+  readSavePowerConfigInFile();
+  if (PtWidget_t* toggle = ApWidget("PtToggleButtonSavePower"))
+    PtSetResource(toggle, Pt_ARG_FLAGS, flag_save_power_config == 1 ? Pt_SET : 0, Pt_SET);
+  return Pt_CONTINUE;
+}
+
+int hotkeySaveConfig(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
+  auto* key = cbinfo && cbinfo->event ? static_cast<PhKeyEvent_t*>(PhGetData(cbinfo->event)) : nullptr;
+  if (!key || !PkIsFirstDown(key->key_flags)) return Pt_CONTINUE;
+  PtWidget_t* dialog = widget ? PtFindDisjoint(widget) : ApWidget("Save_config");
+  if (key->key_sym == Pk_Escape) {
+    closeMonitorDialog(dialog);
+    return Pt_CONSUME;
+  }
+  if (key->key_sym != Pk_Return) return Pt_CONTINUE;
+  PtWidget_t* field = ApWidget("PtTextNameConfig");
+  const char* name = field ? PtGetString(field, Pt_ARG_TEXT_STRING) : nullptr;
+  if (!name || !*name || getSaveNameConfig() != 0) return Pt_CONSUME;
+  closeMonitorDialog(dialog);
+  return Pt_CONSUME;
+}
+
+void openDialogSaveConfig() {
+  if (flag_window == 1 || (flag_monitoring == 1 && fftStarted == 1)) return;
+  ApCreateModule("Save_config", ApWidget("monitoring"), nullptr);
 }

@@ -44,5 +44,13 @@ int getSaveNameConfig();
 // are unblocked and the spectrum panes redrawn; 0.
 int on_SaveConfigOK(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 // Check of a change of the dialog's name field: an insertion that would make
-// the name 49 characters or more is refused, so it keeps at most 48.
+// the name longer than 48 bytes of UTF-8 is refused.
 int on_changeLabelConfig(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+// Set-up of Save_config: blocks the monitoring window, shows name_config and
+// the save-power setting.
+int displayNameConfig(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+// Keys of Save_config: Enter with a name saves it and closes (a failed save
+// keeps it open), Escape closes.
+int hotkeySaveConfig(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+// Opens Save_config, unless live and recording.
+void openDialogSaveConfig();

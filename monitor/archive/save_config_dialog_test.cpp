@@ -1,5 +1,5 @@
 // The save-configuration dialog's name check and its OK and Cancel: a name
-// keeps at most 48 characters (UTF-8 counted by character); a refused name
+// keeps at most 48 bytes of UTF-8; a refused name
 // keeps the dialog open with nothing written; a good one is saved and the
 // dialog closes, unblocking the window.
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "common/tests/temp_root.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/config/config_callbacks.h"
+#include "monitor/controls/control_callbacks.h"
 #include "monitor/controls/monitor_dialogs.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/seams/display_path_seams.h"
@@ -33,7 +34,8 @@ class SaveConfigDialog : public TempRootTest {
     static const bool loaded = [] {
       monitor_test::initHeadlessGui();
       registerConfigCallbacks();
-      ApLoadResources(TCD_SOURCE_DIR "/monitor/tests/resources/config_dialogs_test.json");
+      ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/config_dialogs.json");
+      registerControlCallbacks();
       return true;
     }();
     (void)loaded;
@@ -43,9 +45,11 @@ class SaveConfigDialog : public TempRootTest {
     window_ = monitor_test::openTestMonitoringWindow();
     dialog_ = ApCreateModule("Save_config", window_, nullptr);
     ASSERT_NE(dialog_, nullptr);
-    // What the dialog's set-up does.
+    // The set-up blocks the program's own window ("monitoring"); this
+    // stand-in is blocked alike.
+    EXPECT_EQ(flag_window, 1);
+    if (list_blocked) PtUnblockWindows(list_blocked);
     list_blocked = PtBlockAllWindows(dialog_, Ph_CURSOR_INHERIT, Pg_BLACK);
-    flag_window = 1;
   }
   void TearDown() override {
     if (PtWidget_t* w = ApWidget("Save_config")) PtDestroyWidget(w);
@@ -64,7 +68,7 @@ class SaveConfigDialog : public TempRootTest {
   PtWidget_t* dialog_ = nullptr;
 };
 
-TEST_F(SaveConfigDialog, NameKeepsAtMostFortyEightCharacters) {
+TEST_F(SaveConfigDialog, NameKeepsAtMostFortyEightBytes) {
   struct Case {
     const char* what;
     std::string current;
@@ -74,8 +78,10 @@ TEST_F(SaveConfigDialog, NameKeepsAtMostFortyEightCharacters) {
   } cases[] = {
       {"47 letters and one more", std::string(47, 'a'), 47, 47, "b", true},
       {"48 letters and one more", std::string(48, 'a'), 48, 48, "b", false},
-      {"47 accented and one more", repeat("\xC3\xA9", 47), 47, 47, "\xC3\xA9", true},
-      {"48 accented (96 bytes) and one more", repeat("\xC3\xA9", 48), 48, 48, "\xC3\xA9", false},
+      {"23 accented (46 bytes) and one more", repeat("\xC3\xA9", 23), 23, 23, "\xC3\xA9", true},
+      {"24 accented (48 bytes) and one more", repeat("\xC3\xA9", 24), 24, 24, "\xC3\xA9", false},
+      {"47 letters and one accented", std::string(47, 'a'), 47, 47, "\xC3\xA9", false},
+      {"an accented replaced by a letter", repeat("\xC3\xA9", 24), 0, 1, "a", true},
       {"a paste past the limit", std::string(40, 'a'), 40, 40, "0123456789", false},
       {"a replaced letter", std::string(48, 'a'), 0, 1, "b", true},
       {"a deletion", std::string(48, 'a'), 0, 1, "", true},

@@ -9,11 +9,11 @@
 #include "common/processing/param_spectre.h"
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
+#include "monitor/menu/param_to_dialog.h"
 #include "monitor/config/init_config.h"
 #include "monitor/controls/board_handback.h"
 #include "monitor/gates/board_programming.h"
 #include "monitor/gates/gate_globals.h"
-#include "monitor/seams/param_to_seams.h"
 #include "platform/devroot.h"
 
 PtBlockedList_t* list_blocked_init = nullptr;

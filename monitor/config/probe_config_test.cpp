@@ -52,7 +52,7 @@ void loadDialogResources() {
     monitor_test::initHeadlessGui();
     registerConfigCallbacks();
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/probe_configuration.json");
-    ApLoadResources(TCD_SOURCE_DIR "/monitor/tests/resources/config_dialogs_test.json");
+    ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/config_dialogs.json");
     return true;
   }();
   (void)loaded;

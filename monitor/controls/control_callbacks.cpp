@@ -1,9 +1,11 @@
 #include "monitor/controls/control_callbacks.h"
 
+#include "monitor/controls/envelope_output.h"
 #include "monitor/controls/filter_controls.h"
 #include "monitor/controls/gap_dialog.h"
 #include "monitor/controls/palette_controls.h"
 #include "monitor/controls/probe_dialog.h"
+#include "monitor/controls/scale_env_dialog.h"
 #include "monitor/controls/sound_dialog.h"
 #include "monitor/controls/sweep_controls.h"
 #include "monitor/controls/velocity_cursor.h"
@@ -35,4 +37,8 @@ void registerControlCallbacks() {
   ApRegisterCallback("fillSoundDialog", fillSoundDialog);
   ApRegisterCallback("on_sliderSoundMove", on_sliderSoundMove);
   ApRegisterCallback("hotkeySound", hotkeySound);
+  ApRegisterCallback("on_activateEnvOutput", on_activateEnvOutput);
+  ApRegisterCallback("fillScaleEnvCalibration", fillScaleEnvCalibration);
+  ApRegisterCallback("on_selectScaleEnv", on_selectScaleEnv);
+  ApRegisterCallback("on_validateScaleEnvCalibration", on_validateScaleEnvCalibration);
 }

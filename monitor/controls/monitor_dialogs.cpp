@@ -7,6 +7,7 @@
 #include "monitor/display/spectre_draw.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/startup/start_globals.h"
+#include "platform/gui/photon.h"
 
 PtBlockedList_t* list_blocked = nullptr;
 
@@ -23,4 +24,19 @@ void damageWindowDoppler() {
   for (int& ok : damage_spectre_ok) ok = 0;
   if (mode_doppler == 1 && CurrentParamSpectre.modeM == 1)
     for (int& ok : damage_modeM_ok) ok = 0;
+}
+
+void blockWindow() {
+  if (list_blocked) PtUnblockWindows(list_blocked);
+  list_blocked = nullptr;
+  if (PtWidget_t* window = ApWidget("monitoring")) list_blocked = PtBlockWindow(window, 0xE90A, Pg_BLACK);
+}
+
+void closeMonitorDialog(PtWidget_t* dialog) {
+  flag_window = 0;
+  if (dialog) PtDestroyWidget(dialog);
+  redrawPaneSpectre();
+  if (PtWidget_t* main = ApWidget("monitoring")) PtDamageWidget(main);
+  if (list_blocked) PtUnblockWindows(list_blocked);
+  list_blocked = nullptr;
 }

@@ -15,3 +15,10 @@ void redrawPaneSpectre();
 // M-mode views when M-mode is shown) repaints it whole: a dialog or menu
 // closed over them leaves their pixels stale.
 void damageWindowDoppler();
+
+// Opening of a dialog over the monitoring window: blocks it (cursor 0xE90A)
+// into list_blocked, releasing what an earlier dialog left there.
+void blockWindow();
+// Every way out of such a dialog: destroys it, flag_window 0, the spectra
+// repainted, the windows unblocked.
+void closeMonitorDialog(PtWidget_t* dialog);

@@ -9,7 +9,9 @@
 #include "monitor/gates/gate_limits.h"
 #include "monitor/labels/parameter_labels.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/seams/recording_control_seams.h"
+#include "monitor/archive/config_preset.h"
+#include "monitor/controls/buzzer_alarm.h"
+#include "monitor/recording/label_dialog.h"
 
 int mode_focus = 0;
 

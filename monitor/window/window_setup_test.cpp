@@ -48,7 +48,7 @@ void loadWindowResources() {
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/windows.json");
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/probe_configuration.json");
-    ApLoadResources(TCD_SOURCE_DIR "/monitor/tests/resources/config_dialogs_test.json");
+    ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/config_dialogs.json");
     return true;
   }();
   (void)loaded;

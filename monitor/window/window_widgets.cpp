@@ -9,7 +9,8 @@
 #include "monitor/trends/trend_selection.h"
 #include "monitor/window/analog_module.h"
 #include "monitor/window/optional_module.h"
-#include "monitor/seams/window_module_seams.h"
+#include "monitor/controls/envelope_output.h"
+#include "monitor/emboli/histogram_pane.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_resources.h"
 

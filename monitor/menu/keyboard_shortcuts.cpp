@@ -1,0 +1,29 @@
+#include "monitor/menu/keyboard_shortcuts.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/startup/start_globals.h"
+#include "platform/gui/photon.h"
+#include "platform/proc/pt_spawn.h"
+
+void openDialogKeyboardShortcuts() {
+  if (flag_window == 1) return;
+  PtWidget_t* window = ApWidget("monitoring");
+  PtBlockedList_t* blocked = window ? PtBlockWindow(window, Ph_CURSOR_INHERIT, Pg_BLACK) : nullptr;
+  flag_window = 1;
+  // The viewer is given this program's process number.
+  const std::string pid = std::to_string(getpid());
+  printf("arg = %s\n", pid.c_str());
+  const char* argv[] = {"keyboard_shortcut", pid.c_str(), nullptr};
+  if (PtSpawnWait("/home/keyboard_shortcut", argv, nullptr, nullptr, nullptr) == -1)
+    printf("Error open keyboard_shortcut!!!\n");
+  fflush(stdout);
+  redrawPaneSpectre();
+  damageWindowDoppler();
+  if (blocked) PtUnblockWindows(blocked);
+  flag_window = 0;
+}

@@ -1,0 +1,131 @@
+#include "monitor/replay/replay_state.h"
+#include "monitor/menu/monitor_menu.h"
+
+#include "common/records/device_options.h"
+#include "monitor/archive/config_preset.h"
+#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/controls/probe_dialog.h"
+#include "monitor/display/audiogram.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/menu/keyboard_shortcuts.h"
+#include "monitor/menu/vessel_dialog.h"
+#include "monitor/recording/monitoring_state.h"
+#include "monitor/seams/display_path_seams.h"
+#include "monitor/emboli/histogram_pane.h"
+#include "monitor/replay/sound_track_module.h"
+#include "monitor/archive/config_preset.h"
+#include "monitor/controls/buzzer_alarm.h"
+#include "monitor/recording/label_dialog.h"
+#include "monitor/startup/start_globals.h"
+#include "monitor/trends/trend_scale.h"
+#include "monitor/trends/trend_selection.h"
+#include "monitor/window/analog_module.h"
+#include "monitor/window/optional_module.h"
+
+namespace {
+
+// A menu item running one of the program's plain operations.
+template <auto F>
+int run(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  F();
+  return Pt_CONSUME;
+}
+
+template <auto F>
+int runCallback(PtWidget_t* w, ApInfo_t* a, PtCallbackInfo_t* c) {
+  F(w, a, c);
+  return Pt_CONSUME;
+}
+
+bool liveAndRecording() { return flag_monitoring == 1 && fftStarted == 1; }
+
+PtWidget_t* monitoringWindow() { return ApWidget("monitoring"); }
+
+void addItems(PtWidget_t* menu, const std::vector<MonitorMenuItem>& items) { addMenuItems(menu, "msgdbase", items); }
+
+std::vector<MonitorMenuItem> moduleItems() {
+  return {{"PtLabelMenuDialogSelectModuleED", run<[] { displayModuleEmboliDetection(); }>, {}},
+          {"PtLabelMenuDialogSelectModuleAnalogIO", runCallback<displayModuleAnalogIO>, {}}};
+}
+
+std::vector<MonitorMenuItem> videoItems() {
+  return {{"PtLabelMenuDialogModuleSoundTrackON", run<setModuleSoundTrackON>, {}},
+          {"PtLabelMenuDialogModuleSoundTrackOFF", run<setModuleSoundTrackOFF>, {}}};
+}
+
+std::vector<MonitorMenuItem> audiogramItems() {
+  return {{"PtLabelMenuDialogModuleAudiogrammeON", run<setModuleAudiogrammeON>, {}},
+          {"PtLabelMenuDialogModuleAudiogrammeOFF", run<setModuleAudiogrammeOFF>, {}}};
+}
+
+}  // namespace
+
+std::vector<MonitorMenuItem> monitorMenuItems(const MenuState& s) {
+  std::vector<MonitorMenuItem> items = {
+      {"PtLabelMenuDialogSonde", run<openDialogProbe>, {}},
+      {"PtLabelMenuDialogTrendIndex", run<openDialogScaleIndex>, {}},
+      {"PtLabelMenuDialogTrendAlarm", run<openDialogScaleIndex>, {}},
+      {"PtLabelMenuDialogSpectrum", run<openDialogSpectrum>, {}},
+  };
+  if (s.analogOption) items.push_back({"PtLabelMenuDialogScaleEnv", run<openDialogScaleEnv>, {}});
+  items.push_back({"PtLabelMenuDialogSelectModule", nullptr, moduleItems()});
+  items.push_back({"PtLabelMenuDialogParamModule", run<openDialogParamModule>, {}});
+  if (s.videoOption) items.push_back({"PtLabelMenuDialogSoundTrack", nullptr, videoItems()});
+  if (s.recording && s.emboli && !s.live)
+    items.push_back({"PtLabelMenuDialogAudiogramme", nullptr, audiogramItems()});
+  items.push_back({"PtLabelMenuDialogVessel", run<openDialogVessel>, {}});
+  items.push_back({"PtLabelMenuDialogShortcuts", run<openDialogKeyboardShortcuts>, {}});
+  items.push_back({"PtLabelMenuDialogSaveConfiguration", run<openDialogSaveConfig>, {}});
+  return items;
+}
+
+MenuState currentMenuState() {
+  MenuState s;
+  s.recording = flag_monitoring == 1;
+  s.live = fftStarted == 1;
+  s.emboli = flag_embole == 1;
+  s.analogOption = flag_analog_IO == 1;
+  s.videoOption = flag_video_ok == 1;
+  return s;
+}
+
+void create_file_items(PtWidget_t* menu) { addItems(menu, monitorMenuItems(currentMenuState())); }
+void create_module_items(PtWidget_t* menu) { addItems(menu, moduleItems()); }
+void create_video_items(PtWidget_t* menu) { addItems(menu, videoItems()); }
+void create_audiogramme_items(PtWidget_t* menu) { addItems(menu, audiogramItems()); }
+
+int on_openMenuDialog(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+  if (flag_window == 1) return Pt_CONSUME;
+  PtWidget_t* button = widget ? widget : ApWidget("PtMenuButtonDialog");
+  createMenuPopup(button, create_file_items, damageWindowDoppler);
+  return Pt_CONSUME;
+}
+
+void openDialogScaleEnv() {
+  if (flag_window == 1 || liveAndRecording()) return;
+  ApCreateModule("Dialog_scale_env", monitoringWindow(), nullptr);
+}
+
+void openDialogParamModule() {
+  if (fftTimerStarted == 1 || flag_window == 1) return;
+  ApCreateModule(mode_module_Q7 == 0 ? "Set_Embole_Level" : "config_analog_IO", monitoringWindow(), nullptr);
+}
+
+int on_dialogParamDE(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
+  const PhEvent_t* ev = cbinfo ? cbinfo->event : nullptr;
+  if (!ev || ev->data.ptr.click_count < 2) return Pt_CONTINUE;
+  if (flag_embole != 1 || fftTimerStarted == 1 || flag_window == 1) return Pt_CONTINUE;
+  ApCreateModule("Set_Embole_Level", monitoringWindow(), nullptr);
+  return Pt_CONSUME;
+}
+
+void openDialogVessel() {
+  if (fftTimerStarted == 1 || file_mode == 2 || flag_window == 1) return;
+  ApCreateModule("editVaisseau", monitoringWindow(), nullptr);
+}
+
+void registerMenuCallbacks() {
+  ApRegisterCallback("on_openMenuDialog", on_openMenuDialog);
+  ApRegisterCallback("on_dialogParamDE", on_dialogParamDE);
+  registerVesselCallbacks();
+}

@@ -1,0 +1,45 @@
+// The pop-up menu of the monitoring window's menu button: its items, which
+// depend on the recording, acquisition and device options, and the small
+// openings its items lead to.
+#pragma once
+#include <vector>
+
+#include "common/menu/popup_menu.h"
+#include "platform/gui/ap_runtime.h"
+
+// What decides which items the menu offers.
+struct MenuState {
+  bool recording = false;  // a monitoring is being recorded
+  bool live = false;       // the board acquires
+  bool emboli = false;     // emboli detection on
+  bool analogOption = false;
+  bool videoOption = false;
+};
+
+// Items take their texts from the message database.
+using MonitorMenuItem = PopupMenuItem;
+
+// The items in their order for that state.
+std::vector<MonitorMenuItem> monitorMenuItems(const MenuState& state);
+// The state of the running program.
+MenuState currentMenuState();
+
+// Menu button: builds the menu and opens it upwards over the button.
+int on_openMenuDialog(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+// Fillers of the menu and its submenus.
+void create_file_items(PtWidget_t* menu);
+void create_module_items(PtWidget_t* menu);
+void create_video_items(PtWidget_t* menu);
+void create_audiogramme_items(PtWidget_t* menu);
+
+// The analog-output calibration, unless live and recording.
+void openDialogScaleEnv();
+// The parameters of the optional module shown: emboli detection or analog
+// inputs; nothing during a replay.
+void openDialogParamModule();
+// Double click on the emboli pane: its parameters, with detection on and no replay.
+int on_dialogParamDE(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+// The vessel editor of the active gate, not during a replay.
+void openDialogVessel();
+
+void registerMenuCallbacks();

@@ -1,3 +1,0 @@
-#include "monitor/seams/recording_control_seams.h"
-
-void openDialogSaveConfig() {}

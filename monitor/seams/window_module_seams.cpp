@@ -1,3 +1,0 @@
-#include "monitor/seams/window_module_seams.h"
-
-void showModeEnvOutput() {}

@@ -1,6 +1,0 @@
-// What the monitoring window's set-up calls of later work: the
-// envelope-output control (see README.md in this folder).
-#pragma once
-#include "platform/gui/pt_widget.h"
-
-void showModeEnvOutput();
