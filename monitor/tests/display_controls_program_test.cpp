@@ -39,42 +39,10 @@ class ControlsProgram : public ::testing::Test {
     ASSERT_EQ(saveConfigurationPreset(name), 0);
     unsetenv("TCD_ROOT");
   }
-  void writeCards() {
-    fs::create_directories(root_ / "home/config");
-    fs::create_directories(root_ / "home/RestoreExam");
-    setenv("TCD_ROOT", root_.c_str(), 1);
-    FichePatient p{};
-    std::strcpy(p.Name, "BERNARD");
-    std::strcpy(p.FirstName, "Paul");
-    writeFichePatient(&p);
-    FicheUser u{};
-    std::strcpy(u.NameSection, "user1");
-    std::strcpy(u.Name, "Morel");
-    writeUserInFileInit(&u);
-    unsetenv("TCD_ROOT");
-  }
+  void writeCards() { monitor_test::writeCards(root_); }
   void start(const std::string& scenario, const std::vector<std::string>& args, const std::string& driver) {
-    std::ofstream(root_ / "scenario.txt") << scenario;
-    std::ofstream(root_ / "driver.txt") << driver;
-    pid_ = fork();
+    pid_ = monitor_test::startMonitorProgram(root_, args, driver, scenario);
     ASSERT_GE(pid_, 0);
-    if (pid_ == 0) {
-      setenv("TCD_ROOT", root_.c_str(), 1);
-      // Under Xvfb (TCD_TEST_DISPLAY=1) the program draws on the real display.
-      const char* real = getenv("TCD_TEST_DISPLAY");
-      if (real == nullptr || real[0] != '1') setenv("TCD_HEADLESS", "1", 1);
-      setenv("TCD_BOARD_SCENARIO", (root_ / "scenario.txt").c_str(), 1);
-      setenv("TCD_BOARD_LOG", (root_ / "board.log").c_str(), 1);
-      setenv("TCD_DRIVER", (root_ / "driver.txt").c_str(), 1);
-      freopen((root_ / "out.txt").c_str(), "w", stdout);
-      dup2(fileno(stdout), 2);
-      std::string program = std::string(TCD_BINARY_DIR) + "/bin/tcdmonitor";
-      std::vector<char*> argv{const_cast<char*>(program.c_str())};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(program.c_str(), argv.data());
-      _exit(127);
-    }
   }
   int waitExit(int ms) { return monitor_test::waitChildExit(pid_, ms); }
   std::string out() { return monitor_test::readFile(root_ / "out.txt"); }
