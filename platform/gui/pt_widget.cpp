@@ -858,3 +858,9 @@ void setWidgetName(PtWidget_t* w, const std::string& name) {
 }
 std::vector<PhRect_t>& clipStack() { return reg().clip_stack; }
 }  // namespace gui
+
+int PtSetWidgetName(PtWidget_t* w, const char* name) {
+  if (!w || w->destroyed) return -1;
+  gui::setWidgetName(w, name ? name : "");
+  return 0;
+}

@@ -143,6 +143,9 @@ int PtClipRemove();
 
 // Widget names (from the resource files) and lookup.
 const char* PtWidgetName(PtWidget_t* w);
+// Names a widget made at run time, so that the program and the test driver
+// find it like a widget of the resource files.
+int PtSetWidgetName(PtWidget_t* w, const char* name);
 // The live widget of that name (the most recently created when several).
 PtWidget_t* PtFindWidgetByName(const char* name);
 // A named descendant of `root`.
