@@ -24,7 +24,6 @@ void initWinPresentation() {}
 
 void openDialogVessel() {}
 void openDialogAddNextVessel() {}
-void createMenuPopup() {}
 int mode_sound_track = 0;
 void showModuleSoundTrack(int) {}
 void playSoundTrack(int) {}

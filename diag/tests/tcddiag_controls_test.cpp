@@ -180,3 +180,41 @@ TEST_F(TcddiagControlsTest, DisplayDialogChangesAnIndexCaption) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TcddiagControlsTest, MenuButtonAndMenuKeyOpenTheMenuWhoseItemsOpenTheirDialogs) {
+  writeThreeVesselProtocol();
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  // The menu button opens the six items, grey, over the button.
+  ASSERT_EQ(p.driver("click PtMenuButtonDialog"), "ok");
+  ASSERT_EQ(p.driver("get PtLabelMenuDialogSonde realized"), "ok 1") << p.output();
+  EXPECT_EQ(p.driver("get PtLabelMenuDialogSonde text_string"), "ok Set probe parameters");
+  EXPECT_EQ(p.driver("get PtLabelMenuDialogDefaultParameters text_string"), "ok Load default parameters");
+  EXPECT_EQ(p.driver("get PtLabelMenuDialogShortcuts fill_color"), "ok #C0C0C0");
+  if (const char* keep = std::getenv("TCD_KEEP_SHOTS")) p.driver(std::string("screenshot ") + keep + "/menu.png");
+  // Its first item opens the probe dialog; the menu is gone.
+  ASSERT_EQ(p.driver("click PtLabelMenuDialogSonde"), "ok");
+  ASSERT_EQ(p.driver("get Sonde realized"), "ok 1") << p.output();
+  EXPECT_NE(p.driver("get PtLabelMenuDialogSonde realized"), "ok 1");
+  ASSERT_EQ(p.driver("click PtButtonCancelMenuSonde"), "ok");
+  EXPECT_NE(p.driver("get Sonde realized"), "ok 1");
+  // The menu key opens it too; its second item opens the display dialog.
+  ASSERT_EQ(p.driver("key 0xF067"), "ok");
+  ASSERT_EQ(p.driver("get PtLabelMenuDialogSpectrum realized"), "ok 1") << p.output();
+  ASSERT_EQ(p.driver("click PtLabelMenuDialogSpectrum"), "ok");
+  ASSERT_EQ(p.driver("get Affichage realized"), "ok 1") << p.output();
+  ASSERT_EQ(p.driver("click PtButtonOKAff"), "ok");
+  EXPECT_NE(p.driver("get Affichage realized"), "ok 1");
+  // The shortcut viewer is missing here: the window stays usable, its
+  // menu button opens the menu again.
+  ASSERT_EQ(p.driver("click PtMenuButtonDialog"), "ok");
+  ASSERT_EQ(p.driver("click PtLabelMenuDialogShortcuts"), "ok");
+  EXPECT_NE(p.driver("get PtLabelMenuDialogShortcuts realized"), "ok 1");
+  ASSERT_EQ(p.driver("click PtMenuButtonDialog"), "ok");
+  EXPECT_EQ(p.driver("get PtLabelMenuDialogSonde realized"), "ok 1") << p.output();
+}
+
+}  // namespace
