@@ -3,6 +3,7 @@
 // bar dragged to another vessel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <regex>
@@ -215,6 +216,57 @@ TEST_F(TcddiagControlsTest, MenuButtonAndMenuKeyOpenTheMenuWhoseItemsOpenTheirDi
   EXPECT_NE(p.driver("get PtLabelMenuDialogShortcuts realized"), "ok 1");
   ASSERT_EQ(p.driver("click PtMenuButtonDialog"), "ok");
   EXPECT_EQ(p.driver("get PtLabelMenuDialogSonde realized"), "ok 1") << p.output();
+}
+
+}  // namespace
+
+namespace {
+
+// Seconds between the first two time labels: half a second times the speed.
+double timeStep(Program& p) {
+  const auto seconds = [&p](const char* label) {
+    const std::string r = p.driver(std::string("get ") + label + " text_string");
+    return r.size() > 3 ? std::stod(r.substr(3)) : -1.0;
+  };
+  return seconds("PtLabelEchTps01Div") - seconds("PtLabelEchTps00Div");
+}
+
+TEST_F(TcddiagControlsTest, SpeedAndBaselineButtonsLiveAndFrozen) {
+  writeThreeVesselProtocol();
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  ASSERT_TRUE(waitColumns(p, columns(p), 100)) << p.output();
+  // Live: each press is the next sweep speed (x1, x2, x4, x8, then x1).
+  const double step0 = timeStep(p);
+  ASSERT_EQ(p.driver("click PtButtonSpeedDopp"), "ok");
+  const double step1 = timeStep(p);
+  EXPECT_NE(step1, step0);
+  for (int k = 0; k < 3; ++k) ASSERT_EQ(p.driver("click PtButtonSpeedDopp"), "ok");
+  EXPECT_DOUBLE_EQ(timeStep(p), step0);
+  // Baseline up: the scale's lowest label moves below zero.
+  const std::string low = p.driver("get PtLabelRes0 text_string");
+  ASSERT_EQ(p.driver("click PtButtonBaseline"), "ok");
+  EXPECT_NE(p.driver("get PtLabelRes0 text_string"), low);
+
+  // Frozen with the cursors on: the baseline carries the cursors with it and
+  // the speed still changes the page.
+  ASSERT_TRUE(waitColumns(p, columns(p), 600)) << p.output();
+  ASSERT_EQ(p.driver("key space"), "ok");
+  EXPECT_EQ(p.driver("get PtButtonFreezeSaveDopp text_string"), "ok Save & Next");
+  ASSERT_EQ(p.driver("click PtButtonCurseurAuto"), "ok");
+  const std::string slider = p.driver("get PtSliderSpeedValue gauge_value");
+  ASSERT_GT(slider.size(), 3u);
+  const int before = std::stoi(slider.substr(3));
+  const std::string value = p.driver("get PtTextSpeedValue0 text_string");
+  ASSERT_EQ(p.driver("click PtButtonBaseline"), "ok");
+  EXPECT_EQ(p.driver("get PtSliderSpeedValue gauge_value"), "ok " + std::to_string(std::min(before + 16, 127)));
+  // The cursor keeps its velocity while the zero line moves under it.
+  if (before + 16 <= 127) EXPECT_EQ(p.driver("get PtTextSpeedValue0 text_string"), value);
+  const double frozenStep = timeStep(p);
+  ASSERT_EQ(p.driver("click PtButtonSpeedDopp"), "ok");
+  EXPECT_NE(timeStep(p), frozenStep);
+  if (const char* keep = std::getenv("TCD_KEEP_SHOTS")) p.driver(std::string("screenshot ") + keep + "/speed.png");
 }
 
 }  // namespace
