@@ -1,5 +1,7 @@
 #include "diag/doppler/menu_items.h"
 
+#include <algorithm>
+
 #include "common/menu/popup_menu.h"
 #include "diag/acquisition/acquisition_thread.h"
 #include "diag/doppler/menu_actions.h"
@@ -63,7 +65,22 @@ void create_file_items(PtWidget_t* menu) {
 
 PtWidget_t* openMenuDialog() {
   if (fftTimerStarted.load() == 1) return nullptr;
-  return createMenuPopup(ApWidget("PtMenuButtonDialog"), create_file_items, damageWindowDoppler);
+  PtWidget_t* menu = createMenuPopup(ApWidget("PtMenuButtonDialog"), create_file_items, damageWindowDoppler);
+  // The button sits at the window's right edge: the menu is pulled left so
+  // that its items are not cut off by the screen.
+  if (menu) PtSetWidgetName(menu, "PtMenuDialog");
+  PtWidget_t* window = ApWidget("doppler");
+  if (menu && window) {
+    PhArea_t m{}, w{};
+    PtWidgetArea(menu, &m);
+    PtWidgetArea(window, &w);
+    const int right = w.pos.x + w.size.w;
+    if (m.pos.x + m.size.w > right) {
+      PhPoint_t pos{short(std::max<int>(right - m.size.w, w.pos.x)), m.pos.y};
+      PtSetResource(menu, Pt_ARG_POS, &pos, 0);
+    }
+  }
+  return menu;
 }
 
 void openDialogProbe() { ApCreateModule("Sonde", ApWidget("doppler"), nullptr); }

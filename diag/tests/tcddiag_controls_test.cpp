@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <thread>
@@ -195,6 +196,12 @@ TEST_F(TcddiagControlsTest, MenuButtonAndMenuKeyOpenTheMenuWhoseItemsOpenTheirDi
   EXPECT_EQ(p.driver("get PtLabelMenuDialogSonde text_string"), "ok Set probe parameters");
   EXPECT_EQ(p.driver("get PtLabelMenuDialogDefaultParameters text_string"), "ok Load default parameters");
   EXPECT_EQ(p.driver("get PtLabelMenuDialogShortcuts fill_color"), "ok #C0C0C0");
+  // Whole on the screen although the button is at its right edge.
+  int x = 0, y = 0, w = 0, h = 0;
+  const std::string area = p.driver("get PtMenuDialog area");
+  ASSERT_EQ(std::sscanf(area.c_str(), "ok %d,%d,%d,%d", &x, &y, &w, &h), 4) << area;
+  EXPECT_LE(x + w, 1024);
+  EXPECT_GE(x, 0);
   if (const char* keep = std::getenv("TCD_KEEP_SHOTS")) p.driver(std::string("screenshot ") + keep + "/menu.png");
   // Its first item opens the probe dialog; the menu is gone.
   ASSERT_EQ(p.driver("click PtLabelMenuDialogSonde"), "ok");
