@@ -101,13 +101,7 @@ void showThresholds(int gain, int percent) {
   setLabel("PtLabelSeuilAffineMin", bottom);
 }
 
-void closeDisplayDialog() {
-  if (affichage) PtDestroyWidget(affichage);
-  affichage = nullptr;
-  unblockListBlocked();
-  flag_window = 0;
-  if (PtWidget_t* window = W("doppler")) PtDamageWidget(window);
-}
+void closeDisplayDialog() { closeDialogOfDoppler(affichage); }
 
 void writeModeSmoothingInFile(int on) {
   if (PxConfigOpen("/home/config/fileInit.cfg", PXCONFIG_WRITE) != 1) return;

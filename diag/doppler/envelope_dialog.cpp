@@ -36,13 +36,7 @@ void storeField(const Field& f) {
   if (PtWidget_t* w = ApWidget(f.name)) CurrentParamSpectre.*f.coef = float(PtGetDouble(w, Pt_ARG_NUMERIC_VALUE));
 }
 
-void closeEnvelopeDialog() {
-  if (envelope_dialog) PtDestroyWidget(envelope_dialog);
-  envelope_dialog = nullptr;
-  unblockListBlocked();
-  flag_window = 0;
-  if (PtWidget_t* window = ApWidget("doppler")) PtDamageWidget(window);
-}
+void closeEnvelopeDialog() { closeDialogOfDoppler(envelope_dialog); }
 
 int fillParamSpectre(PtWidget_t* dialog, ApInfo_t* ai, PtCallbackInfo_t*) {
   if (ai && ai->reason != ABR_POST_REALIZE) return Pt_CONTINUE;

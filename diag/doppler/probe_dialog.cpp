@@ -72,13 +72,7 @@ void showEmission(ParamDop& p) {
   setUsable(cw, switchable);
 }
 
-void closeDialog() {
-  if (sonde_dialog) PtDestroyWidget(sonde_dialog);
-  sonde_dialog = nullptr;
-  unblockListBlocked();
-  flag_window = 0;
-  if (PtWidget_t* window = W("doppler")) PtDamageWidget(window);
-}
+void closeDialog() { closeDialogOfDoppler(sonde_dialog); }
 
 int on_menuSonde(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* info) {
   if (fftTimerStarted.load() == 1 || flag_archive == 2) return Pt_CONTINUE;

@@ -1,5 +1,6 @@
 #include "diag/doppler/window_blocking.h"
 
+#include "diag/doppler/menu_actions.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/photon.h"
 
@@ -14,6 +15,14 @@ void blockWindowDoppler() {
 void unblockListBlocked() {
   if (list_blocked) PtUnblockWindows(list_blocked);
   list_blocked = nullptr;
+}
+
+void closeDialogOfDoppler(PtWidget_t*& dialog) {
+  if (dialog) PtDestroyWidget(dialog);
+  dialog = nullptr;
+  unblockListBlocked();
+  flag_window = 0;
+  if (PtWidget_t* window = ApWidget("doppler")) PtDamageWidget(window);
 }
 
 int unblockWindow(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {

@@ -11,6 +11,9 @@ extern PtBlockedList_t* list_blocked;
 void blockWindowDoppler();
 // Unblocks what list_blocked holds and forgets it.
 void unblockListBlocked();
+// Every way out of a dialog of the Doppler window: the dialog destroyed (and
+// forgotten), the window given back and repainted, flag_window cleared.
+void closeDialogOfDoppler(PtWidget_t*& dialog);
 // The same as a callback, for dialogs that only need to give the window back.
 int unblockWindow(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
 
