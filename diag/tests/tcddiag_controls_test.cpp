@@ -277,3 +277,68 @@ TEST_F(TcddiagControlsTest, SpeedAndBaselineButtonsLiveAndFrozen) {
 }
 
 }  // namespace
+
+#include "platform/gui/testing/screen_png.h"
+
+namespace {
+
+// Share of the pixels of a region (x, y, w, h) that `keep` accepts.
+template <typename Keep>
+double share(const guitest::Screen& s, int x, int y, int w, int h, Keep keep) {
+  int n = 0, all = 0;
+  for (int j = y; j < y + h && j < s.height(); ++j)
+    for (int i = x; i < x + w && i < s.width(); ++i, ++all)
+      if (keep(s.at(i, j))) ++n;
+  return all ? double(n) / all : 0.0;
+}
+
+bool parseArea(const std::string& reply, int a[4]) {
+  return std::sscanf(reply.c_str(), "ok %d,%d,%d,%d", &a[0], &a[1], &a[2], &a[3]) == 4;
+}
+
+// Also run on a real display under Xvfb (ctest *.UnderXvfb).
+TEST_F(TcddiagControlsTest, ScreenRegionsOfTheFrozenWindowAndItsMenu) {
+  writeThreeVesselProtocol();
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  ASSERT_TRUE(waitColumns(p, columns(p), 600)) << p.output();
+  ASSERT_EQ(p.driver("key space"), "ok");
+  ASSERT_EQ(p.driver("click PtButtonCurseurAuto"), "ok");
+  const std::string frozen = root_ + "/frozen.png";
+  ASSERT_EQ(p.driver("screenshot " + frozen), "ok");
+  {
+    guitest::Screen s(frozen);
+    ASSERT_TRUE(s.ok());
+    int pane[4], button[4], speed[4];
+    ASSERT_TRUE(parseArea(p.driver("get PtRawTopDopp area"), pane));
+    ASSERT_TRUE(parseArea(p.driver("get PtButtonCurseurAuto area"), button));
+    ASSERT_TRUE(parseArea(p.driver("get PtButtonSpeedDopp area"), speed));
+    // The frozen spectrum is drawn: the pane is not all background.
+    EXPECT_GT(share(s, pane[0], pane[1], pane[2], pane[3], [](uint32_t c) { return c != 0 && c != 0xC0C0C0; }),
+              0.01);
+    // Cursors on: the button is red.
+    EXPECT_GT(share(s, button[0] + 4, button[1] + 4, button[2] - 8, button[3] - 8,
+                    [](uint32_t c) { return c == 0xFF0000; }),
+              0.5);
+    // The speed button shows its caption in dark text.
+    EXPECT_GT(share(s, speed[0] + 4, speed[1] + 4, speed[2] - 8, speed[3] - 8,
+                    [](uint32_t c) { return ((c >> 16) & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60; }),
+              0.02);
+  }
+  // The menu, grey and whole on the screen, over the button.
+  ASSERT_EQ(p.driver("click PtMenuButtonDialog"), "ok");
+  ASSERT_EQ(p.driver("get PtLabelMenuDialogSonde realized"), "ok 1");
+  const std::string menuShot = root_ + "/menu.png";
+  ASSERT_EQ(p.driver("screenshot " + menuShot), "ok");
+  guitest::Screen s(menuShot);
+  ASSERT_TRUE(s.ok());
+  int menu[4];
+  ASSERT_TRUE(parseArea(p.driver("get PtMenuDialog area"), menu));
+  ASSERT_LE(menu[0] + menu[2], s.width());
+  EXPECT_GT(share(s, menu[0], menu[1], menu[2], menu[3], [](uint32_t c) { return c == 0xC0C0C0; }), 0.5);
+  // Its items carry text.
+  EXPECT_GT(share(s, menu[0], menu[1], menu[2], menu[3], [](uint32_t c) { return (c & 0xFF) < 0x60; }), 0.01);
+}
+
+}  // namespace
