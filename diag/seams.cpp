@@ -23,7 +23,6 @@ void changeExamOperator() {}
 
 void openDialogVessel() {}
 void openDialogAddNextVessel() {}
-void createMenuPopup() {}
 int mode_sound_track = 0;
 void showModuleSoundTrack(int) {}
 void playSoundTrack(int) {}

@@ -39,10 +39,9 @@ void popupMenuPreview();
 void changeExamOperator();
 
 // Dialogs of the Doppler window: the vessel's name (modal), the choice
-// between the next and a same vessel (modal), the pop-up menu.
+// between the next and a same vessel (modal).
 void openDialogVessel();
 void openDialogAddNextVessel();
-void createMenuPopup();
 // Sound-track module: 1 while shown; replay of the stored sound track.
 extern int mode_sound_track;
 void showModuleSoundTrack(int on);

@@ -3,9 +3,12 @@
 #include "diag/acquisition/board_attach.h"
 #include "diag/doppler/cursors.h"
 #include "diag/doppler/display_dialog.h"
+#include "diag/doppler/envelope_dialog.h"
 #include "diag/doppler/modem_module.h"
 #include "diag/doppler/probe_dialog.h"
+#include "diag/doppler/speed_baseline.h"
 #include "diag/doppler/spectrum_mode.h"
+#include "diag/doppler/window_blocking.h"
 #include "diag/doppler/window_controls.h"
 #include "diag/flow/examination_flow.h"
 #include "diag/review/review_window.h"
@@ -39,6 +42,9 @@ int main(int argc, char* argv[]) {
   registerProbeDialogCallbacks();
   registerCursorCallbacks();
   registerWindowControlCallbacks();
+  registerSpeedBaselineCallbacks();
+  registerEnvelopeDialogCallbacks();
+  registerWindowBlockingCallbacks();
   registerDisplayDialogCallbacks();
   ApInitialize(argc, argv, &AbContext);
   start(argc, argv);

@@ -17,6 +17,7 @@
 #include "diag/doppler/cursors.h"
 #include "diag/doppler/menu_actions.h"
 #include "diag/doppler/param_labels.h"
+#include "diag/doppler/window_blocking.h"
 #include "diag/doppler/spectre_pane.h"
 #include "diag/doppler/spectrum_mode.h"
 #include "diag/index_set.h"
@@ -31,7 +32,6 @@ namespace {
 
 PtWidget_t* affichage = nullptr;
 PtWidget_t* dialogIndice = nullptr;
-PtBlockedList_t* list_blocked = nullptr;
 ParamSpectre CurrentParamSpectreInit{};
 const StructIndice* TabIndiceValide[kNbIndices + 1] = {};
 constexpr long kOff = Pt_BLOCKED | Pt_GHOST;
@@ -101,14 +101,7 @@ void showThresholds(int gain, int percent) {
   setLabel("PtLabelSeuilAffineMin", bottom);
 }
 
-void closeDisplayDialog() {
-  if (affichage) PtDestroyWidget(affichage);
-  affichage = nullptr;
-  if (list_blocked) PtUnblockWindows(list_blocked);
-  list_blocked = nullptr;
-  flag_window = 0;
-  if (PtWidget_t* window = W("doppler")) PtDamageWidget(window);
-}
+void closeDisplayDialog() { closeDialogOfDoppler(affichage); }
 
 void writeModeSmoothingInFile(int on) {
   if (PxConfigOpen("/home/config/fileInit.cfg", PXCONFIG_WRITE) != 1) return;
@@ -129,7 +122,7 @@ int display_Indice(PtWidget_t* dialog, ApInfo_t* ai, PtCallbackInfo_t*) {
   if (!p) return Pt_CONTINUE;
   affichage = dialog;
   PtWindowToFront(dialog);
-  if (PtWidget_t* window = W("doppler")) list_blocked = PtBlockWindow(window, 0, 0);
+  blockWindowDoppler();
   flag_window = 1;
   addIndice_in_ComboDopp(*p);
   for (int k = 0; k < 6; ++k)

@@ -14,6 +14,7 @@
 #include "diag/diag_globals.h"
 #include "diag/proto_model.h"
 #include "platform/gui/ap_runtime.h"
+#include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
 #include "platform/gui/pt_widget.h"
 
@@ -29,7 +30,7 @@ class MenuActionsTest : public TempRootTest {
     window_ = ApLinkWindow(nullptr, "doppler", nullptr);
     ASSERT_NE(window_, nullptr);
   }
-  static bool blocked() { return (PtWidgetFlags(window_) & Pt_BLOCKED) != 0; }
+  static bool blocked() { return td::get("doppler", "blocked") == "1"; }
   static inline PtWidget_t* window_ = nullptr;
 };
 

@@ -1,5 +1,9 @@
 #include "diag/doppler/menu_items.h"
 
+#include <algorithm>
+
+#include "common/menu/popup_menu.h"
+#include "diag/acquisition/acquisition_thread.h"
 #include "diag/doppler/menu_actions.h"
 #include "diag/flow/examination_flow.h"
 #include "diag/seams.h"
@@ -11,23 +15,30 @@ namespace {
 struct Entry {
   const char* label;
   void (*action)();
+  MenuAction callback;  // the action as a menu item's callback
 };
 
 void keyboardShortcuts() { openDialogKeyboardShortcuts(); }
 
-const Entry kEntries[] = {
-    {"PtLabelMenuDialogSonde", openDialogProbe},
-    {"PtLabelMenuDialogSpectrum", openDialogSpectrum},
-    {"PtLabelMenuDialogVessel", openDialogVessel},
-    {"PtLabelMenuDialogAddNextVessel", openDialogAddNextVessel},
-    {"PtLabelMenuDialogShortcuts", keyboardShortcuts},
-    {"PtLabelMenuDialogDefaultParameters", loadDefaultProbeParameters},
-};
-
-int runItem(PtWidget_t*, void* data, PtCallbackInfo_t*) {
-  if (auto action = reinterpret_cast<void (*)()>(data)) action();
-  return Pt_CONTINUE;
+template <void (*Action)()>
+int itemCallback(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  Action();
+  return Pt_CONSUME;
 }
+
+template <void (*Action)()>
+constexpr Entry entry(const char* label) {
+  return {label, Action, itemCallback<Action>};
+}
+
+const Entry kEntries[] = {
+    entry<openDialogProbe>("PtLabelMenuDialogSonde"),
+    entry<openDialogSpectrum>("PtLabelMenuDialogSpectrum"),
+    entry<openDialogVessel>("PtLabelMenuDialogVessel"),
+    entry<openDialogAddNextVessel>("PtLabelMenuDialogAddNextVessel"),
+    entry<keyboardShortcuts>("PtLabelMenuDialogShortcuts"),
+    entry<loadDefaultProbeParameters>("PtLabelMenuDialogDefaultParameters"),
+};
 
 }  // namespace
 
@@ -39,7 +50,7 @@ std::vector<DopplerMenuItem> dopplerMenuItems() {
     return text ? text : "";
   };
   std::vector<DopplerMenuItem> items;
-  for (const Entry& e : kEntries) items.push_back({e.label, textOf(e.label), e.action});
+  for (const Entry& e : kEntries) items.push_back({e.label, textOf(e.label), e.action, e.callback});
   textOf("PtLabelMenuDialogSoundTrack");
   if (db) ApCloseDBase(db);
   return items;
@@ -47,13 +58,29 @@ std::vector<DopplerMenuItem> dopplerMenuItems() {
 
 void create_file_items(PtWidget_t* menu) {
   if (!menu) return;
-  for (const DopplerMenuItem& item : dopplerMenuItems()) {
-    PtArg_t args[2];
-    PtSetArg(&args[0], Pt_ARG_TEXT_STRING, item.text.c_str(), 0);
-    PtSetArg(&args[1], Pt_ARG_TEXT_FONT, "TextFont9", 0);
-    PtWidget_t* button = PtCreateWidget(PtMenuButton, menu, 2, args);
-    if (button) PtAddCallback(button, Pt_CB_ACTIVATE, runItem, reinterpret_cast<void*>(item.action));
+  // Each item is named after its label, for the test driver to find it.
+  for (const DopplerMenuItem& item : dopplerMenuItems())
+    PtSetWidgetName(createMenuButton(item.text.c_str(), kMenuFont, item.callback, menu), item.label);
+}
+
+PtWidget_t* openMenuDialog() {
+  if (fftTimerStarted.load() == 1) return nullptr;
+  PtWidget_t* menu = createMenuPopup(ApWidget("PtMenuButtonDialog"), create_file_items, damageWindowDoppler);
+  // The button sits at the window's right edge: the menu is pulled left so
+  // that its items are not cut off by the screen.
+  if (menu) PtSetWidgetName(menu, "PtMenuDialog");
+  PtWidget_t* window = ApWidget("doppler");
+  if (menu && window) {
+    PhArea_t m{}, w{};
+    PtWidgetArea(menu, &m);
+    PtWidgetArea(window, &w);
+    const int right = w.pos.x + w.size.w;
+    if (m.pos.x + m.size.w > right) {
+      PhPoint_t pos{short(std::max<int>(right - m.size.w, w.pos.x)), m.pos.y};
+      PtSetResource(menu, Pt_ARG_POS, &pos, 0);
+    }
   }
+  return menu;
 }
 
 void openDialogProbe() { ApCreateModule("Sonde", ApWidget("doppler"), nullptr); }

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "common/menu/popup_menu.h"
 #include "platform/gui/pt_types.h"
 
 struct DopplerMenuItem {
   const char* label;  // its text in the message database labels_dialog_menu
   std::string text;
   void (*action)();
+  MenuAction callback;  // the action as the item's callback
 };
 
 // The six items in menu order; building them also clears
@@ -17,6 +19,9 @@ struct DopplerMenuItem {
 std::vector<DopplerMenuItem> dopplerMenuItems();
 // The items as menu buttons of `menu` in the font "TextFont9".
 void create_file_items(PtWidget_t* menu);
+// The menu opened upwards from PtMenuButtonDialog; closing it makes the next
+// live draw repaint the panes. Nothing during a replay (nullptr).
+PtWidget_t* openMenuDialog();
 
 void openDialogProbe();
 void openDialogSpectrum();

@@ -13,6 +13,7 @@
 #include "diag/doppler/menu_actions.h"
 #include "diag/doppler/modem_module.h"
 #include "diag/doppler/param_labels.h"
+#include "diag/doppler/window_blocking.h"
 #include "diag/probe_records.h"
 #include "diag/startup/labels.h"
 #include "platform/gui/ap_runtime.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-PtBlockedList_t* list_blocked = nullptr;
 PtWidget_t* sonde_dialog = nullptr;
 constexpr long kOff = Pt_BLOCKED | Pt_GHOST;
 
@@ -72,14 +72,7 @@ void showEmission(ParamDop& p) {
   setUsable(cw, switchable);
 }
 
-void closeDialog() {
-  if (sonde_dialog) PtDestroyWidget(sonde_dialog);
-  sonde_dialog = nullptr;
-  if (list_blocked) PtUnblockWindows(list_blocked);
-  list_blocked = nullptr;
-  flag_window = 0;
-  if (PtWidget_t* window = W("doppler")) PtDamageWidget(window);
-}
+void closeDialog() { closeDialogOfDoppler(sonde_dialog); }
 
 int on_menuSonde(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* info) {
   if (fftTimerStarted.load() == 1 || flag_archive == 2) return Pt_CONTINUE;
@@ -97,7 +90,7 @@ int displayMenuSonde(PtWidget_t* dialog, ApInfo_t* ai, PtCallbackInfo_t*) {
   if (!p) return Pt_CONTINUE;
   sonde_dialog = dialog;
   if (dialog) PtWindowToFront(dialog);
-  if (PtWidget_t* window = W("doppler")) list_blocked = PtBlockWindow(window, 0, 0);
+  blockWindowDoppler();
   flag_window = 1;
   PtSetResource(W("PtNumericIntegerAngleMenuDopp"), Pt_ARG_NUMERIC_VALUE, p->angle, 0);
   PtSetResource(W("PtNumericIntegerDiameterMenuDopp"), Pt_ARG_NUMERIC_VALUE, p->diameter, 0);

@@ -7,6 +7,7 @@
 #include "diag/acquisition/acquisition_thread.h"
 #include "diag/acquisition/column_processing.h"
 #include "diag/diag_globals.h"
+#include "diag/doppler/menu_items.h"
 #include "diag/doppler/param_labels.h"
 #include "diag/load_protocol.h"
 #include "diag/seams.h"
@@ -41,8 +42,7 @@ int on_changeFilter(PtWidget_t* bar, ApInfo_t*, PtCallbackInfo_t*) {
 }
 
 int on_openMenuDialog(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  if (fftTimerStarted.load() == 1) return Pt_CONTINUE;
-  createMenuPopup();
+  openMenuDialog();
   return Pt_CONTINUE;
 }
 

@@ -8,6 +8,7 @@
 #include "diag/acquisition/vessel_acquisition.h"
 #include "diag/diag_globals.h"
 #include "diag/diag_rings.h"
+#include "diag/doppler/menu_items.h"
 #include "diag/doppler/param_labels.h"
 #include "diag/doppler/spectre_pane.h"
 #include "diag/flow/command_buttons.h"
@@ -294,7 +295,7 @@ bool run(const Trigger& t) {
       launchVessel(static_cast<int>(t.value) - 1);
       setTextButtonDopp();
       return true;
-    case Command::Menu: createMenuPopup(); return true;
+    case Command::Menu: openMenuDialog(); return true;
     case Command::Help: openDialogKeyboardShortcuts(); return true;
     case Command::Config:
       flag_add_vessel_real = 0;

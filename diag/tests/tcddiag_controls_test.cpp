@@ -3,7 +3,9 @@
 // bar dragged to another vessel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <thread>
@@ -177,6 +179,166 @@ TEST_F(TcddiagControlsTest, DisplayDialogChangesAnIndexCaption) {
     after = p.driver("get PtPaneIndice0 title");
   }
   EXPECT_NE(after, before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TcddiagControlsTest, MenuButtonAndMenuKeyOpenTheMenuWhoseItemsOpenTheirDialogs) {
+  writeThreeVesselProtocol();
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  // The menu button opens the six items, grey, over the button.
+  ASSERT_EQ(p.driver("click PtMenuButtonDialog"), "ok");
+  ASSERT_EQ(p.driver("get PtLabelMenuDialogSonde realized"), "ok 1") << p.output();
+  EXPECT_EQ(p.driver("get PtLabelMenuDialogSonde text_string"), "ok Set probe parameters");
+  EXPECT_EQ(p.driver("get PtLabelMenuDialogDefaultParameters text_string"), "ok Load default parameters");
+  EXPECT_EQ(p.driver("get PtLabelMenuDialogShortcuts fill_color"), "ok #C0C0C0");
+  // Whole on the screen although the button is at its right edge.
+  int x = 0, y = 0, w = 0, h = 0;
+  const std::string area = p.driver("get PtMenuDialog area");
+  ASSERT_EQ(std::sscanf(area.c_str(), "ok %d,%d,%d,%d", &x, &y, &w, &h), 4) << area;
+  EXPECT_LE(x + w, 1024);
+  EXPECT_GE(x, 0);
+  if (const char* keep = std::getenv("TCD_KEEP_SHOTS")) p.driver(std::string("screenshot ") + keep + "/menu.png");
+  // Its first item opens the probe dialog; the menu is gone.
+  ASSERT_EQ(p.driver("click PtLabelMenuDialogSonde"), "ok");
+  ASSERT_EQ(p.driver("get Sonde realized"), "ok 1") << p.output();
+  EXPECT_NE(p.driver("get PtLabelMenuDialogSonde realized"), "ok 1");
+  ASSERT_EQ(p.driver("click PtButtonCancelMenuSonde"), "ok");
+  EXPECT_NE(p.driver("get Sonde realized"), "ok 1");
+  // The menu key opens it too; its second item opens the display dialog.
+  ASSERT_EQ(p.driver("key 0xF067"), "ok");
+  ASSERT_EQ(p.driver("get PtLabelMenuDialogSpectrum realized"), "ok 1") << p.output();
+  ASSERT_EQ(p.driver("click PtLabelMenuDialogSpectrum"), "ok");
+  ASSERT_EQ(p.driver("get Affichage realized"), "ok 1") << p.output();
+  ASSERT_EQ(p.driver("click PtButtonOKAff"), "ok");
+  EXPECT_NE(p.driver("get Affichage realized"), "ok 1");
+  // The shortcut viewer is missing here: the window stays usable, its
+  // menu button opens the menu again.
+  ASSERT_EQ(p.driver("click PtMenuButtonDialog"), "ok");
+  ASSERT_EQ(p.driver("click PtLabelMenuDialogShortcuts"), "ok");
+  EXPECT_NE(p.driver("get PtLabelMenuDialogShortcuts realized"), "ok 1");
+  ASSERT_EQ(p.driver("click PtMenuButtonDialog"), "ok");
+  EXPECT_EQ(p.driver("get PtLabelMenuDialogSonde realized"), "ok 1") << p.output();
+}
+
+}  // namespace
+
+namespace {
+
+// Seconds between the first two time labels: half a second times the speed.
+double timeStep(Program& p) {
+  const auto seconds = [&p](const char* label) {
+    const std::string r = p.driver(std::string("get ") + label + " text_string");
+    return r.size() > 3 ? std::stod(r.substr(3)) : -1.0;
+  };
+  return seconds("PtLabelEchTps01Div") - seconds("PtLabelEchTps00Div");
+}
+
+TEST_F(TcddiagControlsTest, SpeedAndBaselineButtonsLiveAndFrozen) {
+  writeThreeVesselProtocol();
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  ASSERT_TRUE(waitColumns(p, columns(p), 100)) << p.output();
+  // Live: each press is the next sweep speed (x1, x2, x4, x8, then x1).
+  const double step0 = timeStep(p);
+  ASSERT_EQ(p.driver("click PtButtonSpeedDopp"), "ok");
+  const double step1 = timeStep(p);
+  EXPECT_NE(step1, step0);
+  for (int k = 0; k < 3; ++k) ASSERT_EQ(p.driver("click PtButtonSpeedDopp"), "ok");
+  EXPECT_DOUBLE_EQ(timeStep(p), step0);
+  // Baseline up: the scale's lowest label moves below zero.
+  const std::string low = p.driver("get PtLabelRes0 text_string");
+  ASSERT_EQ(p.driver("click PtButtonBaseline"), "ok");
+  EXPECT_NE(p.driver("get PtLabelRes0 text_string"), low);
+
+  // Frozen with the cursors on: the baseline carries the cursors with it and
+  // the speed still changes the page.
+  ASSERT_TRUE(waitColumns(p, columns(p), 600)) << p.output();
+  ASSERT_EQ(p.driver("key space"), "ok");
+  EXPECT_EQ(p.driver("get PtButtonFreezeSaveDopp text_string"), "ok Save & Next");
+  ASSERT_EQ(p.driver("click PtButtonCurseurAuto"), "ok");
+  const std::string slider = p.driver("get PtSliderSpeedValue gauge_value");
+  ASSERT_GT(slider.size(), 3u);
+  const int before = std::stoi(slider.substr(3));
+  const std::string value = p.driver("get PtTextSpeedValue0 text_string");
+  ASSERT_EQ(p.driver("click PtButtonBaseline"), "ok");
+  EXPECT_EQ(p.driver("get PtSliderSpeedValue gauge_value"), "ok " + std::to_string(std::min(before + 16, 127)));
+  // The cursor keeps its velocity while the zero line moves under it.
+  if (before + 16 <= 127) EXPECT_EQ(p.driver("get PtTextSpeedValue0 text_string"), value);
+  const double frozenStep = timeStep(p);
+  ASSERT_EQ(p.driver("click PtButtonSpeedDopp"), "ok");
+  EXPECT_NE(timeStep(p), frozenStep);
+  if (const char* keep = std::getenv("TCD_KEEP_SHOTS")) p.driver(std::string("screenshot ") + keep + "/speed.png");
+}
+
+}  // namespace
+
+#include "platform/gui/testing/screen_png.h"
+
+namespace {
+
+// Share of the pixels of a region (x, y, w, h) that `keep` accepts.
+template <typename Keep>
+double share(const guitest::Screen& s, int x, int y, int w, int h, Keep keep) {
+  int n = 0, all = 0;
+  for (int j = y; j < y + h && j < s.height(); ++j)
+    for (int i = x; i < x + w && i < s.width(); ++i, ++all)
+      if (keep(s.at(i, j))) ++n;
+  return all ? double(n) / all : 0.0;
+}
+
+bool parseArea(const std::string& reply, int a[4]) {
+  return std::sscanf(reply.c_str(), "ok %d,%d,%d,%d", &a[0], &a[1], &a[2], &a[3]) == 4;
+}
+
+// Also run on a real display under Xvfb (ctest *.UnderXvfb).
+TEST_F(TcddiagControlsTest, ScreenRegionsOfTheFrozenWindowAndItsMenu) {
+  writeThreeVesselProtocol();
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  ASSERT_TRUE(waitColumns(p, columns(p), 600)) << p.output();
+  ASSERT_EQ(p.driver("key space"), "ok");
+  ASSERT_EQ(p.driver("click PtButtonCurseurAuto"), "ok");
+  const std::string frozen = root_ + "/frozen.png";
+  ASSERT_EQ(p.driver("screenshot " + frozen), "ok");
+  {
+    guitest::Screen s(frozen);
+    ASSERT_TRUE(s.ok());
+    int pane[4], button[4], speed[4];
+    ASSERT_TRUE(parseArea(p.driver("get PtRawTopDopp area"), pane));
+    ASSERT_TRUE(parseArea(p.driver("get PtButtonCurseurAuto area"), button));
+    ASSERT_TRUE(parseArea(p.driver("get PtButtonSpeedDopp area"), speed));
+    // The frozen spectrum is drawn: the pane is not all background.
+    EXPECT_GT(share(s, pane[0], pane[1], pane[2], pane[3], [](uint32_t c) { return c != 0 && c != 0xC0C0C0; }),
+              0.01);
+    // Cursors on: the button is red.
+    EXPECT_GT(share(s, button[0] + 4, button[1] + 4, button[2] - 8, button[3] - 8,
+                    [](uint32_t c) { return c == 0xFF0000; }),
+              0.5);
+    // The speed button shows its caption in dark text.
+    EXPECT_GT(share(s, speed[0] + 4, speed[1] + 4, speed[2] - 8, speed[3] - 8,
+                    [](uint32_t c) { return ((c >> 16) & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60; }),
+              0.02);
+  }
+  // The menu, grey and whole on the screen, over the button.
+  ASSERT_EQ(p.driver("click PtMenuButtonDialog"), "ok");
+  ASSERT_EQ(p.driver("get PtLabelMenuDialogSonde realized"), "ok 1");
+  const std::string menuShot = root_ + "/menu.png";
+  ASSERT_EQ(p.driver("screenshot " + menuShot), "ok");
+  guitest::Screen s(menuShot);
+  ASSERT_TRUE(s.ok());
+  int menu[4];
+  ASSERT_TRUE(parseArea(p.driver("get PtMenuDialog area"), menu));
+  ASSERT_LE(menu[0] + menu[2], s.width());
+  EXPECT_GT(share(s, menu[0], menu[1], menu[2], menu[3], [](uint32_t c) { return c == 0xC0C0C0; }), 0.5);
+  // Its items carry text.
+  EXPECT_GT(share(s, menu[0], menu[1], menu[2], menu[3], [](uint32_t c) { return (c & 0xFF) < 0x60; }), 0.01);
 }
 
 }  // namespace

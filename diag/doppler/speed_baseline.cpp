@@ -1,0 +1,88 @@
+#include "diag/doppler/speed_baseline.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "devlib/board_commands.h"
+#include "diag/acquisition/acquisition_thread.h"
+#include "diag/acquisition/column_processing.h"
+#include "diag/acquisition/vessel_acquisition.h"
+#include "diag/diag_globals.h"
+#include "diag/diag_rings.h"
+#include "diag/doppler/cursors.h"
+#include "diag/doppler/param_labels.h"
+#include "diag/doppler/spectre_pane.h"
+#include "diag/load_protocol.h"
+#include "diag/proto_model.h"
+#include "platform/gui/ap_runtime.h"
+#include "platform/gui/photon.h"
+
+int nextSpeedCode(int code) {
+  switch (code) {
+    case 0: return 10;
+    case 10: return 20;
+    case 20: return 30;
+    default: return 0;
+  }
+}
+
+BaselineStep baselineShiftUp(int shift, const int cursor[2]) {
+  const bool wrap = shift >= 112;
+  const int delta = wrap ? -112 : 16;
+  BaselineStep s{wrap ? 0 : shift + 16, {}};
+  for (int k = 0; k < 2; ++k) s.cursor[k] = std::clamp(cursor[k] + delta, 0, 127);
+  return s;
+}
+
+void changeSpeedDopp() {
+  ParamDop* p = currentParamDop();
+  if (!p) return;
+  p->speed = static_cast<uint8_t>(nextSpeedCode(p->speed));
+  setSpeedDopp(p->speed);
+  if (fftStarted.load() != 1) {
+    const int lastPage = std::max(buff_spectre_length - 800 * speedDopp, 0);
+    affSpectre(num_col_aff < lastPage ? num_col_aff : lastPage);
+  }
+  affSpeedDopp();
+  affResolDopp2(p);
+  setModifiedState();
+}
+
+void changeBaseLineUp() {
+  ParamDop* p = currentParamDop();
+  if (!p) return;
+  const int cursor[2] = {p->pos_curseur[0], p->pos_curseur[1]};
+  const BaselineStep s = baselineShiftUp(p->decalage, cursor);
+  if (setAxeFFT(0, s.shift) != -1) {
+    p->decalage = static_cast<uint8_t>(s.shift);
+    for (int k = 0; k < 2; ++k) p->pos_curseur[k] = static_cast<uint16_t>(s.cursor[k]);
+    current_decalage = s.shift;
+  }
+  std::printf("decalage = %d\n", p->decalage);
+  affParamDopp(p, 0);
+  if (fftStarted.load() != 1) {
+    upgradeBufferSpectre(p, 0);
+    affSpectre(num_col_aff);
+    moveSliderSpeedValueAll(p);
+  }
+  setModifiedState();
+}
+
+namespace {
+
+int on_changeSpeedDopp(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  if (fftTimerStarted.load() != 1) changeSpeedDopp();
+  return Pt_CONTINUE;
+}
+
+int on_changeBaseLine(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  if (fftTimerStarted.load() != 1) changeBaseLineUp();
+  return Pt_CONTINUE;
+}
+
+}  // namespace
+
+void registerSpeedBaselineCallbacks() {
+  ApRegisterCallback("on_changeSpeedDopp", on_changeSpeedDopp);
+  ApRegisterCallback("on_changeBaseLine", on_changeBaseLine);
+}

@@ -1,0 +1,26 @@
+// Sweep speed and baseline shift of the Doppler window, shared by its
+// buttons and its keys.
+#pragma once
+
+#include "diag/proto_records.h"
+
+// The sweep after `code`: 0 -> 10 -> 20 -> 30 -> 0 (any other code -> 0).
+int nextSpeedCode(int code);
+
+// Baseline shift and the two speed-cursor positions after one step up:
+// shift + 16, from 112 back to 0; the cursors follow (+16, or -112 at the
+// wrap), within 0..127.
+struct BaselineStep {
+  int shift;
+  int cursor[2];
+};
+BaselineStep baselineShiftUp(int shift, const int cursor[2]);
+
+// Next speed on the current vessel; a frozen page is redrawn (the last page
+// when the displayed one no longer fits).
+void changeSpeedDopp();
+// Baseline one step up on the current vessel and the board; a frozen
+// spectrum is processed again with it and redrawn, cursors moved.
+void changeBaseLineUp();
+
+void registerSpeedBaselineCallbacks();

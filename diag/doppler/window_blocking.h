@@ -1,0 +1,20 @@
+// The windows a dialog of the Doppler window blocked when it opened, shared
+// by its dialogs: one of them is open at a time.
+#pragma once
+
+#include "platform/gui/ap_runtime.h"
+#include "platform/gui/pt_loop.h"
+
+extern PtBlockedList_t* list_blocked;
+
+// Blocks the Doppler window for a dialog (list_blocked keeps it).
+void blockWindowDoppler();
+// Unblocks what list_blocked holds and forgets it.
+void unblockListBlocked();
+// Every way out of a dialog of the Doppler window: the dialog destroyed (and
+// forgotten), the window given back and repainted, flag_window cleared.
+void closeDialogOfDoppler(PtWidget_t*& dialog);
+// The same as a callback, for dialogs that only need to give the window back.
+int unblockWindow(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
+
+void registerWindowBlockingCallbacks();
