@@ -35,7 +35,7 @@ class HomeSetup : public HomeWindowTest {
   void SetUp() override {
     HomeWindowTest::SetUp();
     std::filesystem::create_directories(dev("/home/proto"));
-    writeFile("/home/proto/carotid.pro", std::string("\x01\x00\x01\x01carotid", 11));
+    writeFile("/home/proto/carotid.pro", std::string("\x01\x00\x01\x01" "carotid", 11));
     writeFile("/home/proto/tcd.pro", std::string("\x01\x00\x01\x01tcd", 7));
     writeFile("/home/config/user.cfg", "[user1]\nName = Martin\n");
     // The dialog opens on the local medium, the archive folder.
@@ -150,11 +150,11 @@ TEST_F(HomeSetup, AnEditorThatCannotStartLeavesTheWindowUsable) {
 
 TEST_F(HomeSetup, ImportByModeAndKind) {
   writeFile("/home/ArchiveExam/Carotid", std::string("\x01\x00\x01\x01new carotid", 15));
-  writeFile("/home/ArchiveExam/Basilar", std::string("\x01\x00\x01\x01basilar", 11));
+  writeFile("/home/ArchiveExam/Basilar", std::string("\x01\x00\x01\x01" "basilar", 11));
   writeFile("/home/ArchiveExam/Bilateral", std::string("\x02\x00\x01\x03new bilateral", 17));
   writeFile("/home/ArchiveExam/Unilateral", std::string("\x12\x00\x00\x00uni", 7));
-  writeFile("/home/ArchiveExam/Breath", std::string("\x0a\x00\x00\x00breath", 10));
-  writeFile("/home/ArchiveExam/a|b", std::string("\x01\x00\x01\x01bar", 7));
+  writeFile("/home/ArchiveExam/Breath", std::string("\x0a\x00\x00\x00" "breath", 10));
+  writeFile("/home/ArchiveExam/a|b", std::string("\x01\x00\x01\x01" "bar", 7));
   writeFile("/home/ArchiveExam/short", std::string("\x01\x00\x01", 3));
   openWindow();
   const std::string list0 = "Carotid|/home/proto/carotid.pro\nTCD basic|/home/proto/tcd.pro\n";
@@ -299,7 +299,7 @@ TEST_F(HomeSetup, RestoreRefusesAFolderNotNamedSaveConfigAndAskesFirst) {
 }
 
 TEST_F(HomeSetup, FailuresKeepTheDialogOpenWithTheirMessage) {
-  writeFile("/home/ArchiveExam/Bilateral", std::string("\x02\x00\x01\x03config", 10));
+  writeFile("/home/ArchiveExam/Bilateral", std::string("\x02\x00\x01\x03" "config", 10));
   openWindow();
   // A monitoring configuration is no protocol of the diagnostic mode.
   ASSERT_TRUE(td::call("on_loadProtocol"));

@@ -17,7 +17,7 @@ class BackupTest : public HomeRootTest {
     writeFile("/home/config/listProto", "A|/home/proto/a.pro\nB|/home/proto/b.pro\n");
     writeFile("/home/proto/a.pro", std::string("\x01\x00\x01\x01protocol A", 14));
     writeFile("/home/proto/b.pro", std::string("\x01\x00\x01\x01protocol B", 14));
-    writeFile("/home/listConfig/Bilateral", "\x02config");
+    writeFile("/home/listConfig/Bilateral", "\x02" "config");
     writeFile("/home/listTestsPhysio/CO2", "\x0atest");
     writeFile("/home/config/user.cfg", "[user1]\nName = Martin\n");
     writeFile("/home/config/fileInit.cfg", "[Ondix]\nModeOndix = 1\n");

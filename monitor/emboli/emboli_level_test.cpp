@@ -147,9 +147,9 @@ TEST_F(EmboliLevel, OkTakesTheValuesAndWritesTheSwitchesKeepingTheFile) {
   ASSERT_TRUE(td::click("PtToggleButtonDontScrollOnArtefact"));
   ASSERT_TRUE(td::click("PtToggleButtonAutoGainEmb"));
   ASSERT_TRUE(td::click("PtButtonOKEmboleLevel"));
-  EXPECT_EQ(CurrentParamEmb.artefactLow, 0.0);
-  EXPECT_EQ(CurrentParamEmb.artefactHigh, 100.0);
-  EXPECT_EQ(CurrentParamEmb.classWidth, 4);
+  EXPECT_EQ(+CurrentParamEmb.artefactLow, 0.0);
+  EXPECT_EQ(+CurrentParamEmb.artefactHigh, 100.0);
+  EXPECT_EQ(+CurrentParamEmb.classWidth, 4);
   EXPECT_EQ(val_max_scale_embole, 350);
   EXPECT_EQ(td::get("PtTrendEmbole", "trend_max"), "350");
   EXPECT_EQ(flagDontScrollOnArtefact, 1);
@@ -173,7 +173,7 @@ TEST_F(EmboliLevel, OkWhileRecordingLiveChangesNothing) {
   ASSERT_TRUE(td::set("PtNumericIntegerMinIntensityThreshold", "numeric_value", "15"));
   ASSERT_TRUE(td::click("PtToggleButtonDontScrollOnArtefact"));
   ASSERT_TRUE(td::click("PtButtonOKEmboleLevel"));
-  EXPECT_EQ(CurrentParamEmb.threshold, 6);
+  EXPECT_EQ(+CurrentParamEmb.threshold, 6);
   EXPECT_EQ(flagDontScrollOnArtefact, 0);
   EXPECT_FALSE(deviceFileExists());
   EXPECT_EQ(flag_window, 0);
@@ -183,7 +183,7 @@ TEST_F(EmboliLevel, OkWhileRecordingLiveChangesNothing) {
   ASSERT_TRUE(td::set("PtNumericIntegerMinIntensityThreshold", "numeric_value", "15"));
   ASSERT_TRUE(td::pressKey(Pk_Return));
   EXPECT_EQ(ApWidget("Set_Embole_Level"), nullptr);
-  EXPECT_EQ(CurrentParamEmb.threshold, 6);
+  EXPECT_EQ(+CurrentParamEmb.threshold, 6);
   EXPECT_EQ(monitorEmboli.counts.nb_tot_embole, 7);
 }
 
@@ -233,7 +233,7 @@ TEST_F(EmboliLevel, EnterRecountsWithoutAskingAndWritesNoFile) {
   ASSERT_TRUE(td::pressKey(Pk_Return));
   EXPECT_EQ(td::dialogs(), alerts);
   EXPECT_EQ(ApWidget("Set_Embole_Level"), nullptr);
-  EXPECT_EQ(CurrentParamEmb.threshold, 20);
+  EXPECT_EQ(+CurrentParamEmb.threshold, 20);
   EXPECT_EQ(monitorEmboli.counts.nb_tot_embole, 1);
   EXPECT_EQ(flagDontScrollOnArtefact, 0);
   EXPECT_FALSE(deviceFileExists());

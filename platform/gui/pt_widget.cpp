@@ -152,7 +152,15 @@ void forEachWidget(const std::function<void(PtWidget_t*)>& f) {
     if (!w->destroyed) f(w);
 }
 
+namespace {
+// Callbacks running on the stack: a widget they destroyed is still read by
+// the callers below them (its flags, its next callback), so it is freed only
+// once none runs.
+int invokeDepth = 0;
+}  // namespace
+
 void reapDestroyed() {
+  if (invokeDepth > 0) return;
   auto dead = std::move(reg().graveyard);
   reg().graveyard.clear();
   if (dead.empty()) return;
@@ -238,6 +246,10 @@ void setFlags(PtWidget_t* w, long bits, long mask) {
 
 int invoke(PtWidget_t* w, long kind, unsigned long subtype, PhEvent_t* ev, void* cbdata) {
   if (!w || w->destroyed) return Pt_CONTINUE;
+  struct Depth {
+    Depth() { ++invokeDepth; }
+    ~Depth() { --invokeDepth; }
+  } depth;
   std::vector<CallbackEntry> list;
   for (auto& c : w->callbacks)
     if (c.kind == kind && !c.removed) list.push_back(c);
