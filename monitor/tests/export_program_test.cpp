@@ -110,15 +110,8 @@ class ExportProgram : public ::testing::Test {
       num_config = 8;
       loadDefaultParameters(num_config);
       EXPECT_EQ(saveConfigurationPreset("FourGates"), 0);
-      FichePatient p{};
-      std::strcpy(p.Name, "BERNARD");
-      std::strcpy(p.FirstName, "Paul");
-      writeFichePatient(&p);
-      FicheUser u{};
-      std::strcpy(u.NameSection, "user1");
-      std::strcpy(u.Name, "Morel");
-      writeUserInFileInit(&u);
     });
+    monitor_test::writeCards(root_);
     start({"1", "FourGates"},
           "wait widget monitoring realized 1 30000\nwait pulse 400 60000\n"
           "click PtButtonStartMonitoring\nwait pulse " + std::to_string(kRecorded) + " 120000\n"
