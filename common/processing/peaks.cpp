@@ -1,6 +1,7 @@
 #include "common/processing/peaks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,8 +28,44 @@ uint16_t clampWord(int32_t v) { return uint16_t(std::clamp<int32_t>(v, 0, 65535)
 
 struct Template {
   float v[kCorrelHistory];
-  Template() { generateBuffReferenceMax(v, kCorrelHistory, 10, 45, 100); }
+  int first = 0;  // the first non-zero weight: the terms before it add nothing
+  Template() {
+    generateBuffReferenceMax(v, kCorrelHistory, 10, 45, 100);
+    while (first < kCorrelHistory && v[first] == 0.0f) ++first;
+  }
 };
+
+const Template& referenceTemplate() {
+  static const Template t;
+  return t;
+}
+
+// The history's newest samples from `from` on against the template, as the
+// in-order sum gives it. Heights and weights are whole numbers: while the sum
+// of |h x w| stays below 2^24 every partial sum is a whole number a float
+// holds exactly, so eight running sums in any order give that very value.
+// Larger heights (an envelope of 256 bins never gives them) take the in-order
+// loop.
+float correlation(const float* h, const float* ref, int from) {
+  constexpr int kLanes = 8;
+  float acc[kLanes] = {}, mag[kLanes] = {};
+  int i = from;
+  for (; i + kLanes <= kCorrelHistory; i += kLanes)
+    for (int k = 0; k < kLanes; ++k) {
+      acc[k] += h[i + k] * ref[i + k];
+      mag[k] += std::fabs(h[i + k]) * ref[i + k];
+    }
+  for (int k = 0; i < kCorrelHistory; ++i, ++k) {
+    acc[k] += h[i] * ref[i];
+    mag[k] += std::fabs(h[i]) * ref[i];
+  }
+  float r = 0.0f, m = 0.0f;
+  for (int k = 0; k < kLanes; ++k) r += acc[k], m += mag[k];
+  if (m < 16777216.0f) return r;
+  r = 0.0f;
+  for (i = from; i < kCorrelHistory; ++i) r += h[i] * ref[i];
+  return r;
+}
 
 }  // namespace
 
@@ -57,10 +94,7 @@ void generateBuffReferenceMax(float* out, int length, int rise, int fall, int pe
   for (int i = 0; i < length; ++i) out[i] = std::max(out[i], 0.0f);
 }
 
-const float* BuffSpectreRefMax() {
-  static const Template t;
-  return t.v;
-}
+const float* BuffSpectreRefMax() { return referenceTemplate().v; }
 
 int calculPositionPics(StructCorrelSpectre& rec, ColonneSpectre& column, bool toProbe, int direction) {
   if (++rec.beatCounter > kNoBeatColumns) initStructCorrelSpectre(rec);
@@ -80,10 +114,9 @@ int calculPositionPics(StructCorrelSpectre& rec, ColonneSpectre& column, bool to
 
 int calculCorrelationSpectre(StructCorrelSpectre& rec, ColonneSpectre& column, bool toProbe,
                              int direction) {
-  const float* ref = BuffSpectreRefMax();
+  const Template& ref = referenceTemplate();
   const int len = std::clamp(rec.length, 1, kCorrelHistory);
-  float r = 0.0f;
-  for (int i = kCorrelHistory - len; i < kCorrelHistory; ++i) r += rec.history[i] * ref[i];
+  const float r = correlation(rec.history, ref.v, std::max(kCorrelHistory - len, ref.first));
 
   if (r > rec.correlMax) {  // still rising; short dips count as rise
     if (rec.fallCount >= 1 && rec.fallCount <= 19) rec.riseCount += rec.fallCount;

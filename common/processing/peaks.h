@@ -16,7 +16,7 @@ struct StructCorrelSpectre {
   float correlMax;
   float correlMaxPrev;
   float spare[2];  // 500.0, not used
-  float history[kCorrelHistory];  // oldest first, newest at 299
+  float history[kCorrelHistory];  // envelope heights (whole numbers), oldest first, newest at 299
   int32_t length;        // L: newest samples correlated, 45..300
   int32_t beatCounter;   // columns since the last beat
   int32_t beatLengthPrev;  // beat counter at the previous beat, 0 = none

@@ -13,6 +13,32 @@ TEST(Peaks, TemplateHasItsPeak45ColumnsBeforeTheNewestSample) {
   for (auto c : cases) EXPECT_EQ(t[c.i], c.v) << c.i;
 }
 
+TEST(Peaks, CorrelationIsTheInOrderSumOfTheNewestSamples) {
+  // Heights of an envelope and heights no envelope gives (their sum no longer
+  // whole in a float), over short and full lengths.
+  struct {
+    int maxHeight, length;
+  } cases[] = {{255, 45}, {255, 300}, {255, 53}, {32767, 60}, {32767, 300}, {-32768, 120}};
+  const float* t = BuffSpectreRefMax();
+  uint32_t seed = 7;
+  for (auto c : cases) {
+    StructCorrelSpectre rec;
+    initStructCorrelSpectre(rec);
+    for (float& v : rec.history) {
+      seed = seed * 1103515245u + 12345u;
+      v = float(int((seed >> 8) % 65536u) % (c.maxHeight < 0 ? 65536 : c.maxHeight + 1) +
+                (c.maxHeight < 0 ? c.maxHeight : 0));
+    }
+    rec.length = c.length;
+    rec.correlMax = -1e30f;
+    float expected = 0.0f;
+    for (int i = kCorrelHistory - c.length; i < kCorrelHistory; ++i) expected += rec.history[i] * t[i];
+    ColonneSpectre col{};
+    calculCorrelationSpectre(rec, col, false, +1);
+    EXPECT_EQ(rec.correlMax, expected) << c.maxHeight << " " << c.length;
+  }
+}
+
 TEST(Peaks, CorrelationLengthFollowsTheBeats) {
   struct {
     int length, beat, prev, expected;
