@@ -27,15 +27,20 @@ void updateFluxReflux(FluxRefluxState& st, int p, float flux, float reflux) {
     a[i] = st.BuffFlux[at];
     b[i] = b[i + 20] = st.BuffReflux[at];
   }
+  float energy = 0.0f;
+  for (int i = 0; i < 20; ++i) energy += a[i] * a[i];
+  if (energy == 0.0f) return;  // no flux: no correlation to weigh
   // All 20 lags at once, each summed in its own order (i ascending): the
-  // lags are the vector lanes, so the sums stay exactly what they were.
+  // lags are the vector lanes, so the sums stay exactly what they were. A
+  // flux value of 0 adds a product of 0 (the curves are finite), which
+  // leaves every sum as it is: those rows are passed.
   float x[20] = {};
-  for (int i = 0; i < 20; ++i)
+  for (int i = 0; i < 20; ++i) {
+    if (a[i] == 0.0f) continue;
     for (int k = 0; k < 20; ++k) x[k] += a[i] * b[i + k];
+  }
   float best = 0.0f;
   for (int k = 0; k < 20; ++k)
     if (x[k] > best) best = x[k];
-  float energy = 0.0f;
-  for (int i = 0; i < 20; ++i) energy += a[i] * a[i];
-  if (energy != 0.0f) st.max_correl = best / energy;
+  st.max_correl = best / energy;
 }

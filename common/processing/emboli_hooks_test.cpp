@@ -41,4 +41,32 @@ TEST(EmboliHooks, FluxRefluxCorrelation) {
   EXPECT_EQ(none.max_correl, 0.0f);
 }
 
+// The correlation as defined: every lag summed oldest first, every product.
+float definedMaxCorrel(const float* flux, const float* reflux, int p) {
+  float best = 0.0f, energy = 0.0f;
+  for (int k = 0; k < 20; ++k) {
+    float x = 0.0f;
+    for (int i = 0; i < 20; ++i) x += flux[(p + 1 + i) % 20] * reflux[(p + 1 + i + k) % 20];
+    if (x > best) best = x;
+  }
+  for (int i = 0; i < 20; ++i) energy += flux[(p + 1 + i) % 20] * flux[(p + 1 + i) % 20];
+  return energy != 0.0f ? best / energy : 0.0f;
+}
+
+TEST(EmboliHooks, FluxRefluxCorrelationIsItsDefinitionBitForBit) {
+  // Curve words as the columns carry them: mostly 0, small and large values.
+  FluxRefluxState st{};
+  float flux[20] = {}, reflux[20] = {};
+  uint32_t seed = 11;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int c = 0; c < 5000; ++c) {
+    const int p = c % 20;
+    const uint32_t r = next();
+    flux[p] = r % 3 == 0 ? float(next() % (r % 7 == 0 ? 65536u : 40u)) : 0.0f;
+    reflux[p] = r % 5 == 0 ? float(next() % (r % 11 == 0 ? 65536u : 40u)) : 0.0f;
+    updateFluxReflux(st, p, flux[p], reflux[p]);
+    ASSERT_EQ(st.max_correl, definedMaxCorrel(flux, reflux, p)) << "column " << c;
+  }
+}
+
 }  // namespace
