@@ -43,24 +43,30 @@ const Template& referenceTemplate() {
 // The history's newest samples from `from` on against the template, as the
 // in-order sum gives it. Heights and weights are whole numbers: while the sum
 // of |h x w| stays below 2^24 every partial sum is a whole number a float
-// holds exactly, so eight running sums in any order give that very value.
+// holds exactly, so running sums four lanes wide give that very value.
 // Larger heights (an envelope of 256 bins never gives them) take the in-order
 // loop.
 float correlation(const float* h, const float* ref, int from) {
-  constexpr int kLanes = 8;
-  float acc[kLanes] = {}, mag[kLanes] = {};
-  int i = from;
-  for (; i + kLanes <= kCorrelHistory; i += kLanes)
-    for (int k = 0; k < kLanes; ++k) {
-      acc[k] += h[i + k] * ref[i + k];
-      mag[k] += std::fabs(h[i + k]) * ref[i + k];
-    }
-  for (int k = 0; i < kCorrelHistory; ++i, ++k) {
-    acc[k] += h[i] * ref[i];
-    mag[k] += std::fabs(h[i]) * ref[i];
-  }
+  using Lanes = float __attribute__((vector_size(16)));
+  using Bits = uint32_t __attribute__((vector_size(16)));
   float r = 0.0f, m = 0.0f;
-  for (int k = 0; k < kLanes; ++k) r += acc[k], m += mag[k];
+  int i = from;
+  for (; (kCorrelHistory - i) % 8 != 0; ++i) {
+    r += h[i] * ref[i];
+    m += std::fabs(h[i]) * ref[i];
+  }
+  Lanes acc[2] = {}, mag[2] = {};
+  for (; i < kCorrelHistory; i += 8)
+    for (int k = 0; k < 2; ++k) {
+      Lanes hv, wv;
+      std::memcpy(&hv, h + i + 4 * k, sizeof hv);
+      std::memcpy(&wv, ref + i + 4 * k, sizeof wv);
+      acc[k] += hv * wv;
+      mag[k] += Lanes(Bits(hv) & 0x7fffffffu) * wv;
+    }
+  const Lanes a = acc[0] + acc[1], b = mag[0] + mag[1];
+  r += a[0] + a[1] + a[2] + a[3];
+  m += b[0] + b[1] + b[2] + b[3];
   if (m < 16777216.0f) return r;
   r = 0.0f;
   for (i = from; i < kCorrelHistory; ++i) r += h[i] * ref[i];
