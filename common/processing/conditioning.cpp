@@ -31,15 +31,51 @@ void correctionSpectre(uint8_t* column, const uint8_t* table) {
   for (int i = 0; i < 256; ++i) column[i] = table[column[i]];
 }
 
+namespace {
+
+void takeThrough(const uint8_t* table, const uint8_t* in, uint8_t* out, int n) {
+  if (!table)
+    std::memcpy(out, in, size_t(n));
+  else
+    for (int i = 0; i < n; ++i) out[i] = table[in[i]];
+}
+
+}  // namespace
+
+void conditionColumn(const uint8_t* raw, bool invert, int8_t baseline, const uint8_t* table, uint8_t* out) {
+  const int b = baseline;
+  const int s = b <= 64 ? 2 * b : 2 * b - 256;
+  uint8_t twice[512];
+  if (invert)
+    reverseBuffSpectre(raw, twice);
+  else
+    std::memcpy(twice, raw, 256);
+  twice[127] = twice[128] = twice[129] = 0;
+  if (s < -127) {  // a negative baseline, which no gate record holds: step by step
+    setColonneSpectre256(out, twice, baseline);
+    if (table) correctionSpectre(out, table);
+    return;
+  }
+  // The rotation takes bins 0..254 round from 127 - s on, bin 0 again
+  // after bin 254: with those bins twice over it is one run of 256.
+  const uint8_t last = twice[255];
+  std::memcpy(twice + 255, twice, 255);
+  if (s == 128) {  // bin 0 takes bin 255, the bin the board puts just below bin 0
+    out[0] = table ? table[last] : last;
+    takeThrough(table, twice, out + 1, 255);
+  } else {
+    takeThrough(table, twice + 127 - s, out, 256);
+  }
+}
+
 void setSmoothingSpectrum(const uint8_t* input, uint8_t* output) {
   // Mean of the 7 bins around each of bins 4..252, written as one sum per
-  // bin over a padded copy so that the compiler vectorises it (the running
-  // sum it replaces could not be).
-  uint8_t pad[262] = {};
-  std::memcpy(pad + 3, input, 256);
+  // bin so that the compiler vectorises it (the running sum it replaces
+  // could not be); every bin it reads lies inside the column.
   uint8_t out[256];
-  for (int c = 0; c < 256; ++c) {
-    const unsigned sum = unsigned(pad[c]) + pad[c + 1] + pad[c + 2] + pad[c + 3] + pad[c + 4] + pad[c + 5] + pad[c + 6];
+  for (int c = 4; c <= 252; ++c) {
+    const unsigned sum = unsigned(input[c - 3]) + input[c - 2] + input[c - 1] + input[c] + input[c + 1] +
+                         input[c + 2] + input[c + 3];
     out[c] = uint8_t(uint16_t(sum) / 7);
   }
   out[0] = out[1] = out[2] = out[3] = 0;

@@ -13,6 +13,13 @@ void setColonneSpectre256(uint8_t* destination, const uint8_t* source, int8_t ba
 // column[i] = table[column[i]].
 void correctionSpectre(uint8_t* column, const uint8_t* table);
 
+// The column as it enters the processing, in one pass: the board's column
+// (reversed when `invert`), its zero-frequency bins 127..129 cleared, rotated
+// to the baseline and taken through the gate's table (null: none). The same
+// as reverseBuffSpectre, clearing, setColonneSpectre256 and correctionSpectre
+// one after the other. `out` must not overlap `raw`.
+void conditionColumn(const uint8_t* raw, bool invert, int8_t baseline, const uint8_t* table, uint8_t* out);
+
 // 7-bin moving average: output bins 4..252 = mean of input bins i-3..i+3
 // (integer division), bins 0..3 and 253..255 = 0.
 void setSmoothingSpectrum(const uint8_t* input, uint8_t* output);

@@ -57,6 +57,27 @@ TEST(Rotation, ReverseThenClearKeepsZeroBinsAt127To129) {
   EXPECT_EQ(dst[255], 0);
 }
 
+TEST(Rotation, OnePassConditioningIsTheStepsOneAfterTheOther) {
+  // Every baseline, both orientations, without and with a table, on a column
+  // of distinct bins.
+  uint8_t raw[256], table[256];
+  for (int i = 0; i < 256; ++i) raw[i] = uint8_t(i * 37 + 11), table[i] = uint8_t(255 - i / 2);
+  for (int b = -128; b <= 127; ++b)
+    for (bool invert : {false, true})
+      for (const uint8_t* t : {static_cast<const uint8_t*>(nullptr), static_cast<const uint8_t*>(table)}) {
+        uint8_t expected[256], got[256];
+        if (invert)
+          reverseBuffSpectre(raw, expected);
+        else
+          memcpy(expected, raw, 256);
+        expected[127] = expected[128] = expected[129] = 0;
+        setColonneSpectre256(expected, expected, int8_t(b));
+        if (t) correctionSpectre(expected, t);
+        conditionColumn(raw, invert, int8_t(b), t, got);
+        ASSERT_EQ(0, memcmp(expected, got, 256)) << "baseline " << b << " invert " << invert << " table " << !!t;
+      }
+}
+
 TEST(TransferTable, RampsClampsAndKeepsOldTables) {
   uint8_t t[256];
   setParamAffineSpectre(t, 0, 20);  // top 255, bottom 51

@@ -1,5 +1,6 @@
 #include "common/processing/envelope.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -28,14 +29,86 @@ float updateNoise(EnvState& st, int maxBin, int sumBins, float k1, float k2) {
   return t;
 }
 
+// Sixteen bins at a time, in vectors of the hardware's width; all of it is
+// whole numbers, so the lanes give exactly the bin-by-bin values.
+using Bytes = uint8_t __attribute__((vector_size(16)));
+using Pairs = uint16_t __attribute__((vector_size(16)));  // a bin pair a lane: even bin low
+using Quads = uint32_t __attribute__((vector_size(16)));  // two 16-bit values a lane
+
+constexpr Bytes kBinInBlock = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+Bytes loadBlock(const uint8_t* s, int b) {
+  Bytes v;
+  std::memcpy(&v, s + b, sizeof v);
+  return v;
+}
+
+// Bins [first, last] of a column, 0 <= first <= last <= 255: the mask of the
+// 16-bin block from bin b is where bin - first, wrapping, is at most
+// last - first.
+struct BinRange {
+  Bytes first, span;
+  BinRange(int f, int l) : first(Bytes{} + uint8_t(f)), span(Bytes{} + uint8_t(l - f)) {}
+  Bytes mask(int b) const { return Bytes((kBinInBlock + uint8_t(b) - first) <= span); }
+};
+
+// Adds the 16 bins of v as 8 lanes of bin pairs (a lane holds at most 16
+// blocks x 2 bins x 255).
+Pairs pairSums(Bytes v) {
+  const Pairs w = Pairs(v);
+  return (w & 0xFF) + (w >> 8);
+}
+
+struct BinStats {
+  int maxBin = 0, sum = 0;
+};
+
+// Largest bin and sum of the bins [first, last] (none: 0 and 0).
+BinStats binStats(const uint8_t* s, int first, int last) {
+  BinStats r;
+  if (first > last) return r;
+  const BinRange range(first, last);
+  Bytes top{};
+  Pairs sum{};
+  for (int b = first & ~15; b <= last; b += 16) {
+    const Bytes v = loadBlock(s, b) & range.mask(b);
+    top = top > v ? top : v;
+    sum += pairSums(v);
+  }
+  for (int k = 0; k < 16; ++k) r.maxBin = std::max(r.maxBin, int(top[k]));
+  for (int k = 0; k < 8; ++k) r.sum += sum[k];
+  return r;
+}
+
+struct RangeSums {
+  int power = 0;     // sum of the bins
+  int weighted = 0;  // sum of bin number x bin
+};
+
+// The sums over the bins [first, last] (first <= last). Bin number x bin is
+// at most 255 x 255: the 16-bit products are exact.
+RangeSums rangeSums(const uint8_t* s, int first, int last) {
+  const BinRange range(first, last);
+  Pairs power{};
+  Quads weighted{};
+  const Pairs evenBin = {0, 2, 4, 6, 8, 10, 12, 14};
+  for (int b = first & ~15; b <= last; b += 16) {
+    const Pairs w = Pairs(loadBlock(s, b) & range.mask(b));
+    const Pairs even = w & 0xFF, odd = w >> 8;
+    power += even + odd;
+    const Quads pe = Quads(even * (evenBin + uint16_t(b))), po = Quads(odd * (evenBin + uint16_t(b + 1)));
+    weighted += (pe & 0xFFFF) + (pe >> 16) + (po & 0xFFFF) + (po >> 16);
+  }
+  RangeSums r;
+  for (int k = 0; k < 8; ++k) r.power += power[k];
+  for (int k = 0; k < 4; ++k) r.weighted += int(weighted[k]);
+  return r;
+}
+
 // True when one of the 16 bins from p on is at least `above` (0..256).
 bool anyAtLeast(const uint8_t* p, int above) {
   if (above > 255) return false;
-  using Bins = uint8_t __attribute__((vector_size(16)));
-  Bins v;
-  std::memcpy(&v, p, sizeof v);
-  const Bins limit = Bins{} + uint8_t(above);
-  const auto hit = v >= limit;
+  const auto hit = loadBlock(p, 0) >= Bytes{} + uint8_t(above);
   uint64_t half[2];
   std::memcpy(half, &hit, sizeof half);
   return (half[0] | half[1]) != 0;
@@ -82,27 +155,25 @@ int scanEnvelope(const uint8_t* s, int start, int count, int step, float t, floa
 void detectEnveloppeSpectref(ColonneSpectre& column, const uint8_t* s, EnvState& fwd, EnvState& rev,
                              int8_t baseline, float k1, float k2, float k3) {
   const int z = (2 * int(baseline)) & 0xFF;
+  // Forward side: the bins above the zero line; reverse side: the mirror
+  // below it. Noise figures from bins z+2..253 and 0..z-3.
+  const int n = 254 - z;
+  const BinStats fs = binStats(s, z + 2, 253), rs = binStats(s, 0, z - 3);
+  const float tf = updateNoise(fwd, fs.maxBin, fs.sum, k1, k2);
+  const float tr = updateNoise(rev, rs.maxBin, rs.sum, k1, k2);
 
-  // Forward side: bins above the zero line.
   {
-    const int n = 254 - z;
-    int maxBin = 0, sum = 0;
-    if (n >= 3)
-      for (int i = z + 2; i <= 253; ++i) {
-        if (s[i] > maxBin) maxBin = s[i];
-        sum += s[i];
-      }
-    const float t = updateNoise(fwd, maxBin, sum, k1, k2);
     int height = 0, power = 0, mean = 0;
-    const int first = n > 0 ? scanEnvelope(s, 255, n, -1, t, k3) : -1;
+    const int first = n > 0 ? scanEnvelope(s, 255, n, -1, tf, k3) : -1;
     if (first >= 0) {
       height = first - z;
-      int w = 0;
-      for (int k = 0; k < height; ++k) {
-        power += s[z + k];
-        w += k * s[z + k];
+      if (height > 0) {
+        // Weights k = bin - z over bins z .. z + height - 1.
+        const RangeSums r = rangeSums(s, z, z + height - 1);
+        power = r.power;
+        const int w = r.weighted - z * r.power;
+        mean = power ? roundValue(float(w) / float(power)) : 0;
       }
-      mean = power ? roundValue(float(w) / float(power)) : 0;
     }
     fwd.meanPrev = mean;
     column.w(colw::kFwdMean) = uint16_t(mean);
@@ -110,26 +181,18 @@ void detectEnveloppeSpectref(ColonneSpectre& column, const uint8_t* s, EnvState&
     column.w(colw::kFwdPower) = uint16_t(power);
   }
 
-  // Reverse side: the mirror below the zero line.
   {
-    int maxBin = 0, sum = 0;
-    if (z - 2 >= 1)
-      for (int i = 0; i <= z - 3; ++i) {
-        if (s[i] > maxBin) maxBin = s[i];
-        sum += s[i];
-      }
-    const float t = updateNoise(rev, maxBin, sum, k1, k2);
     int height = 0, power = 0, mean = 0;
-    const int first = z - 2 > 0 ? scanEnvelope(s, 0, z - 2, +1, t, k3) : -1;
+    const int first = z - 2 > 0 ? scanEnvelope(s, 0, z - 2, +1, tr, k3) : -1;
     if (first >= 0) {
       height = z - first - 1;
-      int w = 0;
-      for (int k = 0; k < height; ++k) {
-        const int v = s[z - height + k];
-        power += v;
-        w += (height - k) * v;
+      if (height > 0) {
+        // Weights z - bin over bins z - height .. z - 1.
+        const RangeSums r = rangeSums(s, z - height, z - 1);
+        power = r.power;
+        const int w = z * r.power - r.weighted;
+        mean = power ? roundValue(float(w) / float(power)) : 0;
       }
-      mean = power ? roundValue(float(w) / float(power)) : 0;
     }
     rev.meanPrev = mean;
     column.w(colw::kRevMean) = uint16_t(mean);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -89,6 +90,95 @@ TEST(Envelope, NoiseReturnsToItsLevelAfterABurst) {
   for (int n = 0; n < 3000; ++n) detectEnveloppeSpectref(col, floor, fwd, rev, 64, 4.0f, 4.0f, 2.0f);
   EXPECT_NEAR(fwd.noise, 21.0f, 0.05f);
   EXPECT_EQ(fwd.threshold, settled);
+}
+
+// The envelope measured bin by bin, as the measure is defined; the vectors of
+// detectEnveloppeSpectref must give the very same words and state.
+struct PlainEnvelope {
+  static int round(float x) { return int(std::ceil(x - 0.5f)); }
+  static float noise(EnvState& st, int maxBin, int sum, float k1, float k2) {
+    float x = float(sum) * 0.25f;
+    x /= st.meanPrev >= 11 ? float(st.meanPrev) : 10.0f;
+    st.noise = (st.noise * 255.0f + x) * 0.00390625f;
+    const float t = float(round(st.noise)) * k1 * 0.125f + float(maxBin) * k2 * 0.0625f;
+    st.threshold = round(t);
+    return t;
+  }
+  static int scan(const uint8_t* s, int i, int count, int step, float t, float k3) {
+    int n = 0;
+    while (n < count) {
+      while (n < count && !(float(s[i]) > t)) ++n, i += step;
+      if (n >= count) return -1;
+      const int first = i;
+      ++n, i += step;
+      if (n >= count) return -1;
+      float area = float(s[i]) * 0.5f;
+      ++n, i += step;
+      for (; n < count; ++n, i += step) {
+        if (float(s[i]) < t) break;
+        area += float(s[i]) * 0.5f;
+        if (area > 30.0f * k3) return first;
+      }
+      if (n >= count) return -1;
+      ++n, i += step;
+    }
+    return -1;
+  }
+  static void side(const uint8_t* s, int z, bool forward, EnvState& st, float k1, float k2, float k3,
+                   int& height, int& mean, int& power) {
+    int maxBin = 0, sum = 0;
+    for (int i = forward ? z + 2 : 0; i <= (forward ? 253 : z - 3); ++i) maxBin = std::max(maxBin, int(s[i])), sum += s[i];
+    const float t = noise(st, maxBin, sum, k1, k2);
+    const int count = forward ? 254 - z : z - 2;
+    const int first = count > 0 ? scan(s, forward ? 255 : 0, count, forward ? -1 : +1, t, k3) : -1;
+    height = power = mean = 0;
+    int w = 0;
+    if (first >= 0) height = forward ? first - z : z - first - 1;
+    for (int k = 1; k <= height; ++k) {  // k bins away from the zero line
+      const int v = forward ? s[z + k - 1] : s[z - k];
+      power += v;
+      w += (forward ? k - 1 : k) * v;
+    }
+    if (power) mean = round(float(w) / float(power));
+    st.meanPrev = mean;
+  }
+};
+
+TEST(Envelope, EveryWordIsTheBinByBinMeasure) {
+  // Flows of random extent and brightness over a noisy floor, every
+  // baseline, a few hundred columns each so that the noise state moves.
+  uint32_t seed = 5;
+  auto next = [&seed](uint32_t n) { seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  int measured = 0;
+  for (int b = -128; b <= 127; b += 3) {
+    const int z = (2 * b) & 0xFF;
+    EnvState fwd{}, rev{}, pf{}, pr{};
+    for (int c = 0; c < 200; ++c) {
+      uint8_t s[256];
+      for (uint8_t& v : s) v = uint8_t(next(1 + next(60)));
+      const int up = int(next(256)), down = int(next(256)), level = 40 + int(next(216));
+      for (int i = z; i < z + up && i < 256; ++i) s[i] = uint8_t(std::max<int>(s[i], level - int(next(30))));
+      for (int i = z - 1; i >= z - down && i >= 0; --i) s[i] = uint8_t(std::max<int>(s[i], level - int(next(50))));
+      const float k1 = 2.0f + float(next(5)), k2 = 2.0f + float(next(5)), k3 = 0.5f + float(next(4));
+      ColonneSpectre col{};
+      detectEnveloppeSpectref(col, s, fwd, rev, int8_t(b), k1, k2, k3);
+      int h, m, p;
+      PlainEnvelope::side(s, z, true, pf, k1, k2, k3, h, m, p);
+      ASSERT_EQ(col.w(colw::kFwdHeight), h) << "baseline " << b << " column " << c;
+      ASSERT_EQ(col.w(colw::kFwdMean), m) << "baseline " << b << " column " << c;
+      ASSERT_EQ(col.w(colw::kFwdPower), uint16_t(p)) << "baseline " << b << " column " << c;
+      PlainEnvelope::side(s, z, false, pr, k1, k2, k3, h, m, p);
+      ASSERT_EQ(col.w(colw::kRevHeight), h) << "baseline " << b << " column " << c;
+      ASSERT_EQ(col.w(colw::kRevMean), m) << "baseline " << b << " column " << c;
+      ASSERT_EQ(col.w(colw::kRevPower), uint16_t(p)) << "baseline " << b << " column " << c;
+      ASSERT_EQ(std::memcmp(&fwd, &pf, sizeof fwd), 0) << "baseline " << b << " column " << c;
+      ASSERT_EQ(std::memcmp(&rev, &pr, sizeof rev), 0) << "baseline " << b << " column " << c;
+      measured += col.w(colw::kFwdHeight) > 0 && col.w(colw::kRevHeight) > 0;
+    }
+  }
+  EXPECT_GT(measured, 2000) << "the columns must have envelopes on both sides";
 }
 
 TEST(Direction, SwitchesWithHysteresis) {

@@ -31,13 +31,7 @@ void traitementSpectre(ProcessingEnv& env, GateProcessing& g, const GateSettings
   out.w(colw::kModeHS) = raw.w(colw::kModeHS);
 
   uint8_t* bins = out.bins;
-  if (s.invert)
-    reverseBuffSpectre(raw.bins, bins);
-  else
-    std::memcpy(bins, raw.bins, 256);
-  bins[127] = bins[128] = bins[129] = 0;  // zero-frequency bins in the board's order
-  setColonneSpectre256(bins, bins, s.baseline);
-  if (s.tableAffine) correctionSpectre(bins, s.tableAffine);
+  conditionColumn(raw.bins, s.invert, s.baseline, s.tableAffine, bins);
 
   ParamSpectre defaults;
   ParamSpectre* ps = env.paramSpectre;
