@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/emboli/emboli_detector.h"
+#include "common/processing/bin_blocks.h"
 #include "common/processing/conditioning.h"
 
 namespace {
@@ -18,15 +19,9 @@ constexpr double kSlowA[2] = {1.98222888, -0.982385993};
 
 // Mean of the smoothed bins [first, last] strictly above `bg`; 0 when none.
 float meanAbove(const uint8_t* s, int first, int last, float bg) {
-  first = std::max(first, 0);
-  last = std::min(last, 255);
-  int sum = 0, count = 0;
-  for (int i = first; i <= last; ++i)
-    if (float(s[i]) > bg) {
-      sum += s[i];
-      ++count;
-    }
-  return count ? float(sum) / float(count) : 0.0f;
+  const bin_blocks::CountSum above =
+      bin_blocks::countAtLeast(s, std::max(first, 0), std::min(last, 255), bin_blocks::wholeAbove(bg));
+  return above.count ? float(above.sum) / float(above.count) : 0.0f;
 }
 
 uint16_t curveWord(float db) { return uint16_t(int(db)); }
@@ -83,9 +78,7 @@ void detectCourbeEmbolefb(EmboliDetector* det, ColonneSpectre& col, const uint8_
 
   // Background threshold: half the brightest flow bin, followed slowly; the
   // warm-up's first column with flow starts it at that level.
-  float peak = 0.0f;
-  if (fwd > 5)
-    for (int i = base + 5; i <= std::min(base + fwd - 1, 255); ++i) peak = std::max(peak, float(s[i]));
+  const float peak = fwd > 5 ? float(bin_blocks::binStats(s, base + 5, std::min(base + fwd - 1, 255)).maxBin) : 0.0f;
   const bool warming = det->emboletimeout[gate] < kEmboliWarmUp;
   if (warming && det->emboletimeout[gate] == 0 && peak > 0.0f)
     F[0] = 0.5f * peak;

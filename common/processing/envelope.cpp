@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/processing/bin_blocks.h"
 #include "common/processing/round_value.h"
 
 void initStructEnvSpectreM1(EnvState& forward, EnvState& reverse) {
   forward = EnvState{};
   reverse = EnvState{};
 }
+
+using namespace bin_blocks;
 
 namespace {
 
@@ -27,57 +30,6 @@ float updateNoise(EnvState& st, int maxBin, int sumBins, float k1, float k2) {
   const float t = float(roundValue(st.noise)) * k1 * 0.125f + float(maxBin) * k2 * 0.0625f;
   st.threshold = roundValue(t);
   return t;
-}
-
-// Sixteen bins at a time, in vectors of the hardware's width; all of it is
-// whole numbers, so the lanes give exactly the bin-by-bin values.
-using Bytes = uint8_t __attribute__((vector_size(16)));
-using Pairs = uint16_t __attribute__((vector_size(16)));  // a bin pair a lane: even bin low
-using Quads = uint32_t __attribute__((vector_size(16)));  // two 16-bit values a lane
-
-constexpr Bytes kBinInBlock = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-
-Bytes loadBlock(const uint8_t* s, int b) {
-  Bytes v;
-  std::memcpy(&v, s + b, sizeof v);
-  return v;
-}
-
-// Bins [first, last] of a column, 0 <= first <= last <= 255: the mask of the
-// 16-bin block from bin b is where bin - first, wrapping, is at most
-// last - first.
-struct BinRange {
-  Bytes first, span;
-  BinRange(int f, int l) : first(Bytes{} + uint8_t(f)), span(Bytes{} + uint8_t(l - f)) {}
-  Bytes mask(int b) const { return Bytes((kBinInBlock + uint8_t(b) - first) <= span); }
-};
-
-// Adds the 16 bins of v as 8 lanes of bin pairs (a lane holds at most 16
-// blocks x 2 bins x 255).
-Pairs pairSums(Bytes v) {
-  const Pairs w = Pairs(v);
-  return (w & 0xFF) + (w >> 8);
-}
-
-struct BinStats {
-  int maxBin = 0, sum = 0;
-};
-
-// Largest bin and sum of the bins [first, last] (none: 0 and 0).
-BinStats binStats(const uint8_t* s, int first, int last) {
-  BinStats r;
-  if (first > last) return r;
-  const BinRange range(first, last);
-  Bytes top{};
-  Pairs sum{};
-  for (int b = first & ~15; b <= last; b += 16) {
-    const Bytes v = loadBlock(s, b) & range.mask(b);
-    top = top > v ? top : v;
-    sum += pairSums(v);
-  }
-  for (int k = 0; k < 16; ++k) r.maxBin = std::max(r.maxBin, int(top[k]));
-  for (int k = 0; k < 8; ++k) r.sum += sum[k];
-  return r;
 }
 
 struct RangeSums {
@@ -100,7 +52,7 @@ RangeSums rangeSums(const uint8_t* s, int first, int last) {
     weighted += (pe & 0xFFFF) + (pe >> 16) + (po & 0xFFFF) + (po >> 16);
   }
   RangeSums r;
-  for (int k = 0; k < 8; ++k) r.power += power[k];
+  r.power = lanesSum(power);
   for (int k = 0; k < 4; ++k) r.weighted += int(weighted[k]);
   return r;
 }
@@ -120,10 +72,10 @@ bool anyAtLeast(const uint8_t* p, int above) {
 int scanEnvelope(const uint8_t* s, int start, int count, int step, float t, float k3) {
   // Bin values are whole numbers: v > t is v >= above, v < t is v < below
   // (a NaN threshold: neither, ever).
-  int above = 256, below = 0;
+  const int above = wholeAbove(t);
+  int below = 0;
   if (t == t) {
-    const float f = std::floor(t), c = std::ceil(t);
-    above = f < 0.0f ? 0 : f >= 255.0f ? 256 : int(f) + 1;
+    const float c = std::ceil(t);
     below = c <= 0.0f ? 0 : c > 256.0f ? 256 : int(c);
   }
   const float needed = 30.0f * k3;
