@@ -131,13 +131,23 @@ struct Run {
     }
   }
 
+  // The gates' work of the stretches, kept from one stretch to the next: a
+  // new one each time had its pages faulted in and given back, stretch
+  // after stretch. Every record a stretch keeps is followed (and cleared) at
+  // its end.
+  std::vector<std::unique_ptr<GateWork>> work;
+  std::unique_ptr<UnitReference[]> units;
+
   void stepsOnThreads(int from, int workers) {
     ProcessingEnv& env = monitorProcessing;
-    std::vector<std::unique_ptr<GateWork>> work;
-    for (int g = 0; g < 4; ++g) {
-      if (!inUse[g]) continue;
-      auto w = std::make_unique<GateWork>();
-      w->gate = g;
+    if (work.empty())
+      for (int g = 0; g < 4; ++g)
+        if (inUse[g]) {
+          work.push_back(std::make_unique<GateWork>());
+          work.back()->gate = g;
+        }
+    for (auto& w : work) {
+      const int g = w->gate;
       w->settings = settings[g];
       w->state = gateProcessing[g];
       w->env = env;
@@ -150,9 +160,9 @@ struct Run {
       w->det.sink = nullptr;
       w->env.emboli = &w->det;
       w->env.deferredEmboli = w->inputs.data();
-      work.push_back(std::move(w));
+      w->lastColumn = -1;
     }
-    auto units = std::make_unique<UnitReference[]>(2);
+    if (!units) units = std::make_unique<UnitReference[]>(2);
     for (UnitReference& u : std::span(units.get(), 2)) u.done.store(from);
     {
       // Each worker takes its gates in ascending order: a second gate only
