@@ -18,7 +18,6 @@ void openPatientCard() {}
 void openUserCard() {}
 void openExportDialog() {}
 void launchMsgPrintPane() {}
-void popupMenuPreview() {}
 void changeExamOperator() {}
 
 void openDialogVessel() {}

@@ -35,7 +35,6 @@ void openPatientCard();
 void openUserCard();
 void openExportDialog();
 void launchMsgPrintPane();
-void popupMenuPreview();
 void changeExamOperator();
 
 // Dialogs of the Doppler window: the vessel's name (modal), the choice

@@ -40,7 +40,7 @@ int on_selectSpectrumPrev(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinf
     index_exam_current = position;
     showCurrentSpectrumPrev(s);
   }
-  if (ptr.buttons == Ph_BUTTON_MENU && flag_archive != 1) popupMenuPreview();
+  if (ptr.buttons == Ph_BUTTON_MENU && flag_archive != 1) popupMenuPreview(widget);
   return Pt_CONTINUE;
 }
 

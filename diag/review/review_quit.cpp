@@ -134,3 +134,8 @@ void launchPlaybackFromPreview() {
   playSoundTrack(0);
   setTextButtonDopp();
 }
+
+int on_Playback_returnDopp(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  launchPlaybackFromPreview();
+  return Pt_CONTINUE;
+}
