@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "common/records/fiche_patient.h"
@@ -13,6 +14,7 @@
 #include "diag/tests/program_root.h"
 #include "diag/review/review_settings.h"
 #include "diag/review/review_window.h"
+#include "diag/tests/stored_exam.h"
 #include "diag/tests/tcddiag_process.h"
 
 namespace {
@@ -152,6 +154,46 @@ TEST_F(TcddiagReviewTest, SnapshotViewThenQuitBackThroughTheVesselReview) {
   ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
   p.driver("click PtButtonSaveExamNo");
   EXPECT_EQ(p.waitExit(), 0) << p.output();
+}
+
+TEST_F(TcddiagReviewTest, UserCardAndUserListChangeTheOperatorTheSaveKeeps) {
+  writeFile("/home/config/user.cfg",
+            "[user1]\nName = *Martin*\nFirstName = *Claire*\n[user2]\nName = *Petit*\nFirstName = *Jean*\n");
+  std::filesystem::create_symlink(TCD_BINARY_DIR "/bin/fiche_user", dev("/home/fiche_user"));
+  setenv("TCD_CARD_USER", "user2", 1);
+  std::string output;
+  {
+    Program p(root_, {"1", "Three"});
+    unsetenv("TCD_CARD_USER");
+    ASSERT_GT(p.pid(), 0);
+    walkToReview(p);
+    // The card runs while the driver goes on: its end unblocks the review.
+    EXPECT_EQ(p.driver("click PtButtonUserPrev"), "ok");
+    ASSERT_EQ(p.driver("wait widget presentation blocked 0 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("get PtLabelExamByPres text_string"), "ok Petit Jean");
+    // The list: item n is section n of the user list.
+    EXPECT_EQ(p.driver("select PtComboBoxUserPres 1"), "ok");
+    EXPECT_EQ(p.driver("get PtLabelExamByPres text_string"), "ok Martin Claire");
+    EXPECT_EQ(p.driver("select PtComboBoxUserPres 2"), "ok");
+    EXPECT_EQ(p.driver("get PtLabelExamByPres text_string"), "ok Petit Jean");
+
+    EXPECT_EQ(p.driver("click PtButtonSaveP"), "ok");
+    ASSERT_EQ(p.driver("wait widget Dialog_save_exam realized 1 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("click PtToggleButtonExamFull"), "ok");
+    EXPECT_EQ(p.driver("click PtButtonSaveExamOK"), "ok");
+    EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
+    ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+    p.driver("click PtButtonSaveExamNo");
+    EXPECT_EQ(p.waitExit(), 0) << p.output();
+    output = p.output();
+  }
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(output, m, std::regex(R"(exam save:/home/ArchiveExam/(fdiag\d{6}_\d{6}))"))) << output;
+  auto saved = diagtest::readBack("/home/ArchiveExam/" + m[1].str());
+  ASSERT_NE(saved, nullptr);
+  EXPECT_STREQ(saved->patient->userName, "Petit");
+  ASSERT_NE(saved->user, nullptr);
+  EXPECT_STREQ(saved->user->Name, "Petit");
 }
 
 }  // namespace
