@@ -263,7 +263,7 @@ void fillUserList(Exam* exam) {
     PtListAddItems(combo, &text, 1, 0);
     selected = ++n;
   }
-  PtSetResource(combo, Pt_ARG_CBOX_SEL_ITEM, selected, 0);
+  PtListSelectPos(combo, selected);
 }
 
 }  // namespace
@@ -473,7 +473,7 @@ void setPresParameters(int white) {
       const std::string text = examinerText(fu);
       const char* item = text.c_str();
       PtListAddItems(combo, &item, 1, 0);
-      PtSetResource(combo, Pt_ARG_CBOX_SEL_ITEM, 1, 0);
+      PtListSelectPos(combo, 1);
     }
   } else {
     fillUserList(exam);

@@ -197,3 +197,92 @@ TEST_F(TcddiagReviewTest, UserCardAndUserListChangeTheOperatorTheSaveKeeps) {
 }
 
 }  // namespace
+
+#include "platform/gui/testing/screen_png.h"
+
+namespace {
+
+// Share of the pixels of a region (x, y, w, h) that `keep` accepts.
+template <typename Keep>
+double share(const guitest::Screen& s, int x, int y, int w, int h, Keep keep) {
+  int n = 0, all = 0;
+  for (int j = y; j < y + h && j < s.height(); ++j)
+    for (int i = x; i < x + w && i < s.width(); ++i, ++all)
+      if (keep(s.at(i, j))) ++n;
+  return all ? double(n) / all : 0.0;
+}
+
+bool parseArea(const std::string& reply, int a[4]) {
+  return std::sscanf(reply.c_str(), "ok %d,%d,%d,%d", &a[0], &a[1], &a[2], &a[3]) == 4;
+}
+
+bool dark(uint32_t c) { return ((c >> 16) & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60 && (c & 0xFF) < 0x60; }
+bool paneFill(uint32_t c) { return c == 0x0A1E3C || c == 0x3C6EA0; }
+bool notRawFill(uint32_t c) { return c != 0x00003C; }
+
+// Also run on a real display under Xvfb (ctest *.UnderXvfb).
+TEST_F(TcddiagReviewTest, ScreenRegionsOfPairedPanesRecapAndComment) {
+  mode_config_print = 1;
+  mode_display_comment = 1;
+  ASSERT_EQ(writeConfigPrintInFile(), 0);
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  walkToReview(p);
+  const char* keep = std::getenv("TCD_KEEP_SHOTS");
+  const std::string dir = keep ? std::string(keep) : root_;
+  const std::string panesShot = dir + "/review_panes.png";
+  ASSERT_EQ(p.driver("screenshot " + panesShot), "ok");
+  {
+    guitest::Screen s(panesShot);
+    ASSERT_TRUE(s.ok());
+    int raw[4];
+    ASSERT_TRUE(parseArea(p.driver("get PtRawAffV area"), raw));
+    // The right and the left MCA side by side on the first row, the basilar
+    // artery alone below: each pane shows its spectrum over the dark fill.
+    for (const int x : {5, 463}) {
+      SCOPED_TRACE(x);
+      EXPECT_GT(share(s, x + raw[0], 200 + raw[1], raw[2], raw[3], notRawFill), 0.02);
+      EXPECT_GT(share(s, x, 200, 450, 220, paneFill), 0.2);
+    }
+    EXPECT_EQ(p.driver("get PtPaneVP area"), "ok 5,427,450,220");
+    EXPECT_GT(share(s, 5 + raw[0], 427 + raw[1], raw[2], raw[3], notRawFill), 0.02);
+    // Nothing stands in the second row's right-hand place.
+    EXPECT_EQ(share(s, 463, 427, 450, 220, paneFill), 0.0);
+    // The header names the operator in dark text; the user list shows it too.
+    EXPECT_EQ(p.driver("get PtComboBoxUserPres text_string"), "ok Martin Claire");
+    int header[4];
+    ASSERT_TRUE(parseArea(p.driver("get PtLabelExamByPres area"), header));
+    EXPECT_GT(share(s, header[0], header[1], header[2], header[3], dark), 0.01);
+  }
+  // The recap page, with a comment typed into it.
+  EXPECT_EQ(p.driver("key Right"), "ok");
+  EXPECT_EQ(p.driver("click PtMultiTextCommentPreview"), "ok");
+  EXPECT_EQ(p.driver("type Normal flow WWWWWWWW"), "ok");
+  const std::string recapShot = dir + "/review_recap.png";
+  ASSERT_EQ(p.driver("screenshot " + recapShot), "ok");
+  guitest::Screen s(recapShot);
+  ASSERT_TRUE(s.ok());
+  int table[4], row[4], comment[4];
+  ASSERT_TRUE(parseArea(p.driver("get PtPaneTabIndex area"), table));
+  ASSERT_TRUE(parseArea(p.driver("get PtPaneTabIndexVessel area"), row));
+  ASSERT_TRUE(parseArea(p.driver("get PtMultiTextCommentPreview area"), comment));
+  // The table stands at the top of the page, light, its rows' text dark.
+  EXPECT_EQ(table[1], 200);
+  const int tx = table[0], ty = table[1];
+  EXPECT_GT(share(s, tx, ty, table[2], std::min(table[3], 704 - ty), [](uint32_t c) { return !dark(c); }), 0.5);
+  EXPECT_GT(share(s, tx + row[0], ty + row[1], row[2], row[3], dark), 0.003);
+  // No vessel pane shows through on the recap page.
+  EXPECT_LT(share(s, 5, 200, 1000, 480, paneFill), 0.01);
+  // The comment shows what was typed when it lies on the screen.
+  if (ty + comment[1] + comment[3] <= 704)
+    EXPECT_GT(share(s, tx + comment[0], ty + comment[1], comment[2], comment[3], dark), 0.002);
+  EXPECT_EQ(p.driver("get PtMultiTextCommentPreview text_string"), "ok Normal flow WWWWWWWW");
+  EXPECT_EQ(p.driver("key Escape"), "ok");
+  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
+  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+  p.driver("click PtButtonSaveExamNo");
+  EXPECT_EQ(p.waitExit(), 0) << p.output();
+}
+
+}  // namespace
