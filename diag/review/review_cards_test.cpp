@@ -14,37 +14,18 @@
 
 #include "common/records/exam_date.h"
 #include "common/records/fiche_patient.h"
-#include "diag/diag_globals.h"
-#include "diag/doppler/wait_mpeg_dialog.h"
-#include "diag/flow/examination_flow.h"
-#include "diag/proto_model.h"
-#include "diag/review/review_window.h"
-#include "diag/tests/diag_root.h"
-#include "diag/working_set.h"
-#include "platform/gui/ap_runtime.h"
+#include "diag/tests/review_window_fixture.h"
 #include "platform/gui/gui_driver.h"
-#include "platform/gui/photon.h"
-#include "platform/gui/pt_loop.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ReviewCardsTest : public DiagRootTest {
+class ReviewCardsTest : public ReviewWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("TCD_HEADLESS", "1", 1);
-    PtInit(nullptr);
-    ApClearResources();
-    ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/tcddiag"), 0);
-    ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/video_dialogs.json"), 0);
-    registerReviewCallbacks();
-    registerWaitMpegCallbacks();
-  }
   void SetUp() override {
-    DiagRootTest::SetUp();
+    ReviewWindowTest::SetUp();
     for (const char* v : {"TCD_CARD_PATIENT", "TCD_CARD_USER", "TCD_CARD_CANCEL"}) unsetenv(v);
-    setWorkingSetDir(DIR_RESTORE_EXAM);
     fs::create_symlink(TCD_BINARY_DIR "/bin/fiche_patient", dev("/home/fiche_patient"));
     fs::create_symlink(TCD_BINARY_DIR "/bin/fiche_user", dev("/home/fiche_user"));
     writeFile("/home/config/user.cfg",
@@ -59,29 +40,12 @@ class ReviewCardsTest : public DiagRootTest {
     std::strcpy(CurrentPatient.Name, "DURAND");
     std::strcpy(CurrentPatient.FirstName, "Marie");
     writeFichePatient(&CurrentPatient);
-    flag_archive = 0;
-    flag_snapshot = 0;
     examSaved = playbackSaved = STATE_SAVED;
-    auto* exam = new Exam();
-    std::strcpy(exam->head.name, "Cards");
-    exam->vessels.emplace_back(create_exam("BA", SIDE_NONE));
-    exam->head.nb_vaisseau = 1;
+    // The examination's cards exist before the review opens over it.
+    Exam* exam = openReview(1);
     exam->patient = std::make_shared<FichePatient>(CurrentPatient);
     exam->patient->dateExam = 20200101;
     exam->user = std::make_shared<FicheUser>(CurrentUser);
-    proto_current = exam;
-    proto_Archive = nullptr;
-    index_exam_current = 0;
-    ApCreateModule("presentation", nullptr, nullptr, on_presentation);
-    ASSERT_NE(ApWidget("presentation"), nullptr);
-  }
-  void TearDown() override {
-    if (PtWidget_t* w = ApWidget("presentation")) PtDestroyWidget(w);
-    PtFlush();
-    freeProto(proto_current);
-    freeProto(proto_Archive);
-    proto_current = proto_Archive = nullptr;
-    DiagRootTest::TearDown();
   }
   // The live examination becomes an opened examination file of patient
   // LEGRAND examined by Roux.

@@ -3,64 +3,19 @@
 // place on that page.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <string>
-
-#include "diag/diag_globals.h"
-#include "diag/flow/examination_flow.h"
 #include "diag/flow/vessel_list.h"
 #include "diag/review/review_quit.h"
-#include "diag/review/review_window.h"
-#include "diag/startup/settings.h"
-#include "diag/tests/diag_root.h"
-#include "diag/working_set.h"
-#include "platform/gui/ap_runtime.h"
+#include "diag/tests/review_window_fixture.h"
 #include "platform/gui/gui_driver.h"
-#include "platform/gui/pt_loop.h"
-#include "platform/gui/photon.h"
 
 namespace {
 
-class ReviewRebuildTest : public DiagRootTest {
+class ReviewRebuildTest : public ReviewWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("TCD_HEADLESS", "1", 1);
-    PtInit(nullptr);
-    ApClearResources();
-    ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/tcddiag"), 0);
-    registerReviewCallbacks();
-  }
+  // Fourteen vessels, one a row: pages of five rows.
   void SetUp() override {
-    DiagRootTest::SetUp();
-    setWorkingSetDir(DIR_RESTORE_EXAM);
-    mode_archive = 1;
-    flag_archive = 0;
-    flag_snapshot = 0;
-    flag_optimize_preview = 0;
-    examSaved = playbackSaved = STATE_NEVER_SAVED;
-    // Fourteen unpaired vessels, one a row: pages of five rows.
-    auto* exam = new Exam();
-    std::strcpy(exam->head.name, "Long");
-    for (int i = 0; i < 14; ++i) {
-      const std::string name = "V" + std::to_string(i);
-      Vessel* v = create_exam(name.c_str(), SIDE_NONE);
-      v->param.probefrequency = 2;
-      v->param.version = 2;
-      exam->vessels.emplace_back(v);
-    }
-    exam->head.nb_vaisseau = 14;
-    proto_current = exam;
-    proto_Archive = nullptr;
-    index_exam_current = 0;
-    ApCreateModule("presentation", nullptr, nullptr, on_presentation);
-    ASSERT_NE(ApWidget("presentation"), nullptr);
-  }
-  void TearDown() override {
-    if (PtWidget_t* w = ApWidget("presentation")) PtDestroyWidget(w);
-    PtFlush();
-    freeProto(proto_current);
-    proto_current = nullptr;
-    DiagRootTest::TearDown();
+    ReviewWindowTest::SetUp();
+    openReview(14);
   }
   static PhPoint_t paneAt(int slot) {
     PhArea_t a{};
