@@ -41,6 +41,17 @@ class TcddiagReviewTest : public ProgramRootTest {
     EXPECT_EQ(p.driver("answer 1"), "ok");
     ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
   }
+
+  // Escape from the review, No to both questions of a live examination.
+  static void quitAnsweringNo(Program& p) {
+    EXPECT_EQ(p.driver("key Escape"), "ok");
+    ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
+    ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+    // The answer ends the program before the driver replies.
+    p.driver("click PtButtonSaveExamNo");
+    EXPECT_EQ(p.waitExit(), 0) << p.output();
+  }
 };
 
 TEST_F(TcddiagReviewTest, PairedPanesHeaderReturnAndQuit) {
@@ -122,12 +133,7 @@ TEST_F(TcddiagReviewTest, RecapPageKeysAndSettingsThatPersist) {
   EXPECT_EQ(p.driver("get PtPaneTabIndex realized"), "ok 1");
   EXPECT_EQ(p.driver("get presentation blocked"), "ok 0");
 
-  EXPECT_EQ(p.driver("key Escape"), "ok");
-  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-  EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
-  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-  p.driver("click PtButtonSaveExamNo");
-  EXPECT_EQ(p.waitExit(), 0) << p.output();
+  quitAnsweringNo(p);
 }
 
 TEST_F(TcddiagReviewTest, SnapshotViewThenQuitBackThroughTheVesselReview) {
@@ -266,12 +272,7 @@ TEST_F(TcddiagReviewTest, ScreenRegionsOfPairedPanesRecapAndComment) {
   if (ty + comment[1] + comment[3] <= 704)
     EXPECT_GT(share(s, tx + comment[0], ty + comment[1], comment[2], comment[3], dark), 0.002);
   EXPECT_EQ(p.driver("get PtMultiTextCommentPreview text_string"), "ok Normal flow WWWWWWWW");
-  EXPECT_EQ(p.driver("key Escape"), "ok");
-  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-  EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
-  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-  p.driver("click PtButtonSaveExamNo");
-  EXPECT_EQ(p.waitExit(), 0) << p.output();
+  quitAnsweringNo(p);
 }
 
 }  // namespace
