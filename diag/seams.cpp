@@ -11,15 +11,10 @@ int writeReviewPageImages(FILE*) { return 0; }
 void showModeEnvOutput() {}
 void stopSoundTrack() {}
 
-// Review window: the buttons of later work, the pane's pop-up menu and the
-// operator change.
+// Review window: the buttons of later work.
 void openReportLetter() {}
-void openPatientCard() {}
-void openUserCard() {}
 void openExportDialog() {}
 void launchMsgPrintPane() {}
-void popupMenuPreview() {}
-void changeExamOperator() {}
 
 void openDialogVessel() {}
 void openDialogAddNextVessel() {}

@@ -27,16 +27,10 @@ void showModeEnvOutput();
 // Sound-track replay.
 void stopSoundTrack();
 
-// Review window: the report letter, the patient and user cards, the export
-// dialog, the printed pages, the pane's pop-up menu and the change of the
-// examination's operator from the user list.
+// Review window: the report letter, the export dialog, the printed pages.
 void openReportLetter();
-void openPatientCard();
-void openUserCard();
 void openExportDialog();
 void launchMsgPrintPane();
-void popupMenuPreview();
-void changeExamOperator();
 
 // Dialogs of the Doppler window: the vessel's name (modal), the choice
 // between the next and a same vessel (modal).

@@ -3,6 +3,7 @@
 #include "diag/acquisition/board_attach.h"
 #include "diag/doppler/cursors.h"
 #include "diag/doppler/display_dialog.h"
+#include "diag/doppler/wait_mpeg_dialog.h"
 #include "diag/doppler/envelope_dialog.h"
 #include "diag/doppler/hotkey_dopp.h"
 #include "diag/doppler/modem_module.h"
@@ -23,7 +24,8 @@
 
 namespace {
 
-const ApContext_t AbContext{"tcddiag:common"};
+// The replay's wait dialog is tcdmonitor's, shared.
+const ApContext_t AbContext{"tcddiag:common:tcdmonitor/video_dialogs.json"};
 // The interrupt thread attaches the board within milliseconds; one that
 // takes longer than this counts as absent.
 constexpr int kAttachWaitMs = 5000;
@@ -38,6 +40,7 @@ int main(int argc, char* argv[]) {
   registerFlowCallbacks();
   registerSaveCallbacks();
   registerReviewCallbacks();
+  registerWaitMpegCallbacks();
   registerSpectrumModeCallbacks();
   registerModeMCallbacks();
   registerProbeDialogCallbacks();

@@ -56,6 +56,32 @@ PtWidget_t* create(ApDBase_t* db, const char* name, PtWidget_t* parent, const Ph
   return w;
 }
 
+// The comment follows the last row of the table rather than the foot of a
+// 50-row table, and the table ends under it: a short examination shows its
+// comment on the recap page's first screen.
+void placeCommentUnderRows(PtWidget_t* label) {
+  int rows = 0;
+  for (int s = 0; s < std::min(NB_SLOTS_PREVIEW, 2 * kRecapRows); ++s)
+    if (listVinOrder[s]) rows = s / 2 + 1;
+  int bottom = kRowPitch * (rows + 1) + 8;
+  PhArea_t a{};
+  if (label) {
+    PtWidgetArea(label, &a);
+    const PhPoint_t pos{a.pos.x, static_cast<short>(bottom)};
+    PtSetResource(label, Pt_ARG_POS, &pos, 0);
+    bottom += a.size.h + 2;
+  }
+  if (ptMultiTextCommentPreview) {
+    PtWidgetArea(ptMultiTextCommentPreview, &a);
+    const PhPoint_t pos{a.pos.x, static_cast<short>(bottom)};
+    PtSetResource(ptMultiTextCommentPreview, Pt_ARG_POS, &pos, 0);
+    bottom += a.size.h;
+  }
+  PtWidgetArea(paneTabIndex, &a);
+  const PhDim_t dim{a.size.w, static_cast<unsigned short>(bottom + 8)};
+  PtSetResource(paneTabIndex, Pt_ARG_DIM, &dim, 0);
+}
+
 void setText(PtWidget_t* w, const std::string& text) {
   if (w) PtSetResource(w, Pt_ARG_TEXT_STRING, text.c_str(), 0);
 }
@@ -181,8 +207,9 @@ void showTabIndexRecap(int page) {
   const PhPoint_t origin{5, 200};
   paneTabIndex = create(db, "PtPaneTabIndex", frame, &origin, "paneTabIndex");
   if (!paneTabIndex) return;
+  PtWidget_t* commentLabel = nullptr;
   if (mode_display_comment == 1) {
-    create(db, "PtLabelCommentPreview", paneTabIndex, nullptr, "ptLabelCommentPreview");
+    commentLabel = create(db, "PtLabelCommentPreview", paneTabIndex, nullptr, "ptLabelCommentPreview");
     ptMultiTextCommentPreview =
         create(db, "PtMultiTextCommentPreview", paneTabIndex, nullptr, "ptMultiTextCommentPreview");
   }
@@ -210,6 +237,7 @@ void showTabIndexRecap(int page) {
       ptLabelIndexTabValue[s][k] =
           create(db, ("PtLabelIndex" + std::to_string(k) + "TabIndexValue").c_str(), pane, nullptr, "pTabIndValue", s);
   }
+  placeCommentUnderRows(commentLabel);
   fillLabelsWidgetTabRecap();
 }
 

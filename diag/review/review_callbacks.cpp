@@ -5,6 +5,7 @@
 #include "common/display/print_background.h"
 #include "diag/proto_model.h"
 #include "diag/review/recap_page.h"
+#include "diag/review/review_cards.h"
 #include "diag/review/review_keys.h"
 #include "diag/review/review_quit.h"
 #include "diag/review/review_settings.h"
@@ -40,7 +41,7 @@ int on_selectSpectrumPrev(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinf
     index_exam_current = position;
     showCurrentSpectrumPrev(s);
   }
-  if (ptr.buttons == Ph_BUTTON_MENU && flag_archive != 1) popupMenuPreview();
+  if (ptr.buttons == Ph_BUTTON_MENU && flag_archive != 1) popupMenuPreview(widget);
   return Pt_CONTINUE;
 }
 
@@ -143,24 +144,12 @@ int on_letterPres(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   openReportLetter();
   return Pt_CONTINUE;
 }
-int on_patientPres(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  openPatientCard();
-  return Pt_CONTINUE;
-}
-int on_userPres(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  openUserCard();
-  return Pt_CONTINUE;
-}
 int on_exportPres(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   openExportDialog();
   return Pt_CONTINUE;
 }
 int on_printPane(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   launchMsgPrintPane();
-  return Pt_CONTINUE;
-}
-int on_selectUserPres(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  changeExamOperator();
   return Pt_CONTINUE;
 }
 
@@ -175,11 +164,11 @@ void registerReviewCallbacks() {
   ApRegisterCallback("on_optimizePreview", on_optimizePreview);
   ApRegisterCallback("on_selectModeSwitchVessel", on_selectModeSwitchVessel);
   ApRegisterCallback("on_letterPres", on_letterPres);
-  ApRegisterCallback("on_patientPres", on_patientPres);
-  ApRegisterCallback("on_userPres", on_userPres);
+  ApRegisterCallback("on_fiche_patient_pres", on_fiche_patient_pres);
+  ApRegisterCallback("on_fiche_user_pres", on_fiche_user_pres);
   ApRegisterCallback("on_exportPres", on_exportPres);
   ApRegisterCallback("on_printPane", on_printPane);
-  ApRegisterCallback("on_selectUserPres", on_selectUserPres);
+  ApRegisterCallback("on_changeUser", on_changeUser);
   ApRegisterCallback("on_previewSnapshot", on_previewSnapshot);
   ApRegisterCallback("fillDialogConfigPreview", fillDialogConfigPreview);
   ApRegisterCallback("on_configPreview", on_configPreview);

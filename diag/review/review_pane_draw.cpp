@@ -100,10 +100,8 @@ void affSigneP(const Vessel& vessel, int slot) {
 }
 
 void speedCursorText(const ParamDop& p, int b, char* out, int size) {
-  const float step = 2.0f * tab_resol[std::clamp(static_cast<int>(p.resolcode), 0, NB_RESOLUTION - 1)];
-  const int bins = b - p.decalage;
-  if (p.type_resol == 2)
-    std::snprintf(out, static_cast<size_t>(size), "%1.0f", bins * FtS_Aff(step, &p));
-  else
-    std::snprintf(out, static_cast<size_t>(size), "%1.1f", bins * step / 1000.0f);
+  const char* format;
+  const char* unit;
+  const float step = scaleStep(&p, p.resolcode, &format, &unit);
+  std::snprintf(out, static_cast<size_t>(size), format, (b - p.decalage) * step);
 }

@@ -5,6 +5,7 @@
 #include "common/display/print_background.h"
 #include "diag/acquisition/vessel_acquisition.h"
 #include "diag/diag_globals.h"
+#include "diag/doppler/menu_actions.h"
 #include "diag/flow/command_buttons.h"
 #include "diag/flow/examination_flow.h"
 #include "diag/proto_model.h"
@@ -127,10 +128,17 @@ int on_Pres_returnDopp(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
 
 void launchPlaybackFromPreview() {
   if (isArchiveOpened()) return;
-  Exam* exam = proto_current;
+  Exam* exam = reviewedExam();
   if (!exam || index_exam_current < 0 || index_exam_current >= static_cast<int>(exam->vessels.size())) return;
   if (exam->vessels[static_cast<size_t>(index_exam_current)]->v.acquired != 1) return;
   returnToExam();
+  // The Doppler window redraws from the replayed columns.
+  damageWindowDoppler();
   playSoundTrack(0);
   setTextButtonDopp();
+}
+
+int on_Playback_returnDopp(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  launchPlaybackFromPreview();
+  return Pt_CONTINUE;
 }

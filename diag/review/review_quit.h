@@ -28,3 +28,6 @@ int on_quit_pres(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo)
 int on_Pres_returnDopp(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 // Plays the current vessel's stored sound track in the Doppler window.
 void launchPlaybackFromPreview();
+int on_Playback_returnDopp(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+// The pane's pop-up menu: playback, removal from the review.
+void popupMenuPreview(PtWidget_t* pane);

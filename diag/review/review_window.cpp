@@ -15,6 +15,7 @@
 #include "diag/doppler/index_labels.h"
 #include "diag/doppler/param_labels.h"
 #include "diag/exam_file.h"
+#include "diag/review/pane_labels.h"
 #include "diag/review/recap_page.h"
 #include "diag/review/review_keys.h"
 #include "diag/review/review_layout.h"
@@ -84,6 +85,25 @@ void publish(int s) {
   paneVP[s] = at(s, kPane);
   ptRawAffV[s] = at(s, kRaw);
   ptLabelNameVP[s] = at(s, kName);
+  ptLabelSideP[s] = at(s, kSide);
+  ptLabelSondeP[s] = at(s, kSonde);
+  ptLabelDeep_P[s] = at(s, kDeep_);
+  ptLabelDeepP[s] = at(s, kDeep);
+  ptLabelWindow_P[s] = at(s, kWindow_);
+  ptLabelWindowP[s] = at(s, kWindow);
+  ptLabelPower_P[s] = at(s, kPower_);
+  ptLabelPowerP[s] = at(s, kPower);
+  ptLabelAngleP[s] = at(s, kAngle);
+  ptLabelUnitResolP[s] = at(s, kUnitResol);
+  ptLabelResolP0[s] = at(s, kResol0);
+  ptLabelResolP1[s] = at(s, kResol1);
+  ptLabelResolP2[s] = at(s, kResol2);
+  ptLabelResolP3[s] = at(s, kResol3);
+  ptLabelResolP4[s] = at(s, kResol4);
+  for (int k = 0; k < 6; ++k) {
+    ptLabelIndexPres[100 * k + s] = at(s, kInd0 + 3 * k + 1);
+    ptLabelIndexPresN[100 * k + s] = at(s, kInd0 + 3 * k + 2);
+  }
   ptLabelEchTpsP10Div[s] = at(s, kEch10);
   ptLabelEchTpsP20Div[s] = at(s, kEch20);
   ptLabelSignPPlus[s] = at(s, kSignPlus);
@@ -123,32 +143,13 @@ void placeTimeCursor(int s, int c, int column) {
 // Labels of a pane: the vessel, its settings, scales, sign, indices, cursors.
 void fillPane(int s, Vessel& v) {
   ParamDop& p = v.param;
-  affVesselName(v.v.name, at(s, kName));
-  affVesselSide(v.v.side, at(s, kSide));
-  affSonde(&p, at(s, kSonde));
-  char text[64];
-  std::snprintf(text, sizeof text, "%2.1f mm", getOffsetDepth(p.probefrequency) + p.depth * getCoefPtMM(p.probefrequency));
-  setText(at(s, kDeep), text);
-  affWindow(&p, at(s, kWindow));
-  affPower(&p, at(s, kPower), nullptr, 0);
-  affAngle(p.angle, at(s, kAngle));
+  affParamPres(v, s);
+  affResolPrev(v, s);
   char remark[sizeof v.v.remark + 1] = {};
   std::memcpy(remark, v.v.remark, sizeof v.v.remark);
   setText(at(s, kTextAjout), remark);
   affSpeedP(v, s);
   affSigneP(v, s);
-  // The speed scale of the raw area: unit and five values, 32 pixels apart.
-  setText(at(s, kUnitResol), p.type_resol == 2 ? "cm/s" : "kHz");
-  for (int k = 0; k < 5; ++k) {
-    speedCursorText(p, 128 - 32 * k, text, sizeof text);
-    setText(at(s, kResol0 + k), text);
-  }
-  if (v.v.acquired == 1) {
-    for (int k = 0; k < 6; ++k) {
-      displayIndiceImage(at(s, kInd0 + 3 * k + 1), &p.indice[k], &p, 1, p.mode_curseur);
-      displayIndiceImage(at(s, kInd0 + 3 * k + 2), &p.indice[k], &p, -1, p.mode_curseur);
-    }
-  }
   const bool stored = v.v.acquired == 1 && (p.pos_curseur[0] != 0 || p.pos_curseur[1] != 0 || p.pos_rc[0] != 0 ||
                                             p.pos_rc[1] != 0);
   for (int c = 0; c < 2; ++c) {
@@ -157,18 +158,10 @@ void fillPane(int s, Vessel& v) {
   }
 }
 
-// The next shown vessel from k on, wrapping; k itself when none.
-int nextShownVessel(Exam* exam, int k) {
-  const int n = static_cast<int>(exam->vessels.size());
-  for (int step = 1; step <= n; ++step) {
-    const int j = (k + step) % n;
-    if (exam->vessels[static_cast<size_t>(j)]->v.removed != 1) return j;
-  }
-  return k;
-}
-
 void initVesselPresentation(int white) {
   Exam* exam = reviewedExam();
+  // Panes are made at their page-1 origins; a caller turns the page after.
+  current_page_preview = 1;
   std::fill(listVinOrder, listVinOrder + NB_SLOTS_PREVIEW, nullptr);
   const int placed = exam ? setVessalInOrder(exam, flag_optimize_preview == 1 ? 1 : 0) : -1;
   if (PtWidget_t* t = ApWidget("PtToggleButtonOptimizePreview"))
@@ -189,7 +182,6 @@ void initVesselPresentation(int white) {
   for (int s = 0; s < NB_SLOTS_PREVIEW; ++s)
     if (listVinOrder[s]) fillPane(s, *listVinOrder[s]);
   nb_page_rapport = getNbPageRapport();
-  current_page_preview = 1;
   if (PtWidget_t* page = ApWidget("PtNumIntNbPagePres")) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "/%d", nb_page_rapport);
@@ -204,7 +196,7 @@ void initVesselPresentation(int white) {
   }
   if (exam && placed >= 0 && index_exam_current >= 0 && index_exam_current < static_cast<int>(exam->vessels.size())) {
     if (exam->vessels[static_cast<size_t>(index_exam_current)]->v.removed == 1)
-      index_exam_current = nextShownVessel(exam, index_exam_current);
+      index_exam_current = getNextValidVesselInProtocol(exam, index_exam_current);
     showCurrentSpectrumPrev(getPosCurrentSpectrumPrev(index_exam_current));
   }
   flag_switch_vessel = std::max(readModeSwitchVesselInFile(), 0);
@@ -271,7 +263,7 @@ void fillUserList(Exam* exam) {
     PtListAddItems(combo, &text, 1, 0);
     selected = ++n;
   }
-  PtSetResource(combo, Pt_ARG_CBOX_SEL_ITEM, selected, 0);
+  PtListSelectPos(combo, selected);
 }
 
 }  // namespace
@@ -279,6 +271,21 @@ void fillUserList(Exam* exam) {
 PtWidget_t* paneVP[NB_SLOTS_PREVIEW];
 PtWidget_t* ptRawAffV[NB_SLOTS_PREVIEW];
 PtWidget_t* ptLabelNameVP[NB_SLOTS_PREVIEW];
+PtWidget_t* ptLabelSideP[NB_SLOTS_PREVIEW];
+PtWidget_t* ptLabelSondeP[NB_SLOTS_PREVIEW];
+PtWidget_t* ptLabelDeep_P[NB_SLOTS_PREVIEW];
+PtWidget_t* ptLabelDeepP[NB_SLOTS_PREVIEW];
+PtWidget_t* ptLabelWindow_P[NB_SLOTS_PREVIEW];
+PtWidget_t* ptLabelWindowP[NB_SLOTS_PREVIEW];
+PtWidget_t* ptLabelPower_P[NB_SLOTS_PREVIEW];
+PtWidget_t* ptLabelPowerP[NB_SLOTS_PREVIEW];
+PtWidget_t* ptLabelAngleP[NB_SLOTS_PREVIEW];
+PtWidget_t* ptLabelUnitResolP[NB_SLOTS_PREVIEW];
+PtWidget_t* ptLabelResolP0[NB_SLOTS_PREVIEW];
+PtWidget_t* ptLabelResolP1[NB_SLOTS_PREVIEW];
+PtWidget_t* ptLabelResolP2[NB_SLOTS_PREVIEW];
+PtWidget_t* ptLabelResolP3[NB_SLOTS_PREVIEW];
+PtWidget_t* ptLabelResolP4[NB_SLOTS_PREVIEW];
 PtWidget_t* ptLabelEchTpsP10Div[NB_SLOTS_PREVIEW];
 PtWidget_t* ptLabelEchTpsP20Div[NB_SLOTS_PREVIEW];
 PtWidget_t* ptLabelSignPPlus[NB_SLOTS_PREVIEW];
@@ -286,6 +293,8 @@ PtWidget_t* ptTextAjoutP[NB_SLOTS_PREVIEW];
 PtWidget_t* ptTextSpeedValuePres[2 * NB_SLOTS_PREVIEW];
 PtWidget_t* ptLineSpeedValuePres[2 * NB_SLOTS_PREVIEW];
 PtWidget_t* ptLineRCValuePres[2 * NB_SLOTS_PREVIEW];
+PtWidget_t* ptLabelIndexPres[6 * NB_SLOTS_PREVIEW];
+PtWidget_t* ptLabelIndexPresN[6 * NB_SLOTS_PREVIEW];
 
 Exam* reviewedExam() { return proto_Archive ? proto_Archive : proto_current; }
 
@@ -464,7 +473,7 @@ void setPresParameters(int white) {
       const std::string text = examinerText(fu);
       const char* item = text.c_str();
       PtListAddItems(combo, &item, 1, 0);
-      PtSetResource(combo, Pt_ARG_CBOX_SEL_ITEM, 1, 0);
+      PtListSelectPos(combo, 1);
     }
   } else {
     fillUserList(exam);

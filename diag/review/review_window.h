@@ -22,6 +22,21 @@ extern PgColor_t color_default_spectrum, color_active_spectrum;
 extern PtWidget_t* paneVP[NB_SLOTS_PREVIEW];
 extern PtWidget_t* ptRawAffV[NB_SLOTS_PREVIEW];
 extern PtWidget_t* ptLabelNameVP[NB_SLOTS_PREVIEW];
+extern PtWidget_t* ptLabelSideP[NB_SLOTS_PREVIEW];
+extern PtWidget_t* ptLabelSondeP[NB_SLOTS_PREVIEW];
+extern PtWidget_t* ptLabelDeep_P[NB_SLOTS_PREVIEW];
+extern PtWidget_t* ptLabelDeepP[NB_SLOTS_PREVIEW];
+extern PtWidget_t* ptLabelWindow_P[NB_SLOTS_PREVIEW];
+extern PtWidget_t* ptLabelWindowP[NB_SLOTS_PREVIEW];
+extern PtWidget_t* ptLabelPower_P[NB_SLOTS_PREVIEW];
+extern PtWidget_t* ptLabelPowerP[NB_SLOTS_PREVIEW];
+extern PtWidget_t* ptLabelAngleP[NB_SLOTS_PREVIEW];
+extern PtWidget_t* ptLabelUnitResolP[NB_SLOTS_PREVIEW];
+extern PtWidget_t* ptLabelResolP0[NB_SLOTS_PREVIEW];
+extern PtWidget_t* ptLabelResolP1[NB_SLOTS_PREVIEW];
+extern PtWidget_t* ptLabelResolP2[NB_SLOTS_PREVIEW];
+extern PtWidget_t* ptLabelResolP3[NB_SLOTS_PREVIEW];
+extern PtWidget_t* ptLabelResolP4[NB_SLOTS_PREVIEW];
 extern PtWidget_t* ptLabelEchTpsP10Div[NB_SLOTS_PREVIEW];
 extern PtWidget_t* ptLabelEchTpsP20Div[NB_SLOTS_PREVIEW];
 extern PtWidget_t* ptLabelSignPPlus[NB_SLOTS_PREVIEW];
@@ -29,6 +44,9 @@ extern PtWidget_t* ptTextAjoutP[NB_SLOTS_PREVIEW];
 extern PtWidget_t* ptTextSpeedValuePres[2 * NB_SLOTS_PREVIEW];
 extern PtWidget_t* ptLineSpeedValuePres[2 * NB_SLOTS_PREVIEW];
 extern PtWidget_t* ptLineRCValuePres[2 * NB_SLOTS_PREVIEW];
+// Index value labels: index k of slot s at 100k + s, forward and reverse.
+extern PtWidget_t* ptLabelIndexPres[6 * NB_SLOTS_PREVIEW];
+extern PtWidget_t* ptLabelIndexPresN[6 * NB_SLOTS_PREVIEW];
 
 // The examination the review shows: the opened one, else the live one.
 Exam* reviewedExam();

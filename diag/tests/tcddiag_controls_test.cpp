@@ -278,23 +278,12 @@ TEST_F(TcddiagControlsTest, SpeedAndBaselineButtonsLiveAndFrozen) {
 
 }  // namespace
 
-#include "platform/gui/testing/screen_png.h"
+#include "diag/tests/screen_regions.h"
 
 namespace {
 
-// Share of the pixels of a region (x, y, w, h) that `keep` accepts.
-template <typename Keep>
-double share(const guitest::Screen& s, int x, int y, int w, int h, Keep keep) {
-  int n = 0, all = 0;
-  for (int j = y; j < y + h && j < s.height(); ++j)
-    for (int i = x; i < x + w && i < s.width(); ++i, ++all)
-      if (keep(s.at(i, j))) ++n;
-  return all ? double(n) / all : 0.0;
-}
-
-bool parseArea(const std::string& reply, int a[4]) {
-  return std::sscanf(reply.c_str(), "ok %d,%d,%d,%d", &a[0], &a[1], &a[2], &a[3]) == 4;
-}
+using screen_regions::parseArea;
+using screen_regions::share;
 
 // Also run on a real display under Xvfb (ctest *.UnderXvfb).
 TEST_F(TcddiagControlsTest, ScreenRegionsOfTheFrozenWindowAndItsMenu) {

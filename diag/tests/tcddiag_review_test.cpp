@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "common/records/fiche_patient.h"
@@ -13,6 +14,7 @@
 #include "diag/tests/program_root.h"
 #include "diag/review/review_settings.h"
 #include "diag/review/review_window.h"
+#include "diag/tests/stored_exam.h"
 #include "diag/tests/tcddiag_process.h"
 
 namespace {
@@ -38,6 +40,17 @@ class TcddiagReviewTest : public ProgramRootTest {
     }
     EXPECT_EQ(p.driver("answer 1"), "ok");
     ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
+  }
+
+  // Escape from the review, No to both questions of a live examination.
+  static void quitAnsweringNo(Program& p) {
+    EXPECT_EQ(p.driver("key Escape"), "ok");
+    ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
+    ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+    // The answer ends the program before the driver replies.
+    p.driver("click PtButtonSaveExamNo");
+    EXPECT_EQ(p.waitExit(), 0) << p.output();
   }
 };
 
@@ -120,12 +133,7 @@ TEST_F(TcddiagReviewTest, RecapPageKeysAndSettingsThatPersist) {
   EXPECT_EQ(p.driver("get PtPaneTabIndex realized"), "ok 1");
   EXPECT_EQ(p.driver("get presentation blocked"), "ok 0");
 
-  EXPECT_EQ(p.driver("key Escape"), "ok");
-  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-  EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
-  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-  p.driver("click PtButtonSaveExamNo");
-  EXPECT_EQ(p.waitExit(), 0) << p.output();
+  quitAnsweringNo(p);
 }
 
 TEST_F(TcddiagReviewTest, SnapshotViewThenQuitBackThroughTheVesselReview) {
@@ -152,6 +160,119 @@ TEST_F(TcddiagReviewTest, SnapshotViewThenQuitBackThroughTheVesselReview) {
   ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
   p.driver("click PtButtonSaveExamNo");
   EXPECT_EQ(p.waitExit(), 0) << p.output();
+}
+
+TEST_F(TcddiagReviewTest, UserCardAndUserListChangeTheOperatorTheSaveKeeps) {
+  writeFile("/home/config/user.cfg",
+            "[user1]\nName = *Martin*\nFirstName = *Claire*\n[user2]\nName = *Petit*\nFirstName = *Jean*\n");
+  std::filesystem::create_symlink(TCD_BINARY_DIR "/bin/fiche_user", dev("/home/fiche_user"));
+  setenv("TCD_CARD_USER", "user2", 1);
+  std::string output;
+  {
+    Program p(root_, {"1", "Three"});
+    unsetenv("TCD_CARD_USER");
+    ASSERT_GT(p.pid(), 0);
+    walkToReview(p);
+    // The card runs while the driver goes on: its end unblocks the review.
+    EXPECT_EQ(p.driver("click PtButtonUserPrev"), "ok");
+    ASSERT_EQ(p.driver("wait widget presentation blocked 0 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("get PtLabelExamByPres text_string"), "ok Petit Jean");
+    // The list: item n is section n of the user list.
+    EXPECT_EQ(p.driver("select PtComboBoxUserPres 1"), "ok");
+    EXPECT_EQ(p.driver("get PtLabelExamByPres text_string"), "ok Martin Claire");
+    EXPECT_EQ(p.driver("select PtComboBoxUserPres 2"), "ok");
+    EXPECT_EQ(p.driver("get PtLabelExamByPres text_string"), "ok Petit Jean");
+
+    EXPECT_EQ(p.driver("click PtButtonSaveP"), "ok");
+    ASSERT_EQ(p.driver("wait widget Dialog_save_exam realized 1 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("click PtToggleButtonExamFull"), "ok");
+    EXPECT_EQ(p.driver("click PtButtonSaveExamOK"), "ok");
+    EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
+    ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+    p.driver("click PtButtonSaveExamNo");
+    EXPECT_EQ(p.waitExit(), 0) << p.output();
+    output = p.output();
+  }
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(output, m, std::regex(R"(exam save:/home/ArchiveExam/(fdiag\d{6}_\d{6}))"))) << output;
+  auto saved = diagtest::readBack("/home/ArchiveExam/" + m[1].str());
+  ASSERT_NE(saved, nullptr);
+  EXPECT_STREQ(saved->patient->userName, "Petit");
+  ASSERT_NE(saved->user, nullptr);
+  EXPECT_STREQ(saved->user->Name, "Petit");
+}
+
+}  // namespace
+
+#include "diag/tests/screen_regions.h"
+
+namespace {
+
+using screen_regions::parseArea;
+using screen_regions::share;
+
+bool dark(uint32_t c) { return ((c >> 16) & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60 && (c & 0xFF) < 0x60; }
+bool paneFill(uint32_t c) { return c == 0x0A1E3C || c == 0x3C6EA0; }
+bool notRawFill(uint32_t c) { return c != 0x00003C; }
+
+// Also run on a real display under Xvfb (ctest *.UnderXvfb).
+TEST_F(TcddiagReviewTest, ScreenRegionsOfPairedPanesRecapAndComment) {
+  mode_config_print = 1;
+  mode_display_comment = 1;
+  ASSERT_EQ(writeConfigPrintInFile(), 0);
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  walkToReview(p);
+  const char* keep = std::getenv("TCD_KEEP_SHOTS");
+  const std::string dir = keep ? std::string(keep) : root_;
+  const std::string panesShot = dir + "/review_panes.png";
+  ASSERT_EQ(p.driver("screenshot " + panesShot), "ok");
+  {
+    guitest::Screen s(panesShot);
+    ASSERT_TRUE(s.ok());
+    int raw[4];
+    ASSERT_TRUE(parseArea(p.driver("get PtRawAffV area"), raw));
+    // The right and the left MCA side by side on the first row, the basilar
+    // artery alone below: each pane shows its spectrum over the dark fill.
+    for (const int x : {5, 463}) {
+      SCOPED_TRACE(x);
+      EXPECT_GT(share(s, x + raw[0], 200 + raw[1], raw[2], raw[3], notRawFill), 0.02);
+      EXPECT_GT(share(s, x, 200, 450, 220, paneFill), 0.2);
+    }
+    EXPECT_EQ(p.driver("get PtPaneVP area"), "ok 5,427,450,220");
+    EXPECT_GT(share(s, 5 + raw[0], 427 + raw[1], raw[2], raw[3], notRawFill), 0.02);
+    // Nothing stands in the second row's right-hand place.
+    EXPECT_EQ(share(s, 463, 427, 450, 220, paneFill), 0.0);
+    // The header names the operator in dark text; the user list shows it too.
+    EXPECT_EQ(p.driver("get PtComboBoxUserPres text_string"), "ok Martin Claire");
+    int header[4];
+    ASSERT_TRUE(parseArea(p.driver("get PtLabelExamByPres area"), header));
+    EXPECT_GT(share(s, header[0], header[1], header[2], header[3], dark), 0.01);
+  }
+  // The recap page, with a comment typed into it.
+  EXPECT_EQ(p.driver("key Right"), "ok");
+  EXPECT_EQ(p.driver("click PtMultiTextCommentPreview"), "ok");
+  EXPECT_EQ(p.driver("type Normal flow WWWWWWWW"), "ok");
+  const std::string recapShot = dir + "/review_recap.png";
+  ASSERT_EQ(p.driver("screenshot " + recapShot), "ok");
+  guitest::Screen s(recapShot);
+  ASSERT_TRUE(s.ok());
+  int table[4], row[4], comment[4];
+  ASSERT_TRUE(parseArea(p.driver("get PtPaneTabIndex area"), table));
+  ASSERT_TRUE(parseArea(p.driver("get PtPaneTabIndexVessel area"), row));
+  ASSERT_TRUE(parseArea(p.driver("get PtMultiTextCommentPreview area"), comment));
+  // The table stands at the top of the page, light, its rows' text dark.
+  EXPECT_EQ(table[1], 200);
+  const int tx = table[0], ty = table[1];
+  EXPECT_GT(share(s, tx, ty, table[2], std::min(table[3], 704 - ty), [](uint32_t c) { return !dark(c); }), 0.5);
+  EXPECT_GT(share(s, tx + row[0], ty + row[1], row[2], row[3], dark), 0.003);
+  // No vessel pane shows through on the recap page.
+  EXPECT_LT(share(s, 5, 200, 1000, 480, paneFill), 0.01);
+  // The comment shows what was typed when it lies on the screen.
+  if (ty + comment[1] + comment[3] <= 704)
+    EXPECT_GT(share(s, tx + comment[0], ty + comment[1], comment[2], comment[3], dark), 0.002);
+  EXPECT_EQ(p.driver("get PtMultiTextCommentPreview text_string"), "ok Normal flow WWWWWWWW");
+  quitAnsweringNo(p);
 }
 
 }  // namespace

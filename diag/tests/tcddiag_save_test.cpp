@@ -141,8 +141,15 @@ TEST_F(TcddiagSaveTest, ThreeVesselsSavedInFullFoundInTheIndexAndOpenedAgain) {
       EXPECT_EQ(readFile(std::string(DIR_REVIEW_EXAM) + "/" + vesselFileName(k)),
                 readFile("/home/ArchiveExam/rep_" + name + "/" + vesselFileName(k)))
           << k;
-    // Already saved in full: quitting needs no question.
-    p.driver("call on_quitDopp");
+    // Already saved in full: quitting from the review asks only about the
+    // preview pages, never saved alone.
+    EXPECT_EQ(p.driver("key Escape"), "ok");
+    ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
+    ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("get PtLabelSaveExamMessage text_string"),
+              "ok Preview only not saved. Would you like to save it before closing ?");
+    p.driver("click PtButtonSaveExamNo");
     EXPECT_EQ(p.waitExit(), 0) << p.output();
   }
   auto restored = readBack(FILE_RESTORE_EXAM);
