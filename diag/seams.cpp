@@ -5,9 +5,6 @@
 
 #include "diag/exam_deps.h"
 
-// No printed review pages yet: the examination file carries no page image.
-int writeReviewPageImages(FILE*) { return 0; }
-
 void showModeEnvOutput() {}
 void stopSoundTrack() {}
 
@@ -17,7 +14,6 @@ void openReportLetter() {}
 void openPatientCard() {}
 void openUserCard() {}
 void openExportDialog() {}
-void launchMsgPrintPane() {}
 void popupMenuPreview() {}
 void changeExamOperator() {}
 

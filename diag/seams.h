@@ -28,13 +28,12 @@ void showModeEnvOutput();
 void stopSoundTrack();
 
 // Review window: the report letter, the patient and user cards, the export
-// dialog, the printed pages, the pane's pop-up menu and the change of the
+// dialog, the pane's pop-up menu and the change of the
 // examination's operator from the user list.
 void openReportLetter();
 void openPatientCard();
 void openUserCard();
 void openExportDialog();
-void launchMsgPrintPane();
 void popupMenuPreview();
 void changeExamOperator();
 

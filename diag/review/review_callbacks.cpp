@@ -11,6 +11,7 @@
 #include "diag/review/review_snapshot.h"
 #include "diag/review/review_window.h"
 #include "diag/diag_globals.h"
+#include "diag/print/print_jobs.h"
 #include "diag/seams.h"
 #include "diag/startup/settings.h"
 #include "platform/gui/photon.h"
@@ -155,10 +156,6 @@ int on_exportPres(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   openExportDialog();
   return Pt_CONTINUE;
 }
-int on_printPane(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  launchMsgPrintPane();
-  return Pt_CONTINUE;
-}
 int on_selectUserPres(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   changeExamOperator();
   return Pt_CONTINUE;
@@ -178,7 +175,7 @@ void registerReviewCallbacks() {
   ApRegisterCallback("on_patientPres", on_patientPres);
   ApRegisterCallback("on_userPres", on_userPres);
   ApRegisterCallback("on_exportPres", on_exportPres);
-  ApRegisterCallback("on_printPane", on_printPane);
+  registerPrintCallbacks();
   ApRegisterCallback("on_selectUserPres", on_selectUserPres);
   ApRegisterCallback("on_previewSnapshot", on_previewSnapshot);
   ApRegisterCallback("fillDialogConfigPreview", fillDialogConfigPreview);
