@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "common/archive/letter.h"
+#include "common/archive/letter_widget.h"
 #include "common/archive/section_img.h"
 #include "common/display/print_background.h"
 #include "common/records/fiche_patient.h"
@@ -375,6 +377,103 @@ TEST_F(PrintFrameTest, PageImagesOfTheSavedExaminationDecode) {
   std::fclose(in);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->vessels.size(), 60u);
+}
+
+}  // namespace
+
+namespace {
+
+// The snapshot page and the letter, printed from their windows.
+class SinglePagePrintTest : public PrintFrameTest {
+ protected:
+  static void SetUpTestSuite() {
+    PrintFrameTest::SetUpTestSuite();
+    ApLoadResources(TCD_SOURCE_DIR "/resources/tcddiag/windows.json");
+    ApLoadResources(TCD_SOURCE_DIR "/diag/tests/resources/letter_print_test.json");
+  }
+  void TearDown() override {
+    for (const char* m : {"dialog_letter", "presentation"})
+      if (PtWidget_t* w = ApWidget(m)) PtDestroyWidget(w);
+    flag_snapshot = 0;
+    freeLetter();
+    PrintFrameTest::TearDown();
+  }
+  static std::string letterText() {
+    PtWidget_t* w = PtCreateWidget(PtMultiText, Pt_NO_PARENT, 0, nullptr);
+    loadLetter(w);
+    std::string out = PtGetString(w, Pt_ARG_TEXT_STRING);
+    PtDestroyWidget(w);
+    return out;
+  }
+};
+
+TEST_F(SinglePagePrintTest, SnapshotPageFromTheTopOfAScrolledReview) {
+  ASSERT_NE(ApLinkWindow(nullptr, "presentation", [](PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) { return 0; }),
+            nullptr);
+  setInfoPres(&exam_, ApWidget("PtLabelExamByPres"), ApWidget("PtLabelReferedByPres"),
+              ApWidget("PtLabelNamePatientPres"), ApWidget("PtLabelAdressUserP"), ApWidget("PtLabelDatePres"),
+              ApWidget("PtLabelProtocolNamePres"));
+  flag_snapshot = 1;
+  PtWidget_t* scroll = ApWidget("PtScrollContainerPres");
+  PtWidget_t* page = ApWidget("PtPaneFrameP");
+  const PhPoint_t down{0, -400};
+  PtSetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &down, 0);
+  printerReady();
+  // Cancel: nothing printed, the page stays where it was.
+  td::answer("cancel");
+  EXPECT_EQ(launchMsgPrintPane(), 0);
+  EXPECT_EQ(PtWidgetParent(page), scroll);
+  EXPECT_FALSE(fs::exists(dev("/var/spool/print")));
+
+  td::answer("file /tmp/snapshot.pdf");
+  EXPECT_EQ(launchMsgPrintPane(), 0);
+  const std::string pdf = dev("/tmp/snapshot.pdf");
+  ASSERT_EQ(pdfPages(pdf), 1);
+  // The page from its top: the header is on it, no print frame was made.
+  const std::string words = run("pdftotext '" + pdf + "' - 2>/dev/null");
+  EXPECT_NE(words.find("Examinated by"), std::string::npos);
+  EXPECT_NE(words.find("Carotid"), std::string::npos);
+  EXPECT_EQ(ApWidget("framePrint"), nullptr);
+  EXPECT_EQ(PtWidgetParent(page), scroll);
+  PhPoint_t* at = nullptr;
+  PtGetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &at, 0);
+  ASSERT_NE(at, nullptr);
+  EXPECT_EQ(at->y, 0);
+}
+
+TEST_F(SinglePagePrintTest, LetterKeepsItsTextWhenThePrinterFails) {
+  ASSERT_NE(ApLinkWindow(nullptr, "dialog_letter"), nullptr);
+  PtWidget_t* edited = ApWidget("PtMultiTextLetter");
+  PtSetResource(edited, Pt_ARG_TEXT_STRING, "Normal flow in both arteries.", 0);
+  printerReady();
+  // Cancel stores nothing.
+  td::answer("cancel");
+  EXPECT_EQ(launchMsgPrintLetter(), 0);
+  EXPECT_EQ(letterText(), "");
+  // A print file the job cannot write: the letter is stored all the same.
+  td::answer("file /no/such/folder/letter.pdf");
+  EXPECT_EQ(launchMsgPrintLetter(), 0);
+  EXPECT_EQ(letterText(), "Normal flow in both arteries.");
+  EXPECT_EQ(text("PtLabelProtocolNameLetter_Print1"), "Carotid");
+  PhPoint_t pos{0, 0};
+  PtWidgetPos(ApWidget("PtScrollContainerLetterPrint"), &pos);
+  EXPECT_EQ(pos.x, -2000);
+  EXPECT_EQ(PtWidgetParent(ApWidget("PtScrollContainerLetterPrint")), ApWidget("dialog_letter"));
+
+  td::answer("file /tmp/letter.pdf");
+  EXPECT_EQ(launchMsgPrintLetter(), 0);
+  const std::string pdf = dev("/tmp/letter.pdf");
+  ASSERT_EQ(pdfPages(pdf), 1);
+  const std::string words = run("pdftotext '" + pdf + "' - 2>/dev/null");
+  EXPECT_NE(words.find("Normal flow in both arteries."), std::string::npos);
+  EXPECT_NE(words.find("Martin Claire"), std::string::npos);
+
+  // No printer: the alert, -1, nothing printed.
+  for (const char* d : {"/dev/usb", "/dev/usbpar0", "/dev/printers"}) fs::remove_all(dev(d));
+  fs::remove(pdf);
+  td::answer("1");
+  EXPECT_EQ(launchMsgPrintLetter(), -1);
+  EXPECT_FALSE(fs::exists(pdf));
 }
 
 }  // namespace
