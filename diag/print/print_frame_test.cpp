@@ -28,6 +28,7 @@
 #include "diag/review/review_window.h"
 #include "diag/startup/settings.h"
 #include "diag/tests/diag_root.h"
+#include "diag/tests/page_images.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
 
@@ -315,32 +316,6 @@ TEST_F(PrintFrameTest, CancelOrPrinterFailureLeavesNothing) {
   EXPECT_FALSE(fs::exists(dev("/var/spool/print")));
 }
 
-// The 0x400 sections of an examination file: page number and JPEG bytes.
-struct PageImage {
-  int number;
-  int type;
-  std::string jpeg;
-};
-std::vector<PageImage> pageImages(const std::string& path) {
-  std::vector<PageImage> out;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return out;
-  std::fseek(f, 4 + 552, SEEK_SET);  // version word and patient card
-  char tag[4];
-  uint32_t type = 0, size = 0;
-  while (std::fread(tag, 1, 4, f) == 4 && std::fread(&type, 4, 1, f) == 1 && std::fread(&size, 4, 1, f) == 1) {
-    if (type != SECTION_IMAGE_JPEG) break;
-    uint16_t head[2];
-    uint32_t bytes = 0;
-    if (std::fread(head, 2, 2, f) != 2 || std::fread(&bytes, 4, 1, f) != 1) break;
-    std::string jpeg(bytes, '\0');
-    if (std::fread(jpeg.data(), 1, bytes, f) != bytes) break;
-    out.push_back({head[0], head[1], jpeg});
-  }
-  std::fclose(f);
-  return out;
-}
-
 TEST_F(PrintFrameTest, PageImagesOfTheSavedExaminationDecode) {
   // Acquired up to slot 45, filled up to slot 59 (not acquired after 45):
   // six review pages, the recap's 30 rows continue on a second recap page.
@@ -350,7 +325,7 @@ TEST_F(PrintFrameTest, PageImagesOfTheSavedExaminationDecode) {
   writeConfigPrintInFile();
   const std::string path = "/home/ArchiveExam/exam_images";
   ASSERT_EQ(saveProtoExamFile(&exam_, path, SAVE_MODE_EXAM), 0);
-  const std::vector<PageImage> images = pageImages(dev(path));
+  const std::vector<diagtest::PageImage> images = diagtest::pageImages(dev(path));
   ASSERT_EQ(images.size(), 8u);
   for (size_t i = 0; i < images.size(); ++i) {
     EXPECT_EQ(images[i].number, static_cast<int>(i));

@@ -1,6 +1,7 @@
 #include "diag/print/print_jobs.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "common/archive/letter_widget.h"
@@ -30,15 +31,14 @@ struct PrintSession {
   }
 };
 
+// The properties dialog's texts are in their own database.
 std::string printText(const char* label) {
-  for (const char* db_name : {"printdbase", "print_prop_dbase"}) {
-    ApDBase_t* db = ApOpenDBase(db_name);
-    const char* text = db ? ApGetTextRes(db, label) : nullptr;
-    std::string out = text ? text : "";
-    if (db) ApCloseDBase(db);
-    if (!out.empty()) return out;
-  }
-  return "";
+  const bool property = std::strncmp(label, "PtLabelPropPrint", 16) == 0;
+  ApDBase_t* db = ApOpenDBase(property ? "print_prop_dbase" : "printdbase");
+  const char* text = db ? ApGetTextRes(db, label) : nullptr;
+  std::string out = text ? text : "";
+  if (db) ApCloseDBase(db);
+  return out;
 }
 
 // Context and texts; false (console line said) when either fails. `suffix`
