@@ -5,16 +5,12 @@
 
 #include "diag/exam_deps.h"
 
-// No printed review pages yet: the examination file carries no page image.
-int writeReviewPageImages(FILE*) { return 0; }
-
 void showModeEnvOutput() {}
 void stopSoundTrack() {}
 
 // Review window: the buttons of later work.
 void openReportLetter() {}
 void openExportDialog() {}
-void launchMsgPrintPane() {}
 
 void openDialogVessel() {}
 void openDialogAddNextVessel() {}

@@ -27,10 +27,9 @@ void showModeEnvOutput();
 // Sound-track replay.
 void stopSoundTrack();
 
-// Review window: the report letter, the export dialog, the printed pages.
+// Review window: the report letter and the export dialog.
 void openReportLetter();
 void openExportDialog();
-void launchMsgPrintPane();
 
 // Dialogs of the Doppler window: the vessel's name (modal), the choice
 // between the next and a same vessel (modal).

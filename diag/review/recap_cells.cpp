@@ -4,6 +4,7 @@
 
 #include "common/processing/index_catalogue.h"
 #include "common/processing/index_names.h"
+#include "common/records/probe_physics.h"
 
 namespace {
 
@@ -40,6 +41,31 @@ std::string recapUnitLabel(int unit_class) {
   if (unit_class < 0 || unit_class >= kNbIndexUnits) return "";
   const std::string label = std::string("(") + list_unit[unit_class] + ")";
   return label == "( )" ? "" : label;
+}
+
+RecapTitle recapTitle(uint32_t id) {
+  const StructIndice* e = catalogueEntry(id);
+  RecapTitle t;
+  if (e && e->nameNo >= 0 && e->nameNo < kNbIndexNames) t.name = pStr_IndiceShort[e->nameNo];
+  if (e) t.unit = recapUnitLabel(e->unitNo);
+  return t;
+}
+
+std::string recapVesselText(const char* name) {
+  std::string out;
+  bool start = true;
+  for (const char* c = name; *c && out.size() < 6; ++c) {
+    if (*c == ' ') start = true;
+    else if (start) out += *c, start = false;
+  }
+  return out;
+}
+
+std::string recapDepthText(const ParamDop& p) {
+  char depth[24];
+  const double mm = getOffsetDepth(p.probefrequency) + p.depth * getCoefPtMM(p.probefrequency);
+  std::snprintf(depth, sizeof depth, p.probefrequency == 16 ? "%2.1f %s" : "%2.0f %s", mm, "");
+  return depth;
 }
 
 RecapCell recapCell(const ParamDop& p, const IndexSlot& slot, uint32_t header_id) {

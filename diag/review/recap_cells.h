@@ -13,6 +13,18 @@ struct RecapCell {
   bool red = false;
 };
 
+// Column title of an index: its short name and "(unit)" (empty parts for an
+// unknown index).
+struct RecapTitle {
+  std::string name;
+  std::string unit;
+};
+RecapTitle recapTitle(uint32_t id);
+// A vessel's short name (the first letter of each word, six at most) and
+// depth ("%2.0f", or "%2.1f" on the 16 MHz probe).
+std::string recapVesselText(const char* name);
+std::string recapDepthText(const ParamDop& param);
+
 // "(unit)" of a unit class; empty when the unit is blank or the class unknown.
 std::string recapUnitLabel(int unit_class);
 

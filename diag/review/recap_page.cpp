@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "common/archive/letter_widget.h"
 #include "common/archive/text_height.h"
 #include "common/display/palette.h"
-#include "common/processing/index_catalogue.h"
-#include "common/processing/index_names.h"
-#include "common/records/probe_physics.h"
 #include "diag/exam_file.h"
 #include "diag/review/recap_cells.h"
 #include "diag/review/review_window.h"
@@ -86,52 +84,15 @@ void setText(PtWidget_t* w, const std::string& text) {
   if (w) PtSetResource(w, Pt_ARG_TEXT_STRING, text.c_str(), 0);
 }
 
-// The first letter of each word of the name, six words at most.
-std::string initials(const char* name) {
-  std::string out;
-  bool start = true;
-  for (const char* c = name; *c && out.size() < 6; ++c) {
-    if (*c == ' ') start = true;
-    else if (start) out += *c, start = false;
-  }
-  return out;
-}
-
 void fillLabelsWidgetTabRecap() {
-  int first = -1;
-  for (int s = 0; s < NB_SLOTS_PREVIEW && first < 0; ++s)
-    if (listVinOrder[s]) first = s;
-  if (first < 0) return;
-  std::printf("premier vaisseau non NULL : %d\n", first);
-  const ParamDop& head = listVinOrder[first]->param;
-  for (int k = 0; k < 6; ++k) {
-    const uint32_t id = head.indice[k].id;
-    const StructIndice* e = id < static_cast<uint32_t>(kNbIndices) ? &TabIndiceSRC[id] : nullptr;
-    const std::string name = e && e->nameNo >= 0 && e->nameNo < kNbIndexNames ? pStr_IndiceShort[e->nameNo] : "";
-    const std::string unit = e ? recapUnitLabel(e->unitNo) : "";
-    for (int set = 0; set < 2; ++set) {
-      setText(ptLabelIndexTab[set][k], name);
-      setText(ptLabelIndexUnitTab[set][k], unit);
-    }
-  }
-  for (int s = 0; s < NB_SLOTS_PREVIEW; ++s) {
-    Vessel* v = listVinOrder[s];
-    if (!v) continue;
-    const ParamDop& p = v->param;
-    setText(pTabVesselValue[s], initials(v->v.name));
-    char depth[24];
-    const double mm = getOffsetDepth(p.probefrequency) + p.depth * getCoefPtMM(p.probefrequency);
-    std::snprintf(depth, sizeof depth, p.probefrequency == 16 ? "%2.1f %s" : "%2.0f %s", mm, "");
-    setText(pTabDepthValue[s], depth);
-    for (int k = 0; k < 6; ++k) {
-      PtWidget_t* w = ptLabelIndexTabValue[s][k];
-      if (!w) continue;
-      const RecapCell cell = recapCell(p, p.indice[k], head.indice[k].id);
-      setText(w, cell.text);
-      PtSetResource(w, Pt_ARG_TEXT_FONT, cell.font.c_str(), 0);
-      PtSetResource(w, Pt_ARG_COLOR, cell.red ? getColorRed() : 0x000000u, 0);
-    }
-  }
+  fillRecapLabels(
+      [](int k, const RecapTitle& title) {
+        for (int set = 0; set < 2; ++set) {
+          setText(ptLabelIndexTab[set][k], title.name);
+          setText(ptLabelIndexUnitTab[set][k], title.unit);
+        }
+      },
+      pTabVesselValue, pTabDepthValue, ptLabelIndexTabValue);
 }
 
 int showEndComment(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
@@ -176,6 +137,32 @@ int on_adjustCommentPreview(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
 }
 
 }  // namespace
+
+void fillRecapLabels(const std::function<void(int, const RecapTitle&)>& setTitle, PtWidget_t* const name[],
+                     PtWidget_t* const depth[], PtWidget_t* const value[][6]) {
+  int first = -1;
+  for (int s = 0; s < NB_SLOTS_PREVIEW && first < 0; ++s)
+    if (listVinOrder[s]) first = s;
+  if (first < 0) return;
+  std::printf("premier vaisseau non NULL : %d\n", first);
+  const ParamDop& head = listVinOrder[first]->param;
+  for (int k = 0; k < 6; ++k) setTitle(k, recapTitle(head.indice[k].id));
+  for (int s = 0; s < NB_SLOTS_PREVIEW; ++s) {
+    const Vessel* v = listVinOrder[s];
+    if (!v) continue;
+    const ParamDop& p = v->param;
+    setText(name[s], recapVesselText(v->v.name));
+    setText(depth[s], recapDepthText(p));
+    for (int k = 0; k < 6; ++k) {
+      PtWidget_t* w = value[s][k];
+      if (!w) continue;
+      const RecapCell cell = recapCell(p, p.indice[k], head.indice[k].id);
+      PtSetResource(w, Pt_ARG_TEXT_STRING, cell.text.c_str(), 0);
+      PtSetResource(w, Pt_ARG_TEXT_FONT, cell.font.c_str(), 0);
+      PtSetResource(w, Pt_ARG_COLOR, cell.red ? getColorRed() : 0x000000u, 0);
+    }
+  }
+}
 
 bool commentChangeFits(int text_height_now, bool starts_with_line_feed, int line_height) {
   return text_height_now + (starts_with_line_feed ? line_height : 0) <= kCommentMaxHeight;

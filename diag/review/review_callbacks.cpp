@@ -12,6 +12,7 @@
 #include "diag/review/review_snapshot.h"
 #include "diag/review/review_window.h"
 #include "diag/diag_globals.h"
+#include "diag/print/print_jobs.h"
 #include "diag/seams.h"
 #include "diag/startup/settings.h"
 #include "platform/gui/photon.h"
@@ -148,10 +149,6 @@ int on_exportPres(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   openExportDialog();
   return Pt_CONTINUE;
 }
-int on_printPane(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  launchMsgPrintPane();
-  return Pt_CONTINUE;
-}
 
 }  // namespace
 
@@ -167,7 +164,7 @@ void registerReviewCallbacks() {
   ApRegisterCallback("on_fiche_patient_pres", on_fiche_patient_pres);
   ApRegisterCallback("on_fiche_user_pres", on_fiche_user_pres);
   ApRegisterCallback("on_exportPres", on_exportPres);
-  ApRegisterCallback("on_printPane", on_printPane);
+  registerPrintCallbacks();
   ApRegisterCallback("on_changeUser", on_changeUser);
   ApRegisterCallback("on_previewSnapshot", on_previewSnapshot);
   ApRegisterCallback("fillDialogConfigPreview", fillDialogConfigPreview);

@@ -5,6 +5,7 @@
 
 #include "common/records/name_field.h"
 #include "diag/flow/vessel_list.h"
+#include "diag/print/print_jobs.h"
 #include "diag/review/recap_page.h"
 #include "diag/review/review_layout.h"
 #include "diag/review/review_quit.h"

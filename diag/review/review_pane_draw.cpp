@@ -82,22 +82,27 @@ void drawBufferP(PtWidget_t* widget, PhTile_t* damage) {
   PtClipRemove();
 }
 
-void affSpeedP(const Vessel& vessel, int slot) {
+void affSpeedLabels(const Vessel& vessel, PtWidget_t* div10, PtWidget_t* div20) {
   static const char* const k10[] = {"1s", "2s", "4s", "8s"};
   static const char* const k20[] = {"2s", "4s", "8s", "16s"};
   const int code = vessel.param.speed;
   if (code % 10 != 0 || code < 0 || code > 30) return;
-  setText(ptLabelEchTpsP10Div[slot], k10[code / 10]);
-  setText(ptLabelEchTpsP20Div[slot], k20[code / 10]);
+  setText(div10, k10[code / 10]);
+  setText(div20, k20[code / 10]);
 }
 
-void affSigneP(const Vessel& vessel, int slot) {
-  PtWidget_t* w = ptLabelSignPPlus[slot];
+void affSigneLabel(const Vessel& vessel, PtWidget_t* w) {
   if (!w) return;
   const bool forward = vessel.param.signe == 0;
   PtSetResource(w, Pt_ARG_TEXT_STRING, forward ? "+" : " -", 0);
   PtSetResource(w, Pt_ARG_COLOR, forward ? getColorRed() : 0x0000FFu, 0);
 }
+
+void affSpeedP(const Vessel& vessel, int slot) {
+  affSpeedLabels(vessel, ptLabelEchTpsP10Div[slot], ptLabelEchTpsP20Div[slot]);
+}
+
+void affSigneP(const Vessel& vessel, int slot) { affSigneLabel(vessel, ptLabelSignPPlus[slot]); }
 
 void speedCursorText(const ParamDop& p, int b, char* out, int size) {
   const char* format;

@@ -207,27 +207,6 @@ void initVesselPresentation(int white) {
   if (exam) saveRestoreProto(exam);
 }
 
-// The header's time (HHMMSS): the snapshot's in the snapshot view, else the
-// latest freeze among the acquired vessels; -1 when there is none.
-int timeOfReview() {
-  if (flag_snapshot == 1) return real_time_snapshot;
-  int best = -1;
-  for (Vessel* v : listVinOrder)
-    if (v && v->v.acquired == 1) best = std::max(best, static_cast<int>(v->param.time_frozen));
-  return best;
-}
-
-void setClock(int hhmmss) {
-  PtWidget_t* clock = ApWidget("PtClockCurrentTimeMonit_Pres");
-  PtWidget_t* mask = ApWidget("PtLabelHideClockPres");
-  if (hhmmss >= 0 && clock) {
-    PtSetResource(clock, Pt_ARG_CLOCK_TIME, hhmmss / 10000 * 3600L + hhmmss / 100 % 100 * 60L + hhmmss % 100, 0);
-    if (mask) PtWidgetToBack(mask);
-  } else if (mask) {
-    PtWidgetToFront(mask);
-  }
-}
-
 // "%s %s" of every user section of the user file.
 std::vector<std::string> userListItems() {
   std::vector<std::string> items;
@@ -297,6 +276,25 @@ PtWidget_t* ptLabelIndexPres[6 * NB_SLOTS_PREVIEW];
 PtWidget_t* ptLabelIndexPresN[6 * NB_SLOTS_PREVIEW];
 
 Exam* reviewedExam() { return proto_Archive ? proto_Archive : proto_current; }
+
+// The header's time (HHMMSS): the snapshot's in the snapshot view, else the
+// latest freeze among the acquired vessels; -1 when there is none.
+int timeOfReview() {
+  if (flag_snapshot == 1) return real_time_snapshot;
+  int best = -1;
+  for (Vessel* v : listVinOrder)
+    if (v && v->v.acquired == 1) best = std::max(best, static_cast<int>(v->param.time_frozen));
+  return best;
+}
+
+void setReviewClock(PtWidget_t* clock, PtWidget_t* mask, int hhmmss) {
+  if (hhmmss >= 0 && clock) {
+    PtSetResource(clock, Pt_ARG_CLOCK_TIME, hhmmss / 10000 * 3600L + hhmmss / 100 % 100 * 60L + hhmmss % 100, 0);
+    if (mask) PtWidgetToBack(mask);
+  } else if (mask) {
+    PtWidgetToFront(mask);
+  }
+}
 
 int reviewWhiteBackground() {
   PtWidget_t* t = ApWidget("PtToggleButtonPrintWhite");
@@ -481,7 +479,7 @@ void setPresParameters(int white) {
   for (const char* name : {"PtButtonUserPrev", "PtButtonReturntoExam", "PtComboBoxUserPres"})
     setFlags(ApWidget(name), opened ? Pt_BLOCKED | Pt_GHOST : Pt_SELECTABLE,
              Pt_BLOCKED | Pt_GHOST | Pt_SELECTABLE);
-  setClock(timeOfReview());
+  setReviewClock(ApWidget("PtClockCurrentTimeMonit_Pres"), ApWidget("PtLabelHideClockPres"), timeOfReview());
   setInfoPres(exam, ApWidget("PtLabelExamByPres"), ApWidget("PtLabelReferedByPres"), ApWidget("PtLabelNamePatientPres"),
               ApWidget("PtLabelAdressUserP"), ApWidget("PtLabelDatePres"), ApWidget("PtLabelProtocolNamePres"));
 }

@@ -50,6 +50,11 @@ extern PtWidget_t* ptLabelIndexPresN[6 * NB_SLOTS_PREVIEW];
 
 // The examination the review shows: the opened one, else the live one.
 Exam* reviewedExam();
+// The header's time (HHMMSS): the snapshot's in the snapshot view, else the
+// latest freeze among the acquired vessels; -1 when there is none.
+int timeOfReview();
+// A header clock at that time; the mask hides the clock without a time.
+void setReviewClock(PtWidget_t* clock, PtWidget_t* mask, int hhmmss);
 // State of the white-background toggle (1 white).
 int reviewWhiteBackground();
 

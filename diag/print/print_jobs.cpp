@@ -1,0 +1,220 @@
+#include "diag/print/print_jobs.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/archive/letter_widget.h"
+#include "common/report/print_job.h"
+#include "common/report/print_texts.h"
+#include "devlib/printers.h"
+#include "diag/print/print_frame.h"
+#include "diag/proto_model.h"
+#include "diag/review/review_window.h"
+#include "diag/save/save_windows.h"
+#include "platform/gui/photon.h"
+#include "platform/print/pp_print.h"
+
+namespace {
+
+// What every print needs besides the printer: a context and the dialog's
+// texts from the two print databases; released on every way out.
+struct PrintSession {
+  PpPrintContext_t* pc = nullptr;
+  ApDBase_t* texts_db = nullptr;
+  ApDBase_t* prop_db = nullptr;
+  PrintDialogTexts texts;
+  ~PrintSession() {
+    if (pc) PpReleasePC(pc);
+    if (texts_db) ApCloseDBase(texts_db);
+    if (prop_db) ApCloseDBase(prop_db);
+  }
+};
+
+// The properties dialog's texts are in their own database.
+std::string printText(const char* label) {
+  const bool property = std::strncmp(label, "PtLabelPropPrint", 16) == 0;
+  ApDBase_t* db = ApOpenDBase(property ? "print_prop_dbase" : "printdbase");
+  const char* text = db ? ApGetTextRes(db, label) : nullptr;
+  std::string out = text ? text : "";
+  if (db) ApCloseDBase(db);
+  return out;
+}
+
+// Context and texts; false (console line said) when either fails. `suffix`
+// marks the letter's console lines.
+bool openSession(PrintSession& s, const char* suffix) {
+  s.pc = PpCreatePC();
+  if (!s.pc) {
+    std::printf("there is not enough memory to allocate the print context%s\n", *suffix ? " - LETTER" : "");
+    return false;
+  }
+  s.texts_db = ApOpenDBase("printdbase");
+  s.prop_db = ApOpenDBase("print_prop_dbase");
+  std::printf("start of getInfoParameters%s\n", suffix);
+  if (getInfoParameters(s.texts, printText) != 0) {
+    std::printf("error in getParameters%s\n", suffix);
+    return false;
+  }
+  std::printf("info Parameters%s OK\n", suffix);
+  return true;
+}
+
+int selectPrinter(PtWidget_t* parent, PrintSession& s) {
+  return PtPrintSelect(parent, nullptr, s.texts.title.c_str(), s.pc, nullptr, nullptr, nullptr, nullptr, 0,
+                       static_cast<int>(s.texts.args.size()), s.texts.args.data());
+}
+
+// The pages of the frame laid out; the frame window has its page's size.
+void printPages(PpPrintContext_t* pc, PtWidget_t* window) {
+  PtWidget_t* pane = ApWidget("PtPaneFramePrint");
+  PhDim_t size{kPrintFrameWidth, kPrintPageHeight};
+  if (pane) PtWidgetDim(pane, &size);
+  PtSetResource(window, Pt_ARG_DIM, &size, 0);
+  const PhPoint_t origin{0, 0};
+  if (pane) PtSetResource(pane, Pt_ARG_POS, &origin, 0);
+  PpSetCanvas(pc, &size, 0);
+  if (PpStartJob(pc) < 0) std::perror("error start print job\n");
+  PpContinueJob(pc);
+  PtFlush();
+  PpPrintWidget(pc, window, nullptr, nullptr, 0);
+  const int pages = printFramePages().total();
+  for (int p = 2; p <= pages; ++p) {
+    PpPrintNewPage(pc);
+    setWidgetPrintNextPage(p);
+    PtFlush();
+    PpPrintWidget(pc, window, nullptr, nullptr, 0);
+  }
+  PpSuspendJob(pc);
+  if (PpEndJob(pc) < 0) std::perror("error end print job\n");
+}
+
+int vesselListJob(PtWidget_t* review, PtWidget_t* frame) {
+  PrintSession s;
+  if (!frame || !openSession(s, "")) return -1;
+  const int action = selectPrinter(review, s);
+  std::printf("action=%d\n", action);
+  if (action == -1) {
+    std::printf("error in custom_args\n");
+    return -1;
+  }
+  if (action == Pt_PRINTSEL_CANCEL) {
+    std::printf("printsel=cancel\n");
+    return 0;
+  }
+  affStatusNetPrinter(s.pc);
+  printPages(s.pc, frame);
+  return 0;
+}
+
+}  // namespace
+
+void AlertPrintAbort() {
+  const std::string title = msgText("PtLabelPrinterError", "Problem with printer");
+  const std::string text = msgText("PtLabelConnectPrinter",
+                                   "Problem with printer. Please check if your printer is connected and try again");
+  const std::string ok = msgText("PtLabelOk", "OK");
+  const char* buttons[] = {ok.c_str()};
+  char font[32] = "helv14";
+  PfGenerateFontName("Helvetica", 0, 14, font);
+  PtAlert(ApWidget("presentation"), nullptr, title.c_str(), nullptr, text.c_str(), font, 1, buttons, nullptr, 1, 1,
+          Pt_MODAL);
+}
+
+int launchMsgPrintVesselList() {
+  PtWidget_t* review = ApWidget("presentation");
+  if (init_printer() != 0) {
+    AlertPrintAbort();
+    return -1;
+  }
+  PtWidget_t* frame = createPrintFrame(PrintPageRule::Acquired);
+  const int result = vesselListJob(review, frame);
+  destroyPrintFrame();
+  if (review) PtWindowFocus(review);
+  return result;
+}
+
+int launchMsgPrintPane() {
+  return flag_snapshot == 1 ? launchMsgPrintSnapshot() : launchMsgPrintVesselList();
+}
+
+int on_printPane(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  launchMsgPrintPane();
+  return Pt_CONTINUE;
+}
+
+int launchMsgPrintSnapshot() {
+  PtWidget_t* review = ApWidget("presentation");
+  if (init_printer() != 0) {
+    AlertPrintAbort();
+    return -1;
+  }
+  PrintSession s;
+  if (!openSession(s, "")) return -1;
+  const int action = selectPrinter(review, s);
+  std::printf("action=%d\n", action);
+  if (action == -1) std::printf("error in custom_args\n");
+  if (action == Pt_PRINTSEL_CANCEL) std::printf("printsel=cancel\n");
+  int result = action == -1 ? -1 : 0;
+  if (action != -1 && action != Pt_PRINTSEL_CANCEL) {
+    affStatusNetPrinter(s.pc);
+    PtWidget_t* scroll = ApWidget("PtScrollContainerPres");
+    if (scroll) {
+      const PhPoint_t top{0, 0};
+      PtSetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &top, 0);
+    }
+    PtWidget_t* page = ApWidget("PtPaneFrameP");
+    PhPoint_t home{0, 0};
+    if (page) PtWidgetPos(page, &home);
+    result = printWidgetTree(s.pc, page, scroll, home);
+  }
+  if (review && action != -1) PtWindowFocus(review);
+  return result;
+}
+
+int launchMsgPrintLetter() {
+  Exam* exam = reviewedExam();
+  if (init_printer() != 0) {
+    AlertPrintAbort();
+    return -1;
+  }
+  PrintSession s;
+  if (!openSession(s, " LETTER")) return -1;
+  PtWidget_t* dialog = ApWidget("dialog_letter");
+  const int action = selectPrinter(dialog, s);
+  std::printf("action LETTER =%d\n", action);
+  if (action == -1) {
+    std::printf("error in custom_args LETTER\n");
+    return -1;
+  }
+  if (action == Pt_PRINTSEL_CANCEL) {
+    std::printf("printsel LETTER =cancel\n");
+    return 0;
+  }
+  std::printf("printsel LETTER !=cancel\n");
+  affStatusNetPrinter(s.pc);
+  // The letter as edited becomes the examination's letter before the job
+  // starts: a job that fails later keeps it.
+  saveLetter(ApWidget("PtMultiTextLetter"));
+  loadLetter(ApWidget("PtMultiTextLetterPrint"));
+  setInfoPres(exam, ApWidget("PtLabelExamByLetter_Print1"), ApWidget("PtLabelReferedByLetter_Print1"),
+              ApWidget("PtLabelNamePatientLetter_Print1"), ApWidget("PtLabelAdressUserLetter_Print"),
+              ApWidget("PtLabelDateLetter_Print"), ApWidget("PtLabelProtocolNameLetter_Print1"));
+  setReviewClock(ApWidget("PtClockCurrentTimeMonitLetter_Print"), ApWidget("PtLabelHideClockLetter_Print"),
+                 timeOfReview());
+  const PhPoint_t away{-2000, -2000};
+  printWidgetTree(s.pc, ApWidget("PtScrollContainerLetterPrint"), dialog, away);
+  if (dialog) PtRealizeWidget(dialog);
+  return 0;
+}
+
+int on_printLetter(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  launchMsgPrintLetter();
+  return Pt_CONTINUE;
+}
+
+void registerPrintCallbacks() {
+  registerPrintFrameCallbacks();
+  ApRegisterCallback("on_printPane", on_printPane);
+  ApRegisterCallback("on_printLetter", on_printLetter);
+}

@@ -1,0 +1,141 @@
+// Printing in the program itself, headless on the simulated board: an
+// archived examination of twelve vessels opened for review prints its two
+// vessel pages and its recap page into the file the print selection names;
+// saved again, its file holds one page image a review page.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+#include <chrono>
+#include <thread>
+
+#include "common/records/fiche_patient.h"
+#include "diag/exam_file.h"
+#include "diag/review/review_settings.h"
+#include "diag/review/review_window.h"
+#include "diag/startup/settings.h"
+#include "diag/tests/page_images.h"
+#include "diag/tests/program_root.h"
+#include "diag/tests/tcddiag_process.h"
+
+namespace {
+
+using tcddiag_process::Program;
+
+constexpr const char* kExam = "exam261212_100000";
+
+class TcddiagPrintTest : public ProgramRootTest {
+ protected:
+  void SetUp() override {
+    ProgramRootTest::SetUp();
+    writePatientAndUser();
+    // Acquisition order (one vessel a slot), vessel pages and a recap page.
+    flag_optimize_preview = 1;
+    mode_config_print = 1;
+    mode_display_comment = 1;
+    ASSERT_EQ(writeModeOptimizationPreviewInFile(), 0);
+    ASSERT_EQ(writeConfigPrintInFile(), 0);
+    auto e = std::make_unique<Exam>();
+    std::strcpy(e->head.name, "Twelve");
+    for (int k = 0; k < 12; ++k) {
+      char name[16];
+      std::snprintf(name, sizeof name, "V%d", k);
+      e->vessels.emplace_back(create_exam(name, SIDE_NONE));
+      Vessel& v = *e->vessels.back();
+      v.v.acquired = 1;
+      v.v.position = static_cast<uint8_t>(k);
+      std::snprintf(v.v.file_name, sizeof v.v.file_name, "file_vaisseau%d", k);
+      v.blocks.resize(NB_BLOCKS_VESSEL);
+      v.param.probefrequency = 2;
+      v.param.resolcode = 4;
+      v.param.version = 2;
+      v.param.indiceP = 1;
+    }
+    e->head.nb_vaisseau = 12;
+    auto patient = std::make_shared<FichePatient>();
+    std::strcpy(patient->fileExam, kExam);
+    std::strcpy(patient->Name, "DURAND");
+    std::strcpy(patient->FirstName, "Marie");
+    patient->typeExam = 2;
+    patient->dateExam = 20261212;
+    e->patient = patient;
+    e->user = std::make_shared<FicheUser>();
+    std::strcpy(e->user->Name, "Martin");
+    ASSERT_EQ(saveProtoExamFile(e.get(), std::string("/home/ArchiveExam/") + kExam, SAVE_MODE_EXAM), 0);
+    flag_optimize_preview = 0;
+    mode_config_print = 0;
+  }
+
+  static int pdfPages(const std::string& pdf) {
+    std::string info;
+    if (FILE* p = popen(("pdfinfo '" + pdf + "' 2>/dev/null").c_str(), "r")) {
+      char buf[512];
+      while (std::fgets(buf, sizeof buf, p)) info += buf;
+      pclose(p);
+    }
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+  }
+};
+
+TEST_F(TcddiagPrintTest, ReviewPrintsEveryPageAndItsSaveHoldsThePageImages) {
+  std::string saved;
+  {
+    Program p(root_, {"2", kExam});
+    ASSERT_GT(p.pid(), 0);
+    ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("get PtNumIntNbPagePres numeric_suffix"), "ok /3");
+    // The printer's devices exist; the selection prints into a file.
+    for (const char* d : {"/dev/usb", "/dev/usbpar0", "/dev/printers", "/tmp"})
+      std::filesystem::create_directories(dev(d));
+    EXPECT_EQ(p.driver("answer file /tmp/review.pdf"), "ok");
+    EXPECT_EQ(p.driver("click PtButtonPrint"), "ok");
+    // The click returns once the print selection is up: the job ends with the file.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(dev("/tmp/review.pdf")) && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(pdfPages(dev("/tmp/review.pdf")), 3) << p.output();
+    EXPECT_NE(p.driver("get framePrint realized"), "ok 1");
+
+    // A remark makes the examination modified; it is saved again from the review.
+    EXPECT_EQ(p.driver("key Right"), "ok");
+    EXPECT_EQ(p.driver("get PtNumIntNbPagePres numeric_value"), "ok 2");
+    EXPECT_EQ(p.driver("click PtTextAjoutP"), "ok");
+    EXPECT_EQ(p.driver("type Seen"), "ok");
+    EXPECT_EQ(p.driver("key Return"), "ok");
+    EXPECT_EQ(p.driver("click PtButtonSaveP"), "ok");
+    ASSERT_EQ(p.driver("wait widget Dialog_save_exam realized 1 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("click PtToggleButtonExamPreview"), "ok");
+    EXPECT_EQ(p.driver("click PtButtonSaveExamOK"), "ok");
+    EXPECT_NE(p.driver("get Dialog_save_exam realized"), "ok 1");
+    p.driver("quit 0");
+    EXPECT_EQ(p.waitExit(), 0);
+    std::smatch m;
+    const std::string out = p.output();
+    const std::regex written(R"(exam save:(/home/ArchiveExam/\S+))");
+    ASSERT_TRUE(std::regex_search(out, m, written)) << out;
+    saved = m[1].str();
+  }
+  const auto images = diagtest::pageImages(dev(saved));
+  ASSERT_EQ(images.size(), 3u);
+  for (size_t i = 0; i < images.size(); ++i) {
+    EXPECT_EQ(images[i].number, static_cast<int>(i));
+    const std::string jpg = root_ + "/page" + std::to_string(i) + ".jpg";
+    std::FILE* f = std::fopen(jpg.c_str(), "wb");
+    std::fwrite(images[i].jpeg.data(), 1, images[i].jpeg.size(), f);
+    std::fclose(f);
+    std::string head;
+    if (FILE* p = popen(("djpeg -pnm '" + jpg + "' 2>/dev/null | head -c 11").c_str(), "r")) {
+      char buf[32] = {};
+      head = std::string(buf, std::fread(buf, 1, sizeof buf, p));
+      pclose(p);
+    }
+    EXPECT_EQ(head, "P6\n960 1272") << i;
+  }
+}
+
+}  // namespace
