@@ -178,6 +178,8 @@ void reprocess(int g, ColonneSpectre* const* raw, ColonneSpectre* const* out, in
   DoppGate& d = *pCurrentDopp[g];
   GateSettings s = gateSettingsOf(d, g, tableaffine + 256 * g);
   for (int i = first; i < first + count; ++i) {
+    // Rows not ordered yet (nothing acquired since the start) hold nothing.
+    if (!raw[i] || !out[i]) continue;
     d.modeHS = uint8_t(raw[i]->w(colw::kModeHS));
     s.modeHS = d.modeHS;
     traitementSpectre(env, gateProcessing[g], s, *raw[i], *out[i]);
