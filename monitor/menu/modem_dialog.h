@@ -9,7 +9,9 @@ int fillParamModeM(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinf
 // The two palette fields from the gain and threshold the dialog shows.
 int showCurrentSeuilPalette(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 // Closes the dialog without storing, shows the configuration again and
-// gives the window back.
+// gives the window back. Bound to no control: the rebuild reprograms the
+// board without starting it, which would leave a live window stopped;
+// Escape takes the Cancel way out instead.
 int exitDialogModeM(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 
 void registerModeMDialogCallbacks();

@@ -31,6 +31,9 @@ class DialogsProgram : public ::testing::Test {
   void SetUp() override {
     root_ = monitor_test::freshRoot("tcd-dialogs-prog-");
     monitor_test::writeCards(root_);
+    fs::create_directories(root_ / "home/config/translation");
+    fs::copy_file(TCD_SOURCE_DIR "/resources/demo-root/home/config/translation/vessel_list.en",
+                  root_ / "home/config/translation/vessel_list.en");
     std::ofstream(root_ / "home/configOndix.cfg") << "[Ondix]\nType doppler = 1\nType ondix = 2TC\n"
                                                      "[Analog I/O]\nmode_analog_IO = yes\n"
                                                      "[Video]\nflag_video_ok = yes\n";
@@ -139,7 +142,8 @@ TEST_F(DialogsProgram, EveryDialogOpensFromTheMenuAppliesAndCloses) {
       "click PtToggleDroite\n"
       "screenshot " + shot("vessel") + "\n"
       "click PtButtonEditOk\n" + released +
-      "get EditVaisseau text_string\n"
+      "get PtLabelVesselName_1 text_string\n"
+      "get PtLabelSide_1 text_string\n"
       // ... and from the pane's name button, left by Escape.
       "click PtButtonNameVessel_1\n"
       "wait widget PtButtonEditOk realized 1 30000\n"
@@ -156,16 +160,19 @@ TEST_F(DialogsProgram, EveryDialogOpensFromTheMenuAppliesAndCloses) {
       "screenshot " + shot("module_menu") + "\n"
       "click PtLabelMenuDialogSelectModuleAnalogIO\n" + released +
       "wait widget PtPaneInputIndex0 realized 1 30000\n"
+      "wait pulse 20 30000\n"
       "dclick PtPaneInputIndex0\n"
       "wait widget PtButtonOKParamIO realized 1 30000\n"
       "set PtTextUnitInput0 text_string mmHg\n"
       "screenshot " + shot("analog_inputs") + "\n"
       "click PtButtonOKParamIO\n" + released +
+      "wait pulse 20 30000\n"
       // The M-mode parameters, left by Escape.
       "call on_dialogParamModeM\n"
       "wait widget PtButtonOkDepthModeM realized 1 30000\n"
       "screenshot " + shot("modem") + "\n"
       "key Escape\n" + released +
+      "wait pulse 20 30000\n"
       // The configuration saved under a new name.
       menu + "click PtLabelMenuDialogSaveConfiguration\n"
       "wait widget PtTextNameConfig realized 1 30000\n"
@@ -188,7 +195,8 @@ TEST_F(DialogsProgram, EveryDialogOpensFromTheMenuAppliesAndCloses) {
   EXPECT_EQ(logLines("analog-missing"), 0u);
   EXPECT_NE(o.find("vessel name = "), std::string::npos) << o;
   EXPECT_NE(o.find(", side:1"), std::string::npos) << o;
-  EXPECT_FALSE(got("EditVaisseau", "text_string").empty());
+  EXPECT_FALSE(got("PtLabelVesselName_1", "text_string").empty());
+  EXPECT_EQ(got("PtLabelSide_1", "text_string"), "R");
   EXPECT_TRUE(fs::exists(root_ / "home/listConfig/SavedMenu")) << o;
   // Every screenshot shows a drawn dialog or menu in the middle of the screen.
   for (const char* n : {"display", "scale_env", "vessel", "emboli_level", "analog_inputs", "modem", "save_config"})
