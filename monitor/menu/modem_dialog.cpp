@@ -28,8 +28,9 @@ int doNothing(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) { return Pt_CONTINUE; }
 
 }  // namespace
 
-int fillParamModeM(PtWidget_t*, ApInfo_t* apinfo, PtCallbackInfo_t*) {
+int fillParamModeM(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   if (apinfo && apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
+  if (widget) PtWindowToFront(widget);
   setValue("PtGaugeGainModeM", Pt_ARG_GAUGE_VALUE, CurrentParamSpectre.modeMGain[0]);
   setToggle("PtToggleButtonZoomModeMYes", flag_visu_modeM == 1);
   setToggle("PtToggleButtonZoomModeMNo", flag_visu_modeM != 1);

@@ -172,7 +172,7 @@ TEST_F(DialogsProgram, EveryDialogOpensFromTheMenuAppliesAndCloses) {
       "wait widget PtButtonOkDepthModeM realized 1 30000\n"
       "screenshot " + shot("modem") + "\n"
       "key Escape\n" + released +
-      "wait pulse 20 30000\n"
+      "wait pulse 20 30000\n" +
       // The configuration saved under a new name.
       menu + "click PtLabelMenuDialogSaveConfiguration\n"
       "wait widget PtTextNameConfig realized 1 30000\n"
