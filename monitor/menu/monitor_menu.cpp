@@ -13,7 +13,7 @@
 #include "monitor/menu/modem_dialog.h"
 #include "monitor/menu/vessel_dialog.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/emboli/histogram_pane.h"
 #include "monitor/replay/sound_track_module.h"
 #include "monitor/archive/config_preset.h"

@@ -23,7 +23,7 @@
 #include "monitor/menu/vessel_dialog.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/window/optional_module.h"
 #include "platform/gui/gui_driver.h"
