@@ -173,6 +173,18 @@ TEST_F(DialogsProgram, EveryDialogOpensFromTheMenuAppliesAndCloses) {
       "screenshot " + shot("modem") + "\n"
       "key Escape\n" + released +
       "wait pulse 20 30000\n" +
+      // The probe dialog, applied live; the scale of the input trended by
+      // the click above; the shortcut viewer, absent from this root.
+      menu + "click PtLabelMenuDialogSonde\n"
+      "wait widget PtButtonOKMenuSonde realized 1 30000\n"
+      "screenshot " + shot("probe") + "\n"
+      "click PtButtonOKMenuSonde\n" + released +
+      "wait pulse 20 30000\n" +
+      menu + "click PtLabelMenuDialogTrendIndex\n"
+      "wait widget PtButtonValidScaleIndex realized 1 30000\n"
+      "screenshot " + shot("index_scale") + "\n"
+      "click PtButtonValidScaleIndex\n" + released +
+      menu + "click PtLabelMenuDialogShortcuts\n" + released +
       // The configuration saved under a new name.
       menu + "click PtLabelMenuDialogSaveConfiguration\n"
       "wait widget PtTextNameConfig realized 1 30000\n"
@@ -199,10 +211,11 @@ TEST_F(DialogsProgram, EveryDialogOpensFromTheMenuAppliesAndCloses) {
   EXPECT_EQ(got("PtLabelSide_1", "text_string"), "R");
   EXPECT_TRUE(fs::exists(root_ / "home/listConfig/SavedMenu")) << o;
   // Every screenshot shows a drawn dialog or menu in the middle of the screen.
-  for (const char* n : {"display", "scale_env", "vessel", "emboli_level", "analog_inputs", "modem", "save_config"})
+  for (const char* n : {"display", "scale_env", "vessel", "emboli_level", "analog_inputs", "modem", "probe", "index_scale", "save_config"})
     EXPECT_GT(drawnShare(shot(n), 362, 250, 300, 200), 0.02) << n;
   keepShots({"menu", "display", "scale_env", "vessel", "emboli_level", "module_menu", "analog_inputs", "modem",
-             "save_config"});
+             "probe", "index_scale", "save_config"});
+  EXPECT_NE(o.find("Error open keyboard_shortcut!!!"), std::string::npos) << o;
 
   // The saved configuration starts again by its name.
   ASSERT_EQ(run({"1", "SavedMenu"}, "wait widget monitoring realized 1 30000\nwait pulse 100 30000\n"
