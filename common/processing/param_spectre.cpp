@@ -1,5 +1,12 @@
 #include "common/processing/param_spectre.h"
 
+#include <cstring>
+
+int getSpectrumParameterChange(const ParamSpectre* a, const ParamSpectre* b) {
+  const int r = std::memcmp(a, b, sizeof(ParamSpectre));
+  return r < 0 ? -1 : r > 0 ? 1 : 0;
+}
+
 void initStructParamSpectre(ParamSpectre& p) {
   p.modeM = 0;
   p.showForward = 1;

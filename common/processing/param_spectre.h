@@ -29,6 +29,10 @@ static_assert(offsetof(ParamSpectre, coefA) == 44);
 static_assert(offsetof(ParamSpectre, modeMValue) == 56);
 static_assert(offsetof(ParamSpectre, word16) == 64);
 
+// Byte by byte, like a memory comparison: 0 when both records are equal,
+// else the sign of the first differing byte of a less that of b.
+int getSpectrumParameterChange(const ParamSpectre* a, const ParamSpectre* b);
+
 // Defaults; word 5 is left as it was.
 void initStructParamSpectre(ParamSpectre& p);
 

@@ -41,7 +41,9 @@ struct DoppGate {
   uint8_t depthGated;   // 1: pulsed emission with depth, window, power
   uint8_t gap;          // depth difference to the paired gate
   uint8_t side;         // 1 right, 2 left, else none
-  char vesselName[50];  // zero-terminated, at most 47 characters
+  // Zero-terminated UTF-8: at most 48 bytes as the vessel editor stores
+  // it; the stored form keeps 47 bytes and its terminator.
+  char vesselName[50];
   uint32_t indexChoice[24];  // four indices of 6 words: id, 0, validities, values
 };
 static_assert(sizeof(DoppGate) == 192);

@@ -15,7 +15,7 @@
 #include "monitor/controls/monitor_dialogs.h"
 #include "monitor/gates/doppler_settings.h"
 #include "monitor/gates/gate_globals.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/window/optional_module.h"
 #include "monitor/trends/trend_slots.h"

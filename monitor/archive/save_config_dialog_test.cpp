@@ -14,7 +14,7 @@
 #include "monitor/controls/control_callbacks.h"
 #include "monitor/controls/monitor_dialogs.h"
 #include "monitor/gates/gate_globals.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
 #include "platform/gui/gui_driver.h"
 

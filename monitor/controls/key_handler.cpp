@@ -26,7 +26,7 @@
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/recording/event_stepping.h"
 #include "monitor/recording/recording_control.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/replay/replay_state.h"
 #include "monitor/replay/sound_track_module.h"
 #include "monitor/replay/sound_track_player.h"

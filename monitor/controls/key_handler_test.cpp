@@ -30,7 +30,7 @@
 #include "monitor/intake/intake_state.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/replay/replay_state.h"
 #include "monitor/replay/sound_track_module.h"
 #include "monitor/replay/sound_track_player.h"

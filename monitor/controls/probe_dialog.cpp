@@ -14,7 +14,7 @@
 #include "monitor/gates/probe_select.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/replay/replay_state.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/session/save_state.h"
 #include "monitor/startup/start_globals.h"
 #include "platform/gui/photon.h"

@@ -11,7 +11,7 @@
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/replay/replay_state.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/session/save_state.h"
 #include "monitor/window/archive_presentation.h"
 

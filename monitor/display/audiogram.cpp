@@ -17,7 +17,7 @@
 #include "monitor/intake/intake_state.h"
 #include "monitor/intake/rings.h"
 #include "monitor/recording/event_navigation.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/recording/monitoring_state.h"
 #include "platform/gui/photon.h"
 

@@ -14,7 +14,8 @@ namespace {
 const char* const kSpectrumControls[] = {"PtToggleButtonSmoothing", "PtToggleButtonAffineCorrection",
                                          "PtSliderPaletteSpectreMin", "PtSliderPaletteSpectreMax",
                                          "PtLabelSeuilAffineMax"};
-const char* const kEnvelopeToggles[] = {"PtToggleEnvMax", "PtToggleEnvPlusMoins", "PtToggleEnvMean"};
+// The lower envelope counts too: "No spectrum" with it alone shows a curve.
+const char* const kEnvelopeToggles[] = {"PtToggleEnvMax", "PtToggleEnvMaxN", "PtToggleEnvPlusMoins", "PtToggleEnvMean"};
 constexpr long kSelectable = 128;  // Pt_SELECTABLE
 
 bool isSet(const char* name) {

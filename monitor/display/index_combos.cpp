@@ -61,6 +61,11 @@ void addIndice_in_ComboDopp(const DoppGate& gate) {
   }
 }
 
+void showChosenIndices(const DoppGate& gate) {
+  for (int k = 0; k < 4; ++k)
+    if (PtWidget_t* c = combo(k)) PtSetResource(c, Pt_ARG_TEXT_STRING, longName(int(gate.indexChoice[k * 6])), 0);
+}
+
 void setCurrentParamSpectre(const ParamSpectre& p, int gain) {
   setToggle("PtToggleButtonSmoothing", p.smoothing == 1);
   setToggle("PtToggleButtonAffineCorrection", p.affineCorrection == 1);
@@ -77,18 +82,17 @@ void setCurrentParamSpectre(const ParamSpectre& p, int gain) {
       blockAndGrey(name);
 }
 
-int displayIndiceInCombo(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+int displayIndiceInCombo(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
+  if (apinfo && apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
   flag_window = 1;
   if (widget) PtWindowToFront(widget);
-  if (!list_blocked) list_blocked = PtBlockWindow(ApWidget("monitoring"), 0, 0);
+  blockWindow();
   const int g = num_spectre_actif >= 0 && num_spectre_actif < 4 ? num_spectre_actif : 0;
   const DoppGate* gate = pCurrentDopp[g];
   for (const StructIndice*& p : TabIndiceValide) p = nullptr;
   if (!gate) return Pt_CONTINUE;
   addIndice_in_ComboDopp(*gate);
-  // The chosen rows are shown once the lists are filled.
-  for (int k = 0; k < 4; ++k)
-    if (PtWidget_t* c = combo(k)) PtSetResource(c, Pt_ARG_TEXT_STRING, longName(int(gate->indexChoice[k * 6])), 0);
+  showChosenIndices(*gate);
   const ParamSpectre& p = CurrentParamSpectre;
   const bool maxCurve = gate->courbe & 1, meanCurve = gate->courbe & 2, directional = gate->courbe & 4;
   setToggle("PtToggleEnvMax", maxCurve && p.showForward == 1);

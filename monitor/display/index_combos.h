@@ -12,4 +12,6 @@ extern ParamSpectre CurrentParamSpectreInit;
 
 int displayIndiceInCombo(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 void addIndice_in_ComboDopp(const DoppGate& gate);
+// The boxes show the gate's four chosen indices (once their lists are filled).
+void showChosenIndices(const DoppGate& gate);
 void setCurrentParamSpectre(const ParamSpectre& param, int gain);

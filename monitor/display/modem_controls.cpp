@@ -376,14 +376,15 @@ int on_activateSliderDepthModeM(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*
 }
 
 int on_paneModeM(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* info) {
-  // The spectrum parameter dialog it opens comes with the monitoring dialogs.
-  (void)info;
+  const PhEvent_t* ev = info ? info->event : nullptr;
+  if (!ev || ev->type != Ph_EV_BUT_RELEASE || ev->data.ptr.click_count != 2 || flag_window == 1) return Pt_CONTINUE;
+  ApCreateModule("dialog_spectre", ApWidget("monitoring"), nullptr);
   return Pt_CONTINUE;
 }
 
 int on_dialogParamModeM(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   PtWidget_t* window = ApWidget("monitoring");
-  list_blocked = PtBlockWindow(window, Ph_CURSOR_INHERIT, 0);
+  blockWindow();
   flag_window = 1;
   ApCreateModule("dialogParamModeM", window, nullptr);
   return Pt_CONTINUE;

@@ -13,7 +13,7 @@
 #include "monitor/gates/gate_limits.h"
 #include "monitor/intake/intake_state.h"
 #include "monitor/intake/rings.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/recording/monitoring_state.h"
 #include "platform/gui/pg_draw.h"
 

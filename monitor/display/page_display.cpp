@@ -22,7 +22,7 @@
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/event_navigation.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/window/optional_module.h"
 

@@ -13,7 +13,8 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/intake/intake_state.h"
 #include "monitor/intake/rings.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/emboli/event_list.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/recording/monitoring_state.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "monitor/display/spectre_panes.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/intake/rings.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/tests/gui_fixture.h"
 

@@ -24,7 +24,7 @@
 #include "monitor/trends/trend_scale.h"
 #include "monitor/trends/trend_selection.h"
 #include "monitor/window/analog_module.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/event_navigation.h"
 #include "monitor/recording/recording_control.h"

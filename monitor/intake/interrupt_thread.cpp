@@ -35,7 +35,7 @@
 #include "monitor/processing/monitor_processing.h"
 #include "common/display/envelope_trace.h"
 #include "monitor/display/pane_layout.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/event_navigation.h"
 #include "monitor/recording/recording_control.h"

@@ -7,10 +7,13 @@
 #include "monitor/controls/probe_dialog.h"
 #include "monitor/display/audiogram.h"
 #include "monitor/gates/gate_globals.h"
+#include "monitor/menu/analog_io_dialog.h"
+#include "monitor/menu/display_dialog.h"
 #include "monitor/menu/keyboard_shortcuts.h"
+#include "monitor/menu/modem_dialog.h"
 #include "monitor/menu/vessel_dialog.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/emboli/histogram_pane.h"
 #include "monitor/replay/sound_track_module.h"
 #include "monitor/archive/config_preset.h"
@@ -101,6 +104,25 @@ int on_openMenuDialog(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
   return Pt_CONSUME;
 }
 
+int fillSelectModuleMenu(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+  if (flag_window == 1) return Pt_CONSUME;
+  PtWidget_t* button = widget ? widget : ApWidget("PtButtonSelectModule");
+  if (!button) return Pt_CONSUME;
+  blockWindow();
+  flag_window = 1;
+  createMenuPopup(button, create_module_items, [] { on_closeMenuSelectModule(nullptr, nullptr, nullptr); });
+  return Pt_CONSUME;
+}
+
+int on_closeMenuSelectModule(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  if (list_blocked) PtUnblockWindows(list_blocked);
+  list_blocked = nullptr;
+  flag_window = 0;
+  damageWindowDoppler();
+  if (PtWidget_t* window = monitoringWindow()) PtDamageWidget(window);
+  return Pt_CONTINUE;
+}
+
 void openDialogScaleEnv() {
   if (flag_window == 1 || liveAndRecording()) return;
   ApCreateModule("Dialog_scale_env", monitoringWindow(), nullptr);
@@ -127,5 +149,10 @@ void openDialogVessel() {
 void registerMenuCallbacks() {
   ApRegisterCallback("on_openMenuDialog", on_openMenuDialog);
   ApRegisterCallback("on_dialogParamDE", on_dialogParamDE);
+  ApRegisterCallback("fillSelectModuleMenu", fillSelectModuleMenu);
+  ApRegisterCallback("on_closeMenuSelectModule", on_closeMenuSelectModule);
+  registerDisplayDialogCallbacks();
+  registerModeMDialogCallbacks();
+  registerAnalogIODialogCallbacks();
   registerVesselCallbacks();
 }

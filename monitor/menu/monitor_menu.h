@@ -32,6 +32,11 @@ void create_module_items(PtWidget_t* menu);
 void create_video_items(PtWidget_t* menu);
 void create_audiogramme_items(PtWidget_t* menu);
 
+// The module button: its menu of the two modules over the blocked window;
+// when the menu closes the window is given back and repainted.
+int fillSelectModuleMenu(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+int on_closeMenuSelectModule(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+
 // The analog-output calibration, unless live and recording.
 void openDialogScaleEnv();
 // The parameters of the optional module shown: emboli detection or analog

@@ -23,7 +23,7 @@
 #include "monitor/menu/vessel_dialog.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/window/optional_module.h"
 #include "platform/gui/gui_driver.h"
@@ -316,6 +316,26 @@ TEST_F(MonitorMenu, KeyboardShortcutsWithoutTheViewerLeaveNothingBlocked) {
   EXPECT_NE(out.find("Error open keyboard_shortcut!!!"), std::string::npos) << out;
   EXPECT_EQ(flag_window, 0);
   EXPECT_EQ(td::get("PtMenuButtonDialog", "blocked"), "0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MonitorMenu, ModuleButtonBlocksTheWindowWhileItsMenuIsOpen) {
+  flag_monitoring = 1;  // the module stays as it is: only the menu's way in and out is checked
+  ASSERT_TRUE(td::click("PtButtonSelectModule"));
+  ASSERT_TRUE(realized("PtLabelMenuDialogSelectModuleED"));
+  EXPECT_EQ(td::get("PtLabelMenuDialogSelectModuleAnalogIO", "text_string"), "Analog I/O");
+  EXPECT_EQ(td::get("PtLabelMenuDialogSelectModuleED", "fill_color"), "#C0C0C0");
+  EXPECT_EQ(flag_window, 1);
+  // A second press while it is open opens nothing more.
+  EXPECT_EQ(fillSelectModuleMenu(ApWidget("PtButtonSelectModule"), nullptr, nullptr), Pt_CONSUME);
+  ASSERT_TRUE(td::click("PtLabelMenuDialogSelectModuleAnalogIO"));
+  PtBkgdHandlerProcess();
+  EXPECT_FALSE(realized("PtLabelMenuDialogSelectModuleED"));
+  EXPECT_EQ(flag_window, 0);
+  EXPECT_EQ(list_blocked, nullptr);
 }
 
 }  // namespace

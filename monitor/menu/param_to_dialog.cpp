@@ -12,7 +12,7 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/intake/rings.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/session/message_texts.h"
 #include "monitor/startup/start_globals.h"
 #include "platform/gui/photon.h"

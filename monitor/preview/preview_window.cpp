@@ -17,7 +17,7 @@
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/recording/recording_control.h"
 #include "monitor/replay/replay_state.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/session/message_texts.h"
 #include "monitor/session/save_dialogs.h"
 #include "monitor/trends/trend_zone.h"

@@ -24,7 +24,7 @@
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/recording/recording_control.h"
 #include "monitor/replay/replay_state.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/session/save_dialogs.h"
 #include "monitor/session/save_state.h"
 #include "monitor/session/session_callbacks.h"

@@ -31,7 +31,8 @@
 #include "monitor/recording/recording_alerts.h"
 #include "monitor/recording/recording_paths.h"
 #include "monitor/recording/writer_thread.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/emboli/event_list.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/startup/start_globals.h"
 #include "platform/devroot.h"
@@ -178,6 +179,8 @@ void reprocess(int g, ColonneSpectre* const* raw, ColonneSpectre* const* out, in
   DoppGate& d = *pCurrentDopp[g];
   GateSettings s = gateSettingsOf(d, g, tableaffine + 256 * g);
   for (int i = first; i < first + count; ++i) {
+    // Rows not ordered yet (nothing acquired since the start) hold nothing.
+    if (!raw[i] || !out[i]) continue;
     d.modeHS = uint8_t(raw[i]->w(colw::kModeHS));
     s.modeHS = d.modeHS;
     traitementSpectre(env, gateProcessing[g], s, *raw[i], *out[i]);

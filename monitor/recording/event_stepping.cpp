@@ -6,7 +6,7 @@
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/recording/recording_control.h"
 #include "monitor/replay/replay_state.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "monitor/intake/rings.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/buffer_files.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/controls/buzzer_alarm.h"

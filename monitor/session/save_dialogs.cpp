@@ -16,7 +16,7 @@
 #include "monitor/recording/crash_restore.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/preview/preview_window.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/controls/buzzer_alarm.h"

@@ -16,7 +16,7 @@
 #include "monitor/archive/monitoring_archive.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/trend_arrays.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/tests/gui_fixture.h"
 #include "monitor/trends/trend_callbacks.h"

@@ -9,7 +9,7 @@
 #include "monitor/controls/monitor_dialogs.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/processing/monitor_processing.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/session/message_texts.h"
 #include "monitor/session/save_state.h"

@@ -11,7 +11,7 @@
 #include "monitor/intake/column_processing.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/event_navigation.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/trends/click_events.h"

@@ -17,7 +17,7 @@
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/recording_control.h"
 #include "monitor/recording/trend_arrays.h"
-#include "monitor/seams/display_path_seams.h"
+#include "monitor/startup/start_globals.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/trends/click_events.h"

@@ -1,0 +1,246 @@
+// tcdmonitor on the simulated board with the analog and video options,
+// driven as an operator drives it: the pop-up menu and every dialog it
+// leads to open, apply and give the window back; the envelope output sends
+// its words to the board; a configuration saved from the menu starts again
+// by its name; the TO parameters' Cancel at start-up still starts the
+// board. Checked in the board's log, the settings files, the labels and the
+// screenshots.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/records/gate_records.h"
+#include "monitor/archive/config_preset.h"
+#include "monitor/tests/program_child.h"
+#include "platform/gui/testing/screen_png.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStartFFT = 17;
+
+class DialogsProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = monitor_test::freshRoot("tcd-dialogs-prog-");
+    monitor_test::writeCards(root_);
+    fs::create_directories(root_ / "home/config/translation");
+    fs::copy_file(TCD_SOURCE_DIR "/resources/demo-root/home/config/translation/vessel_list.en",
+                  root_ / "home/config/translation/vessel_list.en");
+    std::ofstream(root_ / "home/configOndix.cfg") << "[Ondix]\nType doppler = 1\nType ondix = 2TC\n"
+                                                     "[Analog I/O]\nmode_analog_IO = yes\n"
+                                                     "[Video]\nflag_video_ok = yes\n";
+  }
+  void TearDown() override { monitor_test::endChild(pid_, root_); }
+
+  // A preset of configuration `config`; `toGate` >= 0 puts a TO probe there.
+  void writePreset(int config, const char* name, int toGate = -1) {
+    fs::create_directories(root_ / "home/listConfig");
+    setenv("TCD_ROOT", root_.c_str(), 1);
+    transfertDefaultDopp();
+    num_config = config;
+    loadDefaultParameters(num_config);
+    getModeConfig(num_config);
+    if (toGate >= 0) pCurrentDopp[toGate]->probeType = 11;
+    ASSERT_EQ(saveConfigurationPreset(name), 0);
+    unsetenv("TCD_ROOT");
+  }
+  int run(const std::vector<std::string>& args, const std::string& driver, int timeout_ms = 120000) {
+    pid_ = monitor_test::startMonitorProgram(root_, args, driver, "gate all hr=72\n");
+    return monitor_test::waitChildExit(pid_, timeout_ms);
+  }
+  std::string out() { return monitor_test::readFile(root_ / "out.txt"); }
+  std::string boardLog() { return monitor_test::readFile(root_ / "board.log"); }
+  int frames(int code) {
+    const std::vector<int> f = monitor_test::boardFrames(root_ / "board.log");
+    return int(std::count(f.begin(), f.end(), code));
+  }
+  size_t logLines(const std::string& kind) {
+    std::istringstream in(boardLog());
+    size_t n = 0;
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream f(line);
+      std::string source, pid, time, k;
+      f >> source >> pid >> time >> k;
+      n += k == kind;
+    }
+    return n;
+  }
+  // The value a driver "get" line printed last.
+  std::string got(const std::string& widget, const std::string& resource) {
+    const std::string key = "driver: get " + widget + " " + resource + " -> ok ";
+    std::istringstream in(out());
+    std::string value;
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(key, 0) == 0) value = line.substr(key.size());
+    return value;
+  }
+  std::string shot(const std::string& name) { return (root_ / (name + ".png")).string(); }
+  void keepShots(const std::vector<std::string>& names) {
+    const char* keep = getenv("TCD_KEEP_SCREENSHOTS");
+    if (!keep) return;
+    for (const std::string& n : names)
+      fs::copy_file(shot(n), fs::path(keep) / ("tcdmonitor_dialogs_" + n + ".png"),
+                    fs::copy_options::overwrite_existing);
+  }
+
+  fs::path root_;
+  pid_t pid_ = -1;
+};
+
+// Share of the pixels of a rectangle of the screenshot that differ from
+// the colour at its top-left corner: a drawn dialog is not one flat colour.
+double drawnShare(const std::string& png, int x0, int y0, int w, int h) {
+  guitest::Screen s(png);
+  if (!s.ok()) return -1;
+  const uint32_t ground = s.at(x0, y0);
+  int other = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) other += s.at(x, y) != ground;
+  return double(other) / (w * h);
+}
+
+// Each menu entry opens its dialog over the blocked window; each applies
+// what it shows and gives the window back.
+TEST_F(DialogsProgram, EveryDialogOpensFromTheMenuAppliesAndCloses) {
+  writePreset(1, "Dialogs");
+  const std::string menu = "click PtMenuButtonDialog\n";
+  const std::string released = "wait widget monitoring blocked 0 30000\n";
+  const std::string script =
+      "wait widget monitoring realized 1 30000\n"
+      "wait pulse 200 30000\n" +
+      // The menu, then the display parameters: Mean added to the envelope.
+      menu + "wait widget PtLabelMenuDialogSpectrum realized 1 30000\n"
+      "screenshot " + shot("menu") + "\n"
+      "click PtLabelMenuDialogSpectrum\n"
+      "wait widget PtButtonOKParamAff realized 1 30000\n"
+      "expect monitoring blocked 1\n"
+      "click PtToggleEnvMean\n"
+      "screenshot " + shot("display") + "\n"
+      "click PtButtonOKParamAff\n" + released +
+      // The analog output calibration: the widest range.
+      menu + "click PtLabelMenuDialogScaleEnv\n"
+      "wait widget PtButtonOKCalibration realized 1 30000\n"
+      "select PtComboBoxScaleEnv_kHz 10\n"
+      "get PtLabelScaleEnv_calibration text_string\n"
+      "screenshot " + shot("scale_env") + "\n"
+      "click PtButtonOKCalibration\n" + released +
+      // The envelope output switched on while live.
+      "click PtButtonActivateIO\n"
+      "wait pulse 200 30000\n"
+      // The vessel editor from the menu: a list entry on the right side.
+      + menu + "click PtLabelMenuDialogVessel\n"
+      "wait widget PtButtonEditOk realized 1 30000\n"
+      "select listVaisseau 2\n"
+      "click PtToggleDroite\n"
+      "screenshot " + shot("vessel") + "\n"
+      "click PtButtonEditOk\n" + released +
+      "get PtLabelVesselName_1 text_string\n"
+      "get PtLabelSide_1 text_string\n"
+      // ... and from the pane's name button, left by Escape.
+      "click PtButtonNameVessel_1\n"
+      "wait widget PtButtonEditOk realized 1 30000\n"
+      "key Escape\n" + released +
+      // The module parameters: emboli detection's dialog, cancelled.
+      menu + "click PtLabelMenuDialogParamModule\n"
+      "wait widget PtButtonCancelEmboleLevel realized 1 30000\n"
+      "screenshot " + shot("emboli_level") + "\n"
+      "click PtButtonCancelEmboleLevel\n" + released +
+      // The module button: the analog inputs module, its dialog from an input.
+      "click PtButtonSelectModule\n"
+      "wait widget PtLabelMenuDialogSelectModuleAnalogIO realized 1 30000\n"
+      "expect monitoring blocked 1\n"
+      "screenshot " + shot("module_menu") + "\n"
+      "click PtLabelMenuDialogSelectModuleAnalogIO\n" + released +
+      "wait widget PtPaneInputIndex0 realized 1 30000\n"
+      "wait pulse 20 30000\n"
+      "dclick PtPaneInputIndex0\n"
+      "wait widget PtButtonOKParamIO realized 1 30000\n"
+      "set PtTextUnitInput0 text_string mmHg\n"
+      "screenshot " + shot("analog_inputs") + "\n"
+      "click PtButtonOKParamIO\n" + released +
+      "wait pulse 20 30000\n"
+      // The M-mode parameters, left by Escape.
+      "call on_dialogParamModeM\n"
+      "wait widget PtButtonOkDepthModeM realized 1 30000\n"
+      "screenshot " + shot("modem") + "\n"
+      "key Escape\n" + released +
+      "wait pulse 20 30000\n" +
+      // The probe dialog, applied live; the scale of the input trended by
+      // the click above; the shortcut viewer, absent from this root.
+      menu + "click PtLabelMenuDialogSonde\n"
+      "wait widget PtButtonOKMenuSonde realized 1 30000\n"
+      "screenshot " + shot("probe") + "\n"
+      "click PtButtonOKMenuSonde\n" + released +
+      "wait pulse 20 30000\n" +
+      menu + "click PtLabelMenuDialogTrendIndex\n"
+      "wait widget PtButtonValidScaleIndex realized 1 30000\n"
+      "screenshot " + shot("index_scale") + "\n"
+      "click PtButtonValidScaleIndex\n" + released +
+      menu + "click PtLabelMenuDialogShortcuts\n" + released +
+      // The configuration saved under a new name.
+      menu + "click PtLabelMenuDialogSaveConfiguration\n"
+      "wait widget PtTextNameConfig realized 1 30000\n"
+      "set PtTextNameConfig text_string SavedMenu\n"
+      "screenshot " + shot("save_config") + "\n"
+      "key Return\n" + released +
+      "wait pulse 100 30000\n"
+      "quit 0\n";
+  ASSERT_EQ(run({"1", "Dialogs"}, script), 0) << out();
+  const std::string o = out();
+  // The widest range chosen in the calibration dialog is kept.
+  EXPECT_NE(o.find("WRITE ANALOG OUTPUT in file: code_scale_resol= 9"), std::string::npos) << o;
+  EXPECT_EQ(got("PtLabelScaleEnv_calibration", "text_string").rfind("1V <-> ", 0), 0u) << o;
+  const std::string analog = monitor_test::readFile(root_ / "home/config/analogOuput.cfg");
+  EXPECT_NE(analog.find("Analog Ouput"), std::string::npos) << analog;
+  EXPECT_NE(analog.find("code_scale_resol"), std::string::npos) << analog;
+  EXPECT_NE(analog.find("mode_env_output"), std::string::npos) << analog;
+  // Switched on while live, each column sent its envelope word.
+  EXPECT_GT(logLines("analog"), 50u) << "no analog-output words in the board log";
+  EXPECT_EQ(logLines("analog-missing"), 0u);
+  EXPECT_NE(o.find("vessel name = "), std::string::npos) << o;
+  EXPECT_NE(o.find(", side:1"), std::string::npos) << o;
+  EXPECT_FALSE(got("PtLabelVesselName_1", "text_string").empty());
+  EXPECT_EQ(got("PtLabelSide_1", "text_string"), "R");
+  EXPECT_TRUE(fs::exists(root_ / "home/listConfig/SavedMenu")) << o;
+  // Every screenshot shows a drawn dialog or menu in the middle of the screen.
+  for (const char* n : {"display", "scale_env", "vessel", "emboli_level", "analog_inputs", "modem", "probe", "index_scale", "save_config"})
+    EXPECT_GT(drawnShare(shot(n), 362, 250, 300, 200), 0.02) << n;
+  keepShots({"menu", "display", "scale_env", "vessel", "emboli_level", "module_menu", "analog_inputs", "modem",
+             "probe", "index_scale", "save_config"});
+  EXPECT_NE(o.find("Error open keyboard_shortcut!!!"), std::string::npos) << o;
+
+  // The saved configuration starts again by its name.
+  ASSERT_EQ(run({"1", "SavedMenu"}, "wait widget monitoring realized 1 30000\nwait pulse 100 30000\n"
+                                     "get monitoring window_title\nquit 0\n"),
+            0)
+      << out();
+  EXPECT_NE(got("monitoring", "window_title").find("SavedMenu"), std::string::npos) << out();
+}
+
+// A configuration with a TO probe asks its parameters before starting:
+// their Cancel keeps the stored values and starts the board all the same.
+TEST_F(DialogsProgram, TOParametersCancelAtStartStillStartsTheBoard) {
+  writePreset(3, "TO start", 2);
+  ASSERT_EQ(run({"1", "TO start"}, "wait widget PtButtonValidTO realized 1 30000\n"
+                                    "expect monitoring blocked 1\n"
+                                    "screenshot " + shot("to") + "\n"
+                                    "click PtButtonCancelTO\n"
+                                    "wait widget monitoring blocked 0 30000\n"
+                                    "wait pulse 200 30000\n"
+                                    "quit 0\n"),
+            0)
+      << out();
+  EXPECT_EQ(frames(kStartFFT), 1) << out();
+  EXPECT_GT(logLines("column"), 100u);
+  keepShots({"to"});
+}
+
+}  // namespace
