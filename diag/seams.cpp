@@ -8,8 +8,10 @@
 // No printed review pages yet: the examination file carries no page image.
 int writeReviewPageImages(FILE*) { return 0; }
 
-void showModeEnvOutput() {}
-void stopSoundTrack() {}
+bool initBuffImgMPEG() { return true; }
+void destroyBuffImgMPEG() {}
+int saveFilePPM(int) { return 0; }
+void exportMPEGFile() {}
 
 // Review window: the buttons of later work, the pane's pop-up menu and the
 // operator change.
@@ -23,8 +25,5 @@ void changeExamOperator() {}
 
 void openDialogVessel() {}
 void openDialogAddNextVessel() {}
-int mode_sound_track = 0;
-void showModuleSoundTrack(int) {}
-void playSoundTrack(int) {}
 
 
