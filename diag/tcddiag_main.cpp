@@ -4,6 +4,7 @@
 #include "diag/doppler/cursors.h"
 #include "diag/doppler/display_dialog.h"
 #include "diag/doppler/envelope_dialog.h"
+#include "diag/doppler/hotkey_dopp.h"
 #include "diag/doppler/modem_module.h"
 #include "diag/doppler/probe_dialog.h"
 #include "diag/doppler/speed_baseline.h"
@@ -45,6 +46,7 @@ int main(int argc, char* argv[]) {
   registerCursorCallbacks();
   registerWindowControlCallbacks();
   registerSpeedBaselineCallbacks();
+  registerHotkeyDoppCallbacks();
   registerEnvelopeDialogCallbacks();
   registerWindowBlockingCallbacks();
   registerDisplayDialogCallbacks();
