@@ -60,7 +60,7 @@ void setSoundVolume(int volume) {
   setSoundValue(soundValue);
   setVolumeDoppler(soundValue);
   moveSlider(soundValue);
-  // WRITE_VOLUME_PENDING
+  writeSoundValueInFile();
 }
 
 int on_openSoundManager(PtWidget_t*, ApInfo_t* apinfo, PtCallbackInfo_t*) {

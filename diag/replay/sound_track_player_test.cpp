@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -332,6 +333,7 @@ int pressVolumeKey(uint32_t sym) {
 
 TEST_F(SoundTrackReplay, VolumeDialogKeepsTheVolumeWithinItsRangeAndAnyOtherKeyCloses) {
   ApInfo_t code{ABR_CODE, "doppler"};
+  std::filesystem::create_directories(root_ / "home/config");
   soundValue = 15;
   on_openSoundManager(nullptr, &code, nullptr);
   ASSERT_NE(ApWidget("dialog_sound"), nullptr);
@@ -347,6 +349,9 @@ TEST_F(SoundTrackReplay, VolumeDialogKeepsTheVolumeWithinItsRangeAndAnyOtherKeyC
   auto volumes = frames(from);
   ASSERT_FALSE(volumes.empty());
   EXPECT_EQ(volumes.back(), std::make_pair(uint32_t(CMD_VOLUME), 16u));
+  // Kept in the settings file.
+  soundValue = 3;
+  EXPECT_EQ(readSoundValueInFile(), 16);
   soundValue = 0;
   pressVolumeKey(kKeySoundMinus);
   EXPECT_EQ(soundValue, 0);
