@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/display/spectre_image.h"
+#include "common/export/mpeg_encode.h"
 #include "common/processing/colonne_spectre.h"
 #include "common/records/device_options.h"
 #include "devlib/board_channel.h"
@@ -305,6 +306,25 @@ TEST_F(SoundTrackReplay, ATimerThatCannotBeCreatedLeavesTheReplayStopped) {
   // The next start works.
   playSoundTrack(1);
   EXPECT_EQ(fftTimerStarted.load(), kReplayPlaying);
+}
+
+TEST_F(SoundTrackReplay, AVideoCaptureThatCannotBeEncodedEndsWithTheWindowUsable) {
+  // No encoder in this device root: the encoding fails once the replay stops.
+  mode_create_video = 1;
+  cancelMPEG = 1;
+  playSoundTrack(1);
+  ASSERT_EQ(fftTimerStarted.load(), kReplayPlaying);
+  EXPECT_FALSE(usable("PtButtonPauseSoundTrack"));  // nothing but the end stops a capture
+  EXPECT_FALSE(usable("PtButtonStopSoundTrack"));
+  pauseSoundTrack();
+  EXPECT_EQ(fftTimerStarted.load(), kReplayPlaying);
+  stopSoundTrack();
+  EXPECT_EQ(fftTimerStarted.load(), kReplayStopped);
+  EXPECT_EQ(mode_create_video.load(), 0);
+  EXPECT_EQ(cancelMPEG, 0);
+  EXPECT_EQ(ApWidget("dialog_waitMPEG"), nullptr);
+  EXPECT_FALSE(PtWindowIsBlocked(window_));
+  expectStoppedButtons("after the capture");
 }
 
 TEST_F(SoundTrackReplay, PaneShowsAndHidingItStopsTheReplay) {
