@@ -5,8 +5,10 @@
 
 #include "diag/exam_deps.h"
 
-void showModeEnvOutput() {}
-void stopSoundTrack() {}
+bool initBuffImgMPEG() { return true; }
+void destroyBuffImgMPEG() {}
+int saveFilePPM(int) { return 0; }
+void exportMPEGFile() {}
 
 // Review window: the buttons of later work.
 void openReportLetter() {}
@@ -14,8 +16,5 @@ void openExportDialog() {}
 
 void openDialogVessel() {}
 void openDialogAddNextVessel() {}
-int mode_sound_track = 0;
-void showModuleSoundTrack(int) {}
-void playSoundTrack(int) {}
 
 

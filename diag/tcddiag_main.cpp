@@ -13,6 +13,8 @@
 #include "diag/doppler/window_blocking.h"
 #include "diag/doppler/window_controls.h"
 #include "diag/flow/examination_flow.h"
+#include "diag/replay/sound_controls.h"
+#include "diag/replay/sound_track_pane.h"
 #include "diag/review/review_window.h"
 #include "diag/save/save_callbacks.h"
 #include "diag/startup/driver_callbacks.h"
@@ -51,6 +53,8 @@ int main(int argc, char* argv[]) {
   registerEnvelopeDialogCallbacks();
   registerWindowBlockingCallbacks();
   registerDisplayDialogCallbacks();
+  registerSoundTrackCallbacks();
+  registerSoundControlCallbacks();
   ApInitialize(argc, argv, &AbContext);
   start(argc, argv);
   // No board command goes out before the thread has attached the board.
