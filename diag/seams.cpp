@@ -11,13 +11,12 @@ int writeReviewPageImages(FILE*) { return 0; }
 void showModeEnvOutput() {}
 void stopSoundTrack() {}
 
-// Review window: the buttons of later work, the pane's pop-up menu and the
+// Review window: the buttons of later work, the letter's printing, the pane's pop-up menu and the
 // operator change.
-void openReportLetter() {}
 void openPatientCard() {}
 void openUserCard() {}
-void openExportDialog() {}
 void launchMsgPrintPane() {}
+int launchMsgPrintLetter() { return -1; }
 void popupMenuPreview() {}
 void changeExamOperator() {}
 

@@ -27,14 +27,13 @@ void showModeEnvOutput();
 // Sound-track replay.
 void stopSoundTrack();
 
-// Review window: the report letter, the patient and user cards, the export
-// dialog, the printed pages, the pane's pop-up menu and the change of the
-// examination's operator from the user list.
-void openReportLetter();
+// Review window: the patient and user cards, the printed pages, the pane's
+// pop-up menu and the change of the examination's operator from the user list.
 void openPatientCard();
 void openUserCard();
-void openExportDialog();
 void launchMsgPrintPane();
+// The letter window's Print: the letter printed with the examination header.
+int launchMsgPrintLetter();
 void popupMenuPreview();
 void changeExamOperator();
 

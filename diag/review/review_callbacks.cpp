@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/display/print_background.h"
+#include "diag/letter/letter_binding.h"
 #include "diag/proto_model.h"
 #include "diag/review/recap_page.h"
 #include "diag/review/review_keys.h"
@@ -151,10 +152,6 @@ int on_userPres(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   openUserCard();
   return Pt_CONTINUE;
 }
-int on_exportPres(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  openExportDialog();
-  return Pt_CONTINUE;
-}
 int on_printPane(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   launchMsgPrintPane();
   return Pt_CONTINUE;
@@ -177,7 +174,6 @@ void registerReviewCallbacks() {
   ApRegisterCallback("on_letterPres", on_letterPres);
   ApRegisterCallback("on_patientPres", on_patientPres);
   ApRegisterCallback("on_userPres", on_userPres);
-  ApRegisterCallback("on_exportPres", on_exportPres);
   ApRegisterCallback("on_printPane", on_printPane);
   ApRegisterCallback("on_selectUserPres", on_selectUserPres);
   ApRegisterCallback("on_previewSnapshot", on_previewSnapshot);

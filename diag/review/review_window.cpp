@@ -215,8 +215,8 @@ void initVesselPresentation(int white) {
   if (exam) saveRestoreProto(exam);
 }
 
-// The header's time (HHMMSS): the snapshot's in the snapshot view, else the
-// latest freeze among the acquired vessels; -1 when there is none.
+}  // namespace
+
 int timeOfReview() {
   if (flag_snapshot == 1) return real_time_snapshot;
   int best = -1;
@@ -225,9 +225,7 @@ int timeOfReview() {
   return best;
 }
 
-void setClock(int hhmmss) {
-  PtWidget_t* clock = ApWidget("PtClockCurrentTimeMonit_Pres");
-  PtWidget_t* mask = ApWidget("PtLabelHideClockPres");
+void setHeaderClock(PtWidget_t* clock, PtWidget_t* mask, int hhmmss) {
   if (hhmmss >= 0 && clock) {
     PtSetResource(clock, Pt_ARG_CLOCK_TIME, hhmmss / 10000 * 3600L + hhmmss / 100 % 100 * 60L + hhmmss % 100, 0);
     if (mask) PtWidgetToBack(mask);
@@ -235,6 +233,8 @@ void setClock(int hhmmss) {
     PtWidgetToFront(mask);
   }
 }
+
+namespace {
 
 // "%s %s" of every user section of the user file.
 std::vector<std::string> userListItems() {
@@ -472,7 +472,7 @@ void setPresParameters(int white) {
   for (const char* name : {"PtButtonUserPrev", "PtButtonReturntoExam", "PtComboBoxUserPres"})
     setFlags(ApWidget(name), opened ? Pt_BLOCKED | Pt_GHOST : Pt_SELECTABLE,
              Pt_BLOCKED | Pt_GHOST | Pt_SELECTABLE);
-  setClock(timeOfReview());
+  setHeaderClock(ApWidget("PtClockCurrentTimeMonit_Pres"), ApWidget("PtLabelHideClockPres"), timeOfReview());
   setInfoPres(exam, ApWidget("PtLabelExamByPres"), ApWidget("PtLabelReferedByPres"), ApWidget("PtLabelNamePatientPres"),
               ApWidget("PtLabelAdressUserP"), ApWidget("PtLabelDatePres"), ApWidget("PtLabelProtocolNamePres"));
 }

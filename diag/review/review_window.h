@@ -49,6 +49,12 @@ int getPosCurrentSpectrumPrev(int k);
 void showCurrentSpectrumPrev(int slot);
 void adjustPageSetting(int slot);
 void setPresParameters(int white);
+// The header's time (HHMMSS, the vessel time the header clock shows): the
+// snapshot's in the snapshot view, else the latest freeze among the
+// acquired vessels; -1 when there is none.
+int timeOfReview();
+// A header clock showing `hhmmss`, or hidden under its mask for -1.
+void setHeaderClock(PtWidget_t* clock, PtWidget_t* mask, int hhmmss);
 // Header labels by name from the examination's cards.
 void setInfoPres(Exam* exam, PtWidget_t* examBy, PtWidget_t* referedBy, PtWidget_t* patient, PtWidget_t* address,
                  PtWidget_t* date, PtWidget_t* protocol);
