@@ -8,6 +8,5 @@ char pathname_exam[101] = "/home/ArchiveExam";
 std::atomic<int> fftStarted{0};
 int state_instrument = 0;
 std::atomic<int> modeReadOnly{0};
-int flag_letter_saved = 2;
 int speedDopp = 1;
 ParamSpectre CurrentParamSpectre;

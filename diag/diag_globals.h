@@ -18,8 +18,6 @@ extern std::atomic<int> fftStarted;
 extern int state_instrument;
 // 1 when the board could not be attached: review only.
 extern std::atomic<int> modeReadOnly;
-// Report letter: 1 saved, 0 changed since saved, 2 never saved.
-extern int flag_letter_saved;
 // Columns per displayed pixel column.
 extern int speedDopp;
 

@@ -20,19 +20,6 @@
 #include "diag/proto_model.h"
 #include "platform/gui/pt_types.h"
 
-// Video capture of the sound-track replay: the frame image prepared before
-// the replay timer starts and freed when it ends (false: no capture
-// possible), the frame of every 8th replayed column of a capture, and the
-// export dialog of the encoded video.
-bool initBuffImgMPEG();
-void destroyBuffImgMPEG();
-int saveFilePPM(int frame);
-void exportMPEGFile();
-
-// Review window: the report letter and the export dialog.
-void openReportLetter();
-void openExportDialog();
-
 // Dialogs of the Doppler window: the vessel's name (modal), the choice
 // between the next and a same vessel (modal).
 void openDialogVessel();

@@ -1,5 +1,4 @@
 // tcddiag: the diagnostic examination program.
-#include "common/export/export_dialog.h"
 #include "diag/acquisition/board_attach.h"
 #include "diag/doppler/cursors.h"
 #include "diag/doppler/display_dialog.h"
@@ -12,9 +11,11 @@
 #include "diag/doppler/spectrum_mode.h"
 #include "diag/doppler/window_blocking.h"
 #include "diag/doppler/window_controls.h"
+#include "diag/export/export_binding.h"
 #include "diag/flow/examination_flow.h"
 #include "diag/replay/sound_controls.h"
 #include "diag/replay/sound_track_pane.h"
+#include "diag/letter/letter_binding.h"
 #include "diag/review/review_window.h"
 #include "diag/save/save_callbacks.h"
 #include "diag/startup/driver_callbacks.h"
@@ -37,7 +38,8 @@ constexpr int kAttachWaitMs = 5000;
 int main(int argc, char* argv[]) {
   sim::installSimulatedDevices();
   // The shared export dialog first: this program's own forms may replace callbacks of it.
-  registerExportDialogCallbacks();
+  registerDiagExportCallbacks();
+  registerDiagLetterCallbacks();
   registerDriverCallbacks();
   registerFlowCallbacks();
   registerSaveCallbacks();

@@ -241,7 +241,9 @@ void initDialogExport(PtWidget_t* parent) {
   setFilterPtFileSel(filterFileDialog);
 
   const long blocked = Pt_BLOCKED | Pt_GHOST;
-  if (exportProgram.fileMode == 3) {
+  if (exportProgram.initKinds) {
+    exportProgram.initKinds(parent);
+  } else if (exportProgram.fileMode == 3) {
     for (int k : {1, 2, 4, 6, 5}) setFlags(kToggles[k], blocked, true);
     setFlags(kToggles[3], Pt_SET, true);
   } else {

@@ -23,6 +23,9 @@ struct ExportProgram {
   bool (*overMonitoring)(PtWidget_t* parent) = nullptr;
   // Called after the dialog closed (repaints of the parent).
   void (*afterClose)() = nullptr;
+  // When set, the program sets and ghosts the kind toggles itself at
+  // opening, in place of the rules above (fileMode, overMonitoring).
+  void (*initKinds)(PtWidget_t* parent) = nullptr;
 };
 extern ExportProgram exportProgram;
 

@@ -121,6 +121,28 @@ void traitement(uint8_t* const* table, int column, int direction) {
   }
 }
 
+std::unique_ptr<GateProcessing> exportProcessingState() {
+  auto g = std::make_unique<GateProcessing>(canalM1);
+  refreshEnv();
+  ProcessingEnv env = envDiag;
+  initIndices(env, *g);
+  const GateSettings s = settingsOf(*currentParamDop(), 0);
+  g->calcul.frequency = s.frequency;
+  g->calcul.diameter = s.diameter;
+  g->calcul.angle = s.angle;
+  return g;
+}
+
+void traitementExport(GateProcessing& g, uint8_t* const* table, int column, int direction) {
+  if (column < 0 || column >= buff_spectre_length || !table[column]) return;
+  refreshEnv();
+  ProcessingEnv env = envDiag;
+  const ParamDop* p = currentParamDop();
+  GateSettings s = settingsOf(*p, 0);
+  s.toProbe = p->type_probe == 2;
+  traitement(env, g, s, ringOf(table), buff_spectre_length, column, direction);
+}
+
 void traitementCurseur(uint8_t* const* table, int column) {
   if (column < 0) column = 0;
   if (column >= buff_spectre_length || !table[column]) return;

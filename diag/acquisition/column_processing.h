@@ -4,6 +4,7 @@
 // indices of both flow directions, with the six index entries of a vessel.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "common/processing/gate_processing.h"
 #include "diag/proto_records.h"
@@ -39,6 +40,12 @@ void traitementSpectre(uint8_t* const* raw, uint8_t* const* processed, int signe
 // current vessel's record. Frozen with the cursor mode on, the indices come
 // from the cursors instead.
 void traitement(uint8_t* const* table, int column, int direction);
+// The beat analysis of the current vessel on a state of its own, so that an
+// export walking the ring leaves the live indices as they are: a fresh
+// state bound to the vessel's probe frequency, diameter and angle, and one
+// column of one direction processed on it (never from the cursors).
+std::unique_ptr<GateProcessing> exportProcessingState();
+void traitementExport(GateProcessing& g, uint8_t* const* table, int column, int direction);
 // Indices from the measurement cursors of the current vessel.
 void traitementCurseur(uint8_t* const* table, int column);
 

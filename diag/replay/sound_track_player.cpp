@@ -6,6 +6,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "common/export/frame_capture.h"
 #include "common/export/mpeg_encode.h"
 #include "common/processing/colonne_spectre.h"
 #include "devlib/board_commands.h"
@@ -15,6 +16,7 @@
 #include "diag/diag_globals.h"
 #include "diag/diag_rings.h"
 #include "diag/doppler/index_labels.h"
+#include "diag/export/export_binding.h"
 #include "diag/doppler/menu_actions.h"
 #include "diag/doppler/modem_params.h"
 #include "diag/doppler/param_labels.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/display/print_background.h"
+#include "diag/letter/letter_binding.h"
 #include "diag/proto_model.h"
 #include "diag/review/recap_page.h"
 #include "diag/review/review_cards.h"
@@ -145,10 +146,6 @@ int on_letterPres(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   openReportLetter();
   return Pt_CONTINUE;
 }
-int on_exportPres(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  openExportDialog();
-  return Pt_CONTINUE;
-}
 
 }  // namespace
 
@@ -163,7 +160,6 @@ void registerReviewCallbacks() {
   ApRegisterCallback("on_letterPres", on_letterPres);
   ApRegisterCallback("on_fiche_patient_pres", on_fiche_patient_pres);
   ApRegisterCallback("on_fiche_user_pres", on_fiche_user_pres);
-  ApRegisterCallback("on_exportPres", on_exportPres);
   registerPrintCallbacks();
   ApRegisterCallback("on_changeUser", on_changeUser);
   ApRegisterCallback("on_previewSnapshot", on_previewSnapshot);

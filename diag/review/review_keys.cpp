@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/records/name_field.h"
+#include "diag/export/export_binding.h"
 #include "diag/flow/vessel_list.h"
 #include "diag/print/print_jobs.h"
 #include "diag/review/recap_page.h"

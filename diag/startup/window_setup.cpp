@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/records/device_options.h"
+#include "common/report/letter_window.h"
 #include "devlib/board_commands.h"
 #include "devlib/board_fifo.h"
 #include "diag/acquisition/default_probe.h"

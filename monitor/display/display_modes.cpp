@@ -2,11 +2,8 @@
 
 #include <cstdio>
 
-#include "common/archive/letter_widget.h"
-#include "common/archive/text_height.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/recording/recording_control.h"
-#include "monitor/preview/letter_window.h"
 #include "monitor/session/message_texts.h"
 
 namespace {
@@ -67,35 +64,4 @@ void launchMsgNoEnvSelected() {
   std::printf("Be careful!!! no envelop selected...\n");
   PtWidget_t* parent = ApWidget("indices_courbe_aff");
   showAlert(parent, "PtLabelMsgBeCareful", "PtLabelNoEnvelopSelected", "PtLabelOk", 0);
-}
-
-void launchMsgEndPage() {
-  showAlert(ApWidget("dialog_letter"), "PtLabelMsg4_title", "PtLabelEndPage", "PtButtonOK", Pt_MODAL);
-}
-
-int showEndPage(PtWidget_t* widget, void*, PtCallbackInfo_t* cbinfo) {
-  if (flag_letter_saved == 2) {
-    flag_letter_saved = 1;
-    showLetterSaveState();
-  }
-  if (!widget || !cbinfo || !cbinfo->cbdata) return Pt_CONTINUE;
-  auto* change = static_cast<PtTextCallback_t*>(cbinfo->cbdata);
-  std::printf("current pos:%d %d\n", change->start_pos, change->end_pos);
-  std::printf("calculateTextHeight...\n");
-  const int fits = calculateTextHeight(widget);
-  int height = text_height;
-  if (change->text && change->length > 0 && change->text[0] == '\n') {
-    PtMultiTextLine_t line{};
-    if (PtMultiTextInfo(widget, Pt_MT_QUERY_LINE, 0, 1, &line) == 0)
-      height += line.extent.lr.y - line.extent.ul.y + 1;
-  }
-  std::printf("height = %d\n", height);
-  std::printf("ret= %d\n", fits);
-  if (height >= LETTER_PAGE_HEIGHT) {
-    launchMsgEndPage();
-    change->length = 0;
-    if (PtWidget_t* window = PtFindDisjoint(widget)) PtWindowToFront(window);
-    PtContainerGiveFocus(widget, nullptr);
-  }
-  return Pt_CONTINUE;
 }

@@ -1,6 +1,7 @@
-// The display-parameter dialog's "no spectrum" mode and affine correction,
-// and the end-of-page guard of the report letter's text.
+// The display-parameter dialog's "no spectrum" mode and affine correction
+// (the letter's end-of-page guard is the letter window's).
 #pragma once
+#include "common/report/letter_window.h"
 #include "platform/gui/photon.h"
 
 // ParamSpectre word 6 (affine correction) from its toggle.
@@ -13,7 +14,3 @@ int testModeNoSpectrumOK();
 // 1 disables the spectrum controls, any other value enables them.
 void showActiveParamSpectre(int disabled);
 void launchMsgNoEnvSelected();
-void launchMsgEndPage();
-// Modify-verify callback of the letter text: a saved letter becomes
-// changed; text that would pass the end of the page is refused.
-int showEndPage(PtWidget_t* widget, void* data, PtCallbackInfo_t* cbinfo);

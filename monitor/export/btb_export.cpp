@@ -6,7 +6,7 @@
 #include "common/processing/gate_binding.h"
 #include "common/processing/param_spectre.h"
 #include "common/records/gate_records.h"
-#include "monitor/export/export_text_file.h"
+#include "common/export/export_text_file.h"
 #include "monitor/export/recording_walk.h"
 #include "monitor/intake/rings.h"
 #include "monitor/processing/monitor_processing.h"

@@ -6,7 +6,7 @@
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
 #include "devlib/board_tables.h"
-#include "monitor/export/export_text_file.h"
+#include "common/export/export_text_file.h"
 #include "monitor/export/recording_walk.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/intake/rings.h"
@@ -55,10 +55,6 @@ void header(ExportTextFile& out, const GateColumns* cols) {
 }
 
 }  // namespace
-
-int exportVelocity(int r, int code, float frequencyMHz, int angle) {
-  return int(std::trunc(dopplerVelocity(float(r), calculResolution(code), frequencyMHz, float(angle))));
-}
 
 int exportDataBufferFullIO(const char* path) {
   ExportTextFile out(path);

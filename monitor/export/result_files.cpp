@@ -12,7 +12,7 @@
 #include "devlib/board_tables.h"
 #include "monitor/emboli/event_list.h"
 #include "monitor/emboli/monitor_emboli.h"
-#include "monitor/export/export_text_file.h"
+#include "common/export/export_text_file.h"
 #include "monitor/export/recording_walk.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/intake/intake_state.h"

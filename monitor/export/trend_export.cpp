@@ -1,6 +1,6 @@
 #include "monitor/export/trend_export.h"
 
-#include "monitor/export/export_text_file.h"
+#include "common/export/export_text_file.h"
 #include "monitor/export/recording_walk.h"
 #include "monitor/intake/intake_state.h"
 #include "monitor/recording/trend_arrays.h"

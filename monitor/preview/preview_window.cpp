@@ -11,8 +11,8 @@
 #include "monitor/display/presentation_return.h"
 #include "monitor/display/snapshot_background.h"
 #include "monitor/gates/gate_globals.h"
-#include "monitor/preview/export_preview.h"
-#include "monitor/preview/letter_window.h"
+#include "common/export/export_preview.h"
+#include "common/report/letter_window.h"
 #include "monitor/preview/print_page.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/recording/recording_control.h"
@@ -20,6 +20,7 @@
 #include "monitor/startup/start_globals.h"
 #include "monitor/session/message_texts.h"
 #include "monitor/session/save_dialogs.h"
+#include "monitor/session/save_state.h"
 #include "monitor/trends/trend_zone.h"
 
 namespace {
@@ -174,11 +175,37 @@ int hotkeyPreview4(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
   return Pt_CONSUME;
 }
 
+namespace {
+
+// The letter window in this program's form: 2 saved, 1 changed; a saved
+// letter marks the preview and the monitoring as changed since their save.
+void bindLetterWindow() {
+  letterProgram = LetterProgram{};
+  letterProgram.saved = 2;
+  letterProgram.changed = 1;
+  letterProgram.fillHeader = [] {
+    setInfoPres(ApWidget("PtLabelExamByLetter_Pres1"), ApWidget("PtLabelReferedByLetter_Pres1"),
+                ApWidget("PtLabelNamePatientLetter_Pres1"), ApWidget("PtLabelAdressUserLetter_Pres"),
+                ApWidget("PtLabelDateLetter_Pres"));
+    setConfigAndClock(ApWidget("PtLabelProtocolNameLetter_Pres1"), ApWidget("PtClockCurrentTimeMonitLetter_Pres"),
+                      ApWidget("PtLabelHideClockLetter_Pres"));
+  };
+  letterProgram.afterSave = [] {
+    if (flag_preview_saved == 2) flag_preview_saved = 1;
+    if (flag_monitoring_saved == 2) flag_monitoring_saved = 1;
+  };
+  letterProgram.beforeClose = showMonitoringSaveState;
+  letterProgram.print = launchMsgPrintLetter;
+}
+
+}  // namespace
+
 void registerPreviewCallbacks() {
   ApRegisterCallback("hotkeyPreview4", hotkeyPreview4);
   ApRegisterCallback("displayModulesInPreview", displayModulesInPreview);
   ApRegisterCallback("on_previewPage", on_previewPage);
   ApRegisterCallback("on_printPage", onPrintPage);
+  bindLetterWindow();
   registerLetterCallbacks();
   exportProgram.writer[3] = exportPreview;
 }

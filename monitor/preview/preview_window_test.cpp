@@ -18,8 +18,8 @@
 #include "common/tests/temp_root.h"
 #include "monitor/display/presentation_return.h"
 #include "monitor/gates/gate_globals.h"
-#include "monitor/preview/export_preview.h"
-#include "monitor/preview/letter_window.h"
+#include "common/export/export_preview.h"
+#include "common/report/letter_window.h"
 #include "monitor/preview/print_page.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/recording/recording_control.h"
@@ -45,8 +45,9 @@ class PreviewWindow : public TempRootTest {
     static const bool loaded = [] {
       registerSessionCallbacks();
       registerPreviewCallbacks();
-      for (const char* f : {"msgdbase.json", "save_dialogs.json", "windows.json", "letter.json"})
+      for (const char* f : {"msgdbase.json", "save_dialogs.json", "windows.json"})
         ApLoadResources((std::string(TCD_SOURCE_DIR "/resources/tcdmonitor/") + f).c_str());
+      ApLoadResources(TCD_SOURCE_DIR "/resources/common/letter.json");
       return true;
     }();
     (void)loaded;

@@ -46,8 +46,6 @@
 #include "monitor/labels/time_axis.h"
 #include "monitor/controls/sweep_controls.h"
 
-int flag_letter_saved = 0;
-
 namespace {
 
 bool inUse(int g) { return pCurrentDopp[g] && pCurrentDopp[g]->probeType != 0; }

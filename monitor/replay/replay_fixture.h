@@ -28,6 +28,7 @@ inline void loadWindowResources() {
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/windows.json");
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/video_dialogs.json");
+    ApLoadResources(TCD_SOURCE_DIR "/resources/common/wait_mpeg.json");
     return true;
   }();
   (void)loaded;

@@ -1,20 +1,10 @@
 #include "monitor/session/message_texts.h"
 
-#include <cstdio>
+#include "common/report/message_alert.h"
 
-std::string msgText(const char* label) {
-  // Opened for each text: the database may be reloaded while the program runs.
-  ApDBase_t* db = ApOpenDBase("msgdbase");
-  const char* text = db ? ApGetTextRes(db, label) : nullptr;
-  std::string result = text ? text : "";
-  if (db) ApCloseDBase(db);
-  if (result.empty()) std::printf("Error ApGetTextRes %s\n", label);
-  return result;
-}
+std::string msgText(const char* label) { return messageText(label); }
 
 int showAlert(PtWidget_t* parent, const char* titleLabel, const char* textLabel, const char* buttonLabel,
               int flags) {
-  const std::string title = msgText(titleLabel), text = msgText(textLabel), button = msgText(buttonLabel);
-  const char* buttons[] = {button.c_str()};
-  return PtAlert(parent, nullptr, title.c_str(), nullptr, text.c_str(), "helv14", 1, buttons, nullptr, 1, 1, flags);
+  return messageAlert(parent, titleLabel, textLabel, buttonLabel, flags);
 }

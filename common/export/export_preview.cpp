@@ -1,4 +1,4 @@
-#include "monitor/preview/export_preview.h"
+#include "common/export/export_preview.h"
 
 #include <cstdio>
 #include <string>

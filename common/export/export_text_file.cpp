@@ -1,4 +1,4 @@
-#include "monitor/export/export_text_file.h"
+#include "common/export/export_text_file.h"
 
 #include <cerrno>
 #include <cstdarg>

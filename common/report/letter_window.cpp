@@ -1,4 +1,4 @@
-#include "monitor/preview/letter_window.h"
+#include "common/report/letter_window.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "common/archive/letter_widget.h"
-#include "monitor/display/display_modes.h"
-#include "monitor/preview/preview_window.h"
-#include "monitor/preview/print_page.h"
-#include "monitor/recording/recording_control.h"
-#include "monitor/session/message_texts.h"
-#include "monitor/session/save_state.h"
+#include "common/archive/text_height.h"
+#include "common/report/message_alert.h"
 #include "platform/devroot.h"
+
+LetterProgram letterProgram;
+int flag_letter_saved = 0;
 
 namespace {
 
@@ -54,7 +53,7 @@ void restoreAttributes(PtWidget_t* text, const std::vector<KeptRun>& kept) {
 }
 
 void closeLetter() {
-  showMonitoringSaveState();
+  if (letterProgram.beforeClose) letterProgram.beforeClose();
   if (PtWidget_t* q = ApWidget(kQuestion)) PtDestroyWidget(q);
   if (PtWidget_t* d = ApWidget(kLetter)) PtDestroyWidget(d);
   if (letter_blocked) {
@@ -72,9 +71,9 @@ void focusText() {
 // -1 when the selector could not be shown (the letter stays open).
 int myPtFileSelLetter(bool load, std::string& path) {
   PtFileSelectionInfo_t info{};
-  const std::string title = msgText("PtLabelLoadLetter_title");
-  const std::string action = msgText(load ? "PtLabelLoadLetter" : "PtLabelSaveLetter");
-  const std::string cancel = msgText("PtLabelCancel");
+  const std::string title = messageText("PtLabelLoadLetter_title");
+  const std::string action = messageText(load ? "PtLabelLoadLetter" : "PtLabelSaveLetter");
+  const std::string cancel = messageText("PtLabelCancel");
   if (PtFileSelection(ApWidget(kLetter), nullptr, title.c_str(), kModelFolder, "*", action.c_str(), cancel.c_str(),
                       "300n50k50d", &info, 0) != 0) {
     std::fprintf(stderr, "\nPtFileSelection failed.\n");
@@ -95,6 +94,8 @@ int exitLetterCb(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   activateButtonExitLetter();
   return Pt_CONSUME;
 }
+int printLetter() { return letterProgram.print ? letterProgram.print() : -1; }
+
 int saveLetterCb(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   activateButtonSaveLetter();
   focusText();
@@ -107,14 +108,13 @@ void showLetterSaveState() {
   PtWidget_t* ok = ApWidget("PtButtonOkLetter");
   if (!ok) return;
   const long off = Pt_GHOST | Pt_BLOCKED;
-  PtSetResource(ok, Pt_ARG_FLAGS, flag_letter_saved == 2 ? off : 0L, off);
+  PtSetResource(ok, Pt_ARG_FLAGS, flag_letter_saved == letterProgram.saved ? off : 0L, off);
 }
 
 void activateButtonSaveLetter() {
   saveLetter(ApWidget(kText));
-  flag_letter_saved = 2;
-  if (flag_preview_saved == 2) flag_preview_saved = 1;
-  if (flag_monitoring_saved == 2) flag_monitoring_saved = 1;
+  if (letterProgram.afterSave) letterProgram.afterSave();
+  flag_letter_saved = letterProgram.saved;
   showLetterSaveState();
 }
 
@@ -129,12 +129,17 @@ int changeFontLetter() {
     PtMultiTextAttributes_t a{};
     std::string chosen = font;
     a.font = chosen.data();
-    PtMultiTextModifyAttributes(text, start, end, &a, Pt_MT_FONT);
+    long what = Pt_MT_FONT;
+    if (letterProgram.fontColor) {
+      a.text_color = letterProgram.fontColor();
+      what |= Pt_MT_TEXT_COLOR;
+    }
+    PtMultiTextModifyAttributes(text, start, end, &a, what);
     if (calculateTextHeight(text) != 0) {
-      showAlert(ApWidget(kLetter), "PtLabelMsg4_title", "PtLabelDiscardFontChanges", "PtButtonOK", Pt_MODAL);
+      messageAlert(ApWidget(kLetter), "PtLabelMsg4_title", "PtLabelDiscardFontChanges", "PtButtonOK", Pt_MODAL);
       restoreAttributes(text, kept);
     }
-    flag_letter_saved = 1;
+    flag_letter_saved = letterProgram.changed;
     showLetterSaveState();
   }
   // The cursor is drawn again over the new fonts.
@@ -143,7 +148,7 @@ int changeFontLetter() {
 }
 
 void activateButtonExitLetter() {
-  if (flag_letter_saved == 2) {
+  if (flag_letter_saved == letterProgram.saved) {
     closeLetter();
     return;
   }
@@ -165,6 +170,38 @@ int on_msgSaveLetterOK(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
     focusText();
   }
   return Pt_CONSUME;
+}
+
+void launchMsgEndPage() {
+  messageAlert(ApWidget(kLetter), "PtLabelMsg4_title", "PtLabelEndPage", "PtButtonOK", Pt_MODAL);
+}
+
+int showEndPage(PtWidget_t* widget, void*, PtCallbackInfo_t* cbinfo) {
+  if (letterProgram.editLine) std::puts(letterProgram.editLine);
+  if (flag_letter_saved == letterProgram.saved) {
+    flag_letter_saved = letterProgram.changed;
+    showLetterSaveState();
+  }
+  if (!widget || !cbinfo || !cbinfo->cbdata) return Pt_CONTINUE;
+  auto* change = static_cast<PtTextCallback_t*>(cbinfo->cbdata);
+  std::printf("current pos:%d %d\n", change->start_pos, change->end_pos);
+  std::printf("calculateTextHeight...\n");
+  const int fits = calculateTextHeight(widget);
+  int height = text_height;
+  if (change->text && change->length > 0 && change->text[0] == '\n') {
+    PtMultiTextLine_t line{};
+    if (PtMultiTextInfo(widget, Pt_MT_QUERY_LINE, 0, 1, &line) == 0)
+      height += line.extent.lr.y - line.extent.ul.y + 1;
+  }
+  std::printf("height = %d\n", height);
+  std::printf("ret= %d\n", fits);
+  if (height >= LETTER_PAGE_HEIGHT) {
+    launchMsgEndPage();
+    change->length = 0;
+    if (PtWidget_t* window = PtFindDisjoint(widget)) PtWindowToFront(window);
+    PtContainerGiveFocus(widget, nullptr);
+  }
+  return Pt_CONTINUE;
 }
 
 int launchDialogLoadLetter() {
@@ -210,13 +247,10 @@ int init_letter(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   letter_blocked = PtBlockAllWindows(widget, Ph_CURSOR_INHERIT, Pg_BLACK);
   PtWidget_t* text = ApWidget(kText);
   loadLetter(text);
+  if (letterProgram.atOpen) letterProgram.atOpen();
   // Typing after this point is watched: the page limit and the save state.
   if (text) PtAddCallback(text, Pt_CB_MODIFY_VERIFY, showEndPage, nullptr);
-  setInfoPres(ApWidget("PtLabelExamByLetter_Pres1"), ApWidget("PtLabelReferedByLetter_Pres1"),
-              ApWidget("PtLabelNamePatientLetter_Pres1"), ApWidget("PtLabelAdressUserLetter_Pres"),
-              ApWidget("PtLabelDateLetter_Pres"));
-  setConfigAndClock(ApWidget("PtLabelProtocolNameLetter_Pres1"), ApWidget("PtClockCurrentTimeMonitLetter_Pres"),
-                    ApWidget("PtLabelHideClockLetter_Pres"));
+  if (letterProgram.fillHeader) letterProgram.fillHeader();
   showLetterSaveState();
   return Pt_CONTINUE;
 }
@@ -228,7 +262,7 @@ int hotkeyLetter(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
   const uint32_t sym = k->key_sym;
   const bool ctrl = (k->key_mods & (Pk_KM_Ctrl | Pk_KM_Shift | Pk_KM_Alt)) == Pk_KM_Ctrl;
   if (sym == 0xF0DB || (ctrl && (sym == 'p' || sym == 'P'))) {
-    launchMsgPrintLetter();
+    printLetter();
   } else if (sym == 0xF0DC || (ctrl && (sym == 's' || sym == 'S'))) {
     activateButtonSaveLetter();
   } else if (sym == Pk_Escape || sym == 0xF0D7) {
@@ -256,6 +290,6 @@ void registerLetterCallbacks() {
   ApRegisterCallback("on_loadModelLetter", callback<launchDialogLoadLetter>);
   ApRegisterCallback("on_saveModelLetter", callback<launchDialogSaveLetter>);
   ApRegisterCallback("on_saveLetter", saveLetterCb);
-  ApRegisterCallback("on_printLetter", callback<launchMsgPrintLetter>);
+  ApRegisterCallback("on_printLetter", callback<printLetter>);
   ApRegisterCallback("on_quitLetterOK", exitLetterCb);
 }

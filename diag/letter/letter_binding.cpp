@@ -1,0 +1,41 @@
+#include "diag/letter/letter_binding.h"
+
+#include "common/display/palette.h"
+#include "common/report/letter_window.h"
+#include "diag/print/print_jobs.h"
+#include "diag/proto_model.h"
+#include "diag/review/review_window.h"
+#include "diag/save/save_names.h"
+#include "platform/gui/photon.h"
+
+namespace {
+
+void fillHeader() {
+  setInfoPres(currentExam(), ApWidget("PtLabelExamByLetter_Pres1"), ApWidget("PtLabelReferedByLetter_Pres1"),
+              ApWidget("PtLabelNamePatientLetter_Pres1"), ApWidget("PtLabelAdressUserLetter_Pres"),
+              ApWidget("PtLabelDateLetter_Pres"), ApWidget("PtLabelProtocolNameLetter_Pres1"));
+  setReviewClock(ApWidget("PtClockCurrentTimeMonitLetter_Pres"), ApWidget("PtLabelHideClockLetter_Pres"),
+                 timeOfReview());
+}
+
+}  // namespace
+
+void initLetterSavedState() {
+  mode_save_exam = readModeSaveExamInFile();
+  if (getSavedState(mode_save_exam) == STATE_SAVED) flag_letter_saved = 1;
+}
+
+void openReportLetter() { on_letter(nullptr, nullptr, nullptr); }
+
+void registerDiagLetterCallbacks() {
+  letterProgram = LetterProgram{};
+  letterProgram.saved = 1;
+  letterProgram.changed = 0;
+  letterProgram.atOpen = initLetterSavedState;
+  letterProgram.fillHeader = fillHeader;
+  letterProgram.afterSave = setModifiedState;
+  letterProgram.print = launchMsgPrintLetter;
+  letterProgram.fontColor = getColorRed;
+  letterProgram.editLine = "text letter modified...";
+  registerLetterCallbacks();
+}
