@@ -452,3 +452,26 @@ TEST_F(SinglePagePrintTest, LetterKeepsItsTextWhenThePrinterFails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SinglePagePrintTest, SnapshotViewSavesOnePageImage) {
+  ASSERT_NE(ApLinkWindow(nullptr, "presentation", [](PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) { return 0; }),
+            nullptr);
+  flag_snapshot = 1;
+  const std::string path = dev("/tmp/pages");
+  FILE* f = std::fopen(path.c_str(), "wb+");
+  ASSERT_NE(f, nullptr);
+  // The reader's offset: the version word and the patient card come first.
+  const std::string head(4 + 552, '\0');
+  std::fwrite(head.data(), 1, head.size(), f);
+  EXPECT_EQ(writeReviewPageImages(f), 0);
+  std::fclose(f);
+  const auto images = diagtest::pageImages(path);
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].number, 0);
+  EXPECT_EQ(images[0].type, 1);
+  EXPECT_EQ(ApWidget("framePrint"), nullptr);
+}
+
+}  // namespace
