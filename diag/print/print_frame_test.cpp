@@ -358,6 +358,31 @@ TEST_F(PrintFrameTest, PageImagesOfTheSavedExaminationDecode) {
 
 namespace {
 
+TEST_F(PrintFrameTest, PageImagesWithTheReviewClosedFollowTheReviewsOrder) {
+  // Twelve vessels in the examination, the review closed: the slot list is
+  // made as the review would (acquisition order here), then given back.
+  putRange(0, 11);
+  Vessel* before = listVinOrder[3];
+  std::fill(listVinOrder, listVinOrder + NB_SLOTS_PREVIEW, nullptr);
+  listVinOrder[7] = before;
+  for (size_t k = 0; k < exam_.vessels.size(); ++k) exam_.vessels[k]->v.position = static_cast<uint8_t>(k);
+  flag_preview = 0;
+  flag_optimize_preview = 1;
+  mode_config_print = 0;
+  writeConfigPrintInFile();
+  const std::string path = "/home/ArchiveExam/exam_closed";
+  ASSERT_EQ(saveProtoExamFile(&exam_, path, SAVE_MODE_EXAM), 0);
+  flag_optimize_preview = 0;
+  EXPECT_EQ(diagtest::pageImages(dev(path)).size(), 2u);
+  EXPECT_EQ(listVinOrder[7], before);
+  EXPECT_EQ(listVinOrder[0], nullptr);
+  EXPECT_EQ(ApWidget("framePrint"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
 // The snapshot page and the letter, printed from their windows.
 class SinglePagePrintTest : public PrintFrameTest {
  protected:
