@@ -358,6 +358,31 @@ TEST_F(PrintFrameTest, PageImagesOfTheSavedExaminationDecode) {
 
 namespace {
 
+TEST_F(PrintFrameTest, PageImagesWithTheReviewClosedFollowTheReviewsOrder) {
+  // Twelve vessels in the examination, the review closed: the slot list is
+  // made as the review would (acquisition order here), then given back.
+  putRange(0, 11);
+  Vessel* before = listVinOrder[3];
+  std::fill(listVinOrder, listVinOrder + NB_SLOTS_PREVIEW, nullptr);
+  listVinOrder[7] = before;
+  for (size_t k = 0; k < exam_.vessels.size(); ++k) exam_.vessels[k]->v.position = static_cast<uint8_t>(k);
+  flag_preview = 0;
+  flag_optimize_preview = 1;
+  mode_config_print = 0;
+  writeConfigPrintInFile();
+  const std::string path = "/home/ArchiveExam/exam_closed";
+  ASSERT_EQ(saveProtoExamFile(&exam_, path, SAVE_MODE_EXAM), 0);
+  flag_optimize_preview = 0;
+  EXPECT_EQ(diagtest::pageImages(dev(path)).size(), 2u);
+  EXPECT_EQ(listVinOrder[7], before);
+  EXPECT_EQ(listVinOrder[0], nullptr);
+  EXPECT_EQ(ApWidget("framePrint"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
 // The snapshot page and the letter, printed from their windows.
 class SinglePagePrintTest : public PrintFrameTest {
  protected:
@@ -449,6 +474,29 @@ TEST_F(SinglePagePrintTest, LetterKeepsItsTextWhenThePrinterFails) {
   td::answer("1");
   EXPECT_EQ(launchMsgPrintLetter(), -1);
   EXPECT_FALSE(fs::exists(pdf));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SinglePagePrintTest, SnapshotViewSavesOnePageImage) {
+  ASSERT_NE(ApLinkWindow(nullptr, "presentation", [](PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) { return 0; }),
+            nullptr);
+  flag_snapshot = 1;
+  const std::string path = dev("/tmp/pages");
+  FILE* f = std::fopen(path.c_str(), "wb+");
+  ASSERT_NE(f, nullptr);
+  // The reader's offset: the version word and the patient card come first.
+  const std::string head(4 + 552, '\0');
+  std::fwrite(head.data(), 1, head.size(), f);
+  EXPECT_EQ(writeReviewPageImages(f), 0);
+  std::fclose(f);
+  const auto images = diagtest::pageImages(path);
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].number, 0);
+  EXPECT_EQ(images[0].type, 1);
+  EXPECT_EQ(ApWidget("framePrint"), nullptr);
 }
 
 }  // namespace

@@ -208,13 +208,7 @@ int launchMsgPrintLetter() {
   return 0;
 }
 
-int on_printLetter(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  launchMsgPrintLetter();
-  return Pt_CONTINUE;
-}
-
 void registerPrintCallbacks() {
   registerPrintFrameCallbacks();
   ApRegisterCallback("on_printPane", on_printPane);
-  ApRegisterCallback("on_printLetter", on_printLetter);
 }

@@ -14,8 +14,8 @@ int launchMsgPrintVesselList();
 int launchMsgPrintSnapshot();
 // The letter with the examination's header; 0 when done or cancelled, -1 when
 // the printer, the print context, the dialog texts or the selection failed.
+// The letter window's Print button and key call it.
 int launchMsgPrintLetter();
-int on_printLetter(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 // "Problem with printer" over the review.
 void AlertPrintAbort();
 
