@@ -98,8 +98,11 @@ void traitement(ProcessingEnv& env, GateProcessing& g, GateSettings& s, ColonneS
   in.angle = s.angle;
   in.resolution = gateResolution(env, s, resolutionCode);
 
-  // The new result starts from the previous one (fields a pass leaves alone carry over).
-  TraitementResult r = prev;
+  // The new result is the previous one updated in place (fields a pass
+  // leaves alone carry over): every field of the previous column is read
+  // before or where it is written, and a copy written field by field and
+  // read back whole stalled on its own stores.
+  TraitementResult& r = prev;
   r.fwdHeight = col.w(colw::kFwdHeight);
   r.fwdMean = col.w(colw::kFwdMean);
   r.revHeight = col.w(colw::kRevHeight);
@@ -177,7 +180,6 @@ void traitement(ProcessingEnv& env, GateProcessing& g, GateSettings& s, ColonneS
     r.minHeight = int16_t(in.sysHeight);
     in.noBeat = 0;
   }
-  prev = r;
 
   if (env.recording && env.fftStarted && calculRow) saveBufferCalcul(col, *calculRow, env.moduleQ7 ? ioRow : nullptr);
 }

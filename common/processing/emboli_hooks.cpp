@@ -15,9 +15,11 @@ EmboliDispatch emboliDispatchPlan(int gate, bool gate0ModeEmbole, int probeType,
 }
 
 void updateFluxReflux(FluxRefluxState& st, int p, float flux, float reflux) {
+  st.nonZeroFlux += int(flux != 0.0f) - int(st.BuffFlux[p] != 0.0f);
   st.BuffFlux[p] = flux;
   st.BuffReflux[p] = reflux;
   st.max_correl = 0.0f;
+  if (st.nonZeroFlux == 0) return;  // no forward energy: no correlation (mostly so: the curve sits at 0 dB)
   // Oldest first: positions p + 1 onwards, wrapping.
   // The reflux values twice over, so every lag reads a plain run (no modulo
   // in the inner loop: this runs for every column of every gate).

@@ -61,6 +61,7 @@ struct FluxRefluxState {
   float BuffFlux[20];
   float BuffReflux[20];
   float max_correl;
+  int32_t nonZeroFlux = 0;  // forward values other than 0 among the 20
 };
 
 // Stores the gate's curve values at write position `position` (0..19) and

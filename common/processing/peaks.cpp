@@ -81,7 +81,8 @@ void initStructCorrelSpectre(StructCorrelSpectre& rec) {
   rec.correlMax = 0.0f;
   rec.correlMaxPrev = 0.0f;
   rec.spare[0] = rec.spare[1] = 500.0f;
-  std::fill(rec.history, rec.history + kCorrelHistory, 0.0f);
+  rec.start = 0;
+  std::fill(rec.slide, rec.slide + kCorrelHistory, 0.0f);
   rec.length = 50;
   rec.beatCounter = 0;
   rec.beatLengthPrev = 0;
@@ -105,8 +106,13 @@ const float* BuffSpectreRefMax() { return referenceTemplate().v; }
 int calculPositionPics(StructCorrelSpectre& rec, ColonneSpectre& column, bool toProbe, int direction) {
   if (++rec.beatCounter > kNoBeatColumns) initStructCorrelSpectre(rec);
   const int16_t height = column.sw(direction > 0 ? colw::kFwdHeight : colw::kRevHeight);
-  std::memmove(rec.history, rec.history + 1, (kCorrelHistory - 1) * sizeof(float));
-  rec.history[kCorrelHistory - 1] = float(height);
+  if (rec.start == kCorrelHistory) {
+    std::memmove(rec.slide, rec.slide + rec.start + 1, (kCorrelHistory - 1) * sizeof(float));
+    rec.start = 0;
+  } else {
+    ++rec.start;
+  }
+  rec.history()[kCorrelHistory - 1] = float(height);
   if (rec.filled < kCorrelHistory) ++rec.filled;
   const DirWords& w = direction > 0 ? kForward : kReverse;
   column.w(w.flag) = 0;
@@ -122,7 +128,7 @@ int calculCorrelationSpectre(StructCorrelSpectre& rec, ColonneSpectre& column, b
                              int direction) {
   const Template& ref = referenceTemplate();
   const int len = std::clamp(rec.length, 1, kCorrelHistory);
-  const float r = correlation(rec.history, ref.v, std::max(kCorrelHistory - len, ref.first));
+  const float r = correlation(rec.history(), ref.v, std::max(kCorrelHistory - len, ref.first));
 
   if (r > rec.correlMax) {  // still rising; short dips count as rise
     if (rec.fallCount >= 1 && rec.fallCount <= 19) rec.riseCount += rec.fallCount;
@@ -141,7 +147,7 @@ int calculCorrelationSpectre(StructCorrelSpectre& rec, ColonneSpectre& column, b
     return 0;
   }
 
-  const float* h = rec.history;
+  const float* h = rec.history();
   const int s = recupPosSystole(h, fallBefore + kSystoleSearch);
   const int d = recupPosDiastole(h, s, len);
   int flowLength = 0;

@@ -16,11 +16,19 @@ struct StructCorrelSpectre {
   float correlMax;
   float correlMaxPrev;
   float spare[2];  // 500.0, not used
-  float history[kCorrelHistory];  // envelope heights (whole numbers), oldest first, newest at 299
+  // The history: the last 300 envelope heights (whole numbers), oldest
+  // first, at slide[start] .. slide[start + 299]. Each column moves the
+  // window up by one behind its new height; once at the end of the room it
+  // is moved back to the start (once in 300 columns, not every column).
+  float slide[2 * kCorrelHistory];
+  int32_t start;
   int32_t length;        // L: newest samples correlated, 45..300
   int32_t beatCounter;   // columns since the last beat
   int32_t beatLengthPrev;  // beat counter at the previous beat, 0 = none
   int32_t filled;          // newest history samples taken since the record was set up
+
+  float* history() { return slide + start; }
+  const float* history() const { return slide + start; }
 };
 
 void initStructCorrelSpectre(StructCorrelSpectre& rec);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 namespace {
 
 TEST(Peaks, TemplateHasItsPeak45ColumnsBeforeTheNewestSample) {
@@ -24,7 +26,7 @@ TEST(Peaks, CorrelationIsTheInOrderSumOfTheNewestSamples) {
   for (auto c : cases) {
     StructCorrelSpectre rec;
     initStructCorrelSpectre(rec);
-    for (float& v : rec.history) {
+    for (float& v : std::span(rec.history(), kCorrelHistory)) {
       seed = seed * 1103515245u + 12345u;
       v = float(int((seed >> 8) % 65536u) % (c.maxHeight < 0 ? 65536 : c.maxHeight + 1) +
                 (c.maxHeight < 0 ? c.maxHeight : 0));
@@ -32,7 +34,7 @@ TEST(Peaks, CorrelationIsTheInOrderSumOfTheNewestSamples) {
     rec.length = c.length;
     rec.correlMax = -1e30f;
     float expected = 0.0f;
-    for (int i = kCorrelHistory - c.length; i < kCorrelHistory; ++i) expected += rec.history[i] * t[i];
+    for (int i = kCorrelHistory - c.length; i < kCorrelHistory; ++i) expected += rec.history()[i] * t[i];
     ColonneSpectre col{};
     calculCorrelationSpectre(rec, col, false, +1);
     EXPECT_EQ(rec.correlMax, expected) << c.maxHeight << " " << c.length;
