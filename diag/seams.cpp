@@ -8,8 +8,10 @@
 // No printed review pages yet: the examination file carries no page image.
 int writeReviewPageImages(FILE*) { return 0; }
 
-void showModeEnvOutput() {}
-void stopSoundTrack() {}
+bool initBuffImgMPEG() { return true; }
+void destroyBuffImgMPEG() {}
+int saveFilePPM(int) { return 0; }
+void exportMPEGFile() {}
 
 // Review window: the buttons of later work.
 void openReportLetter() {}
@@ -18,8 +20,5 @@ void launchMsgPrintPane() {}
 
 void openDialogVessel() {}
 void openDialogAddNextVessel() {}
-int mode_sound_track = 0;
-void showModuleSoundTrack(int) {}
-void playSoundTrack(int) {}
 
 

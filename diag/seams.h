@@ -20,12 +20,14 @@
 #include "diag/proto_model.h"
 #include "platform/gui/pt_types.h"
 
-// Doppler window.
-// The envelope output's display.
-void showModeEnvOutput();
-
-// Sound-track replay.
-void stopSoundTrack();
+// Video capture of the sound-track replay: the frame image prepared before
+// the replay timer starts and freed when it ends (false: no capture
+// possible), the frame of every 8th replayed column of a capture, and the
+// export dialog of the encoded video.
+bool initBuffImgMPEG();
+void destroyBuffImgMPEG();
+int saveFilePPM(int frame);
+void exportMPEGFile();
 
 // Review window: the report letter, the export dialog, the printed pages.
 void openReportLetter();
@@ -36,9 +38,5 @@ void launchMsgPrintPane();
 // between the next and a same vessel (modal).
 void openDialogVessel();
 void openDialogAddNextVessel();
-// Sound-track module: 1 while shown; replay of the stored sound track.
-extern int mode_sound_track;
-void showModuleSoundTrack(int on);
-void playSoundTrack(int mode);
 
 

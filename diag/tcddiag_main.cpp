@@ -5,6 +5,7 @@
 #include "diag/doppler/display_dialog.h"
 #include "diag/doppler/wait_mpeg_dialog.h"
 #include "diag/doppler/envelope_dialog.h"
+#include "diag/doppler/hotkey_dopp.h"
 #include "diag/doppler/modem_module.h"
 #include "diag/doppler/probe_dialog.h"
 #include "diag/doppler/speed_baseline.h"
@@ -12,6 +13,8 @@
 #include "diag/doppler/window_blocking.h"
 #include "diag/doppler/window_controls.h"
 #include "diag/flow/examination_flow.h"
+#include "diag/replay/sound_controls.h"
+#include "diag/replay/sound_track_pane.h"
 #include "diag/review/review_window.h"
 #include "diag/save/save_callbacks.h"
 #include "diag/startup/driver_callbacks.h"
@@ -46,9 +49,12 @@ int main(int argc, char* argv[]) {
   registerCursorCallbacks();
   registerWindowControlCallbacks();
   registerSpeedBaselineCallbacks();
+  registerHotkeyDoppCallbacks();
   registerEnvelopeDialogCallbacks();
   registerWindowBlockingCallbacks();
   registerDisplayDialogCallbacks();
+  registerSoundTrackCallbacks();
+  registerSoundControlCallbacks();
   ApInitialize(argc, argv, &AbContext);
   start(argc, argv);
   // No board command goes out before the thread has attached the board.

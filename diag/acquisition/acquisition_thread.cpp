@@ -19,6 +19,7 @@
 #include "diag/diag_globals.h"
 #include "diag/diag_rings.h"
 #include "diag/doppler/spectre_pane.h"
+#include "diag/replay/sound_track_player.h"
 #include "diag/seams.h"
 #include "diag/startup/settings.h"
 #include "diag/startup/window_setup.h"
@@ -160,12 +161,7 @@ int input_proc(void*, int, void* message, size_t) {
     if (p->indiceN == 1) traitement(bufferOrder, v, -1);
   }
   if (live || replay) {
-    if (v % 100 == 0) {
-      for (int k = 0; k < 6; ++k) {
-        displayIndice(ptLabelIndice[k], &TabIndice()[k], p, 1, p->mode_curseur);
-        displayIndice(ptLabelIndiceN[k], &TabIndiceN()[k], p, -1, p->mode_curseur);
-      }
-    }
+    if (v % 100 == 0) displayIndexLabels(p);
     const int page = speedDopp * 800;
     if (live && !replay) {
       const int first = diagintake::liveFirstColumn(v, num_col_aff, speedDopp, buff_spectre_length,

@@ -7,6 +7,7 @@
 #include "common/records/device_options.h"
 #include "devlib/board_channel.h"
 #include "devlib/board_pci.h"
+#include "diag/acquisition/acquisition_thread.h"
 #include "diag/acquisition/board_attach.h"
 #include "diag/diag_globals.h"
 #include "diag/diag_rings.h"
@@ -109,7 +110,9 @@ void* interrupt_thread(void*) {
       std::lock_guard<std::mutex> lock(mutex);
       num_colonne = 0;
     }
-    while (currentColumn() < buff_spectre_length) {
+    // A timer replay runs up to the ring's end: the position it holds there
+    // is not taken for a wrap of the ring.
+    while (currentColumn() < buff_spectre_length || fftTimerStarted.load() == 1) {
       TimerTimeout(CLOCK_REALTIME, _NTO_TIMEOUT_INTR, &evt_timeout, &t_timeout, nullptr);
       const bool timed_out = InterruptWait(0, nullptr) == -1;
       watchdogStartAcquisition(timed_out);

@@ -89,9 +89,11 @@ constexpr const char* kVesselFileNotRead = "The vessel file could not be read: i
 
 }  // namespace
 
-void getNewResolHS(ParamDop* p, int M) {
+void getNewResolHS(ParamDop* p, int M) { getNewResolHS(p, M, CurrentParamSpectre.modeMValue[0]); }
+
+void getNewResolHS(ParamDop* p, int M, int depthModeM) {
   const int32_t t = getMintimeValue(M, getRealProbeFrequency(p->probefrequency), p->pulse == 1 ? 1 : 0, getNbPas(),
-                                    CurrentParamSpectre.modeMValue[0], p->depth, p->gate);
+                                    depthModeM, p->depth, p->gate);
   const int limit = std::clamp(getLimitResolution(t), 0, 9);
   const int resolution = std::max(std::min(int(p->resolcode), limit), 0);
   p->resolcode = static_cast<uint8_t>(resolution);

@@ -41,6 +41,8 @@ int initDefaultProbeDigital();
 // The resolution the gate allows (never above the record's), and the
 // high-speed mode that goes with it.
 void getNewResolHS(ParamDop* param, int M);
+// The same for the M-mode depth given (the unit's own in the form above).
+void getNewResolHS(ParamDop* param, int M, int depthModeM);
 
 void resetBufferSpectre();
 // Time order of the rings from num_colonne and bufferFill; sets num_last_colonne.

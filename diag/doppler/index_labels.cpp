@@ -98,6 +98,10 @@ void displayIndicePN(int column) {
   canalM1.result = TraitementResult{};
   setindices(p);
   traitementCurseur(bufferOrder, boundCursorColumn(column));
+  displayIndexLabels(p);
+}
+
+void displayIndexLabels(ParamDop* p) {
   for (int k = 0; k < 6; ++k) {
     displayIndice(ptLabelIndice[k], &TabIndice()[k], p, 1, p->mode_curseur);
     displayIndice(ptLabelIndiceN[k], &TabIndiceN()[k], p, -1, p->mode_curseur);

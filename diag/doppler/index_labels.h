@@ -22,3 +22,5 @@ int boundCursorColumn(int column);
 // Indices from the cursors at a column (-1: the last full page), both
 // directions shown.
 void displayIndicePN(int column);
+// The six forward and six reverse live index values of the record.
+void displayIndexLabels(ParamDop* param);

@@ -27,6 +27,7 @@
 #include "platform/gui/photon.h"
 
 ModeMWidgets modeMWidgets{};
+int mode_focus_doppler = 0;
 PtWidget_t* dragged_widget = nullptr;
 
 namespace {
@@ -94,6 +95,19 @@ void showScaleDepthModeM(const ParamDop& p) {
   }
 }
 
+}  // namespace
+
+void affSeuilAffineModeM() {
+  const int top = getSeuilAffineModeMMax(CurrentParamSpectre.modeMGain[0]);
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", top);
+  setText(modeMWidgets.thresholdMax, text);
+  std::snprintf(text, sizeof text, "%d", getSeuilAffineModeMMin(top, CurrentParamSpectre.modeMThreshold));
+  setText(modeMWidgets.thresholdMin, text);
+}
+
+namespace {
+
 void showCurrentParamModeM(const ParamDop& p) {
   const double mm = getCoefPtMM(p.probefrequency);
   if (PtWidget_t* f = modeMWidgets.depthField) {
@@ -104,12 +118,7 @@ void showCurrentParamModeM(const ParamDop& p) {
     PtSetResource(f, Pt_ARG_NUMERIC_INCREMENT, &mm, 0);
     PtSetResource(f, Pt_ARG_NUMERIC_VALUE, &v, 0);
   }
-  const int top = getSeuilAffineModeMMax(CurrentParamSpectre.modeMGain[0]);
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", top);
-  setText(modeMWidgets.thresholdMax, text);
-  std::snprintf(text, sizeof text, "%d", getSeuilAffineModeMMin(top, CurrentParamSpectre.modeMThreshold));
-  setText(modeMWidgets.thresholdMin, text);
+  affSeuilAffineModeM();
   // The depth window moves only while acquiring.
   const long flags = acquiring() ? 0 : Pt_BLOCKED | Pt_GHOST;
   for (PtWidget_t* w : {modeMWidgets.slider, modeMWidgets.depthField})
@@ -401,7 +410,13 @@ void adjustDepth(int y, int unit) {
   affParamModeM(p);
 }
 
+void showAffModeM() {
+  if (!acquiring() && modeMWidgets.image) PtDamageWidget(modeMWidgets.image);
+  affParamDopp(currentParamDop(), 0);
+}
+
 void showFocusWindow(int focus) {
+  mode_focus_doppler = focus == 1 ? 1 : 0;
   const long spectrum = focus == 0 ? 0xE5FFE7 : 0xB8CADE;
   const long modeM = focus == 0 ? 0xB8CADE : 0xE5FFE7;
   for (const char* name : {"PtPaneWinDopp", "PtPaneIndiceDopp"})

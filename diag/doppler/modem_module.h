@@ -51,7 +51,13 @@ void setModuleVaVModeM(int on);
 void affParamModeM(ParamDop* param);
 // Gate depth from row y of the M-mode image, sent to the board.
 void adjustDepth(int y, int unit);
-// Focus frame: 0 spectrum, 1 M-mode.
+// The pane the depth keys act on: 0 spectrum, 1 M-mode.
+extern int mode_focus_doppler;
+// Focus frame: 0 spectrum, 1 M-mode (mode_focus_doppler follows).
 void showFocusWindow(int focus);
+// After a change of the zoom: the frozen image drawn again, labels.
+void showAffModeM();
+// The M-mode palette's top and bottom ("%d") from the unit's gain and threshold.
+void affSeuilAffineModeM();
 // Registers the module's callbacks.
 void registerModeMCallbacks();

@@ -16,6 +16,7 @@
 #include "diag/acquisition/vessel_acquisition.h"
 #include "diag/diag_globals.h"
 #include "diag/diag_rings.h"
+#include "diag/doppler/board_calls.h"
 #include "diag/startup/labels.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_resources.h"
@@ -101,12 +102,9 @@ int getResolMax(const ParamDop* p) {
 }
 
 void setParamResolution(int previous, int resolution, int modeHS) {
+  ParamDop none{};
   ParamDop* p = currentParamDop();
-  if (p && (p->probefrequency == 1 || p->probefrequency == 2) && previous != resolution)
-    p->filtre = static_cast<uint8_t>(getFiltreValue(resolution, modeHS));
-  setFiltre(0, p ? p->filtre : 0);
-  setModeHS(0, modeHS);
-  setResolution(modeHS == 1 ? resolution + 3 : resolution);
+  sendResolution(p ? *p : none, previous, resolution, modeHS, sendBoardCall);
 }
 
 int probeNameIndex(const ParamDop* p) {

@@ -157,10 +157,7 @@ int affSpectre(int c) {
     traitement(bufferOrder, k, 1);
     traitement(bufferOrder, k, -1);
   }
-  for (int k = 0; k < 6; ++k) {
-    displayIndice(ptLabelIndice[k], &TabIndice()[k], p, 1, p->mode_curseur);
-    displayIndice(ptLabelIndiceN[k], &TabIndiceN()[k], p, -1, p->mode_curseur);
-  }
+  displayIndexLabels(p);
   num_col_aff = first;
   if (PtWidget_t* w = topPane()) PtDamageWidget(w);
   // The page's last column carries the M-mode settings it was taken with;

@@ -34,10 +34,20 @@ BaselineStep baselineShiftUp(int shift, const int cursor[2]) {
   return s;
 }
 
+BaselineStep baselineShiftDown(int shift, const int cursor[2]) {
+  BaselineStep s{std::max(shift - 16, 0), {}};
+  for (int k = 0; k < 2; ++k) s.cursor[k] = std::clamp(cursor[k] - 16, 0, 127);
+  return s;
+}
+
 void changeSpeedDopp() {
   ParamDop* p = currentParamDop();
   if (!p) return;
   p->speed = static_cast<uint8_t>(nextSpeedCode(p->speed));
+  showSpeedDopp(p);
+}
+
+void showSpeedDopp(ParamDop* p) {
   setSpeedDopp(p->speed);
   if (fftStarted.load() != 1) {
     const int lastPage = std::max(buff_spectre_length - 800 * speedDopp, 0);
@@ -59,6 +69,10 @@ void changeBaseLineUp() {
     current_decalage = s.shift;
   }
   std::printf("decalage = %d\n", p->decalage);
+  showBaseLine(p);
+}
+
+void showBaseLine(ParamDop* p) {
   affParamDopp(p, 0);
   if (fftStarted.load() != 1) {
     upgradeBufferSpectre(p, 0);

@@ -15,6 +15,9 @@ struct BaselineStep {
   int cursor[2];
 };
 BaselineStep baselineShiftUp(int shift, const int cursor[2]);
+// One step down (the caller leaves a shift of 0 as it is): shift - 16, the
+// cursors -16 within 0..127.
+BaselineStep baselineShiftDown(int shift, const int cursor[2]);
 
 // Next speed on the current vessel; a frozen page is redrawn (the last page
 // when the displayed one no longer fits).
@@ -22,5 +25,10 @@ void changeSpeedDopp();
 // Baseline one step up on the current vessel and the board; a frozen
 // spectrum is processed again with it and redrawn, cursors moved.
 void changeBaseLineUp();
+// After the record's speed or baseline changed: labels, and the frozen page
+// drawn again (processed again for a new baseline, cursors moved); the
+// examination is marked modified.
+void showSpeedDopp(ParamDop* param);
+void showBaseLine(ParamDop* param);
 
 void registerSpeedBaselineCallbacks();

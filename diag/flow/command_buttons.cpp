@@ -5,6 +5,7 @@
 #include "diag/flow/flow_messages.h"
 #include "diag/load_protocol.h"
 #include "diag/proto_model.h"
+#include "diag/replay/sound_track_pane.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_resources.h"
 
@@ -53,4 +54,5 @@ void setTextButtonDopp() {
     enable("PtButtonAddSameVessel", !archiveFiles);
   }
   showProgress(exam);
+  showModeSoundTrack();
 }

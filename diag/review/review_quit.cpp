@@ -9,6 +9,7 @@
 #include "diag/flow/command_buttons.h"
 #include "diag/flow/examination_flow.h"
 #include "diag/proto_model.h"
+#include "diag/replay/sound_track_player.h"
 #include "diag/review/recap_page.h"
 #include "diag/review/review_snapshot.h"
 #include "diag/review/review_window.h"

@@ -63,6 +63,16 @@ int readSoundValueInFile() {
   return soundValue;
 }
 
+int writeSoundValueInFile() {
+  if (PxConfigOpen(kFileInit, PXCONFIG_CREATE) != 1) {
+    std::printf("Open fileInit.cfg for write Error!!!!\n");
+    return -1;
+  }
+  PxConfigWriteInt("Doppler", "Sound_value", PXCONFIG_FMT_INT_DECIMAL, soundValue);
+  PxConfigClose();
+  return 0;
+}
+
 int readConfigScaleEnvInFile(int* code) {
   if (!PxConfigOpen(kAnalogOutput, PXCONFIG_READ)) return -1;
   PxConfigReadInt("Analog Ouput", "code_scale_resol", 9, code);

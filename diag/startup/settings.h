@@ -34,6 +34,9 @@ void initLang();
 int readParamModeExplorerInFile();
 // "Doppler" / "Sound_value" of fileInit.cfg (default 6); the volume read.
 int readSoundValueInFile();
+// soundValue into "Doppler" / "Sound_value", creating the file when missing
+// and keeping its other keys; 0, or -1 when the file cannot be written.
+int writeSoundValueInFile();
 // "Analog Ouput" / "code_scale_resol" of analogOuput.cfg (default 9); 1, or
 // -1 when the file cannot be opened.
 int readConfigScaleEnvInFile(int* code);

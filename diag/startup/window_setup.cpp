@@ -14,6 +14,7 @@
 #include "diag/doppler/visavis_pane.h"
 #include "diag/exam_file.h"
 #include "diag/flow/command_buttons.h"
+#include "diag/replay/sound_controls.h"
 #include "diag/review/review_window.h"
 #include "diag/seams.h"
 #include "platform/gui/pt_resources.h"

@@ -84,7 +84,8 @@ class DriverSocket {
 
 class Program {
  public:
-  Program(const std::string& root, const std::vector<std::string>& args)
+  // `scenario`, when given, is the simulated board's scenario file.
+  Program(const std::string& root, const std::vector<std::string>& args, const std::string& scenario = "")
       : root_(root), driver_(socketPath(root), 30s, 60) {
     std::map<std::string, std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -98,6 +99,10 @@ class Program {
     env["TCD_BOARD_LOG"] = root + "/board.log";
     env["TCD_DRIVER"] = "socket:" + socketPath();
     env.erase("TCD_BOARD_SCENARIO");
+    if (!scenario.empty()) {
+      std::ofstream(root + "/scenario.txt") << scenario;
+      env["TCD_BOARD_SCENARIO"] = root + "/scenario.txt";
+    }
     env.erase("ABLANG");
     std::vector<std::string> envs;
     for (const auto& [k, v] : env) envs.push_back(k + "=" + v);

@@ -12,6 +12,7 @@
 #include "common/export/export_dialog.h"
 #include "common/export/export_names.h"
 #include "common/export/export_settings.h"
+#include "common/export/mpeg_encode.h"
 #include "common/export/video_frames.h"
 #include "monitor/display/draw_state.h"
 #include "monitor/display/pane_layout.h"
@@ -30,18 +31,9 @@
 #include "platform/kernel/thread.h"
 #include "platform/proc/pt_spawn.h"
 
-int cancelMPEG = 0;
-int mpeg_encodeFinished = 0;
-int ret_copyMPEG = 0;
-
 namespace {
 
-const char* const kParamFile = "/home/mpeg.param";
-const char* const kMp2enc = "cat  /tmp/sound_doppler.wav  | mp2enc  -v2  -V  -o  /tmp/sound_doppler.mp2";
-const char* const kMplex = "mplex  -o  /tmp/video_doppler.mpg  /tmp/sound_doppler.mp2  /tmp/brix.mpg";
-
 PtBlockedList_t* setup_blocked = nullptr;  // the monitoring window under the set-up dialog
-PtBlockedList_t* wait_blocked = nullptr;   // ... under the wait dialog
 
 bool exists(const char* devicePath) {
   struct stat st;
@@ -57,16 +49,6 @@ void setFlag(const char* name, long bits, bool on) {
   if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_FLAGS, on ? bits : 0L, bits);
 }
 
-// Processes the loop's work for `ms` milliseconds, as the long operations
-// of this program do.
-void keepLoopAlive(int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  do {
-    PtBkgdHandlerProcess();
-    delay(2);
-  } while (std::chrono::steady_clock::now() < end);
-}
-
 void unblockSetup() {
   if (setup_blocked) PtUnblockWindows(setup_blocked);
   setup_blocked = nullptr;
@@ -75,80 +57,6 @@ void unblockSetup() {
 int onSetupDestroyed(PtWidget_t*, void*, PtCallbackInfo_t*) {
   unblockSetup();
   return Pt_CONTINUE;
-}
-
-// The wait dialog over the monitoring window, its gauge from 0 to `max`.
-void openWaitDialog(const char* textLabel, int max) {
-  PtWidget_t* window = ApWidget("monitoring");
-  PtWidget_t* dialog = ApCreateModule("dialog_waitMPEG", window, nullptr);
-  if (window && !wait_blocked) wait_blocked = PtBlockWindow(window, Ph_CURSOR_WAIT, 0);
-  if (!dialog) return;
-  const std::string text = msgText(textLabel);
-  if (PtWidget_t* label = ApWidget("PtLabelMenuWaitMPEG")) PtSetResource(label, Pt_ARG_TEXT_STRING, text.c_str(), 0);
-  if (PtWidget_t* gauge = ApWidget("PtProgressMenuWaitMPEG")) {
-    PtSetResource(gauge, Pt_ARG_GAUGE_MAXIMUM, max, 0);
-    PtSetResource(gauge, Pt_ARG_GAUGE_VALUE, 0, 0);
-  }
-  PtFlush();
-}
-
-void setWaitGauge(int value) {
-  if (PtWidget_t* gauge = ApWidget("PtProgressMenuWaitMPEG")) PtSetResource(gauge, Pt_ARG_GAUGE_VALUE, value, 0);
-  PtFlush();
-}
-
-void closeWaitDialog() {
-  if (PtWidget_t* dialog = ApWidget("dialog_waitMPEG")) PtDestroyWidget(dialog);
-  if (wait_blocked) PtUnblockWindows(wait_blocked);
-  wait_blocked = nullptr;
-  PtFlush();
-}
-
-// Our encoder's parameter file: the frames, their count and rate, the output.
-bool writeParamFile(const char* name, int frames) {
-  const std::string path = platform::devicePath(kParamFile);
-  std::ofstream out(path, std::ios::trunc);
-  out << "# video encoder parameters\n"
-      << "INPUT /tmp/file%04d\n"
-      << "FRAMES " << frames << "\n"
-      << "FRAME_RATE 25\n"
-      << "OUTPUT /tmp/" << name << "\n";
-  out.close();
-  return bool(out);
-}
-
-// A shell command's outcome: -1 when no shell could run, else its exit status.
-int runShell(const char* command) {
-  const int ws = platform::system(command);
-  if (ws == -1) return -1;
-  return WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + (WIFSIGNALED(ws) ? WTERMSIG(ws) : 0);
-}
-
-// The sound compressed and muxed with the soundless video. A failed tool
-// leaves no muxed file: the export then takes the soundless video.
-int muxSound() {
-  if (!exists(kSoundFile)) return 0;  // no sound to add: the soundless video stands
-  const int mp2 = runShell(kMp2enc);
-  if (mp2 == -1) {
-    std::puts("Error command mp2enc: shell could not be run");
-    return -1;
-  }
-  if (mp2 != 0 || !exists(kSoundMp2File)) {
-    std::remove(platform::devicePath(kSoundMp2File).c_str());
-    return 0;
-  }
-  std::puts("File *.mp2 successfully created!");
-  const int mux = runShell(kMplex);
-  if (mux == -1) {
-    std::puts("Error command mplex: shell could not be run");
-    return -1;
-  }
-  if (mux != 0) {
-    std::remove(platform::devicePath(kVideoFile).c_str());
-    return 0;
-  }
-  std::puts("File *.mpeg avec *.mp2 successfully created!");
-  return 0;
 }
 
 // The destination as the writers give it: the base name cut before its
@@ -237,25 +145,12 @@ int on_cancelSaveMPEG(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   return Pt_CONTINUE;
 }
 
-void on_terminateSpawnMPEG(void*, int status) {
-  std::printf("------------- status=%d------------------\n", status);
-  ret_copyMPEG = status;
-  if (status == 0) {
-    std::puts("copy of export file successful...");
-    mpeg_encodeFinished = 1;
-    removeVideoFrames();
-  } else {
-    std::puts("error copy");
-    mpeg_encodeFinished = -1;
-  }
-}
-
 void activateGenerationVideo() {
   const int frames = addOverImagesMultiple16(num_col_ppm);
   std::puts("Create_MPEG_file ");
   if (frames <= 0 || encodeMPEG("brix.mpg", frames) == -1) {
     std::puts("error generate video!!");
-    closeWaitDialog();
+    closeMpegWaitDialog();
     cancelMPEG = 0;
     mode_create_video = 0;
     removeVideoProducts();
@@ -265,65 +160,26 @@ void activateGenerationVideo() {
   mode_create_video = 0;
 }
 
-int encodeMPEG(const char* name, int frames) {
-  openWaitDialog("PtLabelDialWaitEncMPEG", frames);
-  if (!writeParamFile(name, frames)) {
-    std::printf("error write %s\n", kParamFile);
-    closeWaitDialog();
-    return -1;
-  }
-  mpeg_encodeFinished = 0;
-  const char* argv[] = {"mpeg_encode", kParamFile, nullptr};
-  const int pid = PtSpawn("mpeg_encode", argv, nullptr, nullptr, on_terminateSpawnMPEG, nullptr, nullptr);
-  if (pid == -1) {
-    std::puts("error launch program mpeg_encode !!!");
-    closeWaitDialog();
-    return -1;
-  }
-  int polls = 0;
-  while (mpeg_encodeFinished == 0 && cancelMPEG == 0) {
-    keepLoopAlive(400);
-    setWaitGauge(++polls);
-  }
-  std::printf("mpeg_encodeFinished %d, timeout %d, cancelMPEG %d\n", mpeg_encodeFinished, polls, cancelMPEG);
-  const int finished = mpeg_encodeFinished;
-  mpeg_encodeFinished = 0;
-  if (cancelMPEG == 1) {
-    kill(pid, SIGTERM);
-    // Its end is awaited, so no encoder still writes when the products go.
-    while (mpeg_encodeFinished == 0 && finished == 0) keepLoopAlive(50);
-    mpeg_encodeFinished = 0;
-    closeWaitDialog();
-    return -1;
-  }
-  // An encoder that failed wrote no video to export.
-  if (finished != 1 || !exists(kVideoSilentFile)) {
-    closeWaitDialog();
-    return -1;
-  }
-  const int r = muxSound();
-  closeWaitDialog();
-  return r;
-}
+int encodeMPEG(const char* name, int frames) { return encodeMPEG("monitoring", name, frames); }
 
 int copyExam(const char* source, const char* destination) {
-  openWaitDialog("PtLabelDialWaitCopyMPEG", 200);
+  openMpegWaitDialog("monitoring", "PtLabelDialWaitCopyMPEG", 200);
   mpeg_encodeFinished = 0;
   const std::string from = platform::devicePath(source);
   const std::string to = platform::devicePath(destination);
   const char* argv[] = {"/bin/cp", "-f", from.c_str(), to.c_str(), nullptr};
   if (PtSpawn("/bin/cp", argv, nullptr, nullptr, on_terminateSpawnMPEG, nullptr, nullptr) == -1) {
-    closeWaitDialog();
+    closeMpegWaitDialog();
     std::puts("Be careful!! export file not copied!!");
     return -1;
   }
   for (int poll = 0; mpeg_encodeFinished == 0; poll = poll < 201 ? poll + 1 : poll) {
     keepLoopAlive(100);
-    setWaitGauge(poll);
+    setMpegWaitGauge(poll);
   }
   const int state = mpeg_encodeFinished;
   mpeg_encodeFinished = 0;
-  closeWaitDialog();
+  closeMpegWaitDialog();
   if (state == -1) {
     std::puts("Be careful!! export file not copied!!");
     return -1;

@@ -3,13 +3,9 @@
 // started as "mpeg_encode", then mp2enc and mplex through the shell), and the
 // export dialog's writers for the sound (kind 6) and video (kind 4) files.
 #pragma once
+#include "common/export/mpeg_encode.h"
 #include "platform/gui/ap_runtime.h"
 
-extern int cancelMPEG;
-// End state of the last child started here: 0 running, 1 ended with
-// status 0, -1 ended otherwise.
-extern int mpeg_encodeFinished;
-extern int ret_copyMPEG;
 
 int on_exportVideo(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*);
 int fillDialogSetUpVideo(PtWidget_t* dialog, ApInfo_t* apinfo, PtCallbackInfo_t*);
@@ -17,8 +13,6 @@ int on_selectDataWaveExport(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
 int on_launchVideoCreation(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
 int on_cancelGenerateVideo(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
 int on_cancelSaveMPEG(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
-// End callback of the children started here.
-void on_terminateSpawnMPEG(void* data, int status);
 
 // Encodes `frames` frames into "/tmp/<name>", then muxes it with the sound;
 // 0, or -1 when the encoder failed, was cancelled or could not start.

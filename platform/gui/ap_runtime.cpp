@@ -52,7 +52,7 @@ const ResName kResources[] = {
     {"vertical_alignment", Pt_ARG_VERTICAL_ALIGNMENT, Conv::Long},
     {"line_spacing", Pt_ARG_LINE_SPACING, Conv::Long}, {"arm_color", Pt_ARG_ARM_COLOR, Conv::Color},
     {"set_color", Pt_ARG_SET_COLOR, Conv::Color}, {"indicator_type", Pt_ARG_INDICATOR_TYPE, Conv::Long},
-    {"balloon_position", Pt_ARG_BALLOON_POSITION, Conv::Long},
+    {"balloon_position", Pt_ARG_BALLOON_POSITION, Conv::Long}, {"label_flags", Pt_ARG_LABEL_FLAGS, Conv::Long},
     {"window_title", Pt_ARG_WINDOW_TITLE, Conv::String},
     {"window_render_flags", Pt_ARG_WINDOW_RENDER_FLAGS, Conv::Flags},
     {"window_managed_flags", Pt_ARG_WINDOW_MANAGED_FLAGS, Conv::Flags},

@@ -327,6 +327,8 @@ void advance(int ms) {
   }
 }
 
+void failTimerCreations(int n) { gui::failTimerCreations(n); }
+
 bool command(const std::string& line, std::string& reply) {
   std::istringstream in(line);
   std::string cmd;
@@ -412,6 +414,14 @@ bool command(const std::string& line, std::string& reply) {
       return result(waitWidget(w, r, v, timeout));
     }
     return result(false);
+  }
+  if (cmd == "fail") {
+    std::string what;
+    int n = 1;
+    in >> what >> n;
+    if (what != "timer") return result(false, "unknown failure \"" + what + "\"");
+    failTimerCreations(n);
+    return result(true);
   }
   if (cmd == "screenshot") return result(saveScreen(rest()));
   if (cmd == "snapshot") {

@@ -56,6 +56,8 @@ bool saveWidget(const std::string& widget, const std::string& path);
 // Timers run on a virtual clock advanced by the test.
 void useVirtualClock(bool on);
 void advance(int ms);
+// The next n RtTimerCreate calls fail, as on a system out of timers (0 ends it).
+void failTimerCreations(int n);
 
 // Runs one driver command line (the script language); the reply
 // ("ok ..." or "error ...") goes to `reply`.

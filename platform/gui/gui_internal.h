@@ -238,6 +238,8 @@ void libUnlock();
 int64_t nowNs();     // the loop clock: monotonic, or virtual in tests
 void setVirtualClock(bool on);
 void advanceClock(int64_t ns);
+// The next n timer creations fail.
+void failTimerCreations(int n);
 void releaseModal(PtWidget_t* w);
 uint64_t pulseCount();
 int lastPulseValue();

@@ -138,6 +138,7 @@ struct Loop {
   std::atomic<uint64_t> pulses{0};
   std::atomic<int> last_pulse{0};
   std::atomic<uint64_t> ticks{0};
+  std::atomic<int> failing_timer_creations{0};
   std::atomic<int> modal_depth{0};
   std::atomic<uint64_t> modal_entries{0};
   int next_pulse = 1;
@@ -289,6 +290,8 @@ void setVirtualClock(bool on) {
   if (on && !L.virtual_clock) L.virtual_now = monotonicNs();
   L.virtual_clock = on;
 }
+
+void failTimerCreations(int n) { loop().failing_timer_creations = n > 0 ? n : 0; }
 
 void advanceClock(int64_t ns) {
   auto& L = loop();
@@ -478,6 +481,9 @@ int PtFlush() {
 
 RtTimer_t* RtTimerCreate(clockid_t, short, RtTimerCallback_t fn, void* data) {
   if (!fn) return nullptr;
+  auto& L = loop();
+  for (int n = L.failing_timer_creations.load(); n > 0;)
+    if (L.failing_timer_creations.compare_exchange_weak(n, n - 1)) return nullptr;
   auto* t = new RtTimer_t{fn, data};
   loop().timers.push_back(t);
   return t;

@@ -39,6 +39,7 @@ constexpr long Pt_ARG_ARM_COLOR = 12007;
 constexpr long Pt_ARG_SET_COLOR = 12008;
 constexpr long Pt_ARG_INDICATOR_TYPE = 12009;
 constexpr long Pt_ARG_BALLOON_POSITION = 12010;
+constexpr long Pt_ARG_LABEL_FLAGS = 12011;     // flags, kept for the program (no drawing effect here)
 // --- window ----------------------------------------------------------------
 constexpr long Pt_ARG_WINDOW_TITLE = 13000;
 constexpr long Pt_ARG_WINDOW_RENDER_FLAGS = 13001;

@@ -1,0 +1,87 @@
+#include "diag/replay/sound_track_pane.h"
+
+#include "diag/acquisition/acquisition_thread.h"
+#include "diag/acquisition/column_processing.h"
+#include "diag/diag_globals.h"
+#include "diag/doppler/cursors.h"
+#include "diag/replay/replay_rules.h"
+#include "diag/replay/replay_state.h"
+#include "diag/replay/sound_track_player.h"
+#include "platform/gui/photon.h"
+
+namespace {
+
+// The window buttons that stay out of reach while a replay plays.
+const char* const kLockedWhilePlaying[] = {
+    "PtButtonBaseline",     "PtButtonSpeedDopp", "PtButtonModeM",    "PtButtonPreviousDopp",
+    "PtButtonNextDopp",     "PtButtonSigneDopp", "PtButtonRenameDopp", "PtButtonSnapshot",
+    "PtProgressProto",      "PtButtonPreviewDopp", "PtButtonQuit"};
+
+void usable(const char* name, bool on) {
+  if (PtWidget_t* w = ApWidget(name))
+    PtSetResource(w, Pt_ARG_FLAGS, on ? 0L : (Pt_BLOCKED | Pt_GHOST), Pt_BLOCKED | Pt_GHOST);
+}
+
+void placePane(short y) {
+  if (PtWidget_t* pane = ApWidget("PtPaneSoundTrack")) {
+    const PhPoint_t at{kPaneSoundTrackX, y};
+    PtSetResource(pane, Pt_ARG_POS, &at, 0);
+  }
+}
+
+}  // namespace
+
+void showModeSoundTrack() {
+  if (fftStarted == 1) {
+    for (const char* b : {"PtButtonStartSoundTrack", "PtButtonPauseSoundTrack", "PtButtonStopSoundTrack",
+                          "PtButtonExportVideo"})
+      usable(b, false);
+    return;
+  }
+  const bool playing = fftTimerStarted == kReplayPlaying;
+  const bool video = mode_create_video == 1;
+  usable("PtButtonStartSoundTrack", !playing);
+  usable("PtButtonExportVideo", !playing);
+  usable("PtButtonPauseSoundTrack", playing && !video);
+  usable("PtButtonStopSoundTrack", playing && !video);
+  usable("PtButtonFreezeSaveDopp", playing ? !video : flag_archive != 2);
+  for (const char* b : kLockedWhilePlaying) usable(b, !playing);
+  // M-mode needs a pulsed probe, whatever the replay.
+  if (!playing && currentParamDop()->pulse != 1) usable("PtButtonModeM", false);
+  // The velocity cursors measure a still page: out of view while it scrolls.
+  moveHorizontalCursorInOut(playing ? 1 : 0);
+}
+
+void showModuleSoundTrack(int on) {
+  if (on == 1) {
+    placePane(kPaneSoundTrackShownY);
+    return;
+  }
+  stopSoundTrack();
+  placePane(kPaneSoundTrackHiddenY);
+}
+
+int on_activateSoundTrack(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  mode_create_video = 0;
+  playSoundTrack(mode_doppler == 1 ? 0 : 1);
+  return Pt_CONTINUE;
+}
+
+int on_pauseSoundTrack(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  pauseSoundTrack();
+  return Pt_CONTINUE;
+}
+
+int on_stopSoundTrack(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  stopSoundTrack();
+  return Pt_CONTINUE;
+}
+
+int on_paneSoundTrack(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) { return Pt_CONTINUE; }
+
+void registerSoundTrackCallbacks() {
+  ApRegisterCallback("on_activateSoundTrack", on_activateSoundTrack);
+  ApRegisterCallback("on_pauseSoundTrack", on_pauseSoundTrack);
+  ApRegisterCallback("on_stopSoundTrack", on_stopSoundTrack);
+  ApRegisterCallback("on_paneSoundTrack", on_paneSoundTrack);
+}

@@ -1,0 +1,422 @@
+// The sound-track replay of a frozen vessel in the Doppler window, in-process
+// on the simulated board with the timer on the test clock: the timer replay
+// column by column with pause, resume and the end of the buffer; pauses that
+// do nothing; the board playback's command sequence and its fall-back to the
+// timer; a timer that cannot be created; the pane; the volume dialog, the
+// loudspeaker switch and the envelope output switch.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "common/display/spectre_image.h"
+#include "common/processing/colonne_spectre.h"
+#include "common/records/device_options.h"
+#include "devlib/board_channel.h"
+#include "devlib/tests/board_fixture.h"
+#include "diag/acquisition/acquisition_thread.h"
+#include "diag/acquisition/column_processing.h"
+#include "diag/acquisition/vessel_acquisition.h"
+#include "diag/diag_globals.h"
+#include "diag/diag_rings.h"
+#include "diag/doppler/menu_actions.h"
+#include "diag/doppler/spectre_pane.h"
+#include "diag/doppler/window_blocking.h"
+#include "diag/probe_records.h"
+#include "diag/proto_model.h"
+#include "diag/replay/replay_rules.h"
+#include "diag/replay/replay_state.h"
+#include "diag/replay/sound_controls.h"
+#include "diag/replay/sound_track_pane.h"
+#include "diag/replay/sound_track_player.h"
+#include "diag/startup/settings.h"
+#include "platform/gui/ap_runtime.h"
+#include "platform/gui/gui_driver.h"
+#include "platform/gui/photon.h"
+
+namespace {
+
+constexpr int kSoundFrames = 20;  // stereo frames of each stored sound column
+
+class SoundTrackReplay : public testboard::BoardTest {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("TCD_HEADLESS", "1", 1);
+    PtInit(nullptr);
+    registerSoundTrackCallbacks();
+    registerSoundControlCallbacks();
+    ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/tcddiag"), 0);
+    // The wait dialog of a video capture.
+    ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/video_dialogs.json");
+    createBuffImageDraw(kPaneWidth);
+  }
+
+  void SetUp() override {
+    BoardTest::SetUp();
+    window_ = ApLinkWindow(nullptr, "doppler", nullptr);
+    ASSERT_NE(window_, nullptr);
+    initSpectrePane();
+    savedExam_ = proto_current;
+    savedArchive_ = proto_Archive;
+    proto_Archive = nullptr;
+    initCurrentPenRecords();
+    initColumnProcessing();
+    exam_ = std::make_unique<Exam>();
+    exam_->vessels.emplace_back(create_exam("MCA", SIDE_RIGHT));
+    ParamDop& p = exam_->vessels[0]->param;
+    p = CurrentPen2M;
+    p.pulse = 1;
+    p.indiceP = 1;
+    p.indiceN = 1;
+    proto_current = exam_.get();
+    index_exam_current = 0;
+    fftStarted = 0;
+    fftTimerStarted = 0;
+    state_instrument = 0;
+    modeReadOnly = 0;
+    flag_archive = 0;
+    mode_create_video = 0;
+    speedDopp = 1;
+    soundValue = 6;
+    td::useVirtualClock(true);
+    fillRings(BUFF_SPECTRE_SHORT, 0, kSoundFrames);
+  }
+
+  void TearDown() override {
+    stopSoundTrack();
+    td::failTimerCreations(0);
+    td::useVirtualClock(false);
+    if (PtWidget_t* d = ApWidget("dialog_sound")) PtDestroyWidget(d);
+    if (PtWidget_t* d = ApWidget("dialog_waitMPEG")) PtDestroyWidget(d);
+    unblockListBlocked();
+    PtDestroyWidget(window_);
+    proto_current = savedExam_;
+    proto_Archive = savedArchive_;
+    buff_spectre_length = BUFF_SPECTRE_SHORT;
+    clearRings();
+    num_colonne = num_last_colonne = num_col_aff = 0;
+    BoardTest::TearDown();
+  }
+
+  // A frozen record: the ring of `length` columns valid from `oldest`, each
+  // taken at resolution 5 with `frames` stereo frames of sound; shown at its
+  // last page.
+  static void fillRings(int length, int oldest, int frames) {
+    buff_spectre_length = length;
+    initRingTables();
+    clearRings();
+    for (int c = 0; c < length; ++c) {
+      auto* raw = reinterpret_cast<ColonneSpectre*>(bufferOrderBrut[c]);
+      raw->w(colw::kResolution) = 5;
+      raw->w(colw::kModeHS) = 0;
+      auto* fft = reinterpret_cast<ColonneSpectre*>(bufferOrder[c]);
+      for (int k = 100; k < 140; ++k) fft->bins[k] = 200;
+      const uint32_t n = static_cast<uint32_t>(frames);
+      std::memcpy(tab_sound_track_order[c], &n, 4);
+    }
+    num_last_colonne = oldest;
+    num_col_aff = getNumColBeginPage(-1);
+    num_colonne = 0;
+  }
+
+  static bool usable(const char* name) {
+    PtWidget_t* w = ApWidget(name);
+    return w && (PtWidgetFlags(w) & (Pt_BLOCKED | Pt_GHOST)) == 0;
+  }
+  static int column() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return num_colonne;
+  }
+  // Command frames (code, argument) the board received from log entry `from` on.
+  std::vector<std::pair<uint32_t, uint32_t>> frames(size_t from) {
+    std::vector<std::pair<uint32_t, uint32_t>> out;
+    for (const auto& e : testboard::commandFrames(board().log().entries(), from)) out.emplace_back(e.b, e.c);
+    return out;
+  }
+  size_t mark() { return board().log().entries().size(); }
+  static void expectStoppedButtons(const char* when) {
+    EXPECT_TRUE(usable("PtButtonStartSoundTrack")) << when;
+    EXPECT_TRUE(usable("PtButtonExportVideo")) << when;
+    EXPECT_FALSE(usable("PtButtonPauseSoundTrack")) << when;
+    EXPECT_FALSE(usable("PtButtonStopSoundTrack")) << when;
+    EXPECT_TRUE(usable("PtButtonQuit")) << when;
+    EXPECT_TRUE(usable("PtButtonPreviewDopp")) << when;
+  }
+
+  PtWidget_t* window_ = nullptr;
+  std::unique_ptr<Exam> exam_;
+  Exam* savedExam_ = nullptr;
+  Exam* savedArchive_ = nullptr;
+};
+
+TEST_F(SoundTrackReplay, TimerReplayStepsPausesResumesAndStopsAtTheEndOfTheBuffer) {
+  expectStoppedButtons("before");
+  playSoundTrack(1);
+  ASSERT_EQ(fftTimerStarted.load(), kReplayPlaying);
+  ASSERT_NE(timerCineloop, nullptr);
+  EXPECT_EQ(column(), 0);  // from the oldest column
+  EXPECT_FALSE(usable("PtButtonStartSoundTrack"));
+  EXPECT_FALSE(usable("PtButtonExportVideo"));
+  EXPECT_TRUE(usable("PtButtonPauseSoundTrack"));
+  EXPECT_TRUE(usable("PtButtonStopSoundTrack"));
+  EXPECT_TRUE(usable("PtButtonFreezeSaveDopp"));
+  EXPECT_FALSE(usable("PtButtonQuit"));
+  EXPECT_FALSE(usable("PtButtonNextDopp"));
+
+  const uint64_t ticks = td::ticks();
+  td::advance(5 * 1000);
+  EXPECT_EQ(td::ticks() - ticks, 1000u);
+  EXPECT_EQ(column(), 1000);
+  EXPECT_EQ(num_col_aff_acq, 999);
+  EXPECT_EQ(num_col_ppm, 1000);
+
+  const size_t before = mark();
+  pauseSoundTrack();
+  EXPECT_EQ(fftTimerStarted.load(), kReplayPaused);
+  EXPECT_EQ(timerCineloop, nullptr);
+  EXPECT_EQ(num_col_aff, 200);  // the last replayed screen stays in view
+  expectStoppedButtons("paused");
+  // Board playback ended: sound off, volume 0, playback off.
+  const auto sent = frames(before);
+  const std::vector<std::pair<uint32_t, uint32_t>> ended = {
+      {CMD_SOUND, 0}, {CMD_VOLUME, 0}, {CMD_SOUND_PLAYBACK, 0}};
+  EXPECT_EQ(sent, ended);
+  td::advance(50);
+  EXPECT_EQ(column(), 1000);  // no tick after the pause
+
+  playSoundTrack(1);  // resumes from the first shown column
+  EXPECT_EQ(fftTimerStarted.load(), kReplayPlaying);
+  EXPECT_EQ(column(), 200);
+  td::advance(5 * (BUFF_SPECTRE_SHORT - 200) + 20);
+  EXPECT_EQ(fftTimerStarted.load(), kReplayStopped);
+  EXPECT_EQ(timerCineloop, nullptr);
+  EXPECT_EQ(column(), BUFF_SPECTRE_SHORT);
+  EXPECT_EQ(num_col_aff, BUFF_SPECTRE_SHORT - kPaneWidth);  // the last screen
+  expectStoppedButtons("at the end");
+}
+
+TEST_F(SoundTrackReplay, PauseEarlyShowsTheOldestColumnAndAShortRecordCannotPause) {
+  for (int length : {BUFF_SPECTRE_SHORT, BUFF_SPECTRE_MAX}) {
+    SCOPED_TRACE(length);
+    // Long record, paused less than a screen in: the screen at the oldest column.
+    fillRings(length, length - 2000, kSoundFrames);
+    fftTimerStarted = 0;
+    playSoundTrack(1);
+    ASSERT_EQ(column(), length - 2000);
+    td::advance(5 * 300);
+    pauseSoundTrack();
+    EXPECT_EQ(fftTimerStarted.load(), kReplayPaused);
+    EXPECT_EQ(num_col_aff, length - 2000);
+    stopSoundTrack();
+    EXPECT_EQ(fftTimerStarted.load(), kReplayStopped);
+
+    // A record shorter than one screen: the pause does nothing.
+    fillRings(length, length - 700, kSoundFrames);
+    playSoundTrack(1);
+    td::advance(5 * 100);
+    pauseSoundTrack();
+    EXPECT_EQ(fftTimerStarted.load(), kReplayPlaying);
+    EXPECT_NE(timerCineloop, nullptr);
+    stopSoundTrack();
+  }
+}
+
+TEST_F(SoundTrackReplay, BoardPlaybackSetsUpTheBoardAndFallsBackToTheTimerWithoutSound) {
+  fillRings(BUFF_SPECTRE_SHORT, 1000, kSoundFrames);
+  ParamDop& p = exam_->vessels[0]->param;
+  p.resolcode = 2;
+  size_t from = mark();
+  playSoundTrack(0);
+  ASSERT_EQ(fftTimerStarted.load(), kReplayPlaying);
+  EXPECT_EQ(timerCineloop, nullptr);  // the board paces the replay
+  EXPECT_EQ(column(), 1000);
+  EXPECT_EQ(p.resolcode, 5);  // the start column's resolution
+  std::vector<uint32_t> codes;
+  for (const auto& f : frames(from)) codes.push_back(f.first);
+  const std::vector<uint32_t> want = {CMD_CONFIG_SONDE, CMD_PULSE_SONDE,      CMD_WINDOW,         CMD_DEPTH_MODE_M,
+                                      CMD_DEPTH_RELATIVE, CMD_GAP,            CMD_MODE_M,         CMD_MODE_HS,
+                                      CMD_RESOLUTION,   CMD_SOUND_BUFFER_SIZE, CMD_SOUND_PLAYBACK, CMD_SOUND,
+                                      CMD_VOLUME};
+  EXPECT_EQ(codes, want);
+  const auto sent = frames(from);
+  ASSERT_EQ(sent.size(), want.size());
+  EXPECT_EQ(sent[1].second, 1u);                         // one gate
+  EXPECT_EQ(sent[2].second, 2u);                         // window code 2
+  EXPECT_EQ(sent[3].second, 18u);                        // M-mode depth 18
+  EXPECT_EQ(sent[9].second, uint32_t(kSoundFrames));     // the stored sound's size
+  EXPECT_EQ(sent[10].second, 1u);                        // playback on
+  EXPECT_EQ(sent[12].second, uint32_t(soundValue));      // the volume
+  EXPECT_EQ(soundState, 1);
+  stopSoundTrack();
+  EXPECT_EQ(fftTimerStarted.load(), kReplayStopped);
+
+  // No sound stored at the start column: the timer replays without sound.
+  fillRings(BUFF_SPECTRE_SHORT, 1000, 0);
+  from = mark();
+  playSoundTrack(0);
+  EXPECT_EQ(fftTimerStarted.load(), kReplayPlaying);
+  EXPECT_NE(timerCineloop, nullptr);
+  for (const auto& f : frames(from)) EXPECT_NE(f.first, uint32_t(CMD_SOUND_PLAYBACK)) << "no board playback";
+}
+
+TEST_F(SoundTrackReplay, StartIsRefusedWhileAcquiringOrReadOnlyOrAlreadyPlaying) {
+  fftStarted = 1;
+  playSoundTrack(1);
+  EXPECT_EQ(fftTimerStarted.load(), kReplayStopped);
+  fftStarted = 0;
+  modeReadOnly = 1;
+  playSoundTrack(1);
+  EXPECT_EQ(fftTimerStarted.load(), kReplayStopped);
+  modeReadOnly = 0;
+  state_instrument = 2;
+  playSoundTrack(1);
+  EXPECT_EQ(fftTimerStarted.load(), kReplayStopped);
+  state_instrument = 0;
+  playSoundTrack(1);
+  RtTimer_t* first = timerCineloop;
+  td::advance(50);
+  playSoundTrack(1);
+  EXPECT_EQ(timerCineloop, first);
+  EXPECT_EQ(column(), 10);
+}
+
+TEST_F(SoundTrackReplay, ATimerThatCannotBeCreatedLeavesTheReplayStopped) {
+  td::failTimerCreations(1);
+  playSoundTrack(1);
+  EXPECT_EQ(fftTimerStarted.load(), kReplayStopped);
+  EXPECT_EQ(timerCineloop, nullptr);
+  expectStoppedButtons("no timer");
+
+  // A video capture: its wait dialog goes and the window is usable again.
+  mode_create_video = 1;
+  ASSERT_NE(ApCreateModule("dialog_waitMPEG", window_, nullptr), nullptr);
+  blockWindowDoppler();
+  td::failTimerCreations(1);
+  playSoundTrack(1);
+  EXPECT_EQ(fftTimerStarted.load(), kReplayStopped);
+  EXPECT_EQ(mode_create_video.load(), 0);
+  EXPECT_EQ(ApWidget("dialog_waitMPEG"), nullptr);
+  EXPECT_FALSE(PtWindowIsBlocked(window_));
+  expectStoppedButtons("no timer for the video");
+
+  // The next start works.
+  playSoundTrack(1);
+  EXPECT_EQ(fftTimerStarted.load(), kReplayPlaying);
+}
+
+TEST_F(SoundTrackReplay, PaneShowsAndHidingItStopsTheReplay) {
+  PhPoint_t at{};
+  showModuleSoundTrack(1);
+  PtWidgetPos(ApWidget("PtPaneSoundTrack"), &at);
+  EXPECT_EQ(at.x, kPaneSoundTrackX);
+  EXPECT_EQ(at.y, kPaneSoundTrackShownY);
+  on_activateSoundTrack(nullptr, nullptr, nullptr);
+  EXPECT_EQ(fftTimerStarted.load(), kReplayPlaying);
+  showModuleSoundTrack(0);
+  EXPECT_EQ(fftTimerStarted.load(), kReplayStopped);
+  PtWidgetPos(ApWidget("PtPaneSoundTrack"), &at);
+  EXPECT_EQ(at.y, kPaneSoundTrackHiddenY);
+}
+
+int pressVolumeKey(uint32_t sym) {
+  PhEvent_t ev{};
+  ev.type = Ph_EV_KEY;
+  ev.data.key.key_sym = sym;
+  ev.data.key.key_flags = Pk_KF_Key_Down;
+  PtCallbackInfo_t info{};
+  info.event = &ev;
+  return hotkeySound(ApWidget("dialog_sound"), nullptr, &info);
+}
+
+TEST_F(SoundTrackReplay, VolumeDialogKeepsTheVolumeWithinItsRangeAndAnyOtherKeyCloses) {
+  ApInfo_t code{ABR_CODE, "doppler"};
+  soundValue = 15;
+  on_openSoundManager(nullptr, &code, nullptr);
+  ASSERT_NE(ApWidget("dialog_sound"), nullptr);
+  EXPECT_EQ(flag_dialog_sound, 1);
+  EXPECT_TRUE(PtWindowIsBlocked(window_));
+  EXPECT_EQ(PtGetLong(ApWidget("PtSliderSoundValue"), Pt_ARG_GAUGE_VALUE), 15);
+  size_t from = mark();
+  EXPECT_EQ(pressVolumeKey(kKeySoundPlus), Pt_CONSUME);
+  EXPECT_EQ(pressVolumeKey(kKeySoundPlus), Pt_CONSUME);
+  EXPECT_EQ(soundValue, 16);
+  EXPECT_EQ(PtGetLong(ApWidget("PtSliderSoundValue"), Pt_ARG_GAUGE_VALUE), 16);
+  EXPECT_EQ(wait_cmd_exec.load(), 0);
+  auto volumes = frames(from);
+  ASSERT_FALSE(volumes.empty());
+  EXPECT_EQ(volumes.back(), std::make_pair(uint32_t(CMD_VOLUME), 16u));
+  soundValue = 0;
+  pressVolumeKey(kKeySoundMinus);
+  EXPECT_EQ(soundValue, 0);
+  // Another key closes it and gives the window back.
+  pressVolumeKey(0xF00D);
+  EXPECT_EQ(ApWidget("dialog_sound"), nullptr);
+  EXPECT_EQ(flag_dialog_sound, 0);
+  EXPECT_EQ(flag_window, 0);
+  EXPECT_FALSE(PtWindowIsBlocked(window_));
+  // The button opens and closes it; a set-up call is ignored.
+  on_openSoundManager(nullptr, &code, nullptr);
+  EXPECT_NE(ApWidget("dialog_sound"), nullptr);
+  on_openSoundManager(nullptr, &code, nullptr);
+  EXPECT_EQ(ApWidget("dialog_sound"), nullptr);
+  ApInfo_t setup{ABR_PRE_REALIZE, "doppler"};
+  on_openSoundManager(nullptr, &setup, nullptr);
+  EXPECT_EQ(ApWidget("dialog_sound"), nullptr);
+}
+
+TEST_F(SoundTrackReplay, EnvelopeOutputSwitchFollowsTheOption) {
+  flag_analog_IO = 1;
+  flag_IO_active = 0;
+  on_activateEnvOutput(nullptr, nullptr, nullptr);
+  EXPECT_EQ(flag_IO_active, 1);
+  EXPECT_TRUE(usable("PtButtonActivateIO"));
+  EXPECT_EQ(PtGetLong(ApWidget("PtButtonActivateIO"), Pt_ARG_LABEL_FLAGS) & 0x10, 0x10);
+  EXPECT_EQ(PtGetLong(ApWidget("PtGridEnvOutput"), Pt_ARG_COLOR), -1);
+  on_activateEnvOutput(nullptr, nullptr, nullptr);
+  EXPECT_EQ(flag_IO_active, 0);
+  EXPECT_EQ(PtGetLong(ApWidget("PtGridEnvOutput"), Pt_ARG_COLOR), 0);
+
+  // Without the option: inert and out of the window, once.
+  flag_analog_IO = 0;
+  PhPoint_t before{}, after{};
+  PtWidgetPos(ApWidget("PtButtonActivateIO"), &before);
+  showModeEnvOutput();
+  showModeEnvOutput();
+  on_activateEnvOutput(nullptr, nullptr, nullptr);
+  EXPECT_EQ(flag_IO_active, 0);
+  EXPECT_FALSE(usable("PtButtonActivateIO"));
+  EXPECT_EQ(PtGetLong(ApWidget("PtButtonActivateIO"), Pt_ARG_LABEL_FLAGS) & 0x10, 0);
+  PtWidgetPos(ApWidget("PtButtonActivateIO"), &after);
+  EXPECT_EQ(after.y, before.y + 2000);
+}
+
+TEST_F(SoundTrackReplay, LoudspeakerSwitchTakesTheBoardsReply) {
+  soundState = 0;
+  setSoundOnOff(nullptr, nullptr, nullptr);
+  EXPECT_EQ(soundState, 1);
+  setSoundOnOff(nullptr, nullptr, nullptr);
+  EXPECT_EQ(soundState, 0);
+}
+
+// The board never acknowledges the loudspeaker command.
+class SoundTrackReplayNoSoundAnswer : public SoundTrackReplay {
+ protected:
+  sim::Scenario scenario() override {
+    sim::Scenario s = SoundTrackReplay::scenario();
+    sim::AnswerFault f;
+    f.kind = sim::AnswerFault::NoAnswer;
+    f.code = CMD_SOUND;
+    s.faults.push_back(f);
+    return s;
+  }
+};
+
+TEST_F(SoundTrackReplayNoSoundAnswer, ANeverAcknowledgedSwitchChangesNothing) {
+  soundState = 0;
+  setSoundOnOff(nullptr, nullptr, nullptr);
+  EXPECT_EQ(soundState, 0);
+}
+
+}  // namespace
