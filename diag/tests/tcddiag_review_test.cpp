@@ -202,6 +202,30 @@ TEST_F(TcddiagReviewTest, UserCardAndUserListChangeTheOperatorTheSaveKeeps) {
   EXPECT_STREQ(saved->user->Name, "Petit");
 }
 
+// Frames of the board's playback command (24) with that argument.
+int playbackFrames(const Program& p, uint32_t on) {
+  int n = 0;
+  for (const auto& l : tcddiag_process::parseLog(p.boardLog()))
+    n += l.source == "board" && l.kind == "frame" && l.fields.size() >= 3 && l.fields[1] == 24 && l.fields[2] == on;
+  return n;
+}
+
+TEST_F(TcddiagReviewTest, ReturnPlaysTheCurrentVesselBackInTheDopplerWindow) {
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  walkToReview(p);
+  const int before = playbackFrames(p, 1);
+  EXPECT_EQ(p.driver("key Return"), "ok");
+  // The review is gone, the Doppler window takes the commands and the
+  // board plays the stored vessel back.
+  ASSERT_EQ(p.driver("wait widget doppler blocked 0 30000"), "ok") << p.output();
+  EXPECT_NE(p.driver("get presentation realized"), "ok 1");
+  EXPECT_EQ(p.driver("get PtButtonFreezeSaveDopp text_string"), "ok Stop playback");
+  EXPECT_GT(playbackFrames(p, 1), before) << p.output();
+  p.driver("quit 0");
+  EXPECT_EQ(p.waitExit(), 0) << p.output();
+}
+
 }  // namespace
 
 #include "diag/tests/screen_regions.h"
