@@ -14,7 +14,6 @@
 #include "diag/flow/examination_flow.h"
 #include "diag/review/review_window.h"
 #include "diag/save/save_callbacks.h"
-#include "diag/startup/driver_callbacks.h"
 #include "diag/startup/start.h"
 #include "diag/startup/window_setup.h"
 #include "platform/gui/ap_runtime.h"
@@ -34,7 +33,6 @@ int main(int argc, char* argv[]) {
   sim::installSimulatedDevices();
   // The shared export dialog first: this program's own forms may replace callbacks of it.
   registerExportDialogCallbacks();
-  registerDriverCallbacks();
   registerFlowCallbacks();
   registerSaveCallbacks();
   registerReviewCallbacks();
