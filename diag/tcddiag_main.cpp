@@ -13,12 +13,11 @@
 #include "diag/doppler/window_controls.h"
 #include "diag/export/export_binding.h"
 #include "diag/flow/examination_flow.h"
+#include "diag/letter/letter_binding.h"
 #include "diag/replay/sound_controls.h"
 #include "diag/replay/sound_track_pane.h"
-#include "diag/letter/letter_binding.h"
 #include "diag/review/review_window.h"
 #include "diag/save/save_callbacks.h"
-#include "diag/startup/driver_callbacks.h"
 #include "diag/startup/start.h"
 #include "diag/startup/window_setup.h"
 #include "platform/gui/ap_runtime.h"
@@ -40,7 +39,6 @@ int main(int argc, char* argv[]) {
   // The shared export dialog first: this program's own forms may replace callbacks of it.
   registerDiagExportCallbacks();
   registerDiagLetterCallbacks();
-  registerDriverCallbacks();
   registerFlowCallbacks();
   registerSaveCallbacks();
   registerReviewCallbacks();

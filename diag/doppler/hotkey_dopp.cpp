@@ -101,9 +101,7 @@ void scroll(const DopplerKeyOutcome& o) {
 // The whole record of the new probe, and acquisition started again with it.
 void changeProbe(ParamDop* p, int code) {
   saveParamCurrentProbe(p);
-  ParamDop wanted{};
-  wanted.probefrequency = static_cast<uint8_t>(code);
-  *p = *currentPenFor(wanted);
+  *p = penOfCode(code);
   initCurrentPowerHP(p);
   if (Exam* exam = currentExam()) startAcquisition(exam, index_exam_current);
 }

@@ -10,6 +10,7 @@
 #include "diag/diag_globals.h"
 #include "diag/diag_rings.h"
 #include "diag/doppler/cursors.h"
+#include "diag/doppler/hotkey_dopp.h"
 #include "diag/doppler/param_labels.h"
 #include "diag/doppler/spectre_pane.h"
 #include "diag/load_protocol.h"
@@ -40,12 +41,8 @@ BaselineStep baselineShiftDown(int shift, const int cursor[2]) {
   return s;
 }
 
-void changeSpeedDopp() {
-  ParamDop* p = currentParamDop();
-  if (!p) return;
-  p->speed = static_cast<uint8_t>(nextSpeedCode(p->speed));
-  showSpeedDopp(p);
-}
+// The buttons act as the keys do.
+void changeSpeedDopp() { applyDopplerKey({Pk_F3, 0, false}); }
 
 void showSpeedDopp(ParamDop* p) {
   setSpeedDopp(p->speed);
@@ -58,19 +55,7 @@ void showSpeedDopp(ParamDop* p) {
   setModifiedState();
 }
 
-void changeBaseLineUp() {
-  ParamDop* p = currentParamDop();
-  if (!p) return;
-  const int cursor[2] = {p->pos_curseur[0], p->pos_curseur[1]};
-  const BaselineStep s = baselineShiftUp(p->decalage, cursor);
-  if (setAxeFFT(0, s.shift) != -1) {
-    p->decalage = static_cast<uint8_t>(s.shift);
-    for (int k = 0; k < 2; ++k) p->pos_curseur[k] = static_cast<uint16_t>(s.cursor[k]);
-    current_decalage = s.shift;
-  }
-  std::printf("decalage = %d\n", p->decalage);
-  showBaseLine(p);
-}
+void changeBaseLineUp() { applyDopplerKey({'B', 0, false}); }
 
 void showBaseLine(ParamDop* p) {
   affParamDopp(p, 0);

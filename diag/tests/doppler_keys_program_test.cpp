@@ -99,6 +99,20 @@ TEST_F(DopplerKeysProgram, AVesselDrivenByKeys) {
   f = press(p, "F11");
   EXPECT_TRUE(has(f, CMD_FILTRE)) << text(f);
 
+  // F4: the M-mode module, then Tab gives it the depth keys.
+  f = press(p, "F4");
+  EXPECT_TRUE(has(f, CMD_MODE_M) && has(f, CMD_START_FFT)) << text(f);
+  EXPECT_EQ(p.driver("get PtButtonModeM text_string"), "ok Vis-a-vis");
+  press(p, "Tab");
+  // The window moves one way or the other, whichever its limits leave open.
+  f = press(p, "0xF0CA front");
+  const std::vector<uint32_t> g = press(p, "0xF0CB front");
+  f.insert(f.end(), g.begin(), g.end());
+  EXPECT_TRUE(has(f, CMD_DEPTH_MODE_M) && has(f, CMD_DEPTH_RELATIVE)) << text(f);
+  if (const char* keep = std::getenv("TCD_KEEP_SHOTS")) p.driver(std::string("screenshot ") + keep + "/keys_modem.png");
+  press(p, "F4");
+  EXPECT_EQ(p.driver("get PtButtonModeM text_string"), "ok Mode M");
+
   // Freeze with more than a page acquired: the key goes on to the
   // examination commands.
   ASSERT_TRUE(waitColumns(p, columns(p), 1100)) << p.output();

@@ -75,8 +75,10 @@ TEST_F(StoredVesselProgram, RestoredAndArchivedVesselsShowAsFrozen) {
     EXPECT_EQ(p.driver("click PtButtonFreezeSaveDopp"), "ok");
     waitColumns(p, 1000);
     EXPECT_EQ(p.driver("key space"), "ok");
-    EXPECT_EQ(p.driver("call storeVessel"), "ok");
     left = shown(p, "frozen_left.png");
+    // Back to the right artery: the frozen left one is stored on the way.
+    EXPECT_EQ(p.driver("key F5"), "ok");
+    EXPECT_EQ(p.driver("get PtLabelSideDopp text_string"), "ok Right");
     end(p);
   }
   {

@@ -170,8 +170,11 @@ TEST_F(TcddiagProgramTest, AcquiresFreezesAndStoresTheFirstVessel) {
   // The host may lag the board on a loaded machine: freeze only once the
   // GUI has had the columns' pulses, so 200 columns are really acquired.
   ASSERT_EQ(p.driver("wait pulse 200 30000").rfind("ok", 0), 0u) << p.output();
-  EXPECT_EQ(p.driver("call freezeVessel"), "ok");
-  EXPECT_EQ(p.driver("call storeVessel"), "ok");
+  // Freeze, then Save & Next: the vessel is stored and the next one acquired.
+  EXPECT_EQ(p.driver("key space"), "ok");
+  EXPECT_EQ(p.driver("get PtButtonFreezeSaveDopp text_string"), "ok Save & Next");
+  EXPECT_EQ(p.driver("key space"), "ok");
+  EXPECT_EQ(p.driver("get PtButtonFreezeSaveDopp text_string"), "ok Freeze");
   EXPECT_EQ(p.driver("call noSuchCallback"), "error no callback noSuchCallback");
   endWithSigterm(p);
 
