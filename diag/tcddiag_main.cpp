@@ -27,7 +27,7 @@
 namespace {
 
 // The replay's wait dialog is tcdmonitor's, shared.
-const ApContext_t AbContext{"tcddiag:common:tcdmonitor/video_dialogs.json"};
+const ApContext_t AbContext{"tcddiag:common"};
 // The interrupt thread attaches the board within milliseconds; one that
 // takes longer than this counts as absent.
 constexpr int kAttachWaitMs = 5000;

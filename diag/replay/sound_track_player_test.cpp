@@ -51,7 +51,7 @@ class SoundTrackReplay : public testboard::BoardTest {
     registerSoundControlCallbacks();
     ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/tcddiag"), 0);
     // The wait dialog of a video capture.
-    ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/video_dialogs.json");
+    ApLoadResources(TCD_SOURCE_DIR "/resources/common/wait_mpeg.json");
     createBuffImageDraw(kPaneWidth);
   }
 

@@ -26,7 +26,7 @@ class ReviewWindowTest : public DiagRootTest {
     PtInit(nullptr);
     ApClearResources();
     ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/tcddiag"), 0);
-    ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/video_dialogs.json"), 0);
+    ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/common/wait_mpeg.json"), 0);
     registerReviewCallbacks();
     registerWaitMpegCallbacks();
   }
