@@ -21,8 +21,6 @@ void launchMsgPrintPane() {}
 void popupMenuPreview() {}
 void changeExamOperator() {}
 
-void openDialogVessel() {}
-void openDialogAddNextVessel() {}
 int mode_sound_track = 0;
 void showModuleSoundTrack(int) {}
 void playSoundTrack(int) {}

@@ -38,10 +38,6 @@ void launchMsgPrintPane();
 void popupMenuPreview();
 void changeExamOperator();
 
-// Dialogs of the Doppler window: the vessel's name (modal), the choice
-// between the next and a same vessel (modal).
-void openDialogVessel();
-void openDialogAddNextVessel();
 // Sound-track module: 1 while shown; replay of the stored sound track.
 extern int mode_sound_track;
 void showModuleSoundTrack(int on);

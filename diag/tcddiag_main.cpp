@@ -1,6 +1,7 @@
 // tcddiag: the diagnostic examination program.
 #include "common/export/export_dialog.h"
 #include "diag/acquisition/board_attach.h"
+#include "diag/doppler/add_same_next_dialog.h"
 #include "diag/doppler/cursors.h"
 #include "diag/doppler/display_dialog.h"
 #include "diag/doppler/envelope_dialog.h"
@@ -8,6 +9,7 @@
 #include "diag/doppler/probe_dialog.h"
 #include "diag/doppler/speed_baseline.h"
 #include "diag/doppler/spectrum_mode.h"
+#include "diag/doppler/vessel_dialog.h"
 #include "diag/doppler/window_blocking.h"
 #include "diag/doppler/window_controls.h"
 #include "diag/flow/examination_flow.h"
@@ -45,6 +47,8 @@ int main(int argc, char* argv[]) {
   registerSpeedBaselineCallbacks();
   registerEnvelopeDialogCallbacks();
   registerWindowBlockingCallbacks();
+  registerVesselDialogCallbacks();
+  registerAddSameNextCallbacks();
   registerDisplayDialogCallbacks();
   ApInitialize(argc, argv, &AbContext);
   start(argc, argv);

@@ -8,9 +8,11 @@
 #include "diag/acquisition/vessel_acquisition.h"
 #include "diag/diag_globals.h"
 #include "diag/diag_rings.h"
+#include "diag/doppler/add_same_next_dialog.h"
 #include "diag/doppler/menu_items.h"
 #include "diag/doppler/param_labels.h"
 #include "diag/doppler/spectre_pane.h"
+#include "diag/doppler/vessel_dialog.h"
 #include "diag/flow/command_buttons.h"
 #include "diag/flow/flow_messages.h"
 #include "diag/flow/vessel_list.h"
@@ -437,8 +439,7 @@ void validDialogLaunchNextVessel(int ok) {
       writeModeNextVesselInFile(mode, ask);
     }
   }
-  if (PtWidget_t* dialog = ApWidget("addSameNext")) PtDestroyWidget(dialog);
-  setBlocked("doppler", false);
+  closeDialogAddSameNext();
   if (ok && flag_add_vessel_real == 1) {
     if (mode_next_vessel == 1)
       launchNextVessel();

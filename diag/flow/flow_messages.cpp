@@ -8,11 +8,6 @@
 
 namespace {
 
-ApDBase_t* msgdbase() {
-  static ApDBase_t* db = ApOpenDBase("msgdbase");
-  return db;
-}
-
 PtWidget_t* frontWindow() {
   PtWidget_t* review = ApWidget("presentation");
   if (review && PtWidgetIsRealized(review)) return review;
@@ -33,7 +28,11 @@ int ask(const char* title, const char* message, int count, const char* b1, const
 }  // namespace
 
 const char* msgText(const char* label) {
-  const char* text = msgdbase() ? ApGetTextRes(msgdbase(), label) : nullptr;
+  // Opened at each use: a database kept open would outlive a reload of the
+  // resources. The texts belong to the loaded resources, not to the handle.
+  ApDBase_t* db = ApOpenDBase("msgdbase");
+  const char* text = db ? ApGetTextRes(db, label) : nullptr;
+  ApCloseDBase(db);
   if (!text || !*text) {
     std::printf("error ApGetTextRes %s\n", label);
     return "";

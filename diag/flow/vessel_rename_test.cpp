@@ -72,7 +72,9 @@ TEST_F(VesselRenameTest, NamesSidesPartnersAndFiles) {
     EXPECT_EQ(td::dialogs() - dialogs, c.answer ? 1u : 0u);
     EXPECT_EQ(names(exam), c.names);
     EXPECT_EQ(examSaved, c.result == 0 ? STATE_MODIFIED : STATE_SAVED);
-    if (c.restored) EXPECT_EQ(restored(), c.restored);
+    if (c.restored) {
+      EXPECT_EQ(restored(), c.restored);
+    }
     // Partners are the vessels of one name on the two sides.
     for (const auto& v : exam->vessels) {
       if (!v->visavis) continue;

@@ -72,7 +72,9 @@ class ExamListTest : public DiagRootTest {
     proto_Archive = nullptr;
     index_exam_current = 0;
     // The last store of a live examination wrote the restore copy.
-    if (mode_archive != 2) EXPECT_EQ(saveRestoreProto(exam), 0);
+    if (mode_archive != 2) {
+      EXPECT_EQ(saveRestoreProto(exam), 0);
+    }
     return exam;
   }
 
