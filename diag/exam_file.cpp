@@ -1,6 +1,15 @@
 #include "diag/exam_file.h"
 
+#include "common/archive/section_img.h"
+#include "common/display/spectre_image.h"
+#include "common/records/plain_name.h"
+#include "diag/diag_globals.h"
 #include "diag/exam_deps.h"
+#include "diag/file_io.h"
+#include "diag/proto_file.h"
+#include "diag/proto_model.h"
+#include "diag/working_set.h"
+#include "platform/devroot.h"
 
 #include <sys/stat.h>
 
@@ -8,15 +17,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "diag/diag_globals.h"
-#include "diag/file_io.h"
-#include "diag/proto_file.h"
-#include "common/archive/section_img.h"
-#include "common/records/plain_name.h"
-#include "common/display/spectre_image.h"
-#include "diag/seams.h"
-#include "diag/working_set.h"
-#include "platform/devroot.h"
 
 char str_global_comment[SIZE_GLOBAL_COMMENT];
 uint32_t real_time_snapshot = 0;

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "common/display/transfer_tables.h"
-#include "diag/diag_globals.h"
+#include "diag/acquisition/vessel_acquisition.h"
 #include "diag/current_cards.h"
+#include "diag/diag_globals.h"
+#include "diag/doppler/modem_params.h"
 #include "diag/exam_file.h"
 #include "diag/probe_records.h"
 #include "diag/proto_file.h"
-#include "diag/seams.h"
+#include "diag/proto_model.h"
 #include "diag/working_set.h"
 #include "platform/devroot.h"
 

@@ -19,7 +19,11 @@ struct ProtoHeader {
   uint8_t editor33[39];      // 33-71: protocol editor data, carried unchanged
   uint8_t flag_exam_saved;   // 72: 1 once the examination file was written
   uint8_t flag_explorer;     // 73: open-ended vessel list
-  uint8_t carried74[2];      // 74-75: carried unchanged
+  // 74-75: territories of the vessel dialog's name list, one bit each
+  // (common/vessels/vessel_editor.h). A protocol's value, set by the outside
+  // protocol editor, is the initial mask; the vessel dialog writes it;
+  // everything else carries it, and the examination file keeps it.
+  uint16_t territoire;
   PtrSlot slot_vessels;      // 76
   uint32_t nb_vaisseau;      // 80: vessel count
   PtrSlot slot_patient;      // 84
@@ -27,6 +31,7 @@ struct ProtoHeader {
 };
 static_assert(sizeof(ProtoHeader) == 92);
 static_assert(offsetof(ProtoHeader, flag_exam_saved) == 72);
+static_assert(offsetof(ProtoHeader, territoire) == 74);
 static_assert(offsetof(ProtoHeader, nb_vaisseau) == 80);
 
 // Side codes of a vessel.

@@ -1,5 +1,6 @@
 // tcddiag: the diagnostic examination program.
 #include "diag/acquisition/board_attach.h"
+#include "diag/doppler/add_same_next_dialog.h"
 #include "diag/doppler/cursors.h"
 #include "diag/doppler/display_dialog.h"
 #include "diag/doppler/wait_mpeg_dialog.h"
@@ -9,6 +10,7 @@
 #include "diag/doppler/probe_dialog.h"
 #include "diag/doppler/speed_baseline.h"
 #include "diag/doppler/spectrum_mode.h"
+#include "diag/doppler/vessel_dialog.h"
 #include "diag/doppler/window_blocking.h"
 #include "diag/doppler/window_controls.h"
 #include "diag/export/export_binding.h"
@@ -52,6 +54,8 @@ int main(int argc, char* argv[]) {
   registerHotkeyDoppCallbacks();
   registerEnvelopeDialogCallbacks();
   registerWindowBlockingCallbacks();
+  registerVesselDialogCallbacks();
+  registerAddSameNextCallbacks();
   registerDisplayDialogCallbacks();
   registerSoundTrackCallbacks();
   registerSoundControlCallbacks();

@@ -4,13 +4,15 @@
 #include <cstring>
 #include <vector>
 
+#include "common/archive/section_img.h"
+#include "common/display/transfer_tables.h"
+#include "common/records/plain_name.h"
+#include "diag/acquisition/column_processing.h"
 #include "diag/diag_globals.h"
 #include "diag/diag_rings.h"
+#include "diag/doppler/modem_params.h"
 #include "diag/file_io.h"
-#include "common/archive/section_img.h"
-#include "common/records/plain_name.h"
-#include "common/display/transfer_tables.h"
-#include "diag/seams.h"
+#include "diag/proto_model.h"
 #include "diag/working_set.h"
 
 namespace {

@@ -4,13 +4,15 @@
 #include <cstdio>
 
 #include "common/display/palette.h"
+#include "common/processing/index_catalogue.h"
 #include "common/processing/index_names.h"
 #include "diag/acquisition/column_processing.h"
 #include "diag/diag_globals.h"
 #include "diag/diag_rings.h"
-#include "diag/seams.h"
+#include "diag/index_set.h"
 #include "diag/startup/window_setup.h"
 #include "platform/gui/pt_resources.h"
+#include "platform/gui/pt_types.h"
 #include "platform/gui/pt_widget.h"
 
 namespace {

@@ -4,11 +4,13 @@
 
 #include "common/menu/popup_menu.h"
 #include "diag/acquisition/acquisition_thread.h"
+#include "diag/doppler/add_same_next_dialog.h"
 #include "diag/doppler/menu_actions.h"
+#include "diag/doppler/vessel_dialog.h"
 #include "diag/flow/examination_flow.h"
-#include "diag/seams.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/photon.h"
+#include "platform/gui/pt_types.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ constexpr Entry entry(const char* label) {
 const Entry kEntries[] = {
     entry<openDialogProbe>("PtLabelMenuDialogSonde"),
     entry<openDialogSpectrum>("PtLabelMenuDialogSpectrum"),
-    entry<openDialogVessel>("PtLabelMenuDialogVessel"),
+    entry<renameV>("PtLabelMenuDialogVessel"),
     entry<openDialogAddNextVessel>("PtLabelMenuDialogAddNextVessel"),
     entry<keyboardShortcuts>("PtLabelMenuDialogShortcuts"),
     entry<loadDefaultProbeParameters>("PtLabelMenuDialogDefaultParameters"),

@@ -25,6 +25,19 @@ void closeDialogOfDoppler(PtWidget_t*& dialog) {
   if (PtWidget_t* window = ApWidget("doppler")) PtDamageWidget(window);
 }
 
+void runModalDialog(ModalDialog& dialog, const char* module) {
+  if (dialog.widget) return;
+  ApCreateModule(module, ApWidget("doppler"), nullptr);
+  if (!dialog.widget) return;
+  dialog.modal = PtModalCtrl_t{};
+  PtModalBlock(&dialog.modal, 0);
+}
+
+void closeModalDialog(ModalDialog& dialog) {
+  closeDialogOfDoppler(dialog.widget);
+  if (dialog.modal.active) PtModalUnblock(&dialog.modal, nullptr);
+}
+
 int unblockWindow(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   unblockListBlocked();
   return Pt_CONTINUE;

@@ -14,6 +14,17 @@ void unblockListBlocked();
 // Every way out of a dialog of the Doppler window: the dialog destroyed (and
 // forgotten), the window given back and repainted, flag_window cleared.
 void closeDialogOfDoppler(PtWidget_t*& dialog);
+// A dialog of the Doppler window whose opener waits until it closes; its
+// set-up function takes the dialog's widget into `widget`.
+struct ModalDialog {
+  PtWidget_t* widget = nullptr;
+  PtModalCtrl_t modal{};
+};
+// Creates the module over the Doppler window and waits for
+// closeModalDialog; nothing when it is open already or its set-up refused it.
+void runModalDialog(ModalDialog& dialog, const char* module);
+// closeDialogOfDoppler, then the opener's wait ends.
+void closeModalDialog(ModalDialog& dialog);
 // The same as a callback, for dialogs that only need to give the window back.
 int unblockWindow(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
 

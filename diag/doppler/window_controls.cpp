@@ -10,9 +10,9 @@
 #include "diag/doppler/menu_items.h"
 #include "diag/doppler/param_labels.h"
 #include "diag/load_protocol.h"
-#include "diag/seams.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/photon.h"
+#include "platform/gui/pt_types.h"
 
 namespace {
 

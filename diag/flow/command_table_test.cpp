@@ -20,10 +20,14 @@
 #include "diag/diag_globals.h"
 #include "diag/diag_rings.h"
 #include "diag/exam_file.h"
+#include "diag/doppler/add_same_next_dialog.h"
+#include "diag/doppler/vessel_dialog.h"
 #include "diag/flow/examination_flow.h"
 #include "diag/load_protocol.h"
 #include "diag/probe_records.h"
+#include "diag/review/review_keys.h"
 #include "diag/startup/settings.h"
+#include "diag/tests/answer_dialog.h"
 #include "diag/working_set.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/gui_driver.h"
@@ -39,6 +43,9 @@ class CommandTableTest : public testboard::BoardTest {
     PtInit(nullptr);
     ApClearResources();
     registerFlowCallbacks();
+    registerVesselDialogCallbacks();
+    registerAddSameNextCallbacks();
+    registerReviewKeyCallbacks();
     ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/tcddiag"), 0);
     ASSERT_NE(ApLinkWindow(nullptr, "doppler", nullptr), nullptr);
   }
@@ -112,6 +119,12 @@ class CommandTableTest : public testboard::BoardTest {
     cb.reason = Pt_CB_HOTKEY;
     cb.event = &ev;
     return on_commandDopp(ApWidget("doppler"), nullptr, &cb);
+  }
+  // Return on a frozen vessel: the rename dialog, cancelled.
+  static int renameCancelled() {
+    int r = 0;
+    answerDialog("editVaisseau", [&] { r = key(Pk_Return); }, [] { td::click("PtButtonCancelV"); }, "PtButtonCancelV");
+    return r;
   }
   static int button(const char* name) {
     PtCallbackInfo_t cb{};
@@ -190,7 +203,8 @@ TEST_F(CommandTableTest, KeysAndButtonsFromEachState) {
       {"Insert adds a same vessel", "frozen", 0, [] { return key(Pk_Insert); }, "", "MCA/Ra MCA+/R* MCA/L BA/N", 1, "start", false},
       {"Add same button", "frozen", 1, [] { return button("PtButtonAddSameVessel"); }, "", "MCA/R MCA/La MCA+/L* BA/N", 1, "start", false},
       {"Return adds outside the protocol", "live", 1, [] { return key(Pk_Return); }, "", "MCA/R MCA/L BA/N -/N*", 1, "start", false},
-      {"Return on a frozen vessel renames", "frozen", 1, [] { return key(Pk_Return); }, "", "MCA/R MCA/L* BA/N", 0, "-", false},
+      {"Return on a frozen vessel renames", "frozen", 1, [] { return renameCancelled(); }, "", "MCA/R MCA/L* BA/N", 0, "-",
+       false},
       {"F26 frozen acquires again", "frozen", 0, [] { return key(F26); }, "", "MCA/R* MCA/L BA/N", 1, "start", false},
       {"Redo button", "frozen", 1, [] { return button("PtButtonSigneDopp"); }, "", "MCA/R MCA/L* BA/N", 1, "start", false},
       {"F1 live is left to the settings keys", "live", 0, [] { return key(Pk_F1); }, "", "MCA/R* MCA/L BA/N", 1, "-", false},
@@ -233,7 +247,15 @@ TEST_F(CommandTableTest, QuitWithNothingStoredLeavesTheProgram) {
 TEST_F(CommandTableTest, AddSameOrNextDialog) {
   loadExam();
   enter("frozen", 0);
-  key('c');
+  // The menu key opens it for the choice only.
+  answerDialog(
+      "addSameNext", [] { key('c'); },
+      [] {
+        td::click("PtToggleButtonAddSame");
+        td::click("PtToggleButtonAskNextVessel");
+        td::click("PtButtonAddNextVesselOK");
+      },
+      "PtButtonAddNextVesselCancel");
   EXPECT_EQ(flag_add_vessel_real, 0);
   const auto choose = [](bool same, bool always, bool ok) {
     ASSERT_NE(ApCreateModule("addSameNext", ApWidget("doppler"), nullptr), nullptr);
@@ -242,7 +264,6 @@ TEST_F(CommandTableTest, AddSameOrNextDialog) {
     on_launchNextVessel(ApWidget(ok ? "PtButtonAddNextVesselOK" : "PtButtonAddNextVesselCancel"), nullptr, nullptr);
     EXPECT_EQ(ApWidget("PtButtonAddNextVesselOK"), nullptr);
   };
-  choose(true, false, true);
   EXPECT_EQ(mode_next_vessel, 0);
   EXPECT_EQ(flag_ask_next_vessel, 1);
   mode_next_vessel = 1;
@@ -254,10 +275,10 @@ TEST_F(CommandTableTest, AddSameOrNextDialog) {
   EXPECT_EQ(fftStarted.load(), 0);
 
   // Asked on Save & Next: the vessel is stored, the choice is launched.
-  key(' ');
+  answerDialog(
+      "addSameNext", [] { key(' '); }, [] { td::click("PtButtonAddNextVesselCancel"); },
+      "PtButtonAddNextVesselCancel");
   EXPECT_EQ(flag_add_vessel_real, 1);
-  EXPECT_EQ(vessels(), "MCA/R*a MCA/L BA/N");
-  choose(true, false, false);
   EXPECT_EQ(vessels(), "MCA/R*a MCA/L BA/N");
   choose(true, true, true);
   EXPECT_EQ(vessels(), "MCA/Ra MCA+/R* MCA/L BA/N");
@@ -275,7 +296,7 @@ TEST_F(CommandTableTest, NamingAfterStore) {
     const char* what;
     int ask;
     std::function<int()> trigger;
-    int confirmed;
+    int confirmed;  // 1: the naming dialog opens (its "Default" keeps the name)
   } cases[] = {
       {"Save & Next asks", 1, [] { return key(' '); }, 1},
       {"Next asks", 1, [] { return key(Pk_F6); }, 1},
@@ -288,7 +309,10 @@ TEST_F(CommandTableTest, NamingAfterStore) {
     currentExam()->vessels[0]->v.name_confirmed = 0;
     flag_name_vessel = c.ask;
     enter("frozen", 0);
-    c.trigger();
+    if (c.confirmed)
+      answerDialog("editVaisseau", [&] { c.trigger(); }, [] { td::click("PtButtonCancelV"); }, "PtButtonCancelV");
+    else
+      c.trigger();
     EXPECT_EQ(currentExam()->vessels[0]->v.acquired, 1);
     EXPECT_EQ(currentExam()->vessels[0]->v.name_confirmed, c.confirmed);
     EXPECT_EQ(flag_rename_vessel, 0);

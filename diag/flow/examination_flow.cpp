@@ -8,23 +8,26 @@
 #include "diag/acquisition/vessel_acquisition.h"
 #include "diag/diag_globals.h"
 #include "diag/diag_rings.h"
+#include "diag/doppler/add_same_next_dialog.h"
+#include "diag/doppler/menu_actions.h"
 #include "diag/doppler/menu_items.h"
 #include "diag/doppler/param_labels.h"
 #include "diag/doppler/spectre_pane.h"
+#include "diag/doppler/vessel_dialog.h"
 #include "diag/flow/command_buttons.h"
 #include "diag/flow/flow_messages.h"
 #include "diag/flow/vessel_list.h"
 #include "diag/load_protocol.h"
 #include "diag/proto_model.h"
-#include "diag/save/exit_diag.h"
 #include "diag/replay/replay_state.h"
 #include "diag/replay/sound_track_pane.h"
 #include "diag/replay/sound_track_player.h"
 #include "diag/review/review_window.h"
-#include "diag/seams.h"
+#include "diag/save/exit_diag.h"
 #include "diag/startup/settings.h"
 #include "platform/gui/pt_loop.h"
 #include "platform/gui/pt_resources.h"
+#include "platform/gui/pt_types.h"
 #include "platform/kernel/thread.h"
 
 int token_end_job = 0;
@@ -440,8 +443,7 @@ void validDialogLaunchNextVessel(int ok) {
       writeModeNextVesselInFile(mode, ask);
     }
   }
-  if (PtWidget_t* dialog = ApWidget("addSameNext")) PtDestroyWidget(dialog);
-  setBlocked("doppler", false);
+  closeDialogAddSameNext();
   if (ok && flag_add_vessel_real == 1) {
     if (mode_next_vessel == 1)
       launchNextVessel();

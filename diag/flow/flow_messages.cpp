@@ -60,3 +60,8 @@ int launchMsgRemoveSpectrumFromPreview() {
 int launchMsgDeleteSpectrum() {
   return ask("PtLabelMsgDeleteSpectrumTitle", "PtLabelMsgDeleteSpectrum", 2, "PtButtonOK", "PtButtonCancel");
 }
+
+int launchMsgVisavis(bool deleted) {
+  return ask("PtLabelMsg4_title", deleted ? "PtLabelVaV_Deleted" : "PtLabelVaV_Changed", 3, "PtButtonYes", "PtButtonNo",
+             "PtButtonCancel");
+}

@@ -20,3 +20,8 @@ int launchMsgDeleteSpectrum();
 
 // The text of a message-database label ("" when it has none).
 const char* msgText(const char* label);
+
+// What becomes of the contralateral vessel of a renamed one: the question
+// to destroy it (`deleted`, the vessel loses its side) or to change it too.
+// 1 Yes, 2 No, 3 Cancel; 0 when closed without an answer.
+int launchMsgVisavis(bool deleted);

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "diag/diag_globals.h"
+#include "diag/doppler/param_labels.h"
 #include "diag/exam_file.h"
 #include "diag/flow/flow_messages.h"
 #include "diag/flow/vessel_order.h"
+#include "diag/proto_model.h"
 #include "diag/review/review_window.h"
-#include "diag/seams.h"
 #include "diag/startup/settings.h"
+#include "platform/gui/pt_types.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "diag/exam_file.h"
 #include "diag/flow/vessel_order.h"
 #include "diag/startup/settings.h"
-#include "diag/tests/diag_root.h"
+#include "diag/tests/exam_list_fixture.h"
 #include "diag/working_set.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/gui_driver.h"
@@ -24,85 +24,7 @@
 
 namespace {
 
-class VesselListTest : public DiagRootTest {
- protected:
-  static void SetUpTestSuite() {
-    setenv("TCD_HEADLESS", "1", 1);
-    PtInit(nullptr);
-    ApClearResources();
-    ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/tcddiag"), 0);
-  }
-  void SetUp() override {
-    DiagRootTest::SetUp();
-    setWorkingSetDir(DIR_RESTORE_EXAM);
-    mode_archive = 1;
-    flag_archive = 0;
-    std::strcpy(label_no_name_vessel, "-");
-    examSaved = playbackSaved = STATE_NEVER_SAVED;
-  }
-  void TearDown() override {
-    freeProto(proto_current);
-    DiagRootTest::TearDown();
-  }
-
-  // "MCA/R" or "MCA/La": name, side, and acquired with a vessel file holding
-  // the vessel's own text.
-  Exam* load(const std::vector<std::string>& specs) {
-    freeProto(proto_current);
-    auto* exam = new Exam();
-    std::strcpy(exam->head.name, "List");
-    for (size_t i = 0; i < specs.size(); ++i) {
-      const std::string& s = specs[i];
-      const size_t slash = s.find('/');
-      const char c = s[slash + 1];
-      Vessel* v = create_exam(s.substr(0, slash).c_str(), c == 'R' ? SIDE_RIGHT : c == 'L' ? SIDE_LEFT : SIDE_NONE);
-      v->param.probefrequency = 2;
-      v->param.depth = static_cast<uint8_t>(40 + i);
-      v->param.version = 2;
-      if (s.back() == 'a') {
-        v->v.acquired = 1;
-        v->blocks.resize(NB_BLOCKS_VESSEL);
-        std::snprintf(v->v.file_name, sizeof v->v.file_name, "%s", vesselFileName(static_cast<int>(i)).c_str());
-        writeFile(std::string(DIR_RESTORE_EXAM) + "/" + v->v.file_name, s.substr(0, slash + 2));
-      }
-      exam->vessels.emplace_back(v);
-    }
-    exam->head.nb_vaisseau = static_cast<uint32_t>(specs.size());
-    searchAllVisavis(exam);
-    proto_current = exam;
-    proto_Archive = nullptr;
-    index_exam_current = 0;
-    // The last store wrote the restore copy.
-    EXPECT_EQ(saveRestoreProto(exam), 0);
-    return exam;
-  }
-
-  static std::string names(const Exam* exam) {
-    std::ostringstream out;
-    for (size_t i = 0; i < exam->vessels.size(); ++i) {
-      const Vessel& v = *exam->vessels[i];
-      out << (i ? " " : "") << v.v.name << "/" << "?RLN"[sideOf(v.v)] << (v.v.removed ? "x" : "");
-    }
-    return out.str();
-  }
-
-  // The crash: what the restore copy brings back, each acquired vessel shown
-  // with the text of the file it names.
-  std::string restored() {
-    FILE* in = std::fopen(dev(FILE_RESTORE_EXAM).c_str(), "rb");
-    if (!in) return "no restore copy";
-    std::unique_ptr<Exam> exam(loadProtoExam(in));
-    std::fclose(in);
-    if (!exam) return "unreadable restore copy";
-    std::ostringstream out;
-    for (size_t i = 0; i < exam->vessels.size(); ++i) {
-      const Vessel& v = *exam->vessels[i];
-      out << (i ? " " : "") << v.v.name << "/" << "?RLN"[sideOf(v.v)] << (v.v.removed ? "x" : "");
-      if (v.v.acquired) out << "=" << readFile(std::string(DIR_RESTORE_EXAM) + "/" + v.v.file_name);
-    }
-    return out.str();
-  }
-};
+using VesselListTest = ExamListTest;
 
 TEST_F(VesselListTest, InsertedVesselRewritesTheRestoreCopy) {
   Exam* exam = load({"MCA/Ra", "MCA/La", "BA/Na"});

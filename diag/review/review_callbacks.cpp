@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "common/display/print_background.h"
+#include "diag/diag_globals.h"
 #include "diag/letter/letter_binding.h"
+#include "diag/print/print_jobs.h"
 #include "diag/proto_model.h"
 #include "diag/review/recap_page.h"
 #include "diag/review/review_cards.h"
@@ -12,11 +14,9 @@
 #include "diag/review/review_settings.h"
 #include "diag/review/review_snapshot.h"
 #include "diag/review/review_window.h"
-#include "diag/diag_globals.h"
-#include "diag/print/print_jobs.h"
-#include "diag/seams.h"
 #include "diag/startup/settings.h"
 #include "platform/gui/photon.h"
+#include "platform/gui/pt_types.h"
 
 namespace {
 

@@ -7,12 +7,13 @@
 #include "diag/export/export_binding.h"
 #include "diag/flow/vessel_list.h"
 #include "diag/print/print_jobs.h"
+#include "diag/proto_model.h"
 #include "diag/review/recap_page.h"
 #include "diag/review/review_layout.h"
 #include "diag/review/review_quit.h"
 #include "diag/review/review_window.h"
-#include "diag/seams.h"
 #include "platform/gui/photon.h"
+#include "platform/gui/pt_types.h"
 
 int mode_focus_text = 0;
 

@@ -17,8 +17,8 @@
 #include "diag/save/exit_diag.h"
 #include "diag/save/leave_question.h"
 #include "diag/save/save_names.h"
-#include "diag/seams.h"
 #include "platform/gui/photon.h"
+#include "platform/gui/pt_types.h"
 #include "platform/gui/pt_window_event.h"
 
 namespace {

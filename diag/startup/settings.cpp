@@ -56,6 +56,18 @@ int readParamModeExplorerInFile() {
   return 0;
 }
 
+int writeParamModeExplorerInFile() {
+  if (PxConfigOpen(kFileInit, PXCONFIG_WRITE) != 1) {
+    std::printf("Create new fileInit.cfg ... \n");
+    if (PxConfigOpen(kFileInit, PXCONFIG_CREATE) != 1) return -1;
+  }
+  PxConfigWriteString("Mode Explorer", "name_proto", PXCONFIG_FMT_STRING, name_proto_explorer);
+  PxConfigWriteString("Mode Explorer", "name_vessel", PXCONFIG_FMT_STRING, label_no_name_vessel);
+  PxConfigWriteInt("Mode Explorer", "flag_name_vessel", PXCONFIG_FMT_INT_DECIMAL, flag_name_vessel);
+  PxConfigClose();
+  return 0;
+}
+
 int readSoundValueInFile() {
   if (!PxConfigOpen(kFileInit, PXCONFIG_READ)) return soundValue;
   PxConfigReadInt("Doppler", "Sound_value", 6, &soundValue);

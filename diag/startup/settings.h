@@ -32,6 +32,9 @@ void initLang();
 // fileInit.cfg into name_proto_explorer, label_no_name_vessel and flag_name_vessel;
 // 0, or -1 when the file cannot be opened.
 int readParamModeExplorerInFile();
+// Writes the three back ("Create new fileInit.cfg ..." when it is missing);
+// 0, or -1 when the file cannot be written.
+int writeParamModeExplorerInFile();
 // "Doppler" / "Sound_value" of fileInit.cfg (default 6); the volume read.
 int readSoundValueInFile();
 // soundValue into "Doppler" / "Sound_value", creating the file when missing

@@ -10,15 +10,19 @@
 #include "devlib/board_fifo.h"
 #include "diag/acquisition/default_probe.h"
 #include "diag/acquisition/interrupt_thread.h"
+#include "diag/acquisition/vessel_acquisition.h"
 #include "diag/diag_globals.h"
-#include "diag/exam_deps.h"
+#include "diag/doppler/modem_module.h"
+#include "diag/doppler/spectre_pane.h"
 #include "diag/doppler/visavis_pane.h"
+#include "diag/exam_deps.h"
 #include "diag/exam_file.h"
 #include "diag/flow/command_buttons.h"
+#include "diag/proto_model.h"
 #include "diag/replay/sound_controls.h"
 #include "diag/review/review_window.h"
-#include "diag/seams.h"
 #include "platform/gui/pt_resources.h"
+#include "platform/gui/pt_types.h"
 
 PtWidget_t* ptLabelIndice[6];
 PtWidget_t* ptLabelIndiceN[6];

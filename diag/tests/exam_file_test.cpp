@@ -75,6 +75,7 @@ class ExamFileTest : public DiagRootTest {
     auto exam = std::make_unique<Exam>();
     std::strcpy(exam->head.name, "Carotid");
     exam->head.editor33[0] = 0x33;
+    exam->head.territoire = 0x12;  // cervical and lower arterial
     exam->vessels.emplace_back(create_exam("ICA", SIDE_RIGHT));
     exam->vessels.emplace_back(create_exam("ICA", SIDE_LEFT));
     exam->vessels.emplace_back(create_exam("MCA", SIDE_NONE));
@@ -161,6 +162,8 @@ TEST_F(ExamFileTest, LayoutAndRoundTripOfEveryMode) {
     ASSERT_NE(back, nullptr);
     EXPECT_STREQ(back->head.name, "Carotid");
     EXPECT_EQ(back->head.editor33[0], 0x33);
+    // The vessel dialog's territories come back with the examination.
+    EXPECT_EQ(back->head.territoire, 0x12);
     EXPECT_STREQ(back->patient->Name, "Doe");
     EXPECT_STREQ(back->user->Name, "Smith");
     ASSERT_NE(text_letter, nullptr);

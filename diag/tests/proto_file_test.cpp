@@ -15,7 +15,7 @@ Bytes header(uint32_t count) {
       .u8(40, 0xAB)       // editor data, carried
       .u8(72, 1)          // exam-saved flag, cleared
       .u8(73, 1)          // explorer flag, kept
-      .u8(74, 0x55).u8(75, 0x66)
+      .u8(74, 0x55).u8(75, 0x66)  // territory mask, kept
       .u32(76, 0xDEADBEEF).u32(80, count).u32(84, 0x1111).u32(88, 0x2222);
 }
 
@@ -142,6 +142,8 @@ TEST(ProtoFile, WrittenBytesAreGolden) {
   file.append(vessel("ACA", 2)).append(param248(0, 2));
   Exam* exam = load(file.b);
   ASSERT_NE(exam, nullptr);
+  // The protocol's territories are the vessel dialog's initial mask.
+  EXPECT_EQ(exam->head.territoire, 0x6655);
   FILE* out = std::tmpfile();
   ASSERT_EQ(saveProto(exam, out), 0);
   std::string written = slurp(out);

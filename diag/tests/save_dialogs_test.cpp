@@ -10,35 +10,13 @@
 
 #include "common/tests/small_disk.h"
 #include "diag/save/save_dialog.h"
+#include "diag/tests/answer_dialog.h"
 #include "diag/tests/save_fixture.h"
 #include "platform/gui/gui_driver.h"
 
 namespace {
 
 constexpr uint32_t Pk_F26 = Pk_F1 + 25;
-
-// Runs `open` (which waits in a modal dialog) on this thread and `script`
-// on another once `dialog` is up; a script that leaves the dialog open is
-// ended by `way_out`, so no test can hang.
-void answerDialog(const char* dialog, const std::function<void()>& open, const std::function<void()>& script,
-                  const char* way_out) {
-  std::atomic<bool> done{false};
-  std::thread operator_([&] {
-    if (td::waitWidget(dialog, "realized", "1", 5000)) script();
-    if (td::get(dialog, "realized") == "1") {
-      ADD_FAILURE() << dialog << " still open after the script";
-      td::click(way_out);
-    }
-    done = true;
-  });
-  open();
-  // The script's last look at the dialog needs the loop.
-  while (!done) {
-    PtBkgdHandlerProcess();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  operator_.join();
-}
 
 int filesIn(const std::string& device_dir) {
   int n = 0;

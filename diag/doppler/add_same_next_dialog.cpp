@@ -1,0 +1,95 @@
+#include "diag/doppler/add_same_next_dialog.h"
+
+#include <cstdio>
+
+#include "diag/diag_globals.h"
+#include "diag/doppler/menu_actions.h"
+#include "diag/doppler/window_blocking.h"
+#include "diag/flow/examination_flow.h"
+#include "diag/flow/flow_messages.h"
+#include "diag/proto_model.h"
+#include "diag/startup/settings.h"
+#include "platform/gui/photon.h"
+
+namespace {
+
+constexpr uint32_t kKeyF25 = 0xF0D6, kKeyF26 = 0xF0D7, kKeyF27 = 0xF0D8, kKeyF28 = 0xF0D9;
+
+ModalDialog dialog;
+
+bool reviewingArchive() { return flag_archive != 0; }
+
+void setFlags(const char* name, long flags, long mask) {
+  if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_FLAGS, flags, mask);
+}
+
+bool isSet(const char* name) {
+  PtWidget_t* w = ApWidget(name);
+  return w && (PtWidgetFlags(w) & Pt_SET) != 0;
+}
+
+void choose(bool next) {
+  setFlags("PtToggleButtonAddNext", next ? Pt_SET : 0L, Pt_SET);
+  setFlags("PtToggleButtonAddSame", next ? 0L : Pt_SET, Pt_SET);
+}
+
+}  // namespace
+
+void openDialogAddNextVessel() {
+  runModalDialog(dialog, "addSameNext");
+}
+
+void closeDialogAddSameNext() {
+  closeModalDialog(dialog);
+}
+
+int fillCurrentVesselConfiguration(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
+  if (apinfo && apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
+  std::printf("Be careful!!! no envelop selected...\n");
+  dialog.widget = widget;
+  if (widget) PtWindowToFront(widget);
+  blockWindowDoppler();
+  flag_window = 1;
+  const Exam* exam = currentExam();
+  if (exam && exam->head.flag_explorer == 1)
+    if (PtWidget_t* next = ApWidget("PtToggleButtonAddNext"))
+      PtSetResource(next, Pt_ARG_TEXT_STRING, msgText("PtLabelNewVessel"), 0);
+  if (reviewingArchive()) {
+    choose(true);
+    setFlags("PtToggleButtonAddSame", Pt_BLOCKED | Pt_GHOST, Pt_BLOCKED | Pt_GHOST);
+  } else {
+    choose(mode_next_vessel != 0);
+  }
+  setFlags("PtToggleButtonAskNextVessel", flag_ask_next_vessel == 1 ? 0L : Pt_SET, Pt_SET);
+  if (PtWidget_t* pane = ApWidget("PtPaneSelectNextVessel"))
+    PtSetResource(pane, Pt_ARG_TITLE,
+                  msgText(flag_add_vessel_real == 1 ? "PtLabelAddNextVessel" : "PtLabelConfigNextVessel"), 0);
+  return Pt_CONTINUE;
+}
+
+int hotkeyDialogAddSameNext(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
+  const PhEvent_t* ev = cbinfo ? cbinfo->event : nullptr;
+  if (!ev || ev->type != Ph_EV_KEY) return Pt_CONTINUE;
+  const PhKeyEvent_t& key = ev->data.key;
+  if (!PkIsKeyDown(key.key_flags)) return Pt_CONTINUE;
+  switch (key.key_sym) {
+    case Pk_Return:
+    case ' ':
+    case kKeyF25: validDialogLaunchNextVessel(1); return Pt_CONSUME;
+    case Pk_Escape:
+    case kKeyF26: validDialogLaunchNextVessel(0); return Pt_CONSUME;
+    case Pk_Tab:
+    case Pk_Up:
+    case Pk_Down:
+    case kKeyF27:
+    case kKeyF28:
+      if (!reviewingArchive()) choose(!isSet("PtToggleButtonAddNext"));
+      return Pt_CONSUME;
+    default: return Pt_CONTINUE;
+  }
+}
+
+void registerAddSameNextCallbacks() {
+  ApRegisterCallback("fillCurrentVesselConfiguration", fillCurrentVesselConfiguration);
+  ApRegisterCallback("hotkeyDialogAddSameNext", hotkeyDialogAddSameNext);
+}

@@ -1,0 +1,299 @@
+#include "diag/doppler/vessel_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/vessels/vessel_editor.h"
+#include "diag/acquisition/acquisition_thread.h"
+#include "diag/doppler/menu_actions.h"
+#include "diag/doppler/window_blocking.h"
+#include "diag/flow/examination_flow.h"
+#include "diag/flow/flow_messages.h"
+#include "diag/flow/vessel_rename.h"
+#include "diag/load_protocol.h"
+#include "diag/proto_model.h"
+#include "diag/review/review_keys.h"
+#include "diag/startup/settings.h"
+#include "platform/gui/photon.h"
+
+namespace {
+
+constexpr uint32_t kKeyF25 = 0xF0D6, kKeyF26 = 0xF0D7, kKeyF27 = 0xF0D8, kKeyF28 = 0xF0D9;
+
+struct TerritoryToggle {
+  uint16_t bit;
+  const char* toggle;
+};
+// In the cycle order of "Change Territory".
+constexpr TerritoryToggle kToggles[] = {
+    {kTranscranial, "PtToggleTcra"},  {kCervical, "PtToggleVcerv"},    {kUpperArterial, "PtToggleAMsup"},
+    {kUpperVenous, "PtToggleVMsup"},  {kLowerArterial, "PtToggleAMInf"}, {kLowerVenous, "PtToggleVMinf"},
+    {kFetal, "PtToggleCfoet"},        {kGenital, "PtToggleVgen"},
+};
+constexpr const char* kSideToggles[] = {"PtToggleDroite", "PtToggleGauche", "PtToggleSans"};
+
+ModalDialog dialog;
+uint16_t territories = kTranscranial;
+
+bool isSet(PtWidget_t* w) { return w && (PtWidgetFlags(w) & Pt_SET) != 0; }
+
+void setSet(const char* name, bool on) {
+  if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_FLAGS, on ? Pt_SET : 0L, Pt_SET);
+}
+
+void fillList(uint16_t shown) {
+  PtWidget_t* list = ApWidget("listVaisseau");
+  if (!list) return;
+  PtListDeleteAllItems(list);
+  for (const std::string& n : vesselNamesFor(shown, label_no_name_vessel)) {
+    const char* item[] = {n.c_str()};
+    PtListAddItems(list, item, 1, 0);
+  }
+}
+
+// Exactly the territories of `mask` set, listed.
+void showTerritories(uint16_t mask) {
+  territories = mask;
+  for (const TerritoryToggle& t : kToggles) setSet(t.toggle, (mask & t.bit) != 0);
+  fillList(mask);
+}
+
+Exam* exam() { return currentExam(); }
+
+Vessel* vesselAt(int k) {
+  Exam* e = exam();
+  if (!e || k < 0 || k >= static_cast<int>(e->vessels.size())) return nullptr;
+  return e->vessels[static_cast<size_t>(k)].get();
+}
+
+// Renaming shows the vessel's side; naming the side of the vessel before it
+// (the first its own); a vessel added outside the protocol has none.
+int sideToShow() {
+  if (addV_HP == 1) return SIDE_NONE;
+  const Vessel* v = vesselAt(flag_rename_vessel == 1 || index_exam_current == 0 ? index_exam_current
+                                                                                : index_exam_current - 1);
+  return v ? sideOf(v->v) : SIDE_NONE;
+}
+
+int selectedSide() {
+  PtWidget_t* combo = ApWidget("PtComboBoxSide");
+  return combo ? PtListSelectedPos(combo) : 0;
+}
+
+void setText(const char* widget, long resource, const char* label) {
+  if (PtWidget_t* w = ApWidget(widget)) PtSetResource(w, resource, msgText(label), 0);
+}
+
+void closeVesselDialog() {
+  // The field may lose the focus by its destruction, with no event.
+  mode_focus_text = 0;
+  closeModalDialog(dialog);
+}
+
+void keepAlone(uint16_t territory) { showTerritories(territory); }
+
+}  // namespace
+
+void openDialogVessel() {
+  runModalDialog(dialog, "editVaisseau");
+}
+
+void renameV() {
+  flag_rename_vessel = 1;
+  openDialogVessel();
+}
+
+int on_vesselName(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
+  if (fftTimerStarted.load() == 1) return Pt_CONTINUE;
+  const PhEvent_t* ev = cbinfo ? cbinfo->event : nullptr;
+  if (!ev || ev->type != Ph_EV_BUT_RELEASE || ev->subtype == Ph_EV_RELEASE_ENDCLICK) return Pt_CONTINUE;
+  if (ev->data.ptr.click_count != 1 || !(ev->data.ptr.buttons & Ph_BUTTON_SELECT)) return Pt_CONTINUE;
+  renameV();
+  return Pt_CONSUME;
+}
+
+int on_renameDopp(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
+  if (apinfo && apinfo->reason != ABR_PRE_REALIZE) {
+    if (PtWidget_t* list = ApWidget("listVaisseau")) PtContainerGiveFocus(list, nullptr);
+    return Pt_CONTINUE;
+  }
+  dialog.widget = widget;
+  if (widget) PtWindowToFront(widget);
+  blockWindowDoppler();
+  flag_window = 1;
+  if (PtWidget_t* ok = ApWidget("PtButtonEditOk")) PtSetResource(ok, Pt_ARG_FLAGS, 0L, Pt_GHOST | Pt_BLOCKED);
+  const Vessel* v = vesselAt(index_exam_current);
+  if (PtWidget_t* field = ApWidget("EditVaisseau"))
+    PtSetResource(field, Pt_ARG_TEXT_STRING,
+                  v ? std::string(v->v.name, strnlen(v->v.name, sizeof v->v.name)).c_str() : "", 0);
+  setSide(sideToShow());
+  // A protocol that never chose its territories starts with transcranial.
+  const uint16_t mask = exam() ? exam()->head.territoire & 0xFF : 0;
+  showTerritories(mask ? mask : uint16_t(kTranscranial));
+  if (PtWidget_t* list = ApWidget("listVaisseau")) PtListSelectPos(list, 1);
+  if (flag_rename_vessel == 1) {
+    setText("editVaisseau", Pt_ARG_WINDOW_TITLE, "PtLabelRenameVessel");
+  } else {
+    setText("editVaisseau", Pt_ARG_WINDOW_TITLE, "PtLabelNameAndNextVessel");
+    setText("PtButtonCancelV", Pt_ARG_TEXT_STRING, "PtLabelDefaultVesselName");
+  }
+  setSet("PtToggleButtonNameVesselAuto", flag_name_vessel == 1);
+  return Pt_CONTINUE;
+}
+
+int hotkeyEditVaisseau(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
+  if (mode_focus_text == 1) return Pt_CONTINUE;
+  const PhEvent_t* ev = cbinfo ? cbinfo->event : nullptr;
+  if (!ev || ev->type != Ph_EV_KEY) return Pt_CONTINUE;
+  const PhKeyEvent_t& key = ev->data.key;
+  if (!PkIsKeyDown(key.key_flags)) return Pt_CONTINUE;
+  switch (key.key_sym) {
+    case Pk_Return:
+    case ' ':
+    case kKeyF25: launchEditOK(); return Pt_CONSUME;
+    case Pk_Escape:
+    case kKeyF26: launchEditCancel(); return Pt_CONSUME;
+    case Pk_F1:
+    case kKeyF27: setNewSide(); return Pt_CONSUME;
+    case Pk_F2:
+    case kKeyF28: setNewTerritory(); return Pt_CONSUME;
+    default: return Pt_CONTINUE;
+  }
+}
+
+int editV(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+  PtWidget_t* list = widget ? widget : ApWidget("listVaisseau");
+  const int pos = list ? PtListSelectedPos(list) : 0;
+  const char* text = pos > 0 ? PtListItemText(list, pos) : nullptr;
+  if (text)
+    if (PtWidget_t* field = ApWidget("EditVaisseau")) PtSetResource(field, Pt_ARG_TEXT_STRING, text, 0);
+  return Pt_CONTINUE;
+}
+
+int editlateral(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+  int side = 0;
+  for (int i = 0; i < 3; ++i)
+    if (widget && ApWidget(kSideToggles[i]) == widget) side = i + 1;
+  setSide(side);
+  return Pt_CONTINUE;
+}
+
+int comboboxside(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  setSide(selectedSide());
+  return Pt_CONTINUE;
+}
+
+void setSide(int side) {
+  if (side < SIDE_RIGHT || side > SIDE_NONE) side = 0;
+  // Selecting shows the item's text in the combo box too.
+  if (PtWidget_t* combo = ApWidget("PtComboBoxSide")) PtListSelectPos(combo, side);
+  for (int i = 0; i < 3; ++i) setSet(kSideToggles[i], i + 1 == side);
+}
+
+void setNewSide() { setSide(nextSide(selectedSide())); }
+
+int on_changeSide(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  setNewSide();
+  return Pt_CONSUME;
+}
+
+int affListVaisseau(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+  for (const TerritoryToggle& t : kToggles) {
+    if (!widget || ApWidget(t.toggle) != widget) continue;
+    if (isSet(widget)) {
+      territories = uint16_t(territories | t.bit);
+      fillList(t.bit);  // the territory switched on replaces the list
+    } else {
+      uint16_t still = 0;
+      for (const TerritoryToggle& o : kToggles)
+        if (isSet(ApWidget(o.toggle))) still = uint16_t(still | o.bit);
+      territories = still;
+      fillList(still);
+    }
+  }
+  return Pt_CONTINUE;
+}
+
+int affListCerv(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  keepAlone(kTranscranial);
+  return Pt_CONTINUE;
+}
+
+int affListBras(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  keepAlone(kUpperArterial);
+  return Pt_CONTINUE;
+}
+
+int affListInf(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  keepAlone(kLowerArterial);
+  return Pt_CONTINUE;
+}
+
+void setNewTerritory() {
+  uint16_t from = 0;
+  for (const TerritoryToggle& t : kToggles)
+    if (isSet(ApWidget(t.toggle))) {
+      from = t.bit;
+      break;
+    }
+  showTerritories(nextTerritory(from));
+}
+
+int on_changeTerritory(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  setNewTerritory();
+  return Pt_CONSUME;
+}
+
+unsigned dialogTerritories() { return territories; }
+
+int on_selectNameVessel(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+  flag_name_vessel = isSet(widget) ? 1 : 0;
+  writeParamModeExplorerInFile();
+  return Pt_CONTINUE;
+}
+
+int launchEditOK() {
+  Exam* e = exam();
+  PtWidget_t* field = ApWidget("EditVaisseau");
+  const char* name = field ? PtGetString(field, Pt_ARG_TEXT_STRING) : nullptr;
+  if (!e || renameVessel(e, index_exam_current, name, selectedSide()) != 0) {
+    std::printf("pb with vessel name...\n");
+    return -1;
+  }
+  if (Vessel* v = vesselAt(index_exam_current)) v->v.name_confirmed = 1;
+  // Bits beyond the eight territories stay as the protocol had them.
+  e->head.territoire = static_cast<uint16_t>((e->head.territoire & 0xFF00) | territories);
+  closeVesselDialog();
+  return 0;
+}
+
+int editOK(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  launchEditOK();
+  return Pt_CONSUME;
+}
+
+void launchEditCancel() { closeVesselDialog(); }
+
+int editCancel(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  launchEditCancel();
+  return Pt_CONSUME;
+}
+
+void registerVesselDialogCallbacks() {
+  ApRegisterCallback("on_vesselName", on_vesselName);
+  ApRegisterCallback("on_renameDopp", on_renameDopp);
+  ApRegisterCallback("hotkeyEditVaisseau", hotkeyEditVaisseau);
+  ApRegisterCallback("editV", editV);
+  ApRegisterCallback("editlateral", editlateral);
+  ApRegisterCallback("comboboxside", comboboxside);
+  ApRegisterCallback("on_changeSide", on_changeSide);
+  ApRegisterCallback("affListVaisseau", affListVaisseau);
+  ApRegisterCallback("affListCerv", affListCerv);
+  ApRegisterCallback("affListBras", affListBras);
+  ApRegisterCallback("affListInf", affListInf);
+  ApRegisterCallback("on_changeTerritory", on_changeTerritory);
+  ApRegisterCallback("on_selectNameVessel", on_selectNameVessel);
+  ApRegisterCallback("editOK", editOK);
+  ApRegisterCallback("editCancel", editCancel);
+}
