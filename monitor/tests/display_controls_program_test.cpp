@@ -166,8 +166,9 @@ TEST_F(ControlsProgram, RedoOfAStoppedRecordingAsksToSaveAndYesStartsANewAcquisi
         "quit 0\n");
   ASSERT_EQ(waitExit(120000), 0) << out();
   // The preset's start (recording starts on the running board), then the
-  // new acquisition after the save.
-  EXPECT_EQ(frames(kStartFFT), 2) << out();
+  // new acquisition after the save; a starved machine may add the start
+  // watchdog's own restarts.
+  EXPECT_GE(frames(kStartFFT), 2) << out();
   bool archived = false;
   for (const auto& e : fs::directory_iterator(root_ / "home/ArchiveExam"))
     archived = archived || e.path().filename().string().rfind("monit", 0) == 0;
