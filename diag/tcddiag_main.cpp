@@ -14,6 +14,7 @@
 #include "diag/doppler/window_blocking.h"
 #include "diag/doppler/window_controls.h"
 #include "diag/export/export_binding.h"
+#include "diag/export/video_setup.h"
 #include "diag/flow/examination_flow.h"
 #include "diag/letter/letter_binding.h"
 #include "diag/replay/sound_controls.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-// The replay's wait dialog is tcdmonitor's, shared.
 const ApContext_t AbContext{"tcddiag:common"};
 // The interrupt thread attaches the board within milliseconds; one that
 // takes longer than this counts as absent.
@@ -59,6 +59,7 @@ int main(int argc, char* argv[]) {
   registerDisplayDialogCallbacks();
   registerSoundTrackCallbacks();
   registerSoundControlCallbacks();
+  registerVideoSetupCallbacks();
   ApInitialize(argc, argv, &AbContext);
   start(argc, argv);
   // No board command goes out before the thread has attached the board.

@@ -6,6 +6,7 @@
 #include "common/export/export_dialog.h"
 #include "common/export/export_preview.h"
 #include "common/export/export_settings.h"
+#include "common/export/product_copy.h"
 #include "diag/diag_globals.h"
 #include "diag/export/export_kinds.h"
 #include "diag/export/text_export.h"
@@ -88,6 +89,9 @@ void registerDiagExportCallbacks() {
   exportProgram.writer[1] = fromSelectedVessel<exportDataBuffer>;
   exportProgram.writer[3] = exportPreview;
   exportProgram.writer[5] = fromSelectedVessel<exportDataMonitoringBTB>;
+  // The video and sound kinds copy what the Doppler window's export made.
+  exportProgram.writer[4] = [](const char* path) { return exportDataVideo("doppler", path); };
+  exportProgram.writer[6] = [](const char* path) { return exportDataSound("doppler", path); };
   registerExportDialogCallbacks();
   ApRegisterCallback("on_ExportInit", on_ExportInit);
   ApRegisterCallback("on_openDialogExport", on_openDialogExport);

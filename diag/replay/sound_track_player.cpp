@@ -8,6 +8,7 @@
 
 #include "common/export/frame_capture.h"
 #include "common/export/mpeg_encode.h"
+#include "common/export/video_frames.h"
 #include "common/processing/colonne_spectre.h"
 #include "devlib/board_commands.h"
 #include "diag/acquisition/acquisition_thread.h"
@@ -151,8 +152,15 @@ void encodeCapturedVideo() {
 }
 
 // Step 7 of the tick: every 8th replayed column of a video capture is a frame.
-void captureReplayFrame() {
-  if (mode_create_video == 1 && num_col_ppm % 8 == 0) saveFilePPM(num_col_ppm / 8);
+// A frame that cannot be written ends the capture, not the program: the
+// replay stops without encoding and the frames taken so far go. False then.
+bool captureReplayFrame() {
+  if (mode_create_video != 1 || num_col_ppm % 8 != 0) return true;
+  if (saveFilePPM(num_col_ppm / 8) == 0) return true;
+  mode_create_video = 0;
+  stopSoundTrack();
+  removeVideoFrames();
+  return false;
 }
 
 }  // namespace
@@ -241,7 +249,7 @@ int timerFct() {
     affParamDopp(p, 0);
   }
   adjustParamModeM(c);
-  captureReplayFrame();
+  if (!captureReplayFrame()) return -1;
   ++num_col_ppm;
   std::lock_guard<std::mutex> lock(mutex);
   ++num_colonne;

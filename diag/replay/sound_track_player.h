@@ -17,5 +17,6 @@ void pauseSoundTrack();
 // Ends a playing or paused replay; a video capture is then encoded.
 void stopSoundTrack();
 // The replay tick: one column processed and shown; -1 (and the replay
-// stopped) at the end of the buffer, else 0.
+// stopped) at the end of the buffer or when a video frame could not be
+// written, else 0.
 int timerFct();

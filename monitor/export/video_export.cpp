@@ -1,7 +1,6 @@
 #include "monitor/export/video_export.h"
 
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "common/export/export_names.h"
 #include "common/export/export_settings.h"
 #include "common/export/mpeg_encode.h"
+#include "common/export/product_copy.h"
 #include "common/export/video_frames.h"
 #include "monitor/display/draw_state.h"
 #include "monitor/display/pane_layout.h"
@@ -29,16 +29,10 @@
 #include "platform/devroot.h"
 #include "platform/gui/photon.h"
 #include "platform/kernel/thread.h"
-#include "platform/proc/pt_spawn.h"
 
 namespace {
 
 PtBlockedList_t* setup_blocked = nullptr;  // the monitoring window under the set-up dialog
-
-bool exists(const char* devicePath) {
-  struct stat st;
-  return ::stat(platform::devicePath(devicePath).c_str(), &st) == 0;
-}
 
 bool isSet(const char* name) {
   PtWidget_t* w = ApWidget(name);
@@ -57,16 +51,6 @@ void unblockSetup() {
 int onSetupDestroyed(PtWidget_t*, void*, PtCallbackInfo_t*) {
   unblockSetup();
   return Pt_CONTINUE;
-}
-
-// The destination as the writers give it: the base name cut before its
-// first "." and given the kind's extension.
-std::string finalName(const char* path, int kind) {
-  const std::string p = path;
-  const size_t slash = p.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : p.substr(0, slash == 0 ? 1 : slash);
-  const std::string base = slash == std::string::npos ? p : p.substr(slash + 1);
-  return exportFinalPath(dir.c_str(), base.c_str(), kind);
 }
 
 void openExportDialog(const char* filter, int kind) {
@@ -162,55 +146,9 @@ void activateGenerationVideo() {
 
 int encodeMPEG(const char* name, int frames) { return encodeMPEG("monitoring", name, frames); }
 
-int copyExam(const char* source, const char* destination) {
-  openMpegWaitDialog("monitoring", "PtLabelDialWaitCopyMPEG", 200);
-  mpeg_encodeFinished = 0;
-  const std::string from = platform::devicePath(source);
-  const std::string to = platform::devicePath(destination);
-  const char* argv[] = {"/bin/cp", "-f", from.c_str(), to.c_str(), nullptr};
-  if (PtSpawn("/bin/cp", argv, nullptr, nullptr, on_terminateSpawnMPEG, nullptr, nullptr) == -1) {
-    closeMpegWaitDialog();
-    std::puts("Be careful!! export file not copied!!");
-    return -1;
-  }
-  for (int poll = 0; mpeg_encodeFinished == 0; poll = poll < 201 ? poll + 1 : poll) {
-    keepLoopAlive(100);
-    setMpegWaitGauge(poll);
-  }
-  const int state = mpeg_encodeFinished;
-  mpeg_encodeFinished = 0;
-  closeMpegWaitDialog();
-  if (state == -1) {
-    std::puts("Be careful!! export file not copied!!");
-    return -1;
-  }
-  std::puts("copy of export file successful");
-  return 0;
-}
-
-int exportDataSound(const char* path) {
-  if (!exists(kSoundFile)) {
-    std::printf("access %s cannot be found!!\n", kSoundFile);
-    return -1;
-  }
-  std::printf("access %s successful!!\n", kSoundFile);
-  return copyExam(kSoundFile, finalName(path, 6).c_str());
-}
-
-int exportDataVideo(const char* path) {
-  if (exists(kVideoFile)) {
-    std::printf("access %s successful!!\n", kVideoFile);
-  } else {
-    std::printf("access %s cannot be found!!\n", kVideoFile);
-    if (!exists(kVideoSilentFile)) {
-      std::printf("access %s cannot be found!!\n", kVideoSilentFile);
-      return -1;
-    }
-    if (runShell("cp  /tmp/brix.mpg /tmp/video_doppler.mpg") != 0) return -1;
-    std::puts("video_doppler.mpg sans son...");
-  }
-  return copyExam(kVideoFile, finalName(path, 4).c_str());
-}
+int copyExam(const char* source, const char* destination) { return copyExam("monitoring", source, destination); }
+int exportDataSound(const char* path) { return exportDataSound("monitoring", path); }
+int exportDataVideo(const char* path) { return exportDataVideo("monitoring", path); }
 
 void openExportDialogMPEGFile() { openExportDialog("*.mpg", 4); }
 void openExportDialogSoundFile() { openExportDialog("*.wav", 6); }
