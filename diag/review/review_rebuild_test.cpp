@@ -1,12 +1,17 @@
 // The review window built in the test process, headless: removing a vessel
 // from a review turned to a later page rebuilds it there, every pane at its
-// place on that page.
+// place on that page; a pane's index rows read caption, value, reverse value.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "common/processing/index_catalogue.h"
+#include "diag/doppler/index_labels.h"
 #include "diag/flow/vessel_list.h"
 #include "diag/review/review_quit.h"
 #include "diag/tests/review_window_fixture.h"
 #include "platform/gui/gui_driver.h"
+#include "platform/gui/pg_draw.h"
 
 namespace {
 
@@ -58,6 +63,47 @@ TEST_F(ReviewRebuildTest, PaneMenuRemovesTheVesselOnceTheMenuHasClosed) {
   EXPECT_EQ(index_exam_current, 3);
   EXPECT_EQ(getPosCurrentSpectrumPrev(3), 4);
   EXPECT_EQ(paneAt(4).y, 654);
+}
+
+// Every index of the catalogue with a three-digit value: its caption (the
+// row pane's title) ends before the value starts, and the value before the
+// reverse value.
+TEST_F(ReviewRebuildTest, IndexValuesStandClearOfTheirCaptions) {
+  ParamDop p = proto_current->vessels[0]->param;
+  p.indiceP = p.indiceN = 1;
+  p.mode_curseur = 0;
+  for (int k = 0; k < 6; ++k) {
+    PtWidget_t* value = ptLabelIndexPres[100 * k];
+    PtWidget_t* reverse = ptLabelIndexPresN[100 * k];
+    ASSERT_NE(value, nullptr);
+    ASSERT_NE(reverse, nullptr);
+    PtWidget_t* row = PtWidgetParent(value);
+    ASSERT_EQ(PtWidgetParent(reverse), row);
+    const char* font = nullptr;
+    PtGetResource(row, Pt_ARG_TEXT_FONT, &font, 0);
+    // The panes' title font unless the row names its own.
+    const char* titleFont = font && *font ? font : "TextFont09";
+    for (uint32_t id = 0; id < static_cast<uint32_t>(kNbIndices); ++id) {
+      SCOPED_TRACE(testing::Message() << "row " << k << " index " << id);
+      const IndexSlot slot{id, 0, 1, 1, 188.5f, 188.5f};
+      displayIndiceImage(value, &slot, &p, 1, 0);
+      const char* title = nullptr;
+      PtGetResource(row, Pt_ARG_TITLE, &title, 0);
+      ASSERT_NE(title, nullptr);
+      PhRect_t caption{};
+      PfExtentText(&caption, nullptr, titleFont, title, static_cast<unsigned>(std::strlen(title)));
+      PhArea_t v{}, r{};
+      PtWidgetArea(value, &v);
+      PtWidgetArea(reverse, &r);
+      // The title is drawn 3 pixels in from the row's edge.
+      EXPECT_LT(3 + caption.lr.x - caption.ul.x + 1, v.pos.x) << title;
+      const char* text = nullptr;
+      PtGetResource(value, Pt_ARG_TEXT_STRING, &text, 0);
+      PhRect_t shown{};
+      PfExtentText(&shown, nullptr, "helv10", text, static_cast<unsigned>(std::strlen(text)));
+      EXPECT_LE(v.pos.x + 2 + shown.lr.x - shown.ul.x + 1, r.pos.x) << text;
+    }
+  }
 }
 
 }  // namespace

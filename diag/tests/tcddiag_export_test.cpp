@@ -2,12 +2,18 @@
 // a three-vessel examination walked to the review, the export dialog opened
 // from the review's button with the kind the settings file leaves, the
 // envelope and beat-to-beat files written to the local medium and read
-// back; the letter saved and reopened as saved.
+// back; the letter saved and reopened as saved. Then the same examination
+// saved with its vessel files and opened again as an archive: every kind
+// with a writer (envelopes, page image, video, beat-to-beat, sound) exported
+// from it and read back by independent tools.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -51,6 +57,42 @@ class TcddiagExportTest : public ProgramRootTest {
     EXPECT_NE(p.driver("get dialog_export realized"), "ok 1") << p.output();
   }
   static int lines(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
+  // Saves the reviewed examination with its vessel files and quits; the
+  // archive's name.
+  static std::string saveFullAndQuit(Program& p) {
+    EXPECT_EQ(p.driver("click PtButtonSaveP"), "ok");
+    EXPECT_EQ(p.driver("wait widget Dialog_save_exam realized 1 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("click PtToggleButtonExamFull"), "ok");
+    EXPECT_EQ(p.driver("click PtButtonSaveExamOK"), "ok");
+    EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
+    EXPECT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+    p.driver("click PtButtonSaveExamNo");
+    EXPECT_EQ(p.waitExit(), 0) << p.output();
+    std::smatch m;
+    const std::string out = p.output();
+    if (!std::regex_search(out, m, std::regex(R"(exam save:/home/ArchiveExam/(fdiag\d{6}_\d{6}))"))) return {};
+    return m[1].str();
+  }
+  // A command's standard output (standard error dropped).
+  static std::string shell(const std::string& cmd) {
+    std::string out;
+    if (FILE* f = popen((cmd + " 2>/dev/null").c_str(), "r")) {
+      char buf[512];
+      size_t n;
+      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+      pclose(f);
+    }
+    return out;
+  }
+  // The export dialog the video set-up opens once its products exist:
+  // the kind it offers, then the export under that name.
+  static void exportOffered(Program& p, const char* toggle, const char* name) {
+    ASSERT_EQ(p.driver("wait widget dialog_export realized 1 120000"), "ok") << p.output();
+    EXPECT_EQ(p.driver(std::string("get ") + toggle + " set"), "ok 1");
+    EXPECT_EQ(p.driver(std::string("set PtTextNameExport text_string ") + name), "ok");
+    EXPECT_EQ(p.driver("click PtButtonExportOk"), "ok");
+    EXPECT_NE(p.driver("get dialog_export realized"), "ok 1") << p.output();
+  }
 };
 
 TEST_F(TcddiagExportTest, ReviewExportsTextFilesAndTheLetterKeepsItsSavedState) {
@@ -102,6 +144,119 @@ TEST_F(TcddiagExportTest, ReviewExportsTextFilesAndTheLetterKeepsItsSavedState) 
   EXPECT_EQ(p.driver("get PtButtonOkLetter blocked"), "ok 1");
   EXPECT_EQ(p.driver("click PtButtonCancelLetter"), "ok");
   EXPECT_NE(p.driver("get dialog_letter realized"), "ok 1") << p.output();
+}
+
+TEST_F(TcddiagExportTest, ArchiveExportsEveryKindWithAWriter) {
+  // The protocol as the device's own writer makes it (the probe's envelope
+  // and index settings); the first vessel held for several beats.
+  ASSERT_EQ(std::system((TCD_BINARY_DIR "/bin/make_protocol /home/listProto/three.pro Three MCA,R,2,50 MCA,L,2,50 "
+                         "BA,N,2,80")),
+            0);
+  std::string name;
+  {
+    Program p(root_, {"1", "Three"});
+    ASSERT_GT(p.pid(), 0);
+    ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      ASSERT_TRUE(waitColumns(p, columns(p), k == 0 ? 1400 : 200)) << p.output();
+      EXPECT_EQ(p.driver("key space"), "ok");
+      EXPECT_EQ(p.driver("click PtButtonFreezeSaveDopp"), "ok");
+    }
+    EXPECT_EQ(p.driver("answer 1"), "ok");
+    ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
+    name = saveFullAndQuit(p);
+  }
+  ASSERT_FALSE(name.empty());
+
+  Program p(root_, {"2", name});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  // The stored vessel's systolic velocity and heart rate as the window shows them.
+  const std::string vsLabel = p.driver("get PtLabelValIndice0 text_string");
+  const std::string hrLabel = p.driver("get PtLabelValIndice5 text_string");
+  ASSERT_EQ(vsLabel.rfind("ok ", 0), 0u) << vsLabel;
+  const int vs = std::atoi(vsLabel.c_str() + 3);
+  const int heartRate = std::atoi(hrLabel.c_str() + 3);
+  EXPECT_GT(vs, 20) << vsLabel;
+  EXPECT_NEAR(heartRate, 72, 5) << hrLabel;
+
+  // Sound, then video, of the vessel shown; the set-up is the sound track's
+  // button (its pane is kept off screen in this program).
+  EXPECT_EQ(p.driver("call on_exportVideo"), "ok");
+  ASSERT_EQ(p.driver("wait widget DialogSetUpVideo realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("click PtToggleButtonGenerateSoundOnly"), "ok");
+  EXPECT_EQ(p.driver("click PtButtonOkGenerateVideo"), "ok");
+  exportOffered(p, "PtToggleButtonSound", "exam3.txt");
+  const std::string wav = dev("/home/ArchiveExam/export/exam3.wav");
+  ASSERT_TRUE(std::filesystem::exists(wav)) << p.output();
+  EXPECT_EQ(shell("soxi -c '" + wav + "'"), "2\n");
+  EXPECT_GT(std::atoi(shell("soxi -s '" + wav + "'").c_str()), 0);
+
+  EXPECT_EQ(p.driver("call on_exportVideo"), "ok");
+  ASSERT_EQ(p.driver("wait widget DialogSetUpVideo realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("get PtToggleButtonGenerateVideo set"), "ok 1");
+  EXPECT_EQ(p.driver("click PtButtonOkGenerateVideo"), "ok");
+  // The replay captures its frames to the end of the buffer, then encodes.
+  exportOffered(p, "PtToggleButtonVideo", "exam4");
+  const std::string mpg = dev("/home/ArchiveExam/export/exam4.mpg");
+  ASSERT_TRUE(std::filesystem::exists(mpg)) << p.output();
+  EXPECT_EQ(shell("ffprobe -v error -show_entries format=format_name -of csv=p=0 '" + mpg + "'"), "mpeg\n");
+  EXPECT_NE(shell("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + mpg + "'").find("video"),
+            std::string::npos);
+  // Both cover the stored page from its start: the first vessel's seven seconds.
+  const double soundSeconds = std::atof(shell("soxi -D '" + wav + "'").c_str());
+  const double videoSeconds =
+      std::atof(shell("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + mpg + "'").c_str());
+  EXPECT_GT(soundSeconds, 6.0);
+  EXPECT_NEAR(videoSeconds, soundSeconds, 0.2);
+
+  // The review of the archive: its page image, envelopes and beat-to-beat.
+  EXPECT_EQ(p.driver("click PtButtonPreviewDopp"), "ok");
+  ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
+  exportAs(p, {"PtToggleButtonVideo", "PtToggleButtonPreview"}, "exam5");
+  const std::string jpg = dev("/home/ArchiveExam/export/exam5.jpg");
+  EXPECT_EQ(shell("djpeg -pnm '" + jpg + "' | head -c 11"), "P6\n1024 768") << p.output();
+
+  exportAs(p, {"PtToggleButtonPreview", "PtToggleButtonCourbes"}, "exam6.txt");
+  // One row every other column of the stored page; its peak is the systolic velocity shown.
+  const std::string envelope = readFile("/home/ArchiveExam/export/exam6.txt");
+  EXPECT_EQ(envelope.rfind("Valeurs courbes enveloppe sur 1mn :\ntime(s)\tVmax0\t\n", 0), 0u)
+      << envelope.substr(0, 200);
+  EXPECT_GT(lines(envelope), 600);
+  {
+    std::istringstream rows(envelope);
+    std::string row;
+    std::getline(rows, row);
+    std::getline(rows, row);
+    int peak = 0;
+    double time = 0, velocity = 0;
+    while (std::getline(rows, row))
+      if (std::sscanf(row.c_str(), "%lf %lf", &time, &velocity) == 2) peak = std::max(peak, int(velocity));
+    EXPECT_NEAR(peak, vs, vs / 10.0) << envelope.substr(0, 400);
+  }
+
+  exportAs(p, {"PtToggleButtonCourbes", "PtToggleButtonBTB"}, "exam7.txt");
+  const std::string btb = readFile("/home/ArchiveExam/export/exam7.txt");
+  EXPECT_EQ(btb.rfind("Full monitoring data for indices calculation in Beat To Beat:\n", 0), 0u)
+      << btb.substr(0, 200) << p.output();
+  {
+    // A row a beat; after the first, the beat period (columns of 5 ms) gives the heart rate shown.
+    std::istringstream rows(btb);
+    std::string row;
+    for (int k = 0; k < 6; ++k) std::getline(rows, row);
+    int beats = 0;
+    double time = 0;
+    int period = 0;
+    while (std::getline(rows, row))
+      if (std::sscanf(row.c_str(), "%lf %d", &time, &period) == 2 && period > 0) {
+        ++beats;
+        EXPECT_NEAR(60.0 / (period * 0.005), heartRate, 5) << row;
+      }
+    EXPECT_GE(beats, 4) << btb;
+  }
+  p.driver("quit 0");
+  EXPECT_EQ(p.waitExit(), 0) << p.output();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Printing in the program itself, headless on the simulated board: an
 // archived examination of twelve vessels opened for review prints its two
 // vessel pages and its recap page into the file the print selection names;
-// saved again, its file holds one page image a review page.
+// saved again, its file holds one page image a review page. A snapshot
+// saved live and opened again as an archive prints its page, and the
+// letter written over it prints and keeps its text.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -70,17 +72,33 @@ class TcddiagPrintTest : public ProgramRootTest {
     mode_config_print = 0;
   }
 
-  static int pdfPages(const std::string& pdf) {
-    std::string info;
-    if (FILE* p = popen(("pdfinfo '" + pdf + "' 2>/dev/null").c_str(), "r")) {
-      char buf[512];
-      while (std::fgets(buf, sizeof buf, p)) info += buf;
-      pclose(p);
-    }
-    const size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-  }
 };
+
+// A command's standard output (standard error dropped).
+std::string shell(const std::string& cmd) {
+  std::string out;
+  if (FILE* f = popen((cmd + " 2>/dev/null").c_str(), "r")) {
+    char buf[512];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    pclose(f);
+  }
+  return out;
+}
+
+int pdfPages(const std::string& pdf) {
+  const std::string info = shell("pdfinfo '" + pdf + "'");
+  const size_t at = info.find("Pages:");
+  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// The print selection answered with a file: the job ends with it.
+bool printedTo(const std::string& pdf) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!std::filesystem::exists(pdf) && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return std::filesystem::exists(pdf);
+}
 
 TEST_F(TcddiagPrintTest, ReviewPrintsEveryPageAndItsSaveHoldsThePageImages) {
   std::string saved;
@@ -94,10 +112,7 @@ TEST_F(TcddiagPrintTest, ReviewPrintsEveryPageAndItsSaveHoldsThePageImages) {
       std::filesystem::create_directories(dev(d));
     EXPECT_EQ(p.driver("answer file /tmp/review.pdf"), "ok");
     EXPECT_EQ(p.driver("click PtButtonPrint"), "ok");
-    // The click returns once the print selection is up: the job ends with the file.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!std::filesystem::exists(dev("/tmp/review.pdf")) && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(printedTo(dev("/tmp/review.pdf")));
     EXPECT_EQ(pdfPages(dev("/tmp/review.pdf")), 3) << p.output();
     EXPECT_NE(p.driver("get framePrint realized"), "ok 1");
 
@@ -128,14 +143,84 @@ TEST_F(TcddiagPrintTest, ReviewPrintsEveryPageAndItsSaveHoldsThePageImages) {
     std::FILE* f = std::fopen(jpg.c_str(), "wb");
     std::fwrite(images[i].jpeg.data(), 1, images[i].jpeg.size(), f);
     std::fclose(f);
-    std::string head;
-    if (FILE* p = popen(("djpeg -pnm '" + jpg + "' 2>/dev/null | head -c 11").c_str(), "r")) {
-      char buf[32] = {};
-      head = std::string(buf, std::fread(buf, 1, sizeof buf, p));
-      pclose(p);
-    }
-    EXPECT_EQ(head, "P6\n960 1272") << i;
+    EXPECT_EQ(shell("djpeg -pnm '" + jpg + "' | head -c 11"), "P6\n960 1272") << i;
   }
+}
+
+class TcddiagSnapshotPrintTest : public ProgramRootTest {
+ protected:
+  void SetUp() override {
+    ProgramRootTest::SetUp();
+    writePatientAndUser();
+    writeThreeVesselProtocol();
+    for (const char* d : {"/dev/usb", "/dev/usbpar0", "/dev/printers", "/tmp"})
+      std::filesystem::create_directories(dev(d));
+  }
+};
+
+TEST_F(TcddiagSnapshotPrintTest, SavedSnapshotPrintsItsPageAndTheLetterKeepsWhatItPrinted) {
+  std::string name;
+  {
+    Program p(root_, {"1", "Three"});
+    ASSERT_GT(p.pid(), 0);
+    ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+    ASSERT_TRUE(waitColumns(p, columns(p), 200)) << p.output();
+    EXPECT_EQ(p.driver("call on_previewSnapshot"), "ok");
+    ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("click PtButtonSaveP"), "ok");
+    ASSERT_EQ(p.driver("wait widget Dialog_save_exam realized 1 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("get PtToggleButtonExamSnapshot set"), "ok 1");
+    EXPECT_EQ(p.driver("click PtButtonSaveExamOK"), "ok");
+    EXPECT_NE(p.driver("get Dialog_save_exam realized"), "ok 1");
+    p.driver("quit 0");
+    EXPECT_EQ(p.waitExit(), 0);
+    std::smatch m;
+    const std::string out = p.output();
+    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(exam save:/home/ArchiveExam/(\S+))"))) << out;
+    name = m[1].str();
+  }
+
+  Program p(root_, {"2", name});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("get PtImageAreaSnapshot realized"), "ok 1");
+  // Scrolled down, the page still prints from its top: one page with the header.
+  EXPECT_EQ(p.driver("key Pg_Down"), "ok");
+  EXPECT_EQ(p.driver("answer file /tmp/snapshot.pdf"), "ok");
+  EXPECT_EQ(p.driver("click PtButtonPrint"), "ok");
+  const std::string snapshot = dev("/tmp/snapshot.pdf");
+  ASSERT_TRUE(printedTo(snapshot)) << p.output();
+  EXPECT_EQ(pdfPages(snapshot), 1);
+  const std::string page = shell("pdftotext '" + snapshot + "' -");
+  EXPECT_NE(page.find("Examinated by"), std::string::npos) << page;
+  EXPECT_NE(page.find("DURAND"), std::string::npos) << page;
+
+  // The letter: an archive's letter opens saved; typed, printed, then left
+  // without saving it keeps the printed text.
+  EXPECT_EQ(p.driver("click PtButtonLetter"), "ok");
+  ASSERT_EQ(p.driver("wait widget dialog_letter realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("get PtButtonOkLetter blocked"), "ok 1");
+  EXPECT_EQ(p.driver("click PtMultiTextLetter"), "ok");
+  EXPECT_EQ(p.driver("type Normal flow"), "ok");
+  EXPECT_EQ(p.driver("get PtButtonOkLetter blocked"), "ok 0");
+  EXPECT_EQ(p.driver("answer file /tmp/letter.pdf"), "ok");
+  EXPECT_EQ(p.driver("click PtButtonPrintLetter"), "ok");
+  const std::string letter = dev("/tmp/letter.pdf");
+  ASSERT_TRUE(printedTo(letter)) << p.output();
+  EXPECT_EQ(pdfPages(letter), 1);
+  const std::string words = shell("pdftotext '" + letter + "' -");
+  EXPECT_NE(words.find("Normal flow"), std::string::npos) << words;
+  EXPECT_NE(words.find("DURAND"), std::string::npos) << words;
+  EXPECT_EQ(p.driver("click PtButtonCancelLetter"), "ok");
+  ASSERT_EQ(p.driver("wait widget save_letter realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("click PtButtonSaveLetterNo"), "ok");
+  EXPECT_NE(p.driver("get dialog_letter realized"), "ok 1") << p.output();
+  EXPECT_EQ(p.driver("click PtButtonLetter"), "ok");
+  ASSERT_EQ(p.driver("wait widget dialog_letter realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("get PtMultiTextLetter text_string"), "ok Normal flow");
+  EXPECT_EQ(p.driver("click PtButtonCancelLetter"), "ok");
+  p.driver("quit 0");
+  EXPECT_EQ(p.waitExit(), 0) << p.output();
 }
 
 }  // namespace
