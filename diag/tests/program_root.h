@@ -1,11 +1,18 @@
 // Test helper: a device root ready for the tcddiag program started as a
 // process (protocol folder, restore copy as working set), a three-vessel
-// protocol to walk, and the board's columns counted from its log.
+// protocol to walk, the board's columns counted from its log, the walk to
+// the review and the full save, and what independent tools read of the
+// files the program wrote.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <regex>
+#include <string>
 #include <thread>
 
 #include "common/records/fiche_patient.h"
@@ -80,5 +87,61 @@ class ProgramRootTest : public DiagRootTest {
     const auto end = std::chrono::steady_clock::now() + 30s;
     while (columns(p) < from + more && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
     return columns(p) >= from + more;
+  }
+
+  // The three vessels acquired and stored (the first after `firstColumns`
+  // columns, the others after 200); the end question answered Yes.
+  static void walkToReview(tcddiag_process::Program& p, int firstColumns = 200) {
+    ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      ASSERT_TRUE(waitColumns(p, columns(p), k == 0 ? firstColumns : 200)) << p.output();
+      EXPECT_EQ(p.driver("key space"), "ok");
+      EXPECT_EQ(p.driver("click PtButtonFreezeSaveDopp"), "ok");
+    }
+    EXPECT_EQ(p.driver("answer 1"), "ok");
+    ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
+  }
+
+  // From the review: the examination saved with its vessel files, then the
+  // quit with No to the question left; the archive's name, empty when none
+  // was written.
+  static std::string saveFullAndQuit(tcddiag_process::Program& p) {
+    EXPECT_EQ(p.driver("click PtButtonSaveP"), "ok");
+    EXPECT_EQ(p.driver("wait widget Dialog_save_exam realized 1 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("click PtToggleButtonExamFull"), "ok");
+    EXPECT_EQ(p.driver("click PtButtonSaveExamOK"), "ok");
+    EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
+    EXPECT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+    p.driver("click PtButtonSaveExamNo");
+    EXPECT_EQ(p.waitExit(), 0) << p.output();
+    std::smatch m;
+    const std::string out = p.output();
+    if (!std::regex_search(out, m, std::regex(R"(exam save:/home/ArchiveExam/(fdiag\d{6}_\d{6}))"))) return {};
+    return m[1].str();
+  }
+
+  // A command's standard output (its standard error dropped).
+  static std::string shell(const std::string& cmd) {
+    std::string out;
+    if (FILE* f = popen((cmd + " 2>/dev/null").c_str(), "r")) {
+      char buf[512];
+      size_t n;
+      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+      pclose(f);
+    }
+    return out;
+  }
+  static int pdfPages(const std::string& pdf) {
+    const std::string info = shell("pdfinfo '" + pdf + "'");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+  }
+  // A print selection answered with a file: the job ends with the file.
+  static bool printedTo(const std::string& pdf) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(pdf) && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return std::filesystem::exists(pdf);
   }
 };

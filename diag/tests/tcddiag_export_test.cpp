@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -35,17 +34,6 @@ class TcddiagExportTest : public ProgramRootTest {
     writeFile("/home/config/fileDialog.cfg",
               "[FileDialog]\nrootdir = /home/ArchiveExam/export\ntypeConnection = 1\nfilter = *\ntypeExport = 2\n");
   }
-  static void walkToReview(Program& p) {
-    ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
-    for (int k = 0; k < 3; ++k) {
-      SCOPED_TRACE(k);
-      ASSERT_TRUE(waitColumns(p, columns(p), 200)) << p.output();
-      EXPECT_EQ(p.driver("key space"), "ok");
-      EXPECT_EQ(p.driver("click PtButtonFreezeSaveDopp"), "ok");
-    }
-    EXPECT_EQ(p.driver("answer 1"), "ok");
-    ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
-  }
   // One export through the dialog opened from the review's button: the
   // kind toggles (not exclusive) clicked from the stored kind's to the one wanted.
   static void exportAs(Program& p, std::initializer_list<const char*> toggles, const char* name) {
@@ -57,33 +45,6 @@ class TcddiagExportTest : public ProgramRootTest {
     EXPECT_NE(p.driver("get dialog_export realized"), "ok 1") << p.output();
   }
   static int lines(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
-  // Saves the reviewed examination with its vessel files and quits; the
-  // archive's name.
-  static std::string saveFullAndQuit(Program& p) {
-    EXPECT_EQ(p.driver("click PtButtonSaveP"), "ok");
-    EXPECT_EQ(p.driver("wait widget Dialog_save_exam realized 1 30000"), "ok") << p.output();
-    EXPECT_EQ(p.driver("click PtToggleButtonExamFull"), "ok");
-    EXPECT_EQ(p.driver("click PtButtonSaveExamOK"), "ok");
-    EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
-    EXPECT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-    p.driver("click PtButtonSaveExamNo");
-    EXPECT_EQ(p.waitExit(), 0) << p.output();
-    std::smatch m;
-    const std::string out = p.output();
-    if (!std::regex_search(out, m, std::regex(R"(exam save:/home/ArchiveExam/(fdiag\d{6}_\d{6}))"))) return {};
-    return m[1].str();
-  }
-  // A command's standard output (standard error dropped).
-  static std::string shell(const std::string& cmd) {
-    std::string out;
-    if (FILE* f = popen((cmd + " 2>/dev/null").c_str(), "r")) {
-      char buf[512];
-      size_t n;
-      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-      pclose(f);
-    }
-    return out;
-  }
   // The export dialog the video set-up opens once its products exist:
   // the kind it offers, then the export under that name.
   static void exportOffered(Program& p, const char* toggle, const char* name) {
@@ -156,15 +117,7 @@ TEST_F(TcddiagExportTest, ArchiveExportsEveryKindWithAWriter) {
   {
     Program p(root_, {"1", "Three"});
     ASSERT_GT(p.pid(), 0);
-    ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
-    for (int k = 0; k < 3; ++k) {
-      SCOPED_TRACE(k);
-      ASSERT_TRUE(waitColumns(p, columns(p), k == 0 ? 1400 : 200)) << p.output();
-      EXPECT_EQ(p.driver("key space"), "ok");
-      EXPECT_EQ(p.driver("click PtButtonFreezeSaveDopp"), "ok");
-    }
-    EXPECT_EQ(p.driver("answer 1"), "ok");
-    ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
+    walkToReview(p, 1400);
     name = saveFullAndQuit(p);
   }
   ASSERT_FALSE(name.empty());

@@ -71,34 +71,7 @@ class TcddiagPrintTest : public ProgramRootTest {
     flag_optimize_preview = 0;
     mode_config_print = 0;
   }
-
 };
-
-// A command's standard output (standard error dropped).
-std::string shell(const std::string& cmd) {
-  std::string out;
-  if (FILE* f = popen((cmd + " 2>/dev/null").c_str(), "r")) {
-    char buf[512];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    pclose(f);
-  }
-  return out;
-}
-
-int pdfPages(const std::string& pdf) {
-  const std::string info = shell("pdfinfo '" + pdf + "'");
-  const size_t at = info.find("Pages:");
-  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-}
-
-// The print selection answered with a file: the job ends with it.
-bool printedTo(const std::string& pdf) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!std::filesystem::exists(pdf) && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return std::filesystem::exists(pdf);
-}
 
 TEST_F(TcddiagPrintTest, ReviewPrintsEveryPageAndItsSaveHoldsThePageImages) {
   std::string saved;
@@ -156,6 +129,15 @@ class TcddiagSnapshotPrintTest : public ProgramRootTest {
     for (const char* d : {"/dev/usb", "/dev/usbpar0", "/dev/printers", "/tmp"})
       std::filesystem::create_directories(dev(d));
   }
+  // Prints through `button` into `file` (a device path): the text of its one page.
+  static std::string printOnePage(Program& p, const char* button, const char* file) {
+    EXPECT_EQ(p.driver(std::string("answer file ") + file), "ok");
+    EXPECT_EQ(p.driver(std::string("click ") + button), "ok");
+    const std::string pdf = dev(file);
+    EXPECT_TRUE(printedTo(pdf)) << p.output();
+    EXPECT_EQ(pdfPages(pdf), 1) << file;
+    return shell("pdftotext '" + pdf + "' -");
+  }
 };
 
 TEST_F(TcddiagSnapshotPrintTest, SavedSnapshotPrintsItsPageAndTheLetterKeepsWhatItPrinted) {
@@ -186,12 +168,7 @@ TEST_F(TcddiagSnapshotPrintTest, SavedSnapshotPrintsItsPageAndTheLetterKeepsWhat
   EXPECT_EQ(p.driver("get PtImageAreaSnapshot realized"), "ok 1");
   // Scrolled down, the page still prints from its top: one page with the header.
   EXPECT_EQ(p.driver("key Pg_Down"), "ok");
-  EXPECT_EQ(p.driver("answer file /tmp/snapshot.pdf"), "ok");
-  EXPECT_EQ(p.driver("click PtButtonPrint"), "ok");
-  const std::string snapshot = dev("/tmp/snapshot.pdf");
-  ASSERT_TRUE(printedTo(snapshot)) << p.output();
-  EXPECT_EQ(pdfPages(snapshot), 1);
-  const std::string page = shell("pdftotext '" + snapshot + "' -");
+  const std::string page = printOnePage(p, "PtButtonPrint", "/tmp/snapshot.pdf");
   EXPECT_NE(page.find("Examinated by"), std::string::npos) << page;
   EXPECT_NE(page.find("DURAND"), std::string::npos) << page;
 
@@ -203,12 +180,7 @@ TEST_F(TcddiagSnapshotPrintTest, SavedSnapshotPrintsItsPageAndTheLetterKeepsWhat
   EXPECT_EQ(p.driver("click PtMultiTextLetter"), "ok");
   EXPECT_EQ(p.driver("type Normal flow"), "ok");
   EXPECT_EQ(p.driver("get PtButtonOkLetter blocked"), "ok 0");
-  EXPECT_EQ(p.driver("answer file /tmp/letter.pdf"), "ok");
-  EXPECT_EQ(p.driver("click PtButtonPrintLetter"), "ok");
-  const std::string letter = dev("/tmp/letter.pdf");
-  ASSERT_TRUE(printedTo(letter)) << p.output();
-  EXPECT_EQ(pdfPages(letter), 1);
-  const std::string words = shell("pdftotext '" + letter + "' -");
+  const std::string words = printOnePage(p, "PtButtonPrintLetter", "/tmp/letter.pdf");
   EXPECT_NE(words.find("Normal flow"), std::string::npos) << words;
   EXPECT_NE(words.find("DURAND"), std::string::npos) << words;
   EXPECT_EQ(p.driver("click PtButtonCancelLetter"), "ok");

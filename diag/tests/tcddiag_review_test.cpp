@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "common/records/fiche_patient.h"
@@ -27,19 +26,6 @@ class TcddiagReviewTest : public ProgramRootTest {
     ProgramRootTest::SetUp();
     writePatientAndUser();
     writeThreeVesselProtocol();
-  }
-
-  // The three vessels acquired and stored; the end question answered Yes.
-  static void walkToReview(Program& p) {
-    ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
-    for (int k = 0; k < 3; ++k) {
-      SCOPED_TRACE(k);
-      ASSERT_TRUE(waitColumns(p, columns(p), 200)) << p.output();
-      EXPECT_EQ(p.driver("key space"), "ok");
-      EXPECT_EQ(p.driver("click PtButtonFreezeSaveDopp"), "ok");
-    }
-    EXPECT_EQ(p.driver("answer 1"), "ok");
-    ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
   }
 
   // Escape from the review, No to both questions of a live examination.
@@ -167,7 +153,7 @@ TEST_F(TcddiagReviewTest, UserCardAndUserListChangeTheOperatorTheSaveKeeps) {
             "[user1]\nName = *Martin*\nFirstName = *Claire*\n[user2]\nName = *Petit*\nFirstName = *Jean*\n");
   std::filesystem::create_symlink(TCD_BINARY_DIR "/bin/fiche_user", dev("/home/fiche_user"));
   setenv("TCD_CARD_USER", "user2", 1);
-  std::string output;
+  std::string name;
   {
     Program p(root_, {"1", "Three"});
     unsetenv("TCD_CARD_USER");
@@ -183,19 +169,10 @@ TEST_F(TcddiagReviewTest, UserCardAndUserListChangeTheOperatorTheSaveKeeps) {
     EXPECT_EQ(p.driver("select PtComboBoxUserPres 2"), "ok");
     EXPECT_EQ(p.driver("get PtLabelExamByPres text_string"), "ok Petit Jean");
 
-    EXPECT_EQ(p.driver("click PtButtonSaveP"), "ok");
-    ASSERT_EQ(p.driver("wait widget Dialog_save_exam realized 1 30000"), "ok") << p.output();
-    EXPECT_EQ(p.driver("click PtToggleButtonExamFull"), "ok");
-    EXPECT_EQ(p.driver("click PtButtonSaveExamOK"), "ok");
-    EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
-    ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-    p.driver("click PtButtonSaveExamNo");
-    EXPECT_EQ(p.waitExit(), 0) << p.output();
-    output = p.output();
+    name = saveFullAndQuit(p);
   }
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(output, m, std::regex(R"(exam save:/home/ArchiveExam/(fdiag\d{6}_\d{6}))"))) << output;
-  auto saved = diagtest::readBack("/home/ArchiveExam/" + m[1].str());
+  ASSERT_FALSE(name.empty());
+  auto saved = diagtest::readBack("/home/ArchiveExam/" + name);
   ASSERT_NE(saved, nullptr);
   EXPECT_STREQ(saved->patient->userName, "Petit");
   ASSERT_NE(saved->user, nullptr);
