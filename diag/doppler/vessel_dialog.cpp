@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/vessels/vessel_dialog_widgets.h"
 #include "common/vessels/vessel_editor.h"
 #include "diag/acquisition/acquisition_thread.h"
 #include "diag/doppler/menu_actions.h"
@@ -21,41 +22,17 @@ namespace {
 
 constexpr uint32_t kKeyF25 = 0xF0D6, kKeyF26 = 0xF0D7, kKeyF27 = 0xF0D8, kKeyF28 = 0xF0D9;
 
-struct TerritoryToggle {
-  uint16_t bit;
-  const char* toggle;
-};
-// In the cycle order of "Change Territory".
-constexpr TerritoryToggle kToggles[] = {
-    {kTranscranial, "PtToggleTcra"},  {kCervical, "PtToggleVcerv"},    {kUpperArterial, "PtToggleAMsup"},
-    {kUpperVenous, "PtToggleVMsup"},  {kLowerArterial, "PtToggleAMInf"}, {kLowerVenous, "PtToggleVMinf"},
-    {kFetal, "PtToggleCfoet"},        {kGenital, "PtToggleVgen"},
-};
-constexpr const char* kSideToggles[] = {"PtToggleDroite", "PtToggleGauche", "PtToggleSans"};
-
 ModalDialog dialog;
 uint16_t territories = kTranscranial;
 
 bool isSet(PtWidget_t* w) { return w && (PtWidgetFlags(w) & Pt_SET) != 0; }
 
-void setSet(const char* name, bool on) {
-  if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_FLAGS, on ? Pt_SET : 0L, Pt_SET);
-}
-
-void fillList(uint16_t shown) {
-  PtWidget_t* list = ApWidget("listVaisseau");
-  if (!list) return;
-  PtListDeleteAllItems(list);
-  for (const std::string& n : vesselNamesFor(shown, label_no_name_vessel)) {
-    const char* item[] = {n.c_str()};
-    PtListAddItems(list, item, 1, 0);
-  }
-}
+void fillList(uint16_t shown) { fillVesselNameList(shown, label_no_name_vessel); }
 
 // Exactly the territories of `mask` set, listed.
 void showTerritories(uint16_t mask) {
   territories = mask;
-  for (const TerritoryToggle& t : kToggles) setSet(t.toggle, (mask & t.bit) != 0);
+  for (const TerritoryToggle& t : kTerritoryToggles) setToggleSet(t.toggle, (mask & t.bit) != 0);
   fillList(mask);
 }
 
@@ -138,7 +115,7 @@ int on_renameDopp(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
     setText("editVaisseau", Pt_ARG_WINDOW_TITLE, "PtLabelNameAndNextVessel");
     setText("PtButtonCancelV", Pt_ARG_TEXT_STRING, "PtLabelDefaultVesselName");
   }
-  setSet("PtToggleButtonNameVesselAuto", flag_name_vessel == 1);
+  setToggleSet("PtToggleButtonNameVesselAuto", flag_name_vessel == 1);
   return Pt_CONTINUE;
 }
 
@@ -188,7 +165,7 @@ void setSide(int side) {
   if (side < SIDE_RIGHT || side > SIDE_NONE) side = 0;
   // Selecting shows the item's text in the combo box too.
   if (PtWidget_t* combo = ApWidget("PtComboBoxSide")) PtListSelectPos(combo, side);
-  for (int i = 0; i < 3; ++i) setSet(kSideToggles[i], i + 1 == side);
+  for (int i = 0; i < 3; ++i) setToggleSet(kSideToggles[i], i + 1 == side);
 }
 
 void setNewSide() { setSide(nextSide(selectedSide())); }
@@ -199,14 +176,14 @@ int on_changeSide(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
 }
 
 int affListVaisseau(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
-  for (const TerritoryToggle& t : kToggles) {
+  for (const TerritoryToggle& t : kTerritoryToggles) {
     if (!widget || ApWidget(t.toggle) != widget) continue;
     if (isSet(widget)) {
       territories = uint16_t(territories | t.bit);
       fillList(t.bit);  // the territory switched on replaces the list
     } else {
       uint16_t still = 0;
-      for (const TerritoryToggle& o : kToggles)
+      for (const TerritoryToggle& o : kTerritoryToggles)
         if (isSet(ApWidget(o.toggle))) still = uint16_t(still | o.bit);
       territories = still;
       fillList(still);
@@ -232,7 +209,7 @@ int affListInf(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
 
 void setNewTerritory() {
   uint16_t from = 0;
-  for (const TerritoryToggle& t : kToggles)
+  for (const TerritoryToggle& t : kTerritoryToggles)
     if (isSet(ApWidget(t.toggle))) {
       from = t.bit;
       break;

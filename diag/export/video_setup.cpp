@@ -5,6 +5,7 @@
 #include "common/export/frame_capture.h"
 #include "common/export/mpeg_encode.h"
 #include "common/export/video_frames.h"
+#include "common/export/video_setup_dialog.h"
 #include "common/report/message_alert.h"
 #include "diag/acquisition/acquisition_thread.h"
 #include "diag/diag_globals.h"
@@ -17,15 +18,6 @@
 #include "platform/gui/photon.h"
 
 namespace {
-
-bool isSet(const char* name) {
-  PtWidget_t* w = ApWidget(name);
-  return w && (PtWidgetFlags(w) & Pt_SET) != 0;
-}
-
-void setFlag(const char* name, long bits, bool on) {
-  if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_FLAGS, on ? bits : 0L, bits);
-}
 
 // However the dialog goes, the Doppler window is given back.
 int onSetupDestroyed(PtWidget_t*, void*, PtCallbackInfo_t*) {
@@ -56,15 +48,7 @@ int fillDialogSetUpVideo(PtWidget_t* dialog, ApInfo_t* apinfo, PtCallbackInfo_t*
   if (apinfo && apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
   blockWindowDoppler();
   if (dialog) PtAddCallback(dialog, Pt_CB_DESTROYED, onSetupDestroyed, nullptr);
-  setFlag("PtToggleButtonSpectrumMpeg", Pt_SET, mode_size_video == 0);
-  setFlag("PtToggleButtonSpectrumModeMMpeg", Pt_SET, mode_size_video != 0);
-  return Pt_CONTINUE;
-}
-
-int on_selectDataWaveExport(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  const bool videoChosen = isSet("PtToggleButtonGenerateVideo");
-  for (const char* name : {"PtLabelSizeMPEG", "PtToggleButtonSpectrumMpeg", "PtToggleButtonSpectrumModeMMpeg"})
-    setFlag(name, Pt_BLOCKED | Pt_GHOST, !videoChosen);
+  showVideoSizeToggles();
   return Pt_CONTINUE;
 }
 
@@ -83,9 +67,9 @@ int on_launchVideoCreation(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
     return Pt_CONSUME;
   }
   std::puts("Generation of sound file successful");
-  const bool video = isSet("PtToggleButtonGenerateVideo");
+  const bool video = videoSetupToggleSet("PtToggleButtonGenerateVideo");
   mode_create_video = video ? 1 : 0;
-  if (video) setVideoFrameSize(isSet("PtToggleButtonSpectrumMpeg") ? 0 : 1);
+  if (video) setVideoFrameSize(videoSetupToggleSet("PtToggleButtonSpectrumMpeg") ? 0 : 1);
   closeSetupDialog();
   PtFlush();
   PtBkgdHandlerProcess();

@@ -11,7 +11,6 @@ int on_exportVideo(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinf
 // Blocks the Doppler window and selects the remembered frame size.
 int fillDialogSetUpVideo(PtWidget_t* dialog, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 // Sound only ghosts the size choice.
-int on_selectDataWaveExport(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 // OK: 2 (the dialog stays) when the sound file failed, else 0.
 int on_launchVideoCreation(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 int on_cancelGenerateVideo(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);

@@ -12,6 +12,7 @@
 #include "common/export/export_dialog.h"
 #include "common/export/frame_capture.h"
 #include "common/export/video_frames.h"
+#include "common/export/video_setup_dialog.h"
 #include "diag/export/export_binding.h"
 #include "diag/export/sound_file.h"
 #include "diag/replay/sound_track_fixture.h"

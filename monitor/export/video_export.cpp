@@ -14,6 +14,7 @@
 #include "common/export/mpeg_encode.h"
 #include "common/export/product_copy.h"
 #include "common/export/video_frames.h"
+#include "common/export/video_setup_dialog.h"
 #include "monitor/display/draw_state.h"
 #include "monitor/display/pane_layout.h"
 #include "monitor/export/export_binding.h"
@@ -33,15 +34,6 @@
 namespace {
 
 PtBlockedList_t* setup_blocked = nullptr;  // the monitoring window under the set-up dialog
-
-bool isSet(const char* name) {
-  PtWidget_t* w = ApWidget(name);
-  return w && (PtGetLong(w, Pt_ARG_FLAGS) & Pt_SET) != 0;
-}
-
-void setFlag(const char* name, long bits, bool on) {
-  if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_FLAGS, on ? bits : 0L, bits);
-}
 
 void unblockSetup() {
   if (setup_blocked) PtUnblockWindows(setup_blocked);
@@ -73,15 +65,7 @@ int fillDialogSetUpVideo(PtWidget_t* dialog, ApInfo_t* apinfo, PtCallbackInfo_t*
   PtWidget_t* window = ApWidget("monitoring");
   if (window && !setup_blocked) setup_blocked = PtBlockWindow(window, Ph_CURSOR_WAIT, 0);
   if (dialog) PtAddCallback(dialog, Pt_CB_DESTROYED, onSetupDestroyed, nullptr);
-  setFlag("PtToggleButtonSpectrumMpeg", Pt_SET, mode_size_video == 0);
-  setFlag("PtToggleButtonSpectrumModeMMpeg", Pt_SET, mode_size_video != 0);
-  return Pt_CONTINUE;
-}
-
-int on_selectDataWaveExport(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  const bool videoChosen = isSet("PtToggleButtonGenerateVideo");
-  for (const char* name : {"PtLabelSizeMPEG", "PtToggleButtonSpectrumMpeg", "PtToggleButtonSpectrumModeMMpeg"})
-    setFlag(name, Pt_BLOCKED | Pt_GHOST, !videoChosen);
+  showVideoSizeToggles();
   return Pt_CONTINUE;
 }
 
@@ -92,10 +76,10 @@ int on_cancelGenerateVideo(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
 }
 
 int on_launchVideoCreation(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  const bool video = isSet("PtToggleButtonGenerateVideo");
+  const bool video = videoSetupToggleSet("PtToggleButtonGenerateVideo");
   if (video) {
     mode_create_video = 1;
-    setVideoFrameSize(isSet("PtToggleButtonSpectrumMpeg") ? 0 : 1);
+    setVideoFrameSize(videoSetupToggleSet("PtToggleButtonSpectrumMpeg") ? 0 : 1);
   } else {
     mode_create_video = 0;
   }

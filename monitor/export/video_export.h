@@ -9,7 +9,6 @@
 
 int on_exportVideo(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*);
 int fillDialogSetUpVideo(PtWidget_t* dialog, ApInfo_t* apinfo, PtCallbackInfo_t*);
-int on_selectDataWaveExport(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
 int on_launchVideoCreation(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
 int on_cancelGenerateVideo(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
 int on_cancelSaveMPEG(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "common/export/export_dialog.h"
+#include "common/export/video_setup_dialog.h"
 #include "monitor/export/export_binding.h"
 #include "monitor/export/video_capture.h"
 #include "monitor/replay/replay_fixture.h"

@@ -7,6 +7,7 @@
 
 #include "common/records/gate_records.h"
 #include "common/records/name_field.h"
+#include "common/vessels/vessel_dialog_widgets.h"
 #include "common/vessels/vessel_editor.h"
 #include "monitor/controls/monitor_dialogs.h"
 #include "monitor/gates/gate_globals.h"
@@ -20,35 +21,12 @@ char label_no_name_vessel[49] = "-";
 
 namespace {
 
-struct TerritoryToggle {
-  uint16_t bit;
-  const char* toggle;
-};
-constexpr TerritoryToggle kToggles[] = {
-    {kTranscranial, "PtToggleTcra"},  {kCervical, "PtToggleVcerv"},    {kUpperArterial, "PtToggleAMsup"},
-    {kUpperVenous, "PtToggleVMsup"},  {kLowerArterial, "PtToggleAMInf"}, {kLowerVenous, "PtToggleVMinf"},
-    {kFetal, "PtToggleCfoet"},        {kGenital, "PtToggleVgen"},
-};
-constexpr const char* kSideToggles[] = {"PtToggleDroite", "PtToggleGauche", "PtToggleSans"};
-
-void setSet(const char* name, bool on) {
-  if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_FLAGS, on ? Pt_SET : 0, Pt_SET);
-}
-
-void fillList(uint16_t territories) {
-  PtWidget_t* list = ApWidget("listVaisseau");
-  if (!list) return;
-  PtListDeleteAllItems(list);
-  for (const std::string& n : vesselNamesFor(territories, label_no_name_vessel)) {
-    const char* item[] = {n.c_str()};
-    PtListAddItems(list, item, 1, 0);
-  }
-}
+void fillList(uint16_t territories) { fillVesselNameList(territories, label_no_name_vessel); }
 
 // One territory alone: its toggle set, the others cleared.
 void setNewTerritory(uint16_t t) {
   territoire = t;
-  for (const TerritoryToggle& tt : kToggles) setSet(tt.toggle, tt.bit == t);
+  for (const TerritoryToggle& tt : kTerritoryToggles) setToggleSet(tt.toggle, tt.bit == t);
   fillList(t);
 }
 
@@ -61,7 +39,7 @@ int currentSide() {
 // The side code in the combo box and its toggle.
 void setSide(int side) {
   if (PtWidget_t* combo = ApWidget("PtComboBoxSide")) PtSetResource(combo, Pt_ARG_CBOX_SEL_ITEM, side, 0);
-  for (int i = 0; i < 3; ++i) setSet(kSideToggles[i], i + 1 == side);
+  for (int i = 0; i < 3; ++i) setToggleSet(kSideToggles[i], i + 1 == side);
 }
 
 void closeEditor() {
@@ -97,7 +75,7 @@ int fillVesselName(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
 }
 
 int affListVaisseau(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
-  for (const TerritoryToggle& tt : kToggles) {
+  for (const TerritoryToggle& tt : kTerritoryToggles) {
     if (ApWidget(tt.toggle) != widget) continue;
     if (PtWidgetFlags(widget) & Pt_SET) {
       territoire = uint16_t(territoire | tt.bit);
@@ -113,7 +91,7 @@ int affListVaisseau(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
 int on_changeTerritory(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   // From a set of several, the cycle goes on from the first of the cycle.
   uint16_t from = kTranscranial;
-  for (const TerritoryToggle& tt : kToggles)
+  for (const TerritoryToggle& tt : kTerritoryToggles)
     if (territoire == tt.bit) from = tt.bit;
   setNewTerritory(nextTerritory(from));
   return Pt_CONSUME;
