@@ -221,8 +221,11 @@ void affSpeedDopp() {
   static const char* const kNames[] = {"PtLabelEchTps00Div", "PtLabelEchTps01Div", "PtLabelEchTps1Div",
                                        "PtLabelEchTps12Div", "PtLabelEchTps2Div",  "PtLabelEchTps21Div",
                                        "PtLabelEchTps30Div", "PtLabelEchTps31Div", "PtLabelEchTps4Div"};
+  // A replay counts from the stored page's first column as the frozen page
+  // does: a stored vessel stands at the ring's end, where the ring position
+  // would read tens of seconds too many.
   double t0;
-  if (fftStarted.load() == 1 || fftTimerStarted.load() == 1)
+  if (fftStarted.load() == 1)
     t0 = num_col_aff * 0.005;
   else
     t0 = num_col_aff > num_last_colonne ? (num_col_aff - num_last_colonne) * 0.005 : 0.0;

@@ -6,6 +6,7 @@
 #include "common/display/palette.h"
 #include "common/tests/temp_root.h"
 #include "devlib/board_tables.h"
+#include "diag/acquisition/acquisition_thread.h"
 #include "diag/diag_globals.h"
 #include "diag/diag_rings.h"
 #include "diag/startup/labels.h"
@@ -150,15 +151,19 @@ TEST_F(DopplerLabelsTest, SpeedLimitationsUseTheHighestResolution) {
 
 TEST_F(DopplerLabelsTest, TimeScaleFromFirstShownColumn) {
   struct Case {
-    int live, col, last, speed;
+    int live, replay, col, last, speed;
     const char* first;
     const char* last_label;
   } cases[] = {
-      {1, 800, 0, 1, "4.0s", "8.0s"},   {0, 1000, 200, 2, "4.0s", "12.0s"},
-      {0, 100, 200, 1, "0.0s", "4.0s"}, {0, 0, 0, 8, "0.0s", "32.0s"},
+      {1, 0, 800, 0, 1, "4.0s", "8.0s"},   {0, 0, 1000, 200, 2, "4.0s", "12.0s"},
+      {0, 0, 100, 200, 1, "0.0s", "4.0s"}, {0, 0, 0, 0, 8, "0.0s", "32.0s"},
+      // A stored vessel stands at the ring's end: its replay reads its own
+      // seconds, as the frozen page did, not the ring position (53.7 s).
+      {0, 1, 10800, 10544, 1, "1.3s", "5.3s"},
   };
   for (const Case& c : cases) {
     fftStarted = c.live;
+    fftTimerStarted = c.replay;
     num_col_aff = c.col;
     num_last_colonne = c.last;
     speedDopp = c.speed;
@@ -167,6 +172,7 @@ TEST_F(DopplerLabelsTest, TimeScaleFromFirstShownColumn) {
     EXPECT_EQ(text("PtLabelEchTps4Div"), c.last_label) << c.col;
   }
   fftStarted = 0;
+  fftTimerStarted = 0;
   num_col_aff = num_last_colonne = 0;
   speedDopp = 1;
 }

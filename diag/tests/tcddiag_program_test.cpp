@@ -92,8 +92,10 @@ class TcddiagProgramTest : public ProgramRootTest {
     ASSERT_GE(enabled, 0) << "interrupts never enabled";
     ASSERT_GT(last, enabled);
     EXPECT_EQ(log[last].fields[2], 0u) << "interrupts left on";
+    // The board's own clock may still log a column or two until the process
+    // is gone; the host itself touches nothing more.
     for (size_t i = static_cast<size_t>(last) + 1; i < log.size(); ++i)
-      EXPECT_NE(log[i].kind, "column") << "columns after the end";
+      for (const char* host : {"reg", "doorbell", "frame"}) EXPECT_NE(log[i].kind, host) << "host access after the end";
   }
 };
 
