@@ -393,6 +393,11 @@ int64_t Board::overruns() const {
   return static_cast<int64_t>(st_.overruns);
 }
 
+int64_t Board::columnsDropped() const {
+  std::lock_guard<std::mutex> lock(m_);
+  return static_cast<int64_t>(st_.columnsDropped);
+}
+
 uint32_t Board::analogWord() const {
   std::lock_guard<std::mutex> lock(m_);
   return st_.analogWord;

@@ -57,8 +57,9 @@ class Board : public platform::PciDeviceModel {
   CommandState commandState() const;
   int64_t columnsProduced() const;
   // Statuses dropped because the host left too many waiting (the board's
-  // queue was full).
+  // queue was full), and of them the column statuses.
   int64_t overruns() const;
+  int64_t columnsDropped() const;
   uint32_t analogWord() const;
   uint64_t analogWords() const;
   uint64_t soundFrames() const;

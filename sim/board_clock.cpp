@@ -29,6 +29,7 @@ constexpr size_t kStatusQueueMax = 32;
 void Board::queueStatus(Status s) {
   if (st_.statuses.size() >= kStatusQueueMax) {
     ++st_.overruns;
+    if (s.byte == 0xF8) ++st_.columnsDropped;
     if (!st_.overrunLogged) logLocked("overrun", s.byte, static_cast<uint32_t>(st_.overruns));
     st_.overrunLogged = true;
     return;

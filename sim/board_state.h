@@ -133,6 +133,7 @@ struct BoardState {
   uint64_t soundFrames = 0;
   std::vector<uint16_t> lastSoundFrame;
   uint64_t overruns = 0;
+  uint64_t columnsDropped = 0;
   bool overrunLogged = false;
 
   // Time and events.

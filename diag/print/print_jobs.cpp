@@ -115,7 +115,7 @@ void AlertPrintAbort() {
                                    "Problem with printer. Please check if your printer is connected and try again");
   const std::string ok = msgText("PtLabelOk", "OK");
   const char* buttons[] = {ok.c_str()};
-  char font[32] = "helv14";
+  char font[MAX_FONT_TAG] = "helv14";
   PfGenerateFontName("Helvetica", 0, 14, font);
   PtAlert(ApWidget("presentation"), nullptr, title.c_str(), nullptr, text.c_str(), font, 1, buttons, nullptr, 1, 1,
           Pt_MODAL);

@@ -90,6 +90,8 @@ class SoundTrackReplay : public testboard::BoardTest {
     if (PtWidget_t* d = ApWidget("dialog_waitMPEG")) PtDestroyWidget(d);
     unblockListBlocked();
     PtDestroyWidget(window_);
+    // Destroyed widgets are freed by the loop's next pass.
+    PtFlush();
     proto_current = savedExam_;
     proto_Archive = savedArchive_;
     buff_spectre_length = BUFF_SPECTRE_SHORT;

@@ -128,11 +128,12 @@ TEST_F(LiveAcquisition, StartColumnsStopAndHandBack) {
   EXPECT_TRUE(stopped);
   // No column lost between the board and the channel: each column made since
   // the start came as a pulse, was dropped by the board, or was still queued
-  // when the stop began (at most the board's status queue).
+  // when the stop began (at most the board's status queue). The board's other
+  // dropped statuses (answers, transfers) are not columns.
   const int64_t unaccounted =
-      devices_.board->columnsProduced() - static_cast<int64_t>(columns.size()) - devices_.board->overruns();
-  EXPECT_GE(unaccounted, 0);
-  EXPECT_LE(unaccounted, 32) << "overruns " << devices_.board->overruns();
+      devices_.board->columnsProduced() - static_cast<int64_t>(columns.size()) - devices_.board->columnsDropped();
+  EXPECT_GE(unaccounted, 0) << "overruns " << devices_.board->overruns();
+  EXPECT_LE(unaccounted, 32) << "columns dropped " << devices_.board->columnsDropped();
 
   // Exit: the board handed back neutral.
   mark = logSize();

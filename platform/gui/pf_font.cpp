@@ -127,8 +127,10 @@ char* PfGenerateFontName(const char* desc, uint32_t flags, uint32_t size, char* 
   std::string out = stem + std::to_string(size);
   if (flags & PF_STYLE_BOLD) out += "b";
   if (flags & PF_STYLE_ITALIC) out += "i";
-  strncpy(buf, out.c_str(), MAX_FONT_TAG - 1);
-  buf[MAX_FONT_TAG - 1] = 0;
+  // The caller's buffer holds MAX_FONT_TAG bytes; only the name and its zero are written.
+  const size_t n = std::min(out.size(), size_t(MAX_FONT_TAG - 1));
+  std::memcpy(buf, out.data(), n);
+  buf[n] = 0;
   return buf;
 }
 
