@@ -47,6 +47,27 @@ class KeyProgram : public ::testing::Test {
     auto start = std::find(f.begin(), f.end(), kStartDoppler);
     return std::vector<int>(start == f.end() ? f.end() : start + 1, f.end());
   }
+  // The power commands from the first start of the FFT on, a frame the host
+  // sent again at once (same gate, same value) after missing the board's
+  // answer on a loaded machine counted once.
+  int powerCommands() {
+    std::istringstream in(monitor_test::readFile(root_ / "board.log"));
+    std::string line, last;
+    bool started = false;
+    int n = 0;
+    while (std::getline(in, line)) {
+      std::istringstream f(line);
+      std::string source, pid, time, kind;
+      unsigned target = 0, code = 0, arg = 0;
+      f >> source >> pid >> time >> kind >> std::hex >> target >> code >> arg;
+      if (kind != "frame") continue;
+      const std::string frame = std::to_string(target) + "/" + std::to_string(code) + "/" + std::to_string(arg);
+      if (started && code == kPower && frame != last) ++n;
+      started = started || code == kStartDoppler;
+      last = frame;
+    }
+    return n;
+  }
   // The keyboard controller's command bytes, in order.
   std::vector<int> keyboardBytes() {
     std::vector<int> bytes;
@@ -118,7 +139,7 @@ TEST_F(KeyProgram, FrontCodesAndPcKeysReachTheControls) {
   ASSERT_EQ(monitor_test::waitChildExit(pid_, 90000), 0) << out();
   const std::vector<int> frames = framesAfterStart();
   EXPECT_TRUE(inOrder(frames, {kPower, kFilter, kVolume, kPower, kPower, kPower, kPower, kSound, kFilter})) << out();
-  EXPECT_EQ(count(frames, kPower), 5) << "the power key without the front flag acted";
+  EXPECT_EQ(powerCommands(), 5) << "the power key without the front flag acted\n" << out();
   const std::vector<int> bytes = keyboardBytes();
   EXPECT_NE(std::find(bytes.begin(), bytes.end(), 32 + 7), bytes.end()) << "volume 7 never reached the controller";
   const std::string text = out();

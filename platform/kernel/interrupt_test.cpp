@@ -73,11 +73,16 @@ TEST_F(InterruptTest, TimeOutBoundsTheWaitAndIsConsumed) {
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
   EXPECT_GE(ms, 29);
   EXPECT_LT(ms, 500);
-  // A handler that returns no event wakes no one.
+  // A handler that returns no event wakes no one. It runs on the interrupt
+  // thread: wait for its call (a loaded machine may run it late), then for
+  // an event that must not come.
   returnEvent = false;
   raise(1);
-  EXPECT_EQ(waitFor(30), -1);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (calls.load() < 1 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   EXPECT_EQ(calls.load(), 1);
+  EXPECT_EQ(waitFor(30), -1);
+  EXPECT_FALSE(platform::irqEventPending(kLine));
 }
 
 TEST_F(InterruptTest, DisabledInterruptsHoldTheHandlerOff) {
