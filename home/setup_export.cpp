@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/dialogs/widget_flags.h"
 #include "common/export/export_dialog.h"
 #include "common/export/export_names.h"
 #include "home/base1.h"
@@ -32,10 +33,6 @@ const char* const kTitles[4] = {"PtLabelExportProtocol", "PtLabelImportProtocol"
 
 void setText(const char* widget, const char* value) {
   if (PtWidget_t* w = ApWidget(widget)) PtSetResource(w, Pt_ARG_TEXT_STRING, value, 0);
-}
-
-void setFlags(const char* widget, long flags, bool on) {
-  if (PtWidget_t* w = ApWidget(widget)) PtSetResource(w, Pt_ARG_FLAGS, on ? flags : 0L, flags);
 }
 
 std::string baseName(const std::string& path) {
@@ -200,8 +197,8 @@ int on_ExportOk(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
     const OkOutcome outcome = runMode(target);
     if (outcome == OK_FAILED) return Pt_CONTINUE;
     if (outcome == OK_DONE) writeFileDialogCfg(dir, typeExportMedia, filterFileDialog, 0);
-    setFlags("PtButtonExportOk", Pt_BLOCKED | Pt_GHOST, true);
-    setFlags("PtButtonExportCancel", Pt_BLOCKED | Pt_GHOST, true);
+    setWidgetFlags("PtButtonExportOk", Pt_BLOCKED | Pt_GHOST, true);
+    setWidgetFlags("PtButtonExportCancel", Pt_BLOCKED | Pt_GHOST, true);
   } else if (widget != cancel && widget != ApWidget("dialog_export") && widget != nullptr) {
     return Pt_CONTINUE;
   }

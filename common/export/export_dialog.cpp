@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/dialogs/widget_flags.h"
 #include "common/export/export_names.h"
 #include "devlib/archive_paths.h"
 #include "devlib/media_device.h"
@@ -61,15 +62,6 @@ std::string text(const char* name) {
 
 void setText(const char* widget, const char* value) {
   if (PtWidget_t* w = ApWidget(widget)) PtSetResource(w, Pt_ARG_TEXT_STRING, value, 0);
-}
-
-void setFlags(const char* widget, long flags, bool on) {
-  if (PtWidget_t* w = ApWidget(widget)) PtSetResource(w, Pt_ARG_FLAGS, on ? flags : 0L, flags);
-}
-
-bool isSet(const char* widget) {
-  PtWidget_t* w = ApWidget(widget);
-  return w && (PtWidgetFlags(w) & Pt_SET);
 }
 
 int alert(PtWidget_t* parent, const char* title, const char* message, int n, const char** buttons, int dflt,
@@ -244,22 +236,22 @@ void initDialogExport(PtWidget_t* parent) {
   if (exportProgram.initKinds) {
     exportProgram.initKinds(parent);
   } else if (exportProgram.fileMode == 3) {
-    for (int k : {1, 2, 4, 6, 5}) setFlags(kToggles[k], blocked, true);
-    setFlags(kToggles[3], Pt_SET, true);
+    for (int k : {1, 2, 4, 6, 5}) setWidgetFlags(kToggles[k], blocked, true);
+    setWidgetFlags(kToggles[3], Pt_SET, true);
   } else {
-    for (int k : {1, 2, 3, 4, 6, 5}) setFlags(kToggles[k], Pt_SET, false);
+    for (int k : {1, 2, 3, 4, 6, 5}) setWidgetFlags(kToggles[k], Pt_SET, false);
     const bool over_monitoring = exportProgram.overMonitoring && exportProgram.overMonitoring(parent);
     int kind = typeExportData;
     if (kind <= 0 || kind > 8) kind = 3;
     // Over the monitoring window no preview page exists to export.
     if (over_monitoring && kind == 3) kind = 1;
-    setFlags(kToggles[kind], Pt_SET, true);
+    setWidgetFlags(kToggles[kind], Pt_SET, true);
     if (over_monitoring) {
-      setFlags(kToggles[3], blocked, true);
+      setWidgetFlags(kToggles[3], blocked, true);
       if (kind == 4)
-        for (int k : {1, 2, 6, 5}) setFlags(kToggles[k], blocked, true);
+        for (int k : {1, 2, 6, 5}) setWidgetFlags(kToggles[k], blocked, true);
       if (kind == 6)
-        for (int k : {1, 2, 4, 5}) setFlags(kToggles[k], blocked, true);
+        for (int k : {1, 2, 4, 5}) setWidgetFlags(kToggles[k], blocked, true);
     }
   }
   if (setConnectionExport(&typeExportMedia, parent) >= 0)
@@ -507,7 +499,7 @@ int on_ExportOk(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
     if (!exportNameAllowed(name)) return Pt_CONTINUE;
     int kind = 1;
     for (int k : kOkOrder)
-      if (isSet(kToggles[k])) {
+      if (widgetSet(kToggles[k])) {
         kind = k;
         break;
       }
@@ -515,15 +507,15 @@ int on_ExportOk(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
     treeDir(dir);
     const std::string path = exportFinalPath(dir, name, kind);
     if (acessTimeOut(path.c_str()) == 0 && launchMsgOverwrite() != 1) return Pt_CONTINUE;
-    setFlags("PtButtonExportOk", Pt_BLOCKED | Pt_GHOST, true);
-    setFlags("PtButtonExportCancel", Pt_BLOCKED | Pt_GHOST, true);
+    setWidgetFlags("PtButtonExportOk", Pt_BLOCKED | Pt_GHOST, true);
+    setWidgetFlags("PtButtonExportCancel", Pt_BLOCKED | Pt_GHOST, true);
     PtFlush();
     const int result = saveFileExportTimedOut(saveFileExport, path.c_str(), kind, typeExportMedia);
     if (result != 0) {
       // A blocked medium (-2) lost the export as surely as a failed write.
       msgAlertErno("Unable to export file", path.c_str(), export_parent ? export_parent : dialog);
-      setFlags("PtButtonExportOk", Pt_BLOCKED | Pt_GHOST, false);
-      setFlags("PtButtonExportCancel", Pt_BLOCKED | Pt_GHOST, false);
+      setWidgetFlags("PtButtonExportOk", Pt_BLOCKED | Pt_GHOST, false);
+      setWidgetFlags("PtButtonExportCancel", Pt_BLOCKED | Pt_GHOST, false);
       return Pt_CONTINUE;
     }
     typeExportData = kind;

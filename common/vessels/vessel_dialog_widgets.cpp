@@ -12,10 +12,6 @@ const TerritoryToggle kTerritoryToggles[8] = {
 };
 const char* const kSideToggles[3] = {"PtToggleDroite", "PtToggleGauche", "PtToggleSans"};
 
-void setToggleSet(const char* name, bool on) {
-  if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_FLAGS, on ? Pt_SET : 0L, Pt_SET);
-}
-
 void fillVesselNameList(uint16_t territories, const char* noName) {
   PtWidget_t* list = ApWidget("listVaisseau");
   if (!list) return;

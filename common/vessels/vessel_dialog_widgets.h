@@ -12,7 +12,5 @@ extern const TerritoryToggle kTerritoryToggles[8];
 // Right, left, none (sides 1, 2, 3).
 extern const char* const kSideToggles[3];
 
-// Sets or clears Pt_SET on the named widget, when it exists.
-void setToggleSet(const char* name, bool on);
 // "listVaisseau" refilled with the names of `territories`, `noName` first.
 void fillVesselNameList(uint16_t territories, const char* noName);

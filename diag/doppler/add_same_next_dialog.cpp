@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/dialogs/widget_flags.h"
 #include "diag/diag_globals.h"
 #include "diag/doppler/menu_actions.h"
 #include "diag/doppler/window_blocking.h"
@@ -19,18 +20,9 @@ ModalDialog dialog;
 
 bool reviewingArchive() { return flag_archive != 0; }
 
-void setFlags(const char* name, long flags, long mask) {
-  if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_FLAGS, flags, mask);
-}
-
-bool isSet(const char* name) {
-  PtWidget_t* w = ApWidget(name);
-  return w && (PtWidgetFlags(w) & Pt_SET) != 0;
-}
-
 void choose(bool next) {
-  setFlags("PtToggleButtonAddNext", next ? Pt_SET : 0L, Pt_SET);
-  setFlags("PtToggleButtonAddSame", next ? 0L : Pt_SET, Pt_SET);
+  setWidgetFlags("PtToggleButtonAddNext", Pt_SET, next);
+  setWidgetFlags("PtToggleButtonAddSame", Pt_SET, !next);
 }
 
 }  // namespace
@@ -56,11 +48,11 @@ int fillCurrentVesselConfiguration(PtWidget_t* widget, ApInfo_t* apinfo, PtCallb
       PtSetResource(next, Pt_ARG_TEXT_STRING, msgText("PtLabelNewVessel"), 0);
   if (reviewingArchive()) {
     choose(true);
-    setFlags("PtToggleButtonAddSame", Pt_BLOCKED | Pt_GHOST, Pt_BLOCKED | Pt_GHOST);
+    setWidgetFlags("PtToggleButtonAddSame", Pt_BLOCKED | Pt_GHOST, true);
   } else {
     choose(mode_next_vessel != 0);
   }
-  setFlags("PtToggleButtonAskNextVessel", flag_ask_next_vessel == 1 ? 0L : Pt_SET, Pt_SET);
+  setWidgetFlags("PtToggleButtonAskNextVessel", Pt_SET, flag_ask_next_vessel != 1);
   if (PtWidget_t* pane = ApWidget("PtPaneSelectNextVessel"))
     PtSetResource(pane, Pt_ARG_TITLE,
                   msgText(flag_add_vessel_real == 1 ? "PtLabelAddNextVessel" : "PtLabelConfigNextVessel"), 0);
@@ -83,7 +75,7 @@ int hotkeyDialogAddSameNext(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
     case Pk_Down:
     case kKeyF27:
     case kKeyF28:
-      if (!reviewingArchive()) choose(!isSet("PtToggleButtonAddNext"));
+      if (!reviewingArchive()) choose(!widgetSet("PtToggleButtonAddNext"));
       return Pt_CONSUME;
     default: return Pt_CONTINUE;
   }

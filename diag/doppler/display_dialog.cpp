@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/dialogs/widget_flags.h"
 #include "common/display/envelope_trace.h"
 #include "common/display/palette_strip.h"
 #include "common/display/spectre_image.h"
@@ -37,13 +38,6 @@ const StructIndice* TabIndiceValide[kNbIndices + 1] = {};
 constexpr long kOff = Pt_BLOCKED | Pt_GHOST;
 
 PtWidget_t* W(const char* name) { return ApWidget(name); }
-bool isSet(const char* name) {
-  PtWidget_t* w = W(name);
-  return w && (PtWidgetFlags(w) & Pt_SET);
-}
-void setToggle(const char* name, bool on) {
-  if (PtWidget_t* w = W(name)) PtSetResource(w, Pt_ARG_FLAGS, on ? Pt_SET : 0, Pt_SET);
-}
 void setUsable(const char* name, bool usable) {
   if (PtWidget_t* w = W(name)) PtSetResource(w, Pt_ARG_FLAGS, usable ? 0 : kOff, kOff);
 }
@@ -78,16 +72,16 @@ void addIndice_in_ComboDopp(const ParamDop& p) {
 }
 
 EnvelopeToggles readToggles() {
-  return {isSet("PtToggleButtonEnvlp"), isSet("PtToggleButtonEnvlpN"), isSet("PtToggleButtonEnvlpMoy"),
-          isSet("PtToggleButtonEnvlpDir"), isSet("PtToggleButtonNoSpectrum"), true, true};
+  return {widgetSet("PtToggleButtonEnvlp"), widgetSet("PtToggleButtonEnvlpN"), widgetSet("PtToggleButtonEnvlpMoy"),
+          widgetSet("PtToggleButtonEnvlpDir"), widgetSet("PtToggleButtonNoSpectrum"), true, true};
 }
 
 void showToggles(const EnvelopeToggles& t) {
-  setToggle("PtToggleButtonEnvlp", t.upper);
-  setToggle("PtToggleButtonEnvlpN", t.lower);
-  setToggle("PtToggleButtonEnvlpMoy", t.mean);
-  setToggle("PtToggleButtonEnvlpDir", t.dir);
-  setToggle("PtToggleButtonNoSpectrum", t.noSpectrum);
+  setWidgetFlags("PtToggleButtonEnvlp", Pt_SET, t.upper);
+  setWidgetFlags("PtToggleButtonEnvlpN", Pt_SET, t.lower);
+  setWidgetFlags("PtToggleButtonEnvlpMoy", Pt_SET, t.mean);
+  setWidgetFlags("PtToggleButtonEnvlpDir", Pt_SET, t.dir);
+  setWidgetFlags("PtToggleButtonNoSpectrum", Pt_SET, t.noSpectrum);
   setUsable("PtToggleButtonEnvlpMoy", t.meanUsable);
   setUsable("PtToggleButtonNoSpectrum", t.noSpectrumUsable);
 }
@@ -132,10 +126,10 @@ int display_Indice(PtWidget_t* dialog, ApInfo_t* ai, PtCallbackInfo_t*) {
                     (bits & 2) != 0, (bits & 4) != 0, CurrentParamSpectre.noSpectrum != 0, true, true};
   if (!(bits & 1) && !(bits & 4)) t.meanUsable = t.noSpectrumUsable = false;
   showToggles(t);
-  setToggle("PtToggleButtonCms", p->type_resol == 2);
-  setToggle("PtToggleButtonHz", p->type_resol != 2);
-  setToggle("PtToggleButtonSmoothing", CurrentParamSpectre.smoothing != 0);
-  setToggle("PtToggleButtonAffineCorrection", CurrentParamSpectre.affineCorrection != 0);
+  setWidgetFlags("PtToggleButtonCms", Pt_SET, p->type_resol == 2);
+  setWidgetFlags("PtToggleButtonHz", Pt_SET, p->type_resol != 2);
+  setWidgetFlags("PtToggleButtonSmoothing", Pt_SET, CurrentParamSpectre.smoothing != 0);
+  setWidgetFlags("PtToggleButtonAffineCorrection", Pt_SET, CurrentParamSpectre.affineCorrection != 0);
   showThresholds(p->gain, CurrentParamSpectre.threshold);
   if (PtWidget_t* w = W("PtNumericIntegerNoiseThreshold"))
     PtSetResource(w, Pt_ARG_NUMERIC_VALUE, CurrentParamSpectre.threshold, 0);
@@ -164,8 +158,8 @@ int change_Indice(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
   }
   p->courbe_aff = static_cast<uint8_t>(curveBitsOf(t));
   courbeAff = p->courbe_aff;
-  p->type_resol = isSet("PtToggleButtonCms") ? 2 : 1;
-  CurrentParamSpectre.smoothing = isSet("PtToggleButtonSmoothing") ? 1 : 0;
+  p->type_resol = widgetSet("PtToggleButtonCms") ? 2 : 1;
+  CurrentParamSpectre.smoothing = widgetSet("PtToggleButtonSmoothing") ? 1 : 0;
   writeModeSmoothingInFile(CurrentParamSpectre.smoothing);
   CurrentParamSpectre.affineCorrection = 1;
   if (PtWidget_t* w = W("PtNumericIntegerNoiseThreshold"))

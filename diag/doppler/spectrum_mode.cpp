@@ -3,16 +3,12 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "common/dialogs/widget_flags.h"
 #include "platform/gui/pt_dialogs.h"
 #include "platform/gui/pt_resources.h"
 #include "platform/gui/pt_widget.h"
 
 namespace {
-
-bool isSet(const char* name) {
-  PtWidget_t* w = ApWidget(name);
-  return w && (PtGetLong(w, Pt_ARG_FLAGS) & Pt_SET);
-}
 
 const char* textOf(ApDBase_t* db, const char* name, const char* fallback) {
   const char* t = db ? ApGetTextRes(db, name) : nullptr;
@@ -22,10 +18,10 @@ const char* textOf(ApDBase_t* db, const char* name, const char* fallback) {
 }  // namespace
 
 int testModeNoSpectrumOK() {
-  if (!isSet("PtToggleButtonNoSpectrum")) return 0;
+  if (!widgetSet("PtToggleButtonNoSpectrum")) return 0;
   for (const char* env : {"PtToggleButtonEnvlp", "PtToggleButtonEnvlpN", "PtToggleButtonEnvlpDir",
                           "PtToggleButtonEnvlpMoy"})
-    if (isSet(env)) return 0;
+    if (widgetSet(env)) return 0;
   return -1;
 }
 

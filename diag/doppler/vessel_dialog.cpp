@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/dialogs/widget_flags.h"
 #include "common/vessels/vessel_dialog_widgets.h"
 #include "common/vessels/vessel_editor.h"
 #include "diag/acquisition/acquisition_thread.h"
@@ -32,7 +33,7 @@ void fillList(uint16_t shown) { fillVesselNameList(shown, label_no_name_vessel);
 // Exactly the territories of `mask` set, listed.
 void showTerritories(uint16_t mask) {
   territories = mask;
-  for (const TerritoryToggle& t : kTerritoryToggles) setToggleSet(t.toggle, (mask & t.bit) != 0);
+  for (const TerritoryToggle& t : kTerritoryToggles) setWidgetFlags(t.toggle, Pt_SET, (mask & t.bit) != 0);
   fillList(mask);
 }
 
@@ -115,7 +116,7 @@ int on_renameDopp(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
     setText("editVaisseau", Pt_ARG_WINDOW_TITLE, "PtLabelNameAndNextVessel");
     setText("PtButtonCancelV", Pt_ARG_TEXT_STRING, "PtLabelDefaultVesselName");
   }
-  setToggleSet("PtToggleButtonNameVesselAuto", flag_name_vessel == 1);
+  setWidgetFlags("PtToggleButtonNameVesselAuto", Pt_SET, flag_name_vessel == 1);
   return Pt_CONTINUE;
 }
 
@@ -165,7 +166,7 @@ void setSide(int side) {
   if (side < SIDE_RIGHT || side > SIDE_NONE) side = 0;
   // Selecting shows the item's text in the combo box too.
   if (PtWidget_t* combo = ApWidget("PtComboBoxSide")) PtListSelectPos(combo, side);
-  for (int i = 0; i < 3; ++i) setToggleSet(kSideToggles[i], i + 1 == side);
+  for (int i = 0; i < 3; ++i) setWidgetFlags(kSideToggles[i], Pt_SET, i + 1 == side);
 }
 
 void setNewSide() { setSide(nextSide(selectedSide())); }

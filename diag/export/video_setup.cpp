@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/dialogs/widget_flags.h"
 #include "common/export/frame_capture.h"
 #include "common/export/mpeg_encode.h"
 #include "common/export/video_frames.h"
@@ -67,9 +68,9 @@ int on_launchVideoCreation(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
     return Pt_CONSUME;
   }
   std::puts("Generation of sound file successful");
-  const bool video = videoSetupToggleSet("PtToggleButtonGenerateVideo");
+  const bool video = widgetSet("PtToggleButtonGenerateVideo");
   mode_create_video = video ? 1 : 0;
-  if (video) setVideoFrameSize(videoSetupToggleSet("PtToggleButtonSpectrumMpeg") ? 0 : 1);
+  if (video) setVideoFrameSize(widgetSet("PtToggleButtonSpectrumMpeg") ? 0 : 1);
   closeSetupDialog();
   PtFlush();
   PtBkgdHandlerProcess();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/dialogs/widget_flags.h"
 #include "diag/acquisition/acquisition_thread.h"
 #include "diag/acquisition/vessel_acquisition.h"
 #include "diag/diag_globals.h"
@@ -430,12 +431,8 @@ int on_commandDopp(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
 
 void validDialogLaunchNextVessel(int ok) {
   if (ok) {
-    const auto isSet = [](const char* name) {
-      PtWidget_t* w = ApWidget(name);
-      return w && (PtGetLong(w, Pt_ARG_FLAGS) & Pt_SET) != 0;
-    };
-    const int mode = isSet("PtToggleButtonAddSame") ? 0 : 1;
-    const int ask = isSet("PtToggleButtonAskNextVessel") ? 0 : 1;
+    const int mode = widgetSet("PtToggleButtonAddSame") ? 0 : 1;
+    const int ask = widgetSet("PtToggleButtonAskNextVessel") ? 0 : 1;
     if (flag_add_vessel_real == 1) {
       mode_next_vessel = mode;
       flag_ask_next_vessel = ask;

@@ -2,6 +2,7 @@
 // the buttons, and their names for the resource files.
 #include <cstdio>
 
+#include "common/dialogs/widget_flags.h"
 #include "common/display/print_background.h"
 #include "diag/diag_globals.h"
 #include "diag/letter/letter_binding.h"
@@ -97,15 +98,6 @@ int on_selectModeSwitchVessel(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   return Pt_CONTINUE;
 }
 
-bool isSet(const char* name) {
-  PtWidget_t* w = ApWidget(name);
-  return w && (PtGetLong(w, Pt_ARG_FLAGS) & Pt_SET);
-}
-
-void setToggle(const char* name, bool on) {
-  if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_FLAGS, on ? Pt_SET : 0L, Pt_SET);
-}
-
 void blockReview(bool on) {
   if (PtWidget_t* review = ApWidget("presentation")) PtSetResource(review, Pt_ARG_FLAGS, on ? Pt_BLOCKED : 0L, Pt_BLOCKED);
 }
@@ -115,8 +107,8 @@ int fillDialogConfigPreview(PtWidget_t*, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   static const char* const kModes[] = {"PtToggleButtonDISPrevSpectrum", "PtToggleButtonDISPrevSpectrumTable",
                                        "PtToggleButtonDISPrevTable"};
   if (mode_config_print >= 0 && mode_config_print <= 2)
-    for (int m = 0; m < 3; ++m) setToggle(kModes[m], m == mode_config_print);
-  setToggle("PtToggleButtonDisplayComment", mode_display_comment == 1);
+    for (int m = 0; m < 3; ++m) setWidgetFlags(kModes[m], Pt_SET, m == mode_config_print);
+  setWidgetFlags("PtToggleButtonDisplayComment", Pt_SET, mode_display_comment == 1);
   blockReview(true);
   return Pt_CONTINUE;
 }
@@ -129,8 +121,8 @@ int on_configPreview(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
 int on_validConfigPreview(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
   const bool ok = widget && widget == ApWidget("PtButtonOKConfigPreview");
   if (ok) {
-    mode_config_print = isSet("PtToggleButtonDISPrevSpectrum") ? 0 : isSet("PtToggleButtonDISPrevSpectrumTable") ? 1 : 2;
-    mode_display_comment = isSet("PtToggleButtonDisplayComment") ? 1 : 0;
+    mode_config_print = widgetSet("PtToggleButtonDISPrevSpectrum") ? 0 : widgetSet("PtToggleButtonDISPrevSpectrumTable") ? 1 : 2;
+    mode_display_comment = widgetSet("PtToggleButtonDisplayComment") ? 1 : 0;
     writeConfigPrintInFile();
   }
   if (PtWidget_t* dialog = ApWidget("DialogConfigPreview")) PtDestroyWidget(dialog);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/dialogs/widget_flags.h"
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
 #include "devlib/board_commands.h"
@@ -44,14 +45,7 @@ int keptGate = -1;
 
 bool isFixedFilterProbe(int type) { return type == kProbeTO || type == kProbeSS; }
 
-void setFlags(const char* name, long flags, bool on) {
-  if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_FLAGS, on ? flags : 0L, flags);
-}
-void blockAndGrey(const char* name, bool on) { setFlags(name, Pt_BLOCKED | Pt_GHOST, on); }
-bool isSet(const char* name) {
-  PtWidget_t* w = ApWidget(name);
-  return w && (PtWidgetFlags(w) & Pt_SET) != 0;
-}
+void blockAndGrey(const char* name, bool on) { setWidgetFlags(name, Pt_BLOCKED | Pt_GHOST, on); }
 void setNumber(const char* name, long value) {
   if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_NUMERIC_VALUE, value, 0);
 }
@@ -104,8 +98,8 @@ void closeDialog() {
 void setEmissionToggles(const DoppGate& d) {
   const bool choice = flag_CW_digit_ok == 1 && (d.freqCode == 4 || d.freqCode == 8) && !isFixedFilterProbe(d.probeType);
   const bool pulsed = choice ? d.depthGated == 1 : true;
-  setFlags(kPW, Pt_SET, pulsed);
-  setFlags(kCW, Pt_SET, !pulsed);
+  setWidgetFlags(kPW, Pt_SET, pulsed);
+  setWidgetFlags(kCW, Pt_SET, !pulsed);
   const bool locked = !choice || mode_multiporte == 1 || mode_bilateral == 1;
   blockAndGrey(kPW, locked);
   blockAndGrey(kCW, locked);
@@ -153,7 +147,7 @@ int fillDialogSonde(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   if (isFixedFilterProbe(d.probeType))
     for (const char* name : {kProbeBox, kFilterBox, kDiameter}) blockAndGrey(name, true);
   affDialogProbeParameters();
-  setFlags(kExtIn, Pt_SET, flag_extern == 1);
+  setWidgetFlags(kExtIn, Pt_SET, flag_extern == 1);
   if (fftStarted != 1) makeInsensitive();
   return Pt_CONTINUE;
 }
@@ -204,9 +198,9 @@ int on_dialogSondeOK(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
       if (l >= 0) pCurrentDopp[l]->filter = uint8_t(filter);
       setFiltre(g, filter);
     }
-    d->depthGated = isSet(kPW) ? 1 : 0;
+    d->depthGated = widgetSet(kPW) ? 1 : 0;
     blockAndGrey("PtButtonModeM", d->depthGated != 1);
-    flag_extern = isSet(kExtIn) ? 1 : 0;
+    flag_extern = widgetSet(kExtIn) ? 1 : 0;
     setModeExtern(g, flag_extern);
     if (g == 0 || g == 2) saveCurrentDopp(g);
     if (!(d->probeType == kProbeTO && init_probecode == kProbeTO)) {

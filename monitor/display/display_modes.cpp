@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/dialogs/widget_flags.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/recording/recording_control.h"
 #include "monitor/session/message_texts.h"
@@ -15,14 +16,9 @@ const char* const kSpectrumControls[] = {"PtToggleButtonSmoothing", "PtToggleBut
 const char* const kEnvelopeToggles[] = {"PtToggleEnvMax", "PtToggleEnvMaxN", "PtToggleEnvPlusMoins", "PtToggleEnvMean"};
 constexpr long kSelectable = 128;  // Pt_SELECTABLE
 
-bool isSet(const char* name) {
-  PtWidget_t* w = ApWidget(name);
-  return w && (PtWidgetFlags(w) & Pt_SET);
-}
-
 bool noEnvelope() {
   for (const char* t : kEnvelopeToggles)
-    if (isSet(t)) return false;
+    if (widgetSet(t)) return false;
   return true;
 }
 
@@ -49,7 +45,7 @@ void showActiveParamSpectre(int disabled) {
 int showModeNoSpectrum(PtWidget_t* toggle) {
   if (!toggle) return 0;
   const bool set = PtWidgetFlags(toggle) & Pt_SET;
-  if (set && isSet("PtToggleButtonNoSpectrum") && noEnvelope()) {
+  if (set && widgetSet("PtToggleButtonNoSpectrum") && noEnvelope()) {
     launchMsgNoEnvSelected();
     PtSetResource(toggle, Pt_ARG_FLAGS, 0L, Pt_SET);
     return 0;
@@ -58,7 +54,7 @@ int showModeNoSpectrum(PtWidget_t* toggle) {
   return 0;
 }
 
-int testModeNoSpectrumOK() { return isSet("PtToggleButtonNoSpectrum") && noEnvelope() ? -1 : 0; }
+int testModeNoSpectrumOK() { return widgetSet("PtToggleButtonNoSpectrum") && noEnvelope() ? -1 : 0; }
 
 void launchMsgNoEnvSelected() {
   std::printf("Be careful!!! no envelop selected...\n");

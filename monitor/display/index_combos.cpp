@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/dialogs/widget_flags.h"
 #include "common/display/spectre_image.h"
 #include "common/processing/index_catalogue.h"
 #include "common/processing/index_names.h"
@@ -21,10 +22,6 @@ PtWidget_t* combo(int k) {
   char name[32];
   std::snprintf(name, sizeof name, "PtComboBoxIndex%d", k);
   return ApWidget(name);
-}
-
-void setToggle(const char* name, bool on) {
-  if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_FLAGS, on ? Pt_SET : 0L, Pt_SET);
 }
 
 void blockAndGrey(const char* name) {
@@ -67,13 +64,13 @@ void showChosenIndices(const DoppGate& gate) {
 }
 
 void setCurrentParamSpectre(const ParamSpectre& p, int gain) {
-  setToggle("PtToggleButtonSmoothing", p.smoothing == 1);
-  setToggle("PtToggleButtonAffineCorrection", p.affineCorrection == 1);
+  setWidgetFlags("PtToggleButtonSmoothing", Pt_SET, p.smoothing == 1);
+  setWidgetFlags("PtToggleButtonAffineCorrection", Pt_SET, p.affineCorrection == 1);
   const int top = getSeuilAffineMax(gain);
   setLabelInt("PtLabelSeuilAffineMax", top);
   setLabelInt("PtLabelSeuilAffineMin", getSeuilAffineMin(top, p.threshold));
   if (PtWidget_t* w = ApWidget("PtNumericIntegerNoiseThreshold")) PtSetResource(w, Pt_ARG_NUMERIC_VALUE, long(p.threshold), 0);
-  setToggle("PtToggleButtonNoSpectrum", p.noSpectrum == 1);
+  setWidgetFlags("PtToggleButtonNoSpectrum", Pt_SET, p.noSpectrum == 1);
   showActiveParamSpectre(p.noSpectrum == 1 ? 1 : 0);
   if (flag_resol_monit_OK == 0)
     for (const char* name : {"PtLabelSpectrumDisplay", "PtToggleButtonSmoothing", "PtToggleButtonAffineCorrection",
@@ -95,16 +92,16 @@ int displayIndiceInCombo(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*
   showChosenIndices(*gate);
   const ParamSpectre& p = CurrentParamSpectre;
   const bool maxCurve = gate->courbe & 1, meanCurve = gate->courbe & 2, directional = gate->courbe & 4;
-  setToggle("PtToggleEnvMax", maxCurve && p.showForward == 1);
-  setToggle("PtToggleEnvMaxN", maxCurve && p.showReverse == 1);
-  setToggle("PtToggleEnvMean", meanCurve);
-  setToggle("PtToggleEnvPlusMoins", directional);
+  setWidgetFlags("PtToggleEnvMax", Pt_SET, maxCurve && p.showForward == 1);
+  setWidgetFlags("PtToggleEnvMaxN", Pt_SET, maxCurve && p.showReverse == 1);
+  setWidgetFlags("PtToggleEnvMean", Pt_SET, meanCurve);
+  setWidgetFlags("PtToggleEnvPlusMoins", Pt_SET, directional);
   if (!maxCurve && !directional) {
     blockAndGrey("PtToggleEnvMean");
     blockAndGrey("PtToggleButtonNoSpectrum");
   }
-  setToggle("PtToggleCMS", gate->scaleUnit == 2);
-  setToggle("PtToggleKHZ", gate->scaleUnit != 2);
+  setWidgetFlags("PtToggleCMS", Pt_SET, gate->scaleUnit == 2);
+  setWidgetFlags("PtToggleKHZ", Pt_SET, gate->scaleUnit != 2);
   setCurrentParamSpectre(p, gate->gain);
   CurrentParamSpectreInit = CurrentParamSpectre;
   if (PtWidget_t* w = ApWidget("PtLabelVersionProg")) PtSetResource(w, Pt_ARG_TEXT_STRING, "Version 4.62a", 0);

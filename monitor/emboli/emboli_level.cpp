@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/dialogs/widget_flags.h"
 #include "common/emboli/param_emb.h"
 #include "common/records/device_options.h"
 #include "monitor/controls/monitor_dialogs.h"
@@ -32,10 +33,7 @@ constexpr const char* kRecordDialog = "ConfigRecordMonit";
 bool recordedLive() { return flag_monitoring == 1 && fftStarted == 1; }
 bool recordedStopped() { return flag_monitoring == 1 && fftStarted != 1; }
 
-void ghost(const char* name, bool on) {
-  if (PtWidget_t* w = ApWidget(name))
-    PtSetResource(w, Pt_ARG_FLAGS, on ? (Pt_GHOST | Pt_BLOCKED) : 0L, Pt_GHOST | Pt_BLOCKED);
-}
+void ghost(const char* name, bool on) { setWidgetFlags(name, Pt_GHOST | Pt_BLOCKED, on); }
 
 void setValue(const char* name, long value) {
   if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_NUMERIC_VALUE, value, 0);
@@ -48,10 +46,6 @@ void setFloat(const char* name, double value) {
 long valueOf(const char* name, long fallback) {
   PtWidget_t* w = ApWidget(name);
   return w ? PtGetLong(w, Pt_ARG_NUMERIC_VALUE) : fallback;
-}
-
-void setToggle(const char* name, bool on) {
-  if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_FLAGS, on ? Pt_SET : 0L, Pt_SET);
 }
 
 int toggleOf(const char* name, int fallback) {
@@ -113,9 +107,9 @@ int fillEmboleLevel(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   setValue("PtNumericIntegerLevelIncrement", CurrentParamEmb.classWidth);
   setFloat("PtNumericFloatCorrelFactor", (1.0 - CurrentParamEmb.artefactLow) * 100.0);
   setValue("PtNumericIntegerEmboliScaleValue", val_max_scale_embole);
-  setToggle("PtToggleButtonDontRecordArtefact", flagDontRecordArtefact == 1);
-  setToggle("PtToggleButtonDontScrollOnArtefact", flagDontScrollOnArtefact == 1);
-  setToggle("PtToggleButtonAutoGainEmb", flagAutoGainEmb == 1);
+  setWidgetFlags("PtToggleButtonDontRecordArtefact", Pt_SET, flagDontRecordArtefact == 1);
+  setWidgetFlags("PtToggleButtonDontScrollOnArtefact", Pt_SET, flagDontScrollOnArtefact == 1);
+  setWidgetFlags("PtToggleButtonAutoGainEmb", Pt_SET, flagAutoGainEmb == 1);
   // Live detection runs with the settings it started with.
   const bool detecting = recordedLive() && flag_embole == 1;
   for (const char* f : {"PtNumericIntegerMinIntensityThreshold", "PtNumericIntegerMinEnergyThreshold",
@@ -210,8 +204,8 @@ bool writeModeRecordSpectrumInFile() {
 int fillModeRecordMonit(PtWidget_t*, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   if (apinfo && apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
   blockMain();
-  setToggle("PtToggleButtonRecordFullSpectrum", flag_record_full_spectre == 1);
-  setToggle("PtToggleButtonRecordOnlyEnvelop", flag_record_full_spectre != 1);
+  setWidgetFlags("PtToggleButtonRecordFullSpectrum", Pt_SET, flag_record_full_spectre == 1);
+  setWidgetFlags("PtToggleButtonRecordOnlyEnvelop", Pt_SET, flag_record_full_spectre != 1);
   return Pt_CONTINUE;
 }
 

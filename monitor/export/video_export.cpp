@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/dialogs/widget_flags.h"
 #include "common/export/export_dialog.h"
 #include "common/export/export_names.h"
 #include "common/export/export_settings.h"
@@ -76,10 +77,10 @@ int on_cancelGenerateVideo(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
 }
 
 int on_launchVideoCreation(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  const bool video = videoSetupToggleSet("PtToggleButtonGenerateVideo");
+  const bool video = widgetSet("PtToggleButtonGenerateVideo");
   if (video) {
     mode_create_video = 1;
-    setVideoFrameSize(videoSetupToggleSet("PtToggleButtonSpectrumMpeg") ? 0 : 1);
+    setVideoFrameSize(widgetSet("PtToggleButtonSpectrumMpeg") ? 0 : 1);
   } else {
     mode_create_video = 0;
   }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/dialogs/widget_flags.h"
 #include "common/display/envelope_trace.h"
 #include "common/display/spectre_image.h"
 #include "common/display/transfer_tables.h"
@@ -40,15 +41,6 @@ bool isNamed(PtWidget_t* w, const char* name) {
   return n && std::strcmp(n, name) == 0;
 }
 
-bool isSet(const char* name) {
-  PtWidget_t* w = ApWidget(name);
-  return w && (PtWidgetFlags(w) & Pt_SET);
-}
-
-void setToggle(const char* name, bool on) {
-  if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_FLAGS, on ? Pt_SET : 0L, Pt_SET);
-}
-
 void setUsable(const char* name, bool usable) {
   if (PtWidget_t* w = ApWidget(name))
     PtSetResource(w, Pt_ARG_FLAGS, usable ? 0L : Pt_BLOCKED | Pt_GHOST, Pt_BLOCKED | Pt_GHOST);
@@ -60,11 +52,11 @@ int activeGate() { return num_spectre_actif >= 0 && num_spectre_actif < 4 ? num_
 
 EnvelopeChoice readToggles() {
   EnvelopeChoice c;
-  c.upper = isSet(kUpper);
-  c.lower = isSet(kLower);
-  c.dir = isSet(kDir);
-  c.mean = isSet(kMean);
-  c.noSpectrum = isSet(kNoSpectrum);
+  c.upper = widgetSet(kUpper);
+  c.lower = widgetSet(kLower);
+  c.dir = widgetSet(kDir);
+  c.mean = widgetSet(kMean);
+  c.noSpectrum = widgetSet(kNoSpectrum);
   return c;
 }
 
@@ -78,9 +70,9 @@ EnvelopeToggle toggleOf(PtWidget_t* w) {
 
 // The unit pair behaves as one choice: the toggle pressed decides.
 void applyUnit(PtWidget_t* widget) {
-  if (isNamed(widget, "PtToggleKHZ")) setToggle("PtToggleCMS", !isSet("PtToggleKHZ"));
-  const bool cms = isSet("PtToggleCMS");
-  setToggle("PtToggleKHZ", !cms);
+  if (isNamed(widget, "PtToggleKHZ")) setWidgetFlags("PtToggleCMS", Pt_SET, !widgetSet("PtToggleKHZ"));
+  const bool cms = widgetSet("PtToggleCMS");
+  setWidgetFlags("PtToggleKHZ", Pt_SET, !cms);
   const int g = activeGate();
   if (!pCurrentDopp[g]) return;
   pCurrentDopp[g]->scaleUnit = cms ? 2 : 1;
@@ -97,12 +89,12 @@ void applyCurves(const EnvelopeChoice& c) {
 }
 
 void applySpectrumSettings() {
-  CurrentParamSpectre.smoothing = isSet("PtToggleButtonSmoothing") ? 1 : 0;
+  CurrentParamSpectre.smoothing = widgetSet("PtToggleButtonSmoothing") ? 1 : 0;
   writeModeSmoothingInFile();
   if (PtWidget_t* w = ApWidget(kThreshold)) CurrentParamSpectre.threshold = int32_t(PtGetLong(w, Pt_ARG_NUMERIC_VALUE));
   for (int g = 0; g < 4; ++g)
     if (inUse(g)) setParamAffineSpectre(g, pCurrentDopp[g]->gain, CurrentParamSpectre.threshold);
-  CurrentParamSpectre.noSpectrum = isSet(kNoSpectrum) ? 1 : 0;
+  CurrentParamSpectre.noSpectrum = widgetSet(kNoSpectrum) ? 1 : 0;
   if (const DoppGate* d = pCurrentDopp[activeGate()]) {
     addIndice_in_ComboDopp(*d);
     showChosenIndices(*d);
@@ -171,11 +163,11 @@ void affEnvelopValide(PtWidget_t* toggle) {
   c.meanUsable = mean && !(PtWidgetFlags(mean) & Pt_BLOCKED);
   c.noSpectrumUsable = none && !(PtWidgetFlags(none) & Pt_BLOCKED);
   applyEnvelopeRules(changed, c, flag_resol_monit_OK == 1);
-  setToggle(kUpper, c.upper);
-  setToggle(kLower, c.lower);
-  setToggle(kDir, c.dir);
-  setToggle(kMean, c.mean);
-  setToggle(kNoSpectrum, c.noSpectrum);
+  setWidgetFlags(kUpper, Pt_SET, c.upper);
+  setWidgetFlags(kLower, Pt_SET, c.lower);
+  setWidgetFlags(kDir, Pt_SET, c.dir);
+  setWidgetFlags(kMean, Pt_SET, c.mean);
+  setWidgetFlags(kNoSpectrum, Pt_SET, c.noSpectrum);
   setUsable(kMean, c.meanUsable);
   setUsable(kNoSpectrum, c.noSpectrumUsable);
   // Without columns carrying their resolution the spectrum controls stay greyed.

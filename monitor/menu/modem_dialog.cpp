@@ -1,5 +1,6 @@
 #include "monitor/menu/modem_dialog.h"
 
+#include "common/dialogs/widget_flags.h"
 #include "common/display/modem_image.h"
 #include "common/records/gate_records.h"
 #include "common/records/probe_physics.h"
@@ -20,10 +21,6 @@ long valueOf(const char* name, long resource, long fallback) {
   return w ? PtGetLong(w, resource) : fallback;
 }
 
-void setToggle(const char* name, bool on) {
-  if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_FLAGS, on ? Pt_SET : 0L, Pt_SET);
-}
-
 int doNothing(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) { return Pt_CONTINUE; }
 
 }  // namespace
@@ -32,8 +29,8 @@ int fillParamModeM(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   if (apinfo && apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
   if (widget) PtWindowToFront(widget);
   setValue("PtGaugeGainModeM", Pt_ARG_GAUGE_VALUE, CurrentParamSpectre.modeMGain[0]);
-  setToggle("PtToggleButtonZoomModeMYes", flag_visu_modeM == 1);
-  setToggle("PtToggleButtonZoomModeMNo", flag_visu_modeM != 1);
+  setWidgetFlags("PtToggleButtonZoomModeMYes", Pt_SET, flag_visu_modeM == 1);
+  setWidgetFlags("PtToggleButtonZoomModeMNo", Pt_SET, flag_visu_modeM != 1);
   setValue("PtNumericIntegerNoiseThresholdModeM", Pt_ARG_NUMERIC_VALUE, CurrentParamSpectre.modeMThreshold);
   const int g = num_spectre_actif >= 0 && num_spectre_actif < 4 ? num_spectre_actif : 0;
   if (const DoppGate* d = pCurrentDopp[g]) {

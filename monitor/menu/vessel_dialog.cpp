@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dialogs/widget_flags.h"
 #include "common/records/gate_records.h"
 #include "common/records/name_field.h"
 #include "common/vessels/vessel_dialog_widgets.h"
@@ -26,7 +27,7 @@ void fillList(uint16_t territories) { fillVesselNameList(territories, label_no_n
 // One territory alone: its toggle set, the others cleared.
 void setNewTerritory(uint16_t t) {
   territoire = t;
-  for (const TerritoryToggle& tt : kTerritoryToggles) setToggleSet(tt.toggle, tt.bit == t);
+  for (const TerritoryToggle& tt : kTerritoryToggles) setWidgetFlags(tt.toggle, Pt_SET, tt.bit == t);
   fillList(t);
 }
 
@@ -39,7 +40,7 @@ int currentSide() {
 // The side code in the combo box and its toggle.
 void setSide(int side) {
   if (PtWidget_t* combo = ApWidget("PtComboBoxSide")) PtSetResource(combo, Pt_ARG_CBOX_SEL_ITEM, side, 0);
-  for (int i = 0; i < 3; ++i) setToggleSet(kSideToggles[i], i + 1 == side);
+  for (int i = 0; i < 3; ++i) setWidgetFlags(kSideToggles[i], Pt_SET, i + 1 == side);
 }
 
 void closeEditor() {
