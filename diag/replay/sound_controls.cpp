@@ -3,6 +3,7 @@
 #include "common/records/device_options.h"
 #include "devlib/board_channel.h"
 #include "devlib/board_commands.h"
+#include "devlib/command_group.h"
 #include "devlib/keyboard_serial.h"
 #include "diag/acquisition/vessel_acquisition.h"
 #include "diag/doppler/menu_actions.h"
@@ -25,14 +26,6 @@ constexpr int kNoAcknowledge = 255;
 // Bit of the switch's label flags that goes with the option.
 constexpr long kEnvOutputLabelBit = 0x10;
 constexpr short kOutOfWindow = 2000;
-
-// Volume commands go out with the front keys held back.
-struct CommandsPending {
-  CommandsPending() { wait_cmd_exec.store(1); }
-  ~CommandsPending() { wait_cmd_exec.store(0); }
-  CommandsPending(const CommandsPending&) = delete;
-  CommandsPending& operator=(const CommandsPending&) = delete;
-};
 
 void closeSoundDialog() {
   PtWidget_t* dialog = ApWidget(kDialog);
@@ -95,7 +88,8 @@ int hotkeySound(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
     closeSoundDialog();
     return Pt_CONSUME;
   }
-  CommandsPending pending;
+  // Volume commands go out with the front keys held back.
+  CommandGroup pending;
   setSoundVolume(volumeAfterKey(soundValue, sym));
   return Pt_CONSUME;
 }

@@ -6,6 +6,7 @@
 #include "common/processing/param_spectre.h"
 #include "common/records/gate_records.h"
 #include "devlib/board_channel.h"
+#include "devlib/command_group.h"
 #include "monitor/controls/buzzer_alarm.h"
 #include "monitor/controls/display_steps.h"
 #include "monitor/controls/gate_steps.h"
@@ -39,17 +40,6 @@
 namespace {
 
 constexpr uint32_t kSoundPlus = 0x0BA6, kSoundMinus = 0x0BA7;
-
-// While the handler sends a group of board commands the interrupt thread
-// drops the front-keyboard codes that arrive: a key pressed meanwhile would
-// interleave its own commands with the group's.
-class CommandGroup {
- public:
-  CommandGroup() { wait_cmd_exec.store(1); }
-  ~CommandGroup() { wait_cmd_exec.store(0); }
-  CommandGroup(const CommandGroup&) = delete;
-  CommandGroup& operator=(const CommandGroup&) = delete;
-};
 
 KeyContext currentContext() {
   KeyContext c;

@@ -4,6 +4,7 @@
 
 #include "devlib/board_channel.h"
 #include "devlib/board_commands.h"
+#include "devlib/command_group.h"
 #include "devlib/keyboard_serial.h"
 #include "monitor/controls/monitor_dialogs.h"
 #include "monitor/gates/doppler_settings.h"
@@ -76,9 +77,8 @@ int hotkeySound(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
     closeDialog();
     return Pt_CONSUME;
   }
-  wait_cmd_exec.store(1);
+  CommandGroup group;
   setSoundVolume(soundValue + (sym == kKeySoundPlus ? 1 : -1));
   moveSliderSoundValue(soundValue);
-  wait_cmd_exec.store(0);
   return Pt_CONSUME;
 }
