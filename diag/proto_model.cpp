@@ -21,6 +21,12 @@ int flag_snapshot = 0;
 
 Exam* currentExam() { return proto_Archive ? proto_Archive : proto_current; }
 
+Vessel* currentVessel() {
+  Exam* exam = currentExam();
+  if (!exam || index_exam_current < 0 || index_exam_current >= static_cast<int>(exam->vessels.size())) return nullptr;
+  return exam->vessels[static_cast<size_t>(index_exam_current)].get();
+}
+
 int sideOf(const Vaisseau& v) {
   if (v.side == 0) return SIDE_RIGHT;
   if (v.side > SIDE_NONE) return SIDE_NONE;

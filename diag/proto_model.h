@@ -34,6 +34,8 @@ extern Exam* proto_current;
 extern Exam* proto_Archive;
 extern int index_exam_current;
 Exam* currentExam();
+// The vessel at index_exam_current of currentExam(); nullptr when none.
+Vessel* currentVessel();
 
 // Side as the code reads it: 0 is right, above 3 is none.
 int sideOf(const Vaisseau& v);

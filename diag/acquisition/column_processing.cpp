@@ -65,10 +65,8 @@ StructIndice* TabIndice() { return canalM1.indices.forward; }
 StructIndice* TabIndiceN() { return canalM1.indices.reverse; }
 
 ParamDop* currentParamDop() {
-  Exam* exam = currentExam();
-  if (exam && index_exam_current >= 0 && index_exam_current < static_cast<int>(exam->vessels.size()))
-    return &exam->vessels[static_cast<size_t>(index_exam_current)]->param;
-  return &CurrentPen2M;
+  Vessel* v = currentVessel();
+  return v ? &v->param : &CurrentPen2M;
 }
 
 void initColumnProcessing() {

@@ -66,10 +66,8 @@ void scaleLabels(ParamDop* p, const char* prefix, const char* unitLabel) {
   }
 }
 
-Vessel* currentVessel(const ParamDop* param) {
-  Exam* exam = currentExam();
-  if (!exam || index_exam_current < 0 || index_exam_current >= static_cast<int>(exam->vessels.size())) return nullptr;
-  Vessel* v = exam->vessels[static_cast<size_t>(index_exam_current)].get();
+Vessel* vesselOf(const ParamDop* param) {
+  Vessel* v = currentVessel();
   return v && &v->param == param ? v : nullptr;
 }
 
@@ -369,7 +367,7 @@ void affParamDopp(ParamDop* p, int withContralateral) {
   affWindow(p, W("PtLabelWindowValDopp"));
   affPower(p, W("PtLabelPowerValDopp"), W("PtLabelTICDopp"), 1);
   Exam* exam = currentExam();
-  Vessel* vessel = currentVessel(p);
+  Vessel* vessel = vesselOf(p);
   if (exam) affVesselPos(static_cast<int>(exam->vessels.size()), index_exam_current);
   if (vessel) {
     affVesselName(vessel->v.name, W("PtLabelVaisseauDopp"));

@@ -20,13 +20,6 @@ namespace {
 
 PtWidget_t* bottomPane() { return ApWidget("PtRawBottomDopp"); }
 
-Vessel* currentVessel() {
-  Exam* exam = currentExam();
-  if (exam && index_exam_current >= 0 && index_exam_current < static_cast<int>(exam->vessels.size()))
-    return exam->vessels[static_cast<size_t>(index_exam_current)].get();
-  return nullptr;
-}
-
 // A block that holds a column: its spectrum bytes carry at least the zero
 // line. Blocks before the first acquired column, and those an examination
 // file does not keep, are empty.

@@ -42,12 +42,11 @@ int fromSelectedVessel(const char* path) {
 
 int loadSelectedVesselForExport() {
   if (flag_preview != 1) return 0;
-  Exam* exam = currentExam();
-  if (!exam || index_exam_current < 0 || index_exam_current >= static_cast<int>(exam->vessels.size())) {
+  Vessel* vessel = currentVessel();
+  if (!vessel) {
     errno = ENOENT;
     return -1;
   }
-  Vessel* vessel = exam->vessels[static_cast<size_t>(index_exam_current)].get();
   // The ring belongs to the board while it acquires; a vessel never
   // acquired has no columns to export.
   if (fftStarted.load() == 1 || vessel->v.acquired != 1) {

@@ -11,9 +11,9 @@
 #include "diag/proto_model.h"
 
 int generateBuffSound() {
-  Exam* exam = currentExam();
-  if (!exam || index_exam_current < 0 || index_exam_current >= static_cast<int>(exam->vessels.size())) return -1;
-  const ParamDop& p = exam->vessels[static_cast<size_t>(index_exam_current)]->param;
+  const Vessel* vessel = currentVessel();
+  if (!vessel) return -1;
+  const ParamDop& p = vessel->param;
   const int first = fftTimerStarted.load() == 2 ? num_col_aff : num_last_colonne;
   const int end = buff_spectre_length;
   std::printf("num_col_init = %d, num_col_end = %d\n", first, end);

@@ -13,13 +13,6 @@
 
 namespace {
 
-// The vessel being shown; nullptr without an examination.
-const Vessel* shownVessel() {
-  Exam* exam = currentExam();
-  if (!exam || index_exam_current < 0 || index_exam_current >= static_cast<int>(exam->vessels.size())) return nullptr;
-  return exam->vessels[static_cast<size_t>(index_exam_current)].get();
-}
-
 const ColonneSpectre& columnAt(int c) { return *reinterpret_cast<const ColonneSpectre*>(bufferOrder[c]); }
 
 int firstColumn() { return num_last_colonne < 0 ? 0 : num_last_colonne; }
@@ -43,7 +36,7 @@ int envelopeVelocity(int r, int code, int freqCode, int angle) {
 }
 
 int exportDataBuffer(const char* path) {
-  const Vessel* vessel = shownVessel();
+  const Vessel* vessel = currentVessel();
   if (!vessel) return -1;
   const ParamDop& p = vessel->param;
   const Curves cv = curvesOf(p);
@@ -75,7 +68,7 @@ int exportDataBuffer(const char* path) {
 }
 
 int exportDataMonitoringBTB(const char* path) {
-  if (!shownVessel()) return -1;
+  if (!currentVessel()) return -1;
   ExportTextFile out(path);
   if (!out.open()) return -1;
   std::unique_ptr<GateProcessing> g = exportProcessingState();

@@ -108,9 +108,7 @@ int on_previewSnapshot(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   if (fftStarted.load() == 1) stopAcquisition();
   saveImageSnapshot();
   if (state_instrument != 2) {
-    Exam* exam = currentExam();
-    if (exam && index_exam_current >= 0 && index_exam_current < static_cast<int>(exam->vessels.size()))
-      saveAcquisition(exam, index_exam_current);
+    if (currentVessel()) saveAcquisition(currentExam(), index_exam_current);
   }
   setTextButtonDopp();
   openPresentation();
