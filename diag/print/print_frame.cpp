@@ -8,6 +8,7 @@
 #include "common/display/print_background.h"
 #include "diag/diag_globals.h"
 #include "diag/doppler/index_labels.h"
+#include "diag/doppler/param_labels.h"
 #include "diag/print/print_recap.h"
 #include "diag/review/pane_labels.h"
 #include "diag/review/review_layout.h"
@@ -236,7 +237,7 @@ void affResolPrint2(Vessel& v, int s) {
 
 void affSpeedPrint(Vessel& v, int s) { affSpeedLabels(v, at(s, kEch10), at(s, kEch20)); }
 
-void affSignePrint(Vessel& v, int s) { affSigneLabel(v, at(s, kSignPlus)); }
+void affSignePrint(Vessel& v, int s) { affSigne(v.param.signe, at(s, kSignPlus)); }
 
 void moveSliderSpeedValuePrint(int c, const ParamDop* param, int b, int s) {
   const PhArea_t raw = areaOf(at(s, kRaw));

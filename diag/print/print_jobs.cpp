@@ -21,13 +21,9 @@ namespace {
 // texts from the two print databases; released on every way out.
 struct PrintSession {
   PpPrintContext_t* pc = nullptr;
-  ApDBase_t* texts_db = nullptr;
-  ApDBase_t* prop_db = nullptr;
   PrintDialogTexts texts;
   ~PrintSession() {
     if (pc) PpReleasePC(pc);
-    if (texts_db) ApCloseDBase(texts_db);
-    if (prop_db) ApCloseDBase(prop_db);
   }
 };
 
@@ -49,8 +45,6 @@ bool openSession(PrintSession& s, const char* suffix) {
     std::printf("there is not enough memory to allocate the print context%s\n", *suffix ? " - LETTER" : "");
     return false;
   }
-  s.texts_db = ApOpenDBase("printdbase");
-  s.prop_db = ApOpenDBase("print_prop_dbase");
   std::printf("start of getInfoParameters%s\n", suffix);
   if (getInfoParameters(s.texts, printText) != 0) {
     std::printf("error in getParameters%s\n", suffix);

@@ -91,18 +91,11 @@ void affSpeedLabels(const Vessel& vessel, PtWidget_t* div10, PtWidget_t* div20) 
   setText(div20, k20[code / 10]);
 }
 
-void affSigneLabel(const Vessel& vessel, PtWidget_t* w) {
-  if (!w) return;
-  const bool forward = vessel.param.signe == 0;
-  PtSetResource(w, Pt_ARG_TEXT_STRING, forward ? "+" : " -", 0);
-  PtSetResource(w, Pt_ARG_COLOR, forward ? getColorRed() : 0x0000FFu, 0);
-}
-
 void affSpeedP(const Vessel& vessel, int slot) {
   affSpeedLabels(vessel, ptLabelEchTpsP10Div[slot], ptLabelEchTpsP20Div[slot]);
 }
 
-void affSigneP(const Vessel& vessel, int slot) { affSigneLabel(vessel, ptLabelSignPPlus[slot]); }
+void affSigneP(const Vessel& vessel, int slot) { affSigne(vessel.param.signe, ptLabelSignPPlus[slot]); }
 
 void speedCursorText(const ParamDop& p, int b, char* out, int size) {
   const char* format;

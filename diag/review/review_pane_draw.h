@@ -15,8 +15,6 @@ void drawBufferP(PtWidget_t* widget, PhTile_t* damage);
 // (other codes leave the design texts), and of slot s.
 void affSpeedLabels(const Vessel& vessel, PtWidget_t* div10, PtWidget_t* div20);
 void affSpeedP(const Vessel& vessel, int slot);
-// Flow-direction sign: "+" in red, or " -" in blue when inverted; of slot s.
-void affSigneLabel(const Vessel& vessel, PtWidget_t* label);
 void affSigneP(const Vessel& vessel, int slot);
 // Text of a speed cursor at b pixels above the bottom of the raw area, in
 // the record's unit (cm/s, or kHz).
