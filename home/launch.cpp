@@ -1,7 +1,5 @@
 #include "home/launch.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -22,11 +20,6 @@ constexpr size_t kMaxItemName = 50;
 constexpr size_t kProgramNameSize = 50;
 constexpr uint8_t kKindTestPhysio = 10;
 
-bool exists(const std::string& devPath) {
-  struct stat st;
-  return stat(platform::devicePath(devPath).c_str(), &st) == 0;
-}
-
 std::string cut(const char* s, size_t n) { return std::string(s, strnlen(s, n)); }
 
 ChildCommand command(const std::string& path, const std::string& argv0, int mode, const char* name) {
@@ -44,7 +37,7 @@ std::string bufferFolder(const char* name) { return std::string(pathname_exam) +
 Unpack unpackIfMissing(const char* name) {
   Unpack u;
   std::string folder = bufferFolder(name);
-  if (!exists(folder)) {
+  if (!platform::deviceFileExists(folder)) {
     u.tarRan = true;
     u.status = tar_extract(folder.c_str(), pathname_exam);
   }
@@ -57,7 +50,8 @@ void removePackedArchive(const char* name, const Unpack& u) {
   if (u.tarRan && u.status != 0) return;
   std::string folder = bufferFolder(name);
   std::string packed = folder + ".tar.gz";
-  if (exists(packed) && exists(folder)) std::remove(platform::devicePath(packed).c_str());
+  if (platform::deviceFileExists(packed) && platform::deviceFileExists(folder))
+    std::remove(platform::devicePath(packed).c_str());
 }
 
 std::vector<const char*> pointers(const ChildCommand& c) {

@@ -22,11 +22,6 @@ std::string baseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool exists(const std::string& devPath) {
-  struct stat st;
-  return stat(platform::devicePath(devPath).c_str(), &st) == 0;
-}
-
 bool replaceWanted() {
   std::printf("protocol already in the list\n");
   return homeAlert("PtLabelBeCareful", "PtLabelProtoAlreadyInList", {"PtButtonOK", "PtButtonCancel"}, 1, 2) == 1;
@@ -60,7 +55,7 @@ ImportResult importDiagnostic(const std::string& path, const std::string& name) 
 }
 
 ImportResult importIntoFolder(const std::string& path, const std::string& name, const char* folder) {
-  if (exists(std::string(folder) + "/" + name) && !replaceWanted()) return IMPORT_DECLINED;
+  if (platform::deviceFileExists(std::string(folder) + "/" + name) && !replaceWanted()) return IMPORT_DECLINED;
   // A missing list folder would make the copy a file of the folder's name.
   mkdir(platform::devicePath(folder).c_str(), 0755);
   if (copySetupItem(path, folder, false) != 0) {

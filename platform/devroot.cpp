@@ -1,5 +1,7 @@
 #include "platform/devroot.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #ifndef TCD_DEFAULT_ROOT
@@ -23,6 +25,11 @@ std::string devicePath(const std::string& path) {
       (path.size() == root.size() || path[root.size()] == '/'))
     return path;
   return root + path;
+}
+
+bool deviceFileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(devicePath(path).c_str(), &st) == 0;
 }
 
 }  // namespace platform

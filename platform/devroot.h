@@ -13,4 +13,7 @@ std::string deviceRoot();
 // returned unchanged. Idempotent for paths already inside the root.
 std::string devicePath(const std::string& path);
 
+// Whether a file (or folder) stands at the device path.
+bool deviceFileExists(const std::string& path);
+
 }  // namespace platform

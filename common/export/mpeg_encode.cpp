@@ -1,7 +1,6 @@
 #include "common/export/mpeg_encode.h"
 
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "common/export/video_frames.h"
+#include "common/report/message_alert.h"
 #include "platform/devroot.h"
 #include "platform/gui/photon.h"
 #include "platform/kernel/thread.h"
@@ -27,20 +27,6 @@ const char* const kMplex = "mplex  -o  /tmp/video_doppler.mpg  /tmp/sound_dopple
 
 PtBlockedList_t* wait_blocked = nullptr;  // the program's window under the wait dialog
 
-bool exists(const char* devicePath) {
-  struct stat st;
-  return ::stat(platform::devicePath(devicePath).c_str(), &st) == 0;
-}
-
-// A text of the program's message database ("" when it has none).
-std::string messageText(const char* label) {
-  ApDBase_t* db = ApOpenDBase("msgdbase");
-  const char* text = db ? ApGetTextRes(db, label) : nullptr;
-  std::string result = text ? text : "";
-  if (db) ApCloseDBase(db);
-  return result;
-}
-
 // Our encoder's parameter file: the frames, their count and rate, the output.
 bool writeParamFile(const char* name, int frames) {
   const std::string path = platform::devicePath(kParamFile);
@@ -57,13 +43,13 @@ bool writeParamFile(const char* name, int frames) {
 // The sound compressed and muxed with the soundless video. A failed tool
 // leaves no muxed file: the export then takes the soundless video.
 int muxSound() {
-  if (!exists(kSoundFile)) return 0;  // no sound to add: the soundless video stands
+  if (!platform::deviceFileExists(kSoundFile)) return 0;  // no sound to add: the soundless video stands
   const int mp2 = runShell(kMp2enc);
   if (mp2 == -1) {
     std::puts("Error command mp2enc: shell could not be run");
     return -1;
   }
-  if (mp2 != 0 || !exists(kSoundMp2File)) {
+  if (mp2 != 0 || !platform::deviceFileExists(kSoundMp2File)) {
     std::remove(platform::devicePath(kSoundMp2File).c_str());
     return 0;
   }
@@ -168,7 +154,7 @@ int encodeMPEG(const char* window, const char* name, int frames) {
     return -1;
   }
   // An encoder that failed wrote no video to export.
-  if (finished != 1 || !exists(kVideoSilentFile)) {
+  if (finished != 1 || !platform::deviceFileExists(kVideoSilentFile)) {
     closeMpegWaitDialog();
     return -1;
   }

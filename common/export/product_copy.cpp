@@ -1,7 +1,5 @@
 #include "common/export/product_copy.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string>
 
@@ -12,11 +10,6 @@
 #include "platform/proc/pt_spawn.h"
 
 namespace {
-
-bool exists(const char* devicePath) {
-  struct stat st;
-  return ::stat(platform::devicePath(devicePath).c_str(), &st) == 0;
-}
 
 // The destination as the writers give it: the base name cut before its
 // first "." and given the kind's extension.
@@ -57,7 +50,7 @@ int copyExam(const char* window, const char* source, const char* destination) {
 }
 
 int exportDataSound(const char* window, const char* path) {
-  if (!exists(kSoundFile)) {
+  if (!platform::deviceFileExists(kSoundFile)) {
     std::printf("access %s cannot be found!!\n", kSoundFile);
     return -1;
   }
@@ -66,11 +59,11 @@ int exportDataSound(const char* window, const char* path) {
 }
 
 int exportDataVideo(const char* window, const char* path) {
-  if (exists(kVideoFile)) {
+  if (platform::deviceFileExists(kVideoFile)) {
     std::printf("access %s successful!!\n", kVideoFile);
   } else {
     std::printf("access %s cannot be found!!\n", kVideoFile);
-    if (!exists(kVideoSilentFile)) {
+    if (!platform::deviceFileExists(kVideoSilentFile)) {
       std::printf("access %s cannot be found!!\n", kVideoSilentFile);
       return -1;
     }
