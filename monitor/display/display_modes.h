@@ -1,7 +1,5 @@
-// The display-parameter dialog's "no spectrum" mode and affine correction
-// (the letter's end-of-page guard is the letter window's).
+// The display-parameter dialog's "no spectrum" mode and affine correction.
 #pragma once
-#include "common/report/letter_window.h"
 #include "platform/gui/photon.h"
 
 // ParamSpectre word 6 (affine correction) from its toggle.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/records/gate_records.h"
+#include "common/report/letter_window.h"
 #include "monitor/display/active_gate.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/recording/recording_control.h"

@@ -131,7 +131,6 @@ void activateGenerationVideo() {
 
 int encodeMPEG(const char* name, int frames) { return encodeMPEG("monitoring", name, frames); }
 
-int copyExam(const char* source, const char* destination) { return copyExam("monitoring", source, destination); }
 int exportDataSound(const char* path) { return exportDataSound("monitoring", path); }
 int exportDataVideo(const char* path) { return exportDataVideo("monitoring", path); }
 

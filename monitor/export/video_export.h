@@ -16,8 +16,6 @@ int on_cancelSaveMPEG(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
 // Encodes `frames` frames into "/tmp/<name>", then muxes it with the sound;
 // 0, or -1 when the encoder failed, was cancelled or could not start.
 int encodeMPEG(const char* name, int frames);
-// Copies a finished file to the medium under a progress dialog; 0 or -1.
-int copyExam(const char* source, const char* destination);
 // The export dialog's writers.
 int exportDataSound(const char* path);
 int exportDataVideo(const char* path);

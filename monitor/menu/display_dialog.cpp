@@ -103,10 +103,7 @@ void applySpectrumSettings() {
 
 // The dialog's way out once its settings hold.
 void closeDisplayDialog() {
-  if (flag_monitoring_saved == 2) {
-    flag_monitoring_saved = 1;
-    showMonitoringSaveState();
-  }
+  activateExamMonitModified();
   const bool live = fftStarted == 1;
   if (!live) {
     const bool changed = getSpectrumParameterChange(&CurrentParamSpectre, &CurrentParamSpectreInit) != 0;

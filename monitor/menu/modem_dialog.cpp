@@ -7,6 +7,7 @@
 #include "monitor/controls/monitor_dialogs.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/gates/show_config.h"
+#include "monitor/session/window_blocking.h"
 #include "monitor/startup/start_globals.h"
 #include "platform/gui/photon.h"
 
@@ -57,8 +58,7 @@ int exitDialogModeM(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   if (PtWidget_t* dialog = ApWidget("dialogParamModeM")) PtDestroyWidget(dialog);
   showConfig(num_config, 0);
   flag_window = 0;
-  if (list_blocked) PtUnblockWindows(list_blocked);
-  list_blocked = nullptr;
+  unblockListBlocked();
   return Pt_CONSUME;
 }
 

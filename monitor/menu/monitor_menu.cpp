@@ -13,13 +13,13 @@
 #include "monitor/menu/modem_dialog.h"
 #include "monitor/menu/vessel_dialog.h"
 #include "monitor/recording/monitoring_state.h"
+#include "monitor/session/window_blocking.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/emboli/histogram_pane.h"
 #include "monitor/replay/sound_track_module.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/controls/buzzer_alarm.h"
 #include "monitor/recording/label_dialog.h"
-#include "monitor/startup/start_globals.h"
 #include "monitor/trends/trend_scale.h"
 #include "monitor/trends/trend_selection.h"
 #include "monitor/window/analog_module.h"
@@ -115,8 +115,7 @@ int fillSelectModuleMenu(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
 }
 
 int on_closeMenuSelectModule(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  if (list_blocked) PtUnblockWindows(list_blocked);
-  list_blocked = nullptr;
+  unblockListBlocked();
   flag_window = 0;
   damageWindowDoppler();
   if (PtWidget_t* window = monitoringWindow()) PtDamageWidget(window);

@@ -4,9 +4,6 @@
 // and the end-of-monitoring alert.
 #pragma once
 
-// Saved state of a piece of work: 0 never saved, 1 saved then changed, 2 saved.
-// flag_letter_saved: the letter window's (common/report/letter_window.h).
-extern int flag_letter_saved;
 extern int real_time_start;   // HHMMSS of the recording's start
 // current_time_monit (monitor/archive/monitoring_archive.h): HHMMSS shown by the window's clock.
 

@@ -5,6 +5,7 @@
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
 #include "common/records/plain_name.h"
+#include "common/report/letter_window.h"
 #include "monitor/session/save_state.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/archive/config_preset.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/records/gate_records.h"
+#include "common/report/letter_window.h"
 #include "monitor/session/save_state.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/archive/monitoring_archive.h"
