@@ -151,7 +151,7 @@ void encodeCapturedVideo() {
   mode_create_video = 0;
 }
 
-// Step 7 of the tick: every 8th replayed column of a video capture is a frame.
+// In the replay tick: every 8th replayed column of a video capture is a frame.
 // A frame that cannot be written ends the capture, not the program: the
 // replay stops without encoding and the frames taken so far go. False then.
 bool captureReplayFrame() {

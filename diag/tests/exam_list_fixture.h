@@ -46,12 +46,12 @@ class ExamListTest : public DiagRootTest {
 
   // "MCA/R" or "MCA/La": name, side, and acquired with a vessel file holding
   // the vessel's own text.
-  Exam* load(const std::vector<std::string>& specs) {
+  Exam* load(const std::vector<std::string>& entries) {
     freeProto(proto_current);
     auto* exam = new Exam();
     std::strcpy(exam->head.name, "List");
-    for (size_t i = 0; i < specs.size(); ++i) {
-      const std::string& s = specs[i];
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const std::string& s = entries[i];
       const size_t slash = s.find('/');
       const char c = s[slash + 1];
       Vessel* v = create_exam(s.substr(0, slash).c_str(), c == 'R' ? SIDE_RIGHT : c == 'L' ? SIDE_LEFT : SIDE_NONE);
@@ -66,7 +66,7 @@ class ExamListTest : public DiagRootTest {
       }
       exam->vessels.emplace_back(v);
     }
-    exam->head.nb_vaisseau = static_cast<uint32_t>(specs.size());
+    exam->head.nb_vaisseau = static_cast<uint32_t>(entries.size());
     searchAllVisavis(exam);
     proto_current = exam;
     proto_Archive = nullptr;

@@ -17,7 +17,6 @@
 #include "monitor/replay/replay_state.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/session/save_state.h"
-#include "monitor/startup/start_globals.h"
 #include "platform/gui/photon.h"
 #include "platform/gui/pt_list.h"
 

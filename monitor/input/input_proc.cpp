@@ -43,7 +43,6 @@
 #include "monitor/replay/sound_track_player.h"
 #include "monitor/window/optional_module.h"
 #include "monitor/recording/writer_thread.h"
-#include "monitor/startup/start_globals.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pg_draw.h"
 #include "platform/gui/pt_loop.h"

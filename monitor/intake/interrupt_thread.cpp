@@ -48,7 +48,6 @@
 #include "monitor/emboli/stock_event_queue.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/controls/alarm_controls.h"
-#include "monitor/startup/start_globals.h"
 #include "platform/gui/pt_loop.h"
 #include "platform/kernel/channel.h"
 #include "platform/kernel/interrupt.h"

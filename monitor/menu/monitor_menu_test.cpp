@@ -24,7 +24,6 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/startup/start_globals.h"
-#include "monitor/startup/start_globals.h"
 #include "monitor/window/optional_module.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"

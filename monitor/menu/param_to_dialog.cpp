@@ -14,7 +14,6 @@
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/session/message_texts.h"
-#include "monitor/startup/start_globals.h"
 #include "platform/gui/photon.h"
 
 namespace {

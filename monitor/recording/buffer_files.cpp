@@ -34,7 +34,6 @@
 #include "monitor/emboli/event_list.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/startup/start_globals.h"
 #include "platform/devroot.h"
 #include "monitor/window/optional_module.h"
 

@@ -25,7 +25,6 @@
 #include "monitor/recording/label_dialog.h"
 #include "monitor/window/optional_module.h"
 #include "monitor/window/archive_presentation.h"
-#include "monitor/startup/start_globals.h"
 #include "monitor/trends/trend_slots.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_resources.h"

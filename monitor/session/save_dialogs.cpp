@@ -26,7 +26,6 @@
 #include "monitor/session/save_state.h"
 #include "monitor/recording/label_dialog.h"
 #include "monitor/session/window_blocking.h"
-#include "monitor/startup/start_globals.h"
 #include "platform/kernel/thread.h"
 
 namespace {

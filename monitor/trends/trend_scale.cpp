@@ -14,7 +14,6 @@
 #include "monitor/session/message_texts.h"
 #include "monitor/session/save_state.h"
 #include "monitor/session/window_blocking.h"
-#include "monitor/startup/start_globals.h"
 #include "monitor/trends/trend_slots.h"
 #include "monitor/trends/trend_zone.h"
 #include "monitor/window/optional_module.h"

@@ -13,7 +13,6 @@
 #include "monitor/recording/event_navigation.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/startup/start_globals.h"
 #include "monitor/trends/click_events.h"
 #include "monitor/trends/trend_scale.h"
 #include "monitor/trends/trend_slots.h"

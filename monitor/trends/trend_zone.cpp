@@ -19,7 +19,6 @@
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/startup/start_globals.h"
 #include "monitor/trends/click_events.h"
 #include "monitor/trends/trend_curves.h"
 #include "monitor/trends/trend_slots.h"
