@@ -109,6 +109,13 @@ void closeMpegWaitDialog() {
   PtFlush();
 }
 
+int on_cancelSaveMPEG(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  cancelMPEG = 1;
+  return Pt_CONTINUE;
+}
+
+void registerMpegWaitCallbacks() { ApRegisterCallback("on_cancelSaveMPEG", on_cancelSaveMPEG); }
+
 void on_terminateSpawnMPEG(void*, int status) {
   std::printf("------------- status=%d------------------\n", status);
   ret_copyMPEG = status;

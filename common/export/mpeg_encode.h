@@ -5,6 +5,10 @@
 // program's window; and the end callback of the children started for it.
 #pragma once
 
+struct PtWidget_t;
+struct ApInfo_t;
+struct PtCallbackInfo_t;
+
 // 1 when the operator cancelled the encoding or a copy.
 extern int cancelMPEG;
 // End state of the last child started here: 0 running, 1 ended with
@@ -26,6 +30,9 @@ int encodeMPEG(const char* window, const char* name, int frames);
 void openMpegWaitDialog(const char* window, const char* textLabel, int max);
 void setMpegWaitGauge(int value);
 void closeMpegWaitDialog();
+// The wait dialog's Cancel: the encoding under way stops.
+int on_cancelSaveMPEG(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+void registerMpegWaitCallbacks();
 
 // Processes the loop's work for `ms` milliseconds, as long operations do.
 void keepLoopAlive(int ms);

@@ -93,4 +93,5 @@ void registerVideoSetupCallbacks() {
   ApRegisterCallback("on_selectDataWaveExport", on_selectDataWaveExport);
   ApRegisterCallback("on_launchVideoCreation", on_launchVideoCreation);
   ApRegisterCallback("on_cancelGenerateVideo", on_cancelGenerateVideo);
+  registerMpegWaitCallbacks();
 }

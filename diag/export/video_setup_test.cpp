@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "common/export/export_dialog.h"
+#include "common/dialogs/widget_flags.h"
 #include "common/export/frame_capture.h"
 #include "common/export/video_frames.h"
 #include "common/export/video_setup_dialog.h"
@@ -53,10 +54,6 @@ class VideoSetup : public SoundTrackReplay {
     SoundTrackReplay::TearDown();
   }
   static bool exists(const std::string& p) { return std::filesystem::exists(platform::devicePath(p)); }
-  static bool isSet(const char* name) {
-    PtWidget_t* w = ApWidget(name);
-    return w && (PtWidgetFlags(w) & Pt_SET) != 0;
-  }
   // The replay of a video capture run on the test clock to its end; the
   // export dialog it opens is answered from another thread: whether it came
   // with the Video kind.
@@ -99,8 +96,8 @@ TEST_F(VideoSetup, OpensOnlyWithoutAcquisitionOrReplay) {
   mode_size_video = 1;
   on_exportVideo(nullptr, nullptr, nullptr);
   ASSERT_NE(ApWidget("DialogSetUpVideo"), nullptr);
-  EXPECT_TRUE(isSet("PtToggleButtonSpectrumModeMMpeg"));
-  EXPECT_FALSE(isSet("PtToggleButtonSpectrumMpeg"));
+  EXPECT_TRUE(widgetSet("PtToggleButtonSpectrumModeMMpeg"));
+  EXPECT_FALSE(widgetSet("PtToggleButtonSpectrumMpeg"));
   // Sound only ghosts the size choice.
   PtSetResource(ApWidget("PtToggleButtonGenerateVideo"), Pt_ARG_FLAGS, 0L, long(Pt_SET));
   on_selectDataWaveExport(nullptr, nullptr, nullptr);
@@ -143,6 +140,16 @@ TEST_F(VideoSetup, AReplayIsCapturedEncodedAndOfferedWithTheVideoKind) {
   // The Video kind's writer copies it to the medium.
   ASSERT_EQ(exportProgram.writer[4]("/home/export/exam1.txt"), 0);
   EXPECT_TRUE(exists("/home/export/exam1.mpg"));
+}
+
+// The encoder's wait dialog is shared with the monitoring program: its
+// Cancel stops this program's encoding too.
+TEST_F(VideoSetup, TheWaitDialogsCancelStopsTheEncoding) {
+  openMpegWaitDialog("doppler", "PtLabelDialWaitEncMPEG", 10);
+  ASSERT_NE(ApWidget("PtButtonVideoSoundTrackCancel"), nullptr);
+  EXPECT_TRUE(td::click("PtButtonVideoSoundTrackCancel"));
+  EXPECT_EQ(cancelMPEG, 1);
+  closeMpegWaitDialog();
 }
 
 TEST_F(VideoSetup, AVesselOf12000ColumnsGives1500Frames) {

@@ -109,11 +109,6 @@ int on_launchVideoCreation(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   return Pt_CONTINUE;
 }
 
-int on_cancelSaveMPEG(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  cancelMPEG = 1;
-  return Pt_CONTINUE;
-}
-
 void activateGenerationVideo() {
   const int frames = addOverImagesMultiple16(num_col_ppm);
   std::puts("Create_MPEG_file ");
@@ -145,5 +140,5 @@ void registerVideoCallbacks() {
   ApRegisterCallback("on_selectDataWaveExport", on_selectDataWaveExport);
   ApRegisterCallback("on_launchVideoCreation", on_launchVideoCreation);
   ApRegisterCallback("on_cancelGenerateVideo", on_cancelGenerateVideo);
-  ApRegisterCallback("on_cancelSaveMPEG", on_cancelSaveMPEG);
+  registerMpegWaitCallbacks();
 }

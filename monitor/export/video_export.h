@@ -6,12 +6,10 @@
 #include "common/export/mpeg_encode.h"
 #include "platform/gui/ap_runtime.h"
 
-
 int on_exportVideo(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*);
 int fillDialogSetUpVideo(PtWidget_t* dialog, ApInfo_t* apinfo, PtCallbackInfo_t*);
 int on_launchVideoCreation(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
 int on_cancelGenerateVideo(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
-int on_cancelSaveMPEG(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
 
 // Encodes `frames` frames into "/tmp/<name>", then muxes it with the sound;
 // 0, or -1 when the encoder failed, was cancelled or could not start.
