@@ -162,7 +162,8 @@ int on_print(PtWidget_t*, ApInfo_t* apinfo, PtCallbackInfo_t*) {
 }
 
 void setWidgetPrintFirstPage(int s) {
-  ApDBase_t* db = ApOpenDBase("mypicture");
+  const ApDBaseHandle handle(ApOpenDBase("mypicture"));
+  ApDBase_t* db = handle.get();
   PtWidget_t* frame = ApWidget("PtPaneFramePrint");
   const PhPoint_t origin = printSlotInFrame(s);
   PtWidget_t* box = nullptr;

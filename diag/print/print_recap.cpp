@@ -94,7 +94,8 @@ int printedRecapTables() { return tables; }
 
 void showTabIndexRecapPrint(int first_page) {
   if (tables > 0) return;
-  ApDBase_t* db = ApOpenDBase("TabIndexRecap");
+  const ApDBaseHandle handle(ApOpenDBase("TabIndexRecap"));
+  ApDBase_t* db = handle.get();
   PtWidget_t* frame = ApWidget("PtPaneFramePrint");
   if (!db || !frame) return;
   const int needed = std::min(kMaxTables, recapPagesFor(recapRowsFor(listVinOrder)));
@@ -127,7 +128,8 @@ void showTabIndexRecapPrint(int first_page) {
 void setWidgetTabIndexPrint(int s) {
   const int t = recapPageOfSlot(s);
   if (t >= tables) return;
-  ApDBase_t* db = ApOpenDBase("TabIndexRecap");
+  const ApDBaseHandle handle(ApOpenDBase("TabIndexRecap"));
+  ApDBase_t* db = handle.get();
   const PhPoint_t row = recapRowPosition(s);
   PtWidget_t* pane = create(db, "PtPaneTabIndexVessel", paneTabIndex_print[t], &row, "pTabPaneVesselRecap_print", s);
   pTabPaneVesselRecap_print[s] = pane;

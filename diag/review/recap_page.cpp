@@ -112,7 +112,8 @@ int showEndComment(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
   std::printf("ret= %d\n", ret);
   if (commentChangeFits(text_height, lf, line)) return Pt_CONTINUE;
   change->length = 0;
-  ApDBase_t* db = ApOpenDBase("TabIndexRecap");
+  const ApDBaseHandle handle(ApOpenDBase("TabIndexRecap"));
+  ApDBase_t* db = handle.get();
   const char* title = db ? ApGetTextRes(db, "PtLabelEndComment_title") : "Warning!!";
   const char* message = db ? ApGetTextRes(db, "PtLabelEndComment") : "No more line available for this comment...";
   const char* ok = db ? ApGetTextRes(db, "PtLabelOKComment") : "OK";
@@ -188,7 +189,8 @@ void displayGlobalComment() {
 
 void showTabIndexRecap(int page) {
   if (page != nb_page_rapport) return;
-  ApDBase_t* db = ApOpenDBase("TabIndexRecap");
+  const ApDBaseHandle handle(ApOpenDBase("TabIndexRecap"));
+  ApDBase_t* db = handle.get();
   PtWidget_t* frame = ApWidget("PtPaneFrameP");
   if (!db || !frame) return;
   const PhPoint_t origin{5, 200};

@@ -302,7 +302,8 @@ int reviewWhiteBackground() {
 }
 
 void setWidgetPresentationTCD(int s) {
-  ApDBase_t* db = ApOpenDBase("mypicture");
+  const ApDBaseHandle handle(ApOpenDBase("mypicture"));
+  ApDBase_t* db = handle.get();
   PtWidget_t* frame = ApWidget("PtPaneFrameP");
   const PhPoint_t origin = panePreviewOriginOnPage(s, current_page_preview);
   const bool live = frame && PtWidgetIsRealized(frame);
@@ -491,8 +492,8 @@ void setInfoPres(Exam* exam, PtWidget_t* examBy, PtWidget_t* referedBy, PtWidget
   setText(examBy, examinerText(fu).c_str());
   setText(referedBy, fp.ReferedBy);
   const char* years = "years-old";
-  if (ApDBase_t* db = ApOpenDBase("msgdbase"))
-    if (const char* t = ApGetTextRes(db, "PtLabelAge"); t && *t) years = t;
+  if (const ApDBaseHandle db{ApOpenDBase("msgdbase")})
+    if (const char* t = ApGetTextRes(db.get(), "PtLabelAge"); t && *t) years = t;
   setText(patient, patientText(fp, getAgePatient(fp.BirthDay, fp.BirthMonth, static_cast<int>(fp.BirthYear)), years).c_str());
   setText(address, userAddressText(fu).c_str());
   const int d = static_cast<int>(fp.dateExam);

@@ -3,6 +3,8 @@
 // format) and created at run time; callbacks named in those files are
 // looked up in a name table the program fills.
 #pragma once
+#include <memory>
+
 #include "platform/gui/pt_widget.h"
 
 // Reasons a module's set-up function is called with.
@@ -61,6 +63,12 @@ int ApModuleParent(const char* module, int parent_type, PtWidget_t* parent);
 struct ApDBase_t;
 ApDBase_t* ApOpenDBase(const char* module);
 int ApCloseDBase(ApDBase_t* db);
+// An opened database closed when it goes out of scope (the widgets made
+// from it stay).
+struct ApDBaseCloser {
+  void operator()(ApDBase_t* db) const { ApCloseDBase(db); }
+};
+using ApDBaseHandle = std::unique_ptr<ApDBase_t, ApDBaseCloser>;
 // One widget of the database into `parent` at its stored position (or
 // `pos`), with args applied after the stored resources. nullptr (and a
 // message) for an unknown name.
