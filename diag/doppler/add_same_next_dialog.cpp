@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/dialogs/widget_flags.h"
+#include "devlib/key_symbols.h"
 #include "diag/diag_globals.h"
 #include "diag/doppler/menu_actions.h"
 #include "diag/doppler/window_blocking.h"
@@ -13,8 +14,6 @@
 #include "platform/gui/photon.h"
 
 namespace {
-
-constexpr uint32_t kKeyF25 = 0xF0D6, kKeyF26 = 0xF0D7, kKeyF27 = 0xF0D8, kKeyF28 = 0xF0D9;
 
 ModalDialog dialog;
 

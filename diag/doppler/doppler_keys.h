@@ -8,19 +8,8 @@
 #include <vector>
 
 #include "diag/doppler/board_calls.h"
+#include "devlib/key_symbols.h"
 #include "diag/proto_records.h"
-
-// Symbols of the front keyboard beyond the PC keys.
-constexpr uint32_t kKeySoundPlus = 0x0BA6, kKeySoundMinus = 0x0BA7;
-constexpr uint32_t kKeyBaselineUp = 0x0BA4, kKeyBaselineDown = 0x0BA3;
-constexpr uint32_t kKeySoundOnOff = 0xF0DA;
-constexpr uint32_t kKeyProbeNext = 0xF0D2, kKeyProbePrevious = 0xF0D3;
-constexpr uint32_t kKeyGainPlus = 0xF0D4, kKeyGainMinus = 0xF0D5;
-constexpr uint32_t kKeyResolPlus = 0xF0D0, kKeyResolMinus = 0xF0D1;
-constexpr uint32_t kKeyDepthPlus = 0xF0CA, kKeyDepthMinus = 0xF0CB;
-constexpr uint32_t kKeyPedal3 = 0xF0D8, kKeyPedal4 = 0xF0D9;
-constexpr uint32_t kKeyGatePlus = 0xF0CC, kKeyGateMinus = 0xF0CD;
-constexpr uint32_t kKeyPowerPlus = 0xF0CE, kKeyPowerMinus = 0xF0CF;
 
 // The settings a key may change: the current vessel's record and the
 // window's globals of the same names.

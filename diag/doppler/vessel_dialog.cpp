@@ -7,6 +7,7 @@
 #include "common/dialogs/widget_flags.h"
 #include "common/vessels/vessel_dialog_widgets.h"
 #include "common/vessels/vessel_editor.h"
+#include "devlib/key_symbols.h"
 #include "diag/acquisition/acquisition_thread.h"
 #include "diag/doppler/menu_actions.h"
 #include "diag/doppler/window_blocking.h"
@@ -20,8 +21,6 @@
 #include "platform/gui/photon.h"
 
 namespace {
-
-constexpr uint32_t kKeyF25 = 0xF0D6, kKeyF26 = 0xF0D7, kKeyF27 = 0xF0D8, kKeyF28 = 0xF0D9;
 
 ModalDialog dialog;
 uint16_t territories = kTranscranial;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/dialogs/widget_flags.h"
+#include "devlib/key_symbols.h"
 #include "diag/acquisition/acquisition_thread.h"
 #include "diag/acquisition/vessel_acquisition.h"
 #include "diag/diag_globals.h"
@@ -39,7 +40,6 @@ int flag_add_vessel_real = 0;
 namespace {
 
 constexpr uint32_t kKeyMenu = 0xF067;
-constexpr uint32_t kKeyF25 = 0xF0D6, kKeyF26 = 0xF0D7, kKeyF30 = 0xF0DB;
 
 enum class Command {
   None, Progress, Menu, Help, Config, Next, Previous, FreezeSave, SignRedo, Redo, AddRename, Preview, Quit,

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "devlib/key_symbols.h"
+
 // One screen of the Doppler window: 800 display steps of speedDopp columns.
 constexpr int kScreenSteps = 800;
 
@@ -39,8 +41,6 @@ int pausedFirstColumn(int current, int oldest, int speed);
 bool replayAtEnd(int ringLength, int oldest, int current);
 
 // Front keys of the volume.
-constexpr uint32_t kKeySoundPlus = 0x0BA6;
-constexpr uint32_t kKeySoundMinus = 0x0BA7;
 constexpr int kMaxSoundValue = 16;
 // The volume after a volume key (held within 0..16); other keys leave it.
 int volumeAfterKey(int volume, uint32_t sym);

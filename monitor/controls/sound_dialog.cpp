@@ -5,6 +5,7 @@
 #include "devlib/board_channel.h"
 #include "devlib/board_commands.h"
 #include "devlib/command_group.h"
+#include "devlib/key_symbols.h"
 #include "devlib/keyboard_serial.h"
 #include "monitor/controls/monitor_dialogs.h"
 #include "monitor/gates/doppler_settings.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr const char* kDialog = "dialog_sound";
 constexpr const char* kSlider = "PtSliderSoundValue";
-constexpr uint32_t kKeySoundPlus = 0x0BA6;
-constexpr uint32_t kKeySoundMinus = 0x0BA7;
 
 void closeDialog() {
   if (PtWidget_t* dialog = ApWidget(kDialog)) PtDestroyWidget(dialog);
