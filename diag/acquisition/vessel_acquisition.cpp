@@ -23,6 +23,7 @@
 #include "diag/doppler/modem_module.h"
 #include "diag/doppler/param_labels.h"
 #include "diag/doppler/spectre_pane.h"
+#include "diag/doppler/speed_baseline.h"
 #include "diag/exam_file.h"
 #include "diag/index_set.h"
 #include "diag/load_protocol.h"
@@ -106,13 +107,8 @@ void getNewResolHS(ParamDop* p, int M, int depthModeM) {
 }
 
 void setSpeedDopp(int speedCode) {
-  switch (speedCode) {
-    case 0: speedDopp = 1; break;
-    case 10: speedDopp = 2; break;
-    case 20: speedDopp = 4; break;
-    case 30: speedDopp = 8; break;
-    default: break;
-  }
+  // Any other code leaves the sweep as it was.
+  if (const int factor = speedFactorOf(speedCode)) speedDopp = factor;
 }
 
 int getTimeExam() {

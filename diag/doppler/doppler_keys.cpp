@@ -191,7 +191,7 @@ class Decision {
 
   int speed() {
     p().speed = static_cast<uint8_t>(nextSpeedCode(p().speed));
-    s().speedDopp = p().speed == 10 ? 2 : p().speed == 20 ? 4 : p().speed == 30 ? 8 : 1;
+    s().speedDopp = std::max(1, speedFactorOf(p().speed));
     fx(kFxSpeed | kFxModified);
     return kConsumed;
   }

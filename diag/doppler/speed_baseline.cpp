@@ -27,6 +27,16 @@ int nextSpeedCode(int code) {
   }
 }
 
+int speedFactorOf(int code) {
+  switch (code) {
+    case 0: return 1;
+    case 10: return 2;
+    case 20: return 4;
+    case 30: return 8;
+    default: return 0;
+  }
+}
+
 BaselineStep baselineShiftUp(int shift, const int cursor[2]) {
   const bool wrap = shift >= 112;
   const int delta = wrap ? -112 : 16;

@@ -6,6 +6,9 @@
 
 // The sweep after `code`: 0 -> 10 -> 20 -> 30 -> 0 (any other code -> 0).
 int nextSpeedCode(int code);
+// Columns a display step at the sweep `code`: 1, 2, 4, 8 for 0, 10, 20, 30;
+// 0 for any other code.
+int speedFactorOf(int code);
 
 // Baseline shift and the two speed-cursor positions after one step up:
 // shift + 16, from 112 back to 0; the cursors follow (+16, or -112 at the

@@ -9,8 +9,7 @@
 #include "diag/flow/command_buttons.h"
 #include "diag/flow/examination_flow.h"
 #include "diag/proto_model.h"
-#include "diag/replay/replay_state.h"
-#include "diag/replay/sound_track_player.h"
+#include "diag/replay/sound_track_pane.h"
 #include "diag/review/recap_page.h"
 #include "diag/review/review_snapshot.h"
 #include "diag/review/review_window.h"
@@ -134,10 +133,9 @@ void launchPlaybackFromPreview() {
   if (!exam || index_exam_current < 0 || index_exam_current >= static_cast<int>(exam->vessels.size())) return;
   if (exam->vessels[static_cast<size_t>(index_exam_current)]->v.acquired != 1) return;
   returnToExam();
-  mode_create_video = 0;
   // The Doppler window redraws from the replayed columns.
   damageWindowDoppler();
-  playSoundTrack(mode_doppler == 1 ? 0 : 1);
+  on_activateSoundTrack(nullptr, nullptr, nullptr);
   setTextButtonDopp();
 }
 
