@@ -79,10 +79,13 @@ RecapCell recapCell(const ParamDop& p, const IndexSlot& slot, uint32_t header_id
   else if (forward) cell.text = a;
   else if (reverse) cell.text = b;
   if (p.mode_curseur == 1) {
+    // As the vessel's pane shows it: an index the cursors do not give is
+    // "NC", one they gave no value for "---" (its stored value is stale).
     const StructIndice* e = catalogueEntry(slot.id);
     float value = slot.value_p;
     if (forward && p.signe == 1 && signedClass(unit_class) && value != 0.0f) value = -value;
-    cell = {e && e->mark != 0 ? format(unit_class, value) : "NC", "arial12", true};
+    const std::string text = !e || e->mark == 0 ? "NC" : slot.valid_p ? format(unit_class, value) : kNone;
+    cell = {text, "arial12", true};
   }
   return cell;
 }

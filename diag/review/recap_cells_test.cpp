@@ -74,4 +74,37 @@ TEST(RecapCells, CellByFlagsDirectionValidityIdentifierAndRedRule) {
   }
 }
 
+// Cursor measurements: the cell shows what the vessel's pane shows, "NC"
+// for an index the cursors do not give and "---" for one they gave no value
+// (heart rate, mean velocity), whatever stale value the slot holds.
+TEST(RecapCells, CursorCellsShowWhatThePaneShows) {
+  int given = -1, not_given = -1;
+  for (int r = 0; r < kNbIndices; ++r) {
+    if (TabIndiceSRC[r].mark != 0 && given < 0) given = r;
+    if (TabIndiceSRC[r].mark == 0 && not_given < 0) not_given = r;
+  }
+  ASSERT_GE(given, 0);
+  ASSERT_GE(not_given, 0);
+  struct Case {
+    int id;
+    uint32_t valid;
+    const char* text;  // nullptr: the value
+  } cases[] = {{given, 1, nullptr}, {given, 0, "---"}, {not_given, 1, "NC"}, {not_given, 0, "NC"}};
+  for (const Case& c : cases) {
+    ParamDop p{};
+    p.indiceP = 1;
+    p.mode_curseur = 1;
+    IndexSlot s{};
+    s.id = static_cast<uint32_t>(c.id);
+    s.valid_p = c.valid;
+    s.value_p = 20.0f;
+    const RecapCell cell = recapCell(p, s, s.id);
+    char value[16];
+    const int unit = TabIndiceSRC[c.id].unitNo;
+    std::snprintf(value, sizeof value, unit >= 0 && unit < kNbIndexUnits ? list_prec2[unit] : "%1.1f", 20.0);
+    EXPECT_EQ(cell.text, c.text ? c.text : value) << "index " << c.id << " valid " << c.valid;
+    EXPECT_TRUE(cell.red);
+  }
+}
+
 }  // namespace

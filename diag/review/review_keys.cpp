@@ -73,10 +73,20 @@ bool remarkInsertionFits(int bytes_in_field, int bytes_inserted) {
 
 namespace {
 
-// The scroll limit: one page, or down to the recap's bottom on the recap page.
+PhArea_t areaOf(const char* name) {
+  PhArea_t a{};
+  if (PtWidget_t* w = ApWidget(name)) PtWidgetArea(w, &a);
+  return a;
+}
+
+// The scroll limit: one page, or down to the recap's bottom on the recap
+// page; never past the frame's bottom, so that every step moves the page.
 int scrollLimit() {
   const bool recap_page = (mode_config_print == 1 || mode_config_print == 2) && current_page_preview == nb_page_rapport;
-  return recap_page ? std::max(kPreviewScrollLimit, recapBottom() - 704) : kPreviewScrollLimit;
+  const int view = areaOf("PtScrollContainerPres").size.h;
+  const int limit = recap_page ? std::max(kPreviewScrollLimit, recapBottom() - view) : kPreviewScrollLimit;
+  const PhArea_t frame = areaOf("PtPaneFrameP");
+  return std::clamp(frame.pos.y + frame.size.h - view, 0, limit);
 }
 
 void nextVessel() {
@@ -136,9 +146,9 @@ void scrollContainerPreview(int step) {
   if (!scroll) return;
   PhPoint_t* pos = nullptr;
   PtGetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &pos, 0);
-  // The container's offset counts upwards as the frame scrolls down.
-  const int position = pos ? -pos->y : 0;
-  const PhPoint_t next{0, static_cast<short>(-scrolledPosition(position, step, scrollLimit()))};
+  // 0 shows the frame's top; the position grows as the frame goes up.
+  const int position = pos ? pos->y : 0;
+  const PhPoint_t next{0, static_cast<short>(scrolledPosition(position, step, scrollLimit()))};
   PtSetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &next, 0);
 }
 

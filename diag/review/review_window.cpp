@@ -432,11 +432,10 @@ void adjustPageSetting(int slot) {
   PhPoint_t* pos = nullptr;
   PtGetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &pos, 0);
   PhPoint_t t = pos ? *pos : PhPoint_t{0, 0};
-  // The container's offset is negative as the frame scrolls up.
+  // The container's offset is the frame's row shown at its top.
   for (int step = 0; step < 5; ++step) {
-    const int top = -t.y;
-    if (y > top + 444) t.y = static_cast<short>(t.y - 217);
-    else if (y < top) t.y = static_cast<short>(std::min(0, t.y + 217));
+    if (y > t.y + 444) t.y = static_cast<short>(t.y + 217);
+    else if (y < t.y) t.y = static_cast<short>(std::max(0, t.y - 217));
     else break;
   }
   PtSetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &t, 0);

@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "common/records/fiche_patient.h"
 #include "diag/diag_globals.h"
@@ -49,11 +51,18 @@ class ProgramRootTest : public DiagRootTest {
 
   // Right and left MCA, then the basilar artery (no side).
   void writeThreeVesselProtocol() {
+    writeProtocol("Three", "three.pro", {{"MCA", SIDE_RIGHT}, {"MCA", SIDE_LEFT}, {"BA", SIDE_NONE}});
+  }
+  // Right and left MCA, ACA and PCA: three rows of the review.
+  void writeSixVesselProtocol() {
+    writeProtocol("Six", "six.pro",
+                  {{"MCA", SIDE_RIGHT}, {"MCA", SIDE_LEFT}, {"ACA", SIDE_RIGHT}, {"ACA", SIDE_LEFT},
+                   {"PCA", SIDE_RIGHT}, {"PCA", SIDE_LEFT}});
+  }
+  void writeProtocol(const char* name, const char* file, std::initializer_list<std::pair<const char*, int>> vessels) {
     Exam e;
-    std::strcpy(e.head.name, "Three");
-    e.vessels.emplace_back(create_exam("MCA", SIDE_RIGHT));
-    e.vessels.emplace_back(create_exam("MCA", SIDE_LEFT));
-    e.vessels.emplace_back(create_exam("BA", SIDE_NONE));
+    std::strcpy(e.head.name, name);
+    for (const auto& [vessel, side] : vessels) e.vessels.emplace_back(create_exam(vessel, side));
     for (auto& v : e.vessels) {
       v->param.probefrequency = 2;
       v->param.resolcode = 4;
@@ -62,11 +71,13 @@ class ProgramRootTest : public DiagRootTest {
       v->param.gate = 10;
       v->param.pulse = 1;
     }
-    e.head.nb_vaisseau = 3;
-    FILE* out = std::fopen(dev("/home/listProto/three.pro").c_str(), "wb");
+    e.head.nb_vaisseau = static_cast<uint32_t>(e.vessels.size());
+    const std::string path = std::string("/home/listProto/") + file;
+    FILE* out = std::fopen(dev(path).c_str(), "wb");
+    ASSERT_NE(out, nullptr);
     ASSERT_EQ(saveProto(&e, out), 0);
     std::fclose(out);
-    writeFile("/home/config/listProto", "Three|/home/listProto/three.pro\n");
+    writeFile("/home/config/listProto", std::string(name) + "|" + path + "\n");
   }
 
   static int columns(const tcddiag_process::Program& p) {
@@ -89,11 +100,12 @@ class ProgramRootTest : public DiagRootTest {
     return columns(p) >= from + more;
   }
 
-  // The three vessels acquired and stored (the first after `firstColumns`
-  // columns, the others after 200); the end question answered Yes.
-  static void walkToReview(tcddiag_process::Program& p, int firstColumns = 200) {
+  // The protocol's vessels (three unless told) acquired and stored (the
+  // first after `firstColumns` columns, the others after 200); the end
+  // question answered Yes.
+  static void walkToReview(tcddiag_process::Program& p, int firstColumns = 200, int vessels = 3) {
     ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < vessels; ++k) {
       SCOPED_TRACE(k);
       ASSERT_TRUE(waitColumns(p, columns(p), k == 0 ? firstColumns : 200)) << p.output();
       EXPECT_EQ(p.driver("key space"), "ok");

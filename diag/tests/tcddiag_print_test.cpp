@@ -147,8 +147,12 @@ TEST_F(TcddiagSnapshotPrintTest, SavedSnapshotPrintsItsPageAndTheLetterKeepsWhat
     ASSERT_GT(p.pid(), 0);
     ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
     ASSERT_TRUE(waitColumns(p, columns(p), 200)) << p.output();
-    EXPECT_EQ(p.driver("call on_previewSnapshot"), "ok");
+    // Taken from the Doppler window's button, shown, printed, then saved.
+    EXPECT_EQ(p.driver("click PtButtonSnapshot"), "ok");
     ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("get PtImageAreaSnapshot realized"), "ok 1");
+    const std::string live = printOnePage(p, "PtButtonPrint", "/tmp/live_snapshot.pdf");
+    EXPECT_NE(live.find("Examinated by"), std::string::npos) << live;
     EXPECT_EQ(p.driver("click PtButtonSaveP"), "ok");
     ASSERT_EQ(p.driver("wait widget Dialog_save_exam realized 1 30000"), "ok") << p.output();
     EXPECT_EQ(p.driver("get PtToggleButtonExamSnapshot set"), "ok 1");

@@ -4,6 +4,7 @@
 // quit question from the review's own button.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -127,7 +128,7 @@ TEST_F(TcddiagReviewTest, SnapshotViewThenQuitBackThroughTheVesselReview) {
   ASSERT_GT(p.pid(), 0);
   ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
   ASSERT_TRUE(waitColumns(p, columns(p), 200)) << p.output();
-  EXPECT_EQ(p.driver("call on_previewSnapshot"), "ok");
+  EXPECT_EQ(p.driver("click PtButtonSnapshot"), "ok");
   ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
   EXPECT_EQ(p.driver("get PtImageAreaSnapshot realized"), "ok 1");
   EXPECT_EQ(p.driver("get PtPaneVP realized"), "error no PtPaneVP.realized");
@@ -273,6 +274,134 @@ TEST_F(TcddiagReviewTest, ScreenRegionsOfPairedPanesRecapAndComment) {
   if (ty + comment[1] + comment[3] <= 704)
     EXPECT_GT(share(s, tx + comment[0], ty + comment[1], comment[2], comment[3], dark), 0.002);
   EXPECT_EQ(p.driver("get PtMultiTextCommentPreview text_string"), "ok Normal flow WWWWWWWW");
+  quitAnsweringNo(p);
+}
+
+}  // namespace
+
+namespace {
+
+// The offset of the review's scroll container ("ok x,y").
+int scrollOffset(Program& p) {
+  int x = 0, y = -1;
+  std::sscanf(p.driver("get PtScrollContainerPres scroll_area_pos").c_str(), "ok %d,%d", &x, &y);
+  return y;
+}
+
+// The screen at the container's offset: every row of panes wholly in view
+// shows its two panes and their spectra; at least `rows` rows are.
+void expectRowsShown(Program& p, const std::string& shot, int offset, int rows) {
+  SCOPED_TRACE(shot);
+  ASSERT_EQ(p.driver("screenshot " + shot), "ok");
+  guitest::Screen s(shot);
+  ASSERT_TRUE(s.ok());
+  int raw[4];
+  ASSERT_TRUE(parseArea(p.driver("get PtRawAffV area"), raw));
+  int shown = 0;
+  for (int row = 0; row < 3; ++row) {
+    const int top = 200 + 227 * row - offset;
+    if (top < 0 || top + 220 > 704) continue;
+    ++shown;
+    for (const int x : {5, 463}) {
+      SCOPED_TRACE(testing::Message() << "row " << row << " x " << x);
+      EXPECT_GT(share(s, x, top, 450, 220, paneFill), 0.2);
+      EXPECT_GT(share(s, x + raw[0], top + raw[1], raw[2], raw[3], notRawFill), 0.02);
+    }
+  }
+  EXPECT_GE(shown, rows);
+}
+
+TEST_F(TcddiagReviewTest, EveryRowIsReachedByKeysAndWheel) {
+  writeSixVesselProtocol();
+  Program p(root_, {"1", "Six"});
+  ASSERT_GT(p.pid(), 0);
+  walkToReview(p, 200, 6);
+  const char* keep = std::getenv("TCD_KEEP_SHOTS");
+  const std::string dir = keep ? std::string(keep) : root_;
+  // The last vessel is current: its row is brought into view from the top.
+  const int open = scrollOffset(p);
+  EXPECT_TRUE(open == 0 || open == 217) << open;
+  expectRowsShown(p, dir + "/review_open.png", open, 1);
+
+  EXPECT_EQ(p.driver("key Home"), "ok");
+  EXPECT_EQ(scrollOffset(p), 0);
+  {
+    const std::string shot = dir + "/review_home.png";
+    expectRowsShown(p, shot, 0, 2);
+    guitest::Screen s(shot);
+    int header[4];
+    ASSERT_TRUE(parseArea(p.driver("get PtLabelExamByPres area"), header));
+    EXPECT_GT(share(s, header[0], header[1], header[2], header[3], dark), 0.01);
+  }
+  EXPECT_EQ(p.driver("key Pg_Down"), "ok");
+  EXPECT_EQ(scrollOffset(p), 217);
+  expectRowsShown(p, dir + "/review_pgdown.png", 217, 1);
+  // End shows the page's last rows: the frame's bottom at the window's.
+  EXPECT_EQ(p.driver("key End"), "ok");
+  EXPECT_EQ(scrollOffset(p), 1340 - 704);
+  expectRowsShown(p, dir + "/review_end.png", 1340 - 704, 1);
+  EXPECT_EQ(p.driver("key Pg_Up"), "ok");
+  EXPECT_EQ(scrollOffset(p), 1340 - 704 - 217);
+
+  // The wheel, from the top: three notches down, then past the top.
+  EXPECT_EQ(p.driver("key Home"), "ok");
+  EXPECT_EQ(p.driver("wheel PtScrollContainerPres 3"), "ok");
+  const int wheeled = scrollOffset(p);
+  EXPECT_GT(wheeled, 0);
+  expectRowsShown(p, dir + "/review_wheel.png", wheeled, 2);
+  EXPECT_EQ(p.driver("wheel PtPaneFrameP -20"), "ok");
+  EXPECT_EQ(scrollOffset(p), 0);
+  quitAnsweringNo(p);
+}
+
+}  // namespace
+
+namespace {
+
+// A vessel measured with the cursors: each cell of its recap row reads what
+// its pane shows (an index the cursors gave no value for is "---" in both).
+TEST_F(TcddiagReviewTest, RecapOfACursorMeasuredVesselReadsAsItsPane) {
+  mode_config_print = 1;
+  ASSERT_EQ(writeConfigPrintInFile(), 0);
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(waitColumns(p, columns(p), k == 0 ? 400 : 200)) << p.output();
+    EXPECT_EQ(p.driver("key space"), "ok");
+    // The basilar artery, last, is measured with the cursors, its two time
+    // cursors brought together: no beat, so no heart rate from them.
+    if (k == 2) {
+      EXPECT_EQ(p.driver("click PtButtonCurseurAuto"), "ok");
+      EXPECT_EQ(p.driver("drag PtLineRCValue0 1000 0"), "ok");
+      EXPECT_EQ(p.driver("drag PtLineRCValue1 1000 0"), "ok");
+    }
+    EXPECT_EQ(p.driver("click PtButtonFreezeSaveDopp"), "ok");
+  }
+  EXPECT_EQ(p.driver("answer 1"), "ok");
+  ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
+  // The last pane and the last recap row are the basilar artery's.
+  EXPECT_EQ(p.driver("get PtLabelNameVP text_string"), "ok BA");
+  EXPECT_EQ(p.driver("key Right"), "ok");
+  EXPECT_EQ(p.driver("get PtLabelVesselNameTabIndexValue text_string"), "ok B");
+  int dashes = 0;
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    const std::string pane = p.driver("get PtLabelTextInd" + std::to_string(k) + " text_string");
+    const std::string cell = p.driver("get PtLabelIndex" + std::to_string(k) + "TabIndexValue text_string");
+    ASSERT_EQ(pane.rfind("ok", 0), 0u) << pane;
+    auto trimmed = [](std::string s) {
+      s.erase(0, s.find_first_not_of(' '));
+      return s;
+    };
+    EXPECT_EQ(trimmed(cell.substr(3)), trimmed(pane.substr(3)));
+    dashes += pane == "ok ---";
+    EXPECT_EQ(p.driver("get PtLabelIndex" + std::to_string(k) + "TabIndexValue color"),
+              p.driver("get PtLabelTextInd" + std::to_string(k) + " color"));
+  }
+  // Some index has no value from the cursors: the rule above was put to the test.
+  EXPECT_GT(dashes, 0);
   quitAnsweringNo(p);
 }
 

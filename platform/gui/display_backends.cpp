@@ -121,6 +121,17 @@ class SdlDisplay : public Display {
           ev.data.ptr.click_count = e.button.clicks;
           ev.flags = 1;  // screen coordinates
           return true;
+        case SDL_MOUSEWHEEL: {
+          int x = 0, y = 0;
+          SDL_GetMouseState(&x, &y);
+          const int up = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+          if (up == 0) continue;
+          ev.type = Ph_EV_WHEEL;
+          ev.data.ptr.pos = PhPoint_t{short(x), short(y)};
+          ev.data.ptr.z = static_cast<uint16_t>(-up);  // notches towards the user
+          ev.flags = 1;
+          return true;
+        }
         case SDL_MOUSEMOTION:
           if (!e.motion.state) continue;
           ev.type = Ph_EV_PTR_MOTION_BUTTON;

@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -141,6 +142,10 @@ std::string readResource(PtWidget_t* w, const std::string& r, bool& ok) {
     return b;
   }
   if (id == Pt_ARG_POS) return std::to_string(w->area.pos.x) + "," + std::to_string(w->area.pos.y);
+  if (id == Pt_ARG_SCROLL_AREA_POS) {
+    const PhPoint_t at = findRes(w, id) ? findRes(w, id)->pt : PhPoint_t{0, 0};
+    return std::to_string(at.x) + "," + std::to_string(at.y);
+  }
   if (id == Pt_ARG_DIM) return std::to_string(w->area.size.w) + "," + std::to_string(w->area.size.h);
   long v = PtGetLong(w, id);
   return color ? hex(PgColor_t(v)) : std::to_string(v);
@@ -223,6 +228,18 @@ bool click(const std::string& name, int clicks) {
   });
 }
 
+bool clickAt(const std::string& name, int x, int y) {
+  return onGui([=] {
+    PtWidget_t* w = liveWidget(name);
+    if (!w || !w->parent) return false;
+    const PhPoint_t o = absOrigin(w);
+    PhPoint_t at{short(o.x + x), short(o.y + y)};
+    if (!pointerAt(w, Ph_EV_BUT_PRESS, 1, &at)) return false;
+    if (liveWidget(name)) pointerAt(w, Ph_EV_BUT_RELEASE, 1, &at);
+    return true;
+  });
+}
+
 bool select(const std::string& name, int pos) {
   return onGui([=] {
     PtWidget_t* w = liveWidget(name);
@@ -251,6 +268,28 @@ bool drag(const std::string& name, int dx, int dy) {
     rel.data.ptr.click_count = 1;
     deliverPointer(win, &rel);
     return true;
+  });
+}
+
+bool wheel(const std::string& name, int notches) {
+  return onGui([=] {
+    PtWidget_t* w = liveWidget(name);
+    if (!w || !visible(w)) return false;
+    PhEvent_t ev{};
+    ev.type = Ph_EV_WHEEL;
+    // Over the middle of what is seen of the widget: its ancestors cut it.
+    PhRect_t r = absRect(w);
+    for (PtWidget_t* a = w->parent; a && a->parent; a = a->parent) {
+      const PhRect_t c = absRect(a);
+      r = PhRect_t{{std::max(r.ul.x, c.ul.x), std::max(r.ul.y, c.ul.y)}, {std::min(r.lr.x, c.lr.x), std::min(r.lr.y, c.lr.y)}};
+    }
+    const PtWidget_t* win = windowOf(w);
+    r.lr.x = std::min<short>(r.lr.x, short(win->area.size.w - 1));
+    r.lr.y = std::min<short>(r.lr.y, short(win->area.size.h - 1));
+    if (r.lr.x < r.ul.x || r.lr.y < r.ul.y) return false;
+    ev.data.ptr.pos = PhPoint_t{short((r.ul.x + r.lr.x) / 2), short((r.ul.y + r.lr.y) / 2)};
+    ev.data.ptr.z = static_cast<uint16_t>(notches);
+    return deliverPointer(windowOf(w), &ev);
   });
 }
 
@@ -356,7 +395,9 @@ bool command(const std::string& line, std::string& reply) {
   if (cmd == "type") return result(typeText(rest()));
   if (cmd == "click" || cmd == "dclick") {
     std::string w;
+    int x = 0, y = 0;
     in >> w;
+    if (cmd == "click" && (in >> x >> y)) return result(clickAt(w, x, y));
     return result(click(w, cmd == "dclick" ? 2 : 1), "");
   }
   if (cmd == "call") {
@@ -376,6 +417,12 @@ bool command(const std::string& line, std::string& reply) {
     int dx = 0, dy = 0;
     in >> w >> dx >> dy;
     return result(drag(w, dx, dy));
+  }
+  if (cmd == "wheel") {
+    std::string w;
+    int notches = 0;
+    in >> w >> notches;
+    return result(wheel(w, notches));
   }
   if (cmd == "answer") {
     answer(rest());

@@ -19,6 +19,8 @@ bool pressKey(uint32_t sym, uint32_t mods = 0);
 bool typeText(const std::string& text);
 // Clicks (clicks = 2: double-click) the centre of a named widget.
 bool click(const std::string& widget, int clicks = 1);
+// Clicks the point (x, y) of a named widget, from its top-left corner.
+bool clickAt(const std::string& widget, int x, int y);
 // Runs a callback of the program's name table (ApRegisterCallback) on the
 // GUI thread with no widget: actions the tests need that no widget reaches
 // yet. False when no callback has that name.
@@ -27,6 +29,9 @@ bool call(const std::string& name);
 bool select(const std::string& widget, int pos);
 // Drags a named widget by (dx, dy): press, move, release.
 bool drag(const std::string& widget, int dx, int dy);
+// Turns the pointer's wheel over the centre of a named widget by `notches`
+// (positive towards the user, which scrolls down).
+bool wheel(const std::string& widget, int notches);
 // Queues the answer for the next alert or standard dialog: a button
 // number or text for alerts, "button|text" for prompts, a path or
 // "cancel" for file selection, a font name or "cancel" for fonts,

@@ -133,6 +133,17 @@ void forEachWidget(const std::function<void(PtWidget_t*)>& f);
 void setWidgetName(PtWidget_t* w, const std::string& name);
 std::vector<PhRect_t>& clipStack();
 
+// --- scroll containers -------------------------------------------------------
+// The pointer's wheel, an event of the display only: data.ptr.z holds the
+// notches, positive towards the user.
+constexpr unsigned long Ph_EV_WHEEL = 0x0100;
+// The offset shown: the stored one held within what the children cover.
+PhPoint_t scrollOffset(PtWidget_t* w);
+// The vertical bar over the container's right edge (parent-canvas coordinates).
+void drawScrollBar(PtWidget_t* w);
+// A press on the bar, a drag of its thumb or the wheel; true when taken.
+bool scrollContainerPointer(PtWidget_t* w, PhEvent_t* ev);
+
 // --- rendering -------------------------------------------------------------
 void damageRect(PtWidget_t* window, PhRect_t r);
 void damageWidget(PtWidget_t* w);

@@ -187,6 +187,7 @@ void drawTree(PtWidget_t* w, const PhRect_t& clip) {
     c->draw(w);
   }
   for (auto* child : w->children) drawTree(child, vis);
+  if (PtWidgetIsClass(w, PtScrollContainer)) drawScrollBar(w);
   // Ghosting greys what a widget shows; one with no fill and no text colour
   // shows nothing and stays invisible.
   const bool invisible = PgColor_t(resLong(w, Pt_ARG_FILL_COLOR, long(Pg_TRANSPARENT))) == Pg_TRANSPARENT &&

@@ -181,6 +181,11 @@ bool deliverPointer(PtWidget_t* win, PhEvent_t* ev) {
     if (invoke(w, Pt_CB_FILTER, 0, ev, nullptr) == Pt_END || !alive(w)) return true;
     if (invoke(w, Pt_CB_RAW, 0, ev, nullptr) == Pt_END || !alive(w)) return true;
     if (g_drag.active) return true;
+    if (PtWidgetIsClass(w, PtScrollContainer) && scrollContainerPointer(w, ev)) {
+      if (ev->type == Ph_EV_BUT_PRESS) g_grab = w;
+      return true;
+    }
+    if (ev->type == Ph_EV_WHEEL) continue;
     auto* cls = eventClass(w);
     if (cls && (w->flags & Pt_SELECTABLE)) {
       if (ev->type == Ph_EV_BUT_PRESS) g_grab = w;
@@ -196,7 +201,8 @@ void deliverEvent(PhEvent_t* ev) {
     deliverKey(ev);
     return;
   }
-  if (!(ev->type & (Ph_EV_BUT_PRESS | Ph_EV_BUT_RELEASE | Ph_EV_PTR_MOTION_BUTTON | Ph_EV_PTR_MOTION))) return;
+  if (!(ev->type & (Ph_EV_BUT_PRESS | Ph_EV_BUT_RELEASE | Ph_EV_PTR_MOTION_BUTTON | Ph_EV_PTR_MOTION | Ph_EV_WHEEL)))
+    return;
   PhPoint_t sp = ev->data.ptr.pos;
   if (g_drag.active && alive(g_drag.window)) {
     ev->data.ptr.pos = PhPoint_t{short(sp.x - g_drag.window->area.pos.x), short(sp.y - g_drag.window->area.pos.y)};

@@ -187,9 +187,10 @@ PhPoint_t childOrigin(PtWidget_t* w) {
     o.x = short(po.x + w->area.pos.x);
     o.y = short(po.y + w->area.pos.y);
   }
-  if (auto* s = findRes(w, Pt_ARG_SCROLL_AREA_POS)) {
-    o.x = short(o.x - s->pt.x);
-    o.y = short(o.y - s->pt.y);
+  if (PtWidgetIsClass(w, PtScrollContainer)) {
+    const PhPoint_t off = scrollOffset(w);
+    o.x = short(o.x - off.x);
+    o.y = short(o.y - off.y);
   }
   return o;
 }
