@@ -12,7 +12,31 @@ std::map<PtWidget_t*, std::function<void()>>& closeActions() {
   return actions;
 }
 
+// The window each open menu takes the keys of.
+std::map<PtWidget_t*, PtWidget_t*>& keyWindows() {
+  static std::map<PtWidget_t*, PtWidget_t*> windows;
+  return windows;
+}
+
+// While a menu is open, Escape closes it and goes no further: the window
+// under it would otherwise take the key as its own (a quit, a return).
+int escapeClosesMenu(PtWidget_t*, void* data, PtCallbackInfo_t* cbinfo) {
+  auto* menu = static_cast<PtWidget_t*>(data);
+  const auto* key = cbinfo && cbinfo->event ? static_cast<const PhKeyEvent_t*>(PhGetData(cbinfo->event)) : nullptr;
+  if (!key || key->key_sym != Pk_Escape || keyWindows().find(menu) == keyWindows().end()) return Pt_CONTINUE;
+  if (PkIsKeyDown(key->key_flags)) PtMenuClose(menu);
+  return Pt_END;
+}
+
+void releaseKeys(PtWidget_t* menu) {
+  auto it = keyWindows().find(menu);
+  if (it == keyWindows().end()) return;
+  PtRemoveCallback(it->second, Pt_CB_FILTER, escapeClosesMenu, menu);
+  keyWindows().erase(it);
+}
+
 int onMenuClosed(PtWidget_t* menu, void*, PtCallbackInfo_t*) {
+  releaseKeys(menu);
   auto it = closeActions().find(menu);
   std::function<void()> action;
   if (it != closeActions().end()) {
@@ -37,6 +61,7 @@ std::map<PtWidget_t*, std::vector<PtWidget_t*>>& submenus() {
 }
 
 int forgetMenu(PtWidget_t* menu, void*, PtCallbackInfo_t*) {
+  releaseKeys(menu);
   submenus().erase(menu);
   closeActions().erase(menu);
   return Pt_CONTINUE;
@@ -94,6 +119,10 @@ PtWidget_t* createMenuPopup(PtWidget_t* button, const std::function<void(PtWidge
   closeActions()[menu] = std::move(onClose);
   PtAddCallback(menu, Pt_CB_UNREALIZED, onMenuClosed, nullptr);
   PtAddCallback(menu, Pt_CB_DESTROYED, forgetMenu, nullptr);
+  if (win) {
+    keyWindows()[menu] = win;
+    PtAddFilterCallback(win, Ph_EV_KEY, escapeClosesMenu, menu);
+  }
   PtContainerGiveFocus(menu, nullptr);
   return menu;
 }

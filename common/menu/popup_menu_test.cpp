@@ -107,4 +107,32 @@ TEST_F(PopupMenu, AClickElsewhereClosesItWithoutAChoice) {
   EXPECT_EQ(closed, 1);
 }
 
+// Escape with the menu open closes the menu and reaches nothing else; the
+// next Escape is the window's own again.
+TEST_F(PopupMenu, EscapeClosesTheMenuAndStopsThere) {
+  static int escapes = 0;
+  escapes = 0;
+  PtAddHotkeyHandler(window_, 0, 0, 0, nullptr, [](PtWidget_t*, void*, PtCallbackInfo_t* cb) {
+    const auto* k = static_cast<const PhKeyEvent_t*>(PhGetData(cb->event));
+    if (PkIsKeyDown(k->key_flags) && k->key_sym == Pk_Escape) ++escapes;
+    return Pt_CONTINUE;
+  });
+  int closed = 0;
+  open(&closed);
+  ASSERT_TRUE(td::pressKey(Pk_Escape));
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(escapes, 0);
+  PtBkgdHandlerProcess();
+  EXPECT_EQ(PtFindWidgetByName("TestItemFirst"), nullptr);
+  ASSERT_TRUE(td::pressKey(Pk_Escape));
+  EXPECT_EQ(escapes, 1);
+  // Other keys with the menu open still reach the window.
+  open(&closed);
+  ASSERT_TRUE(td::pressKey(Pk_F5));
+  EXPECT_EQ(closed, 1);
+  ASSERT_TRUE(td::pressKey(Pk_Escape));
+  EXPECT_EQ(closed, 2);
+  EXPECT_EQ(escapes, 1);
+}
+
 }  // namespace
