@@ -238,9 +238,13 @@ int on_changeDepthModeM(PtWidget_t* w, ApInfo_t*, PtCallbackInfo_t*) {
   return Pt_CONTINUE;
 }
 
+int on_dialogParamModeM(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
+
+// A click gives the module the focus; a double click opens its parameters.
 int on_paneModeM(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* info) {
-  if (!info || !info->event) return Pt_CONTINUE;
-  if (info->event->type == Ph_EV_BUT_RELEASE) showFocusWindow(1);
+  if (!info || !info->event || info->event->type != Ph_EV_BUT_RELEASE) return Pt_CONTINUE;
+  showFocusWindow(1);
+  if (info->event->data.ptr.click_count >= 2) on_dialogParamModeM(nullptr, nullptr, nullptr);
   return Pt_CONTINUE;
 }
 
@@ -258,6 +262,16 @@ int on_changeModuleVaVModeM(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
     startDoppler();
   }
   affParamDopp(p, 1);
+  return Pt_CONTINUE;
+}
+
+// The module's two palette fields show the limits in force; the threshold
+// is set in the parameter dialog, so a value put into a field only applies
+// the palette again (the frozen image redrawn) and the limits come back.
+int on_changeSeuilPaletteModeM(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  setParamAffineModeM(CurrentParamSpectre.modeMGain[0], CurrentParamSpectre.modeMThreshold);
+  if (!acquiring() && modeMWidgets.image) PtDamageWidget(modeMWidgets.image);
+  showCurrentSeuilPalette();
   return Pt_CONTINUE;
 }
 
@@ -433,6 +447,7 @@ void registerModeMCallbacks() {
   ApRegisterCallback("on_paneSpectre", on_paneSpectre);
   ApRegisterCallback("on_changeModuleVaVModeM", on_changeModuleVaVModeM);
   ApRegisterCallback("on_dialogParamModeM", on_dialogParamModeM);
+  ApRegisterCallback("on_changeSeuilPaletteModeM", on_changeSeuilPaletteModeM);
   ApRegisterCallback("fillParamModeM", fillParamModeM);
   ApRegisterCallback("on_validParamModeM", on_validParamModeM);
 }

@@ -65,11 +65,13 @@ void setGaugesAndVolume() {
   }
 }
 
-void setUpModeM(const Exam* exam) {
-  const Vessel* vessel = exam && index_exam_current < static_cast<int>(exam->vessels.size())
-                             ? exam->vessels[index_exam_current].get()
-                             : nullptr;
-  if (vessel && vessel->param.spectre.modeM) setModuleVaVModeM(1);
+// The M-mode word of the acquisition unit is the one state: the probe file
+// gives it at start, and the module is shown exactly while it is 1. A record
+// that cannot show the module (no depth gate) starts with M-mode off.
+void setUpModeM() {
+  if (CurrentParamSpectre.modeM != 1) return;
+  setModuleVaVModeM(1);
+  if (!modeMWidgets.pane) CurrentParamSpectre.modeM = 0;
 }
 
 int setUpArchiveWithVesselFiles(PtWidget_t* window) {
@@ -77,7 +79,7 @@ int setUpArchiveWithVesselFiles(PtWidget_t* window) {
   setWindowTitle(window, proto_Archive->head);
   bindIndexLabels();
   setGaugesAndVolume();
-  setUpModeM(proto_Archive);
+  setUpModeM();
   setSavedState(KIND_EXAM, STATE_NEVER_SAVED);
   setSavedState(KIND_SNAPSHOT, STATE_NEVER_SAVED);
   setSavedState(KIND_FULL, STATE_SAVED);
@@ -113,7 +115,7 @@ int setUpLiveProtocol(PtWidget_t* window) {
     initDefaultProbe();
   }
   setGaugesAndVolume();
-  setUpModeM(proto_current);
+  setUpModeM();
   lancerVaisseau(proto_current, index_exam_current);
   setTextButtonDopp();
   return Pt_CONTINUE;

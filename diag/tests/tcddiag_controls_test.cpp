@@ -331,3 +331,92 @@ TEST_F(TcddiagControlsTest, ScreenRegionsOfTheFrozenWindowAndItsMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// A session that ended with the module shown leaves M-mode on in the probe
+// file: the next one starts with the module, and the button's first press
+// does what it reads.
+TEST_F(TcddiagControlsTest, ModeMFromTheProbeFileStartsWithTheModuleShown) {
+  writeThreeVesselProtocol();
+  writeFile("/home/config/paramSonde.cfg", "[Global]\nflag_modeM = 1\n");
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  ASSERT_TRUE(waitColumns(p, columns(p), 50)) << p.output();
+  EXPECT_EQ(p.driver("get PtButtonModeM text_string"), "ok Vis-a-vis");
+  EXPECT_EQ(p.driver("get PtRawTrendModeM realized"), "ok 1") << p.output();
+  ASSERT_EQ(p.driver("click PtButtonModeM"), "ok");
+  EXPECT_EQ(p.driver("get PtButtonModeM text_string"), "ok Mode M");
+  EXPECT_NE(p.driver("get PtRawTrendModeM realized"), "ok 1");
+  EXPECT_NE(readFile("/home/config/paramSonde.cfg").find("flag_modeM = 0"), std::string::npos);
+  p.driver("quit 0");
+  EXPECT_EQ(p.waitExit(), 0) << p.output();
+}
+
+// The focus frame follows a click on either pane; a double click on the
+// module opens its parameters; its palette fields show the limits in force.
+TEST_F(TcddiagControlsTest, PaneFocusByClickAndModeMParametersByDoubleClick) {
+  writeThreeVesselProtocol();
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  ASSERT_TRUE(waitColumns(p, columns(p), 50)) << p.output();
+  EXPECT_EQ(p.driver("get PtPaneWinDopp fill_color"), "ok #E5FFE7");
+  ASSERT_EQ(p.driver("click PtButtonModeM"), "ok");
+  ASSERT_EQ(p.driver("get PtPaneTrendModeM realized"), "ok 1") << p.output();
+
+  ASSERT_EQ(p.driver("click PtPaneTrendModeM"), "ok");
+  EXPECT_EQ(p.driver("get PtPaneTrendModeM fill_color"), "ok #E5FFE7");
+  EXPECT_EQ(p.driver("get PtPaneWinDopp fill_color"), "ok #B8CADE");
+  EXPECT_EQ(p.driver("get PtPaneIndiceDopp fill_color"), "ok #B8CADE");
+  // A click on the spectrum, or on the frame around it, takes the focus back.
+  ASSERT_EQ(p.driver("click PtRawTopDopp"), "ok");
+  EXPECT_EQ(p.driver("get PtPaneWinDopp fill_color"), "ok #E5FFE7");
+  EXPECT_EQ(p.driver("get PtPaneIndiceDopp fill_color"), "ok #E5FFE7");
+  EXPECT_EQ(p.driver("get PtPaneTrendModeM fill_color"), "ok #B8CADE");
+  ASSERT_EQ(p.driver("click PtPaneTrendModeM"), "ok");
+  ASSERT_EQ(p.driver("click PtPaneWinDopp 400 2"), "ok");
+  EXPECT_EQ(p.driver("get PtPaneWinDopp fill_color"), "ok #E5FFE7");
+
+  // A palette field's arrow: the field comes back to the limit in force.
+  const std::string low = p.driver("get PtNumericIntegerSeuilPaletteModeMMin numeric_value");
+  const std::string high = p.driver("get PtNumericIntegerSeuilPaletteModeMMax numeric_value");
+  ASSERT_EQ(p.driver("click PtNumericIntegerSeuilPaletteModeMMin 53 4"), "ok");
+  ASSERT_EQ(p.driver("click PtNumericIntegerSeuilPaletteModeMMax 53 15"), "ok");
+  EXPECT_EQ(p.driver("get PtNumericIntegerSeuilPaletteModeMMin numeric_value"), low);
+  EXPECT_EQ(p.driver("get PtNumericIntegerSeuilPaletteModeMMax numeric_value"), high);
+
+  // The double click opens the parameters over the blocked window.
+  ASSERT_EQ(p.driver("dclick PtPaneTrendModeM"), "ok");
+  ASSERT_EQ(p.driver("wait widget dialogParamModeM realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("get doppler blocked"), "ok 1");
+  EXPECT_EQ(p.driver("get PtNumericIntegerNoiseThresholdModeM numeric_value"), "ok 20");
+  ASSERT_EQ(p.driver("click PtButtonCancelDepthModeM"), "ok");
+  EXPECT_NE(p.driver("get dialogParamModeM realized"), "ok 1");
+  EXPECT_EQ(p.driver("get doppler blocked"), "ok 0");
+  p.driver("quit 0");
+  EXPECT_EQ(p.waitExit(), 0) << p.output();
+}
+
+// Escape with the set-up menu open closes the menu; the examination goes on.
+TEST_F(TcddiagControlsTest, EscapeClosesTheMenuNotTheExamination) {
+  writeThreeVesselProtocol();
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  ASSERT_TRUE(waitColumns(p, columns(p), 50)) << p.output();
+  ASSERT_EQ(p.driver("click PtMenuButtonDialog"), "ok");
+  ASSERT_EQ(p.driver("get PtMenuDialog realized"), "ok 1");
+  EXPECT_EQ(p.driver("key Escape"), "ok");
+  EXPECT_NE(p.driver("get PtMenuDialog realized"), "ok 1");
+  EXPECT_EQ(p.driver("get doppler realized"), "ok 1");
+  EXPECT_NE(p.driver("get presentation realized"), "ok 1");
+  // Still acquiring: the board goes on delivering columns.
+  EXPECT_TRUE(waitColumns(p, columns(p), 50)) << p.output();
+  EXPECT_EQ(p.driver("get PtButtonFreezeSaveDopp text_string"), "ok Freeze");
+  p.driver("quit 0");
+  EXPECT_EQ(p.waitExit(), 0) << p.output();
+}
+
+}  // namespace
