@@ -3,7 +3,6 @@
 #include "diag/doppler/add_same_next_dialog.h"
 #include "diag/doppler/cursors.h"
 #include "diag/doppler/display_dialog.h"
-#include "diag/doppler/wait_mpeg_dialog.h"
 #include "diag/doppler/envelope_dialog.h"
 #include "diag/doppler/hotkey_dopp.h"
 #include "diag/doppler/modem_module.h"
@@ -44,7 +43,6 @@ int main(int argc, char* argv[]) {
   registerFlowCallbacks();
   registerSaveCallbacks();
   registerReviewCallbacks();
-  registerWaitMpegCallbacks();
   registerSpectrumModeCallbacks();
   registerModeMCallbacks();
   registerProbeDialogCallbacks();

@@ -147,9 +147,13 @@ TEST_F(VideoSetup, AReplayIsCapturedEncodedAndOfferedWithTheVideoKind) {
 TEST_F(VideoSetup, TheWaitDialogsCancelStopsTheEncoding) {
   openMpegWaitDialog("doppler", "PtLabelDialWaitEncMPEG", 10);
   ASSERT_NE(ApWidget("PtButtonVideoSoundTrackCancel"), nullptr);
+  // The Doppler window waits under the dialog until it closes.
+  EXPECT_TRUE(PtWindowIsBlocked(ApWidget("doppler")));
   EXPECT_TRUE(td::click("PtButtonVideoSoundTrackCancel"));
   EXPECT_EQ(cancelMPEG, 1);
   closeMpegWaitDialog();
+  EXPECT_FALSE(PtWindowIsBlocked(ApWidget("doppler")));
+  EXPECT_EQ(ApWidget("dialog_waitMPEG"), nullptr);
 }
 
 TEST_F(VideoSetup, AVesselOf12000ColumnsGives1500Frames) {

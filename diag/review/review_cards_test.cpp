@@ -167,6 +167,28 @@ TEST_F(ReviewCardsTest, LiveUserCardMakesTheCardsUserTheOperator) {
   EXPECT_EQ(examSaved, STATE_MODIFIED);
 }
 
+// Over an examination file with its vessel files (the list is usable there)
+// the choice names that examination's operator: the device keeps its user.
+TEST_F(ReviewCardsTest, UserListOverAnArchiveChangesItsOperatorOnly) {
+  Exam* archive = reviewArchive();
+  flag_archive = 2;
+  examSaved = STATE_SAVED;
+  PtWidget_t* combo = ApWidget("PtComboBoxUserPres");
+  ASSERT_NE(combo, nullptr);
+  PtListCallback_t item{};
+  item.item_pos = 2;
+  PtCallbackInfo_t cb{};
+  cb.cbdata = &item;
+  on_changeUser(combo, nullptr, &cb);
+  ASSERT_NE(archive->user, nullptr);
+  EXPECT_STREQ(archive->user->Name, "Petit");
+  EXPECT_STREQ(archive->patient->userName, "Petit");
+  EXPECT_STREQ(CurrentUser.Name, "Martin");
+  EXPECT_EQ(settingsUser(), "Martin");
+  EXPECT_EQ(td::get("PtLabelExamByPres", "text_string"), "Petit Jean");
+  EXPECT_EQ(examSaved, STATE_MODIFIED);
+}
+
 TEST_F(ReviewCardsTest, UserListItemIsTheSectionOfItsPosition) {
   PtWidget_t* combo = ApWidget("PtComboBoxUserPres");
   ASSERT_NE(combo, nullptr);
@@ -188,20 +210,6 @@ TEST_F(ReviewCardsTest, UserListItemIsTheSectionOfItsPosition) {
   on_changeUser(combo, nullptr, &cb);
   EXPECT_STREQ(CurrentUser.Name, "Petit");
   EXPECT_EQ(examSaved, STATE_SAVED);
-}
-
-TEST_F(ReviewCardsTest, WaitDialogBlocksTheDopplerWindowWithTheWaitCursor) {
-  PtWidget_t* doppler = ApCreateModule("doppler", nullptr, nullptr);
-  ASSERT_NE(doppler, nullptr);
-  PtWidget_t* dialog = ApCreateModule("dialog_waitMPEG", doppler, nullptr, blockWindow);
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_TRUE(PtWindowIsBlocked(doppler));
-  EXPECT_EQ(td::get("doppler", "cursor_type"), std::to_string(Ph_CURSOR_WAIT));
-  PtDestroyWidget(dialog);
-  PtFlush();
-  EXPECT_FALSE(PtWindowIsBlocked(doppler));
-  EXPECT_EQ(td::get("doppler", "cursor_type"), "0");
-  PtDestroyWidget(doppler);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "diag/diag_globals.h"
-#include "diag/doppler/wait_mpeg_dialog.h"
 #include "diag/flow/examination_flow.h"
 #include "diag/proto_model.h"
 #include "diag/review/review_window.h"
@@ -26,9 +25,7 @@ class ReviewWindowTest : public DiagRootTest {
     PtInit(nullptr);
     ApClearResources();
     ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/tcddiag"), 0);
-    ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/common/wait_mpeg.json"), 0);
     registerReviewCallbacks();
-    registerWaitMpegCallbacks();
   }
   void SetUp() override {
     DiagRootTest::SetUp();
