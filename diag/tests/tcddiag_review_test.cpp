@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -27,7 +28,17 @@ class TcddiagReviewTest : public ProgramRootTest {
     ProgramRootTest::SetUp();
     writePatientAndUser();
     writeThreeVesselProtocol();
+    kept_config_print_ = mode_config_print;
+    kept_display_comment_ = mode_display_comment;
   }
+  // The review settings a test writes for the program are the test
+  // process's globals too: put back for the tests that follow.
+  void TearDown() override {
+    mode_config_print = kept_config_print_;
+    mode_display_comment = kept_display_comment_;
+    ProgramRootTest::TearDown();
+  }
+  int kept_config_print_ = 0, kept_display_comment_ = 0;
 
   // Escape from the review, No to both questions of a live examination.
   static void quitAnsweringNo(Program& p) {
@@ -128,9 +139,12 @@ TEST_F(TcddiagReviewTest, SnapshotViewThenQuitBackThroughTheVesselReview) {
   ASSERT_GT(p.pid(), 0);
   ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
   ASSERT_TRUE(waitColumns(p, columns(p), 200)) << p.output();
+  const char* keep = std::getenv("TCD_KEEP_SHOTS");
+  if (keep) p.driver(std::string("screenshot ") + keep + "/doppler_before_snapshot.png");
   EXPECT_EQ(p.driver("click PtButtonSnapshot"), "ok");
   ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
   EXPECT_EQ(p.driver("get PtImageAreaSnapshot realized"), "ok 1");
+  if (keep) p.driver(std::string("screenshot ") + keep + "/snapshot_view.png");
   EXPECT_EQ(p.driver("get PtPaneVP realized"), "error no PtPaneVP.realized");
   // The snapshot was never saved: asked first, then the vessel review
   // comes back and the quit goes on with the examination's questions.
