@@ -28,10 +28,17 @@ int escapeClosesMenu(PtWidget_t*, void* data, PtCallbackInfo_t* cbinfo) {
   return Pt_END;
 }
 
+// A window that goes first takes its filter with it.
+int forgetKeyWindow(PtWidget_t*, void* menu, PtCallbackInfo_t*) {
+  keyWindows().erase(static_cast<PtWidget_t*>(menu));
+  return Pt_CONTINUE;
+}
+
 void releaseKeys(PtWidget_t* menu) {
   auto it = keyWindows().find(menu);
   if (it == keyWindows().end()) return;
   PtRemoveCallback(it->second, Pt_CB_FILTER, escapeClosesMenu, menu);
+  PtRemoveCallback(it->second, Pt_CB_DESTROYED, forgetKeyWindow, menu);
   keyWindows().erase(it);
 }
 
@@ -122,6 +129,7 @@ PtWidget_t* createMenuPopup(PtWidget_t* button, const std::function<void(PtWidge
   if (win) {
     keyWindows()[menu] = win;
     PtAddFilterCallback(win, Ph_EV_KEY, escapeClosesMenu, menu);
+    PtAddCallback(win, Pt_CB_DESTROYED, forgetKeyWindow, menu);
   }
   PtContainerGiveFocus(menu, nullptr);
   return menu;

@@ -357,6 +357,15 @@ TEST_F(TcddiagReviewTest, EveryRowIsReachedByKeysAndWheel) {
   EXPECT_EQ(p.driver("key Pg_Up"), "ok");
   EXPECT_EQ(scrollOffset(p), 1340 - 704 - 217);
 
+  // The scroll bar along the right edge: a press low in its trough pages
+  // down to the page's end, one high up back to its top.
+  EXPECT_EQ(p.driver("key Home"), "ok");
+  EXPECT_EQ(p.driver("click PtScrollContainerPres 1017 690"), "ok");
+  EXPECT_EQ(scrollOffset(p), 1340 - 704);
+  expectRowsShown(p, dir + "/review_bar.png", 1340 - 704, 1);
+  EXPECT_EQ(p.driver("click PtScrollContainerPres 1017 10"), "ok");
+  EXPECT_EQ(scrollOffset(p), 0);
+
   // The wheel, from the top: three notches down, then past the top.
   EXPECT_EQ(p.driver("key Home"), "ok");
   EXPECT_EQ(p.driver("wheel PtScrollContainerPres 3"), "ok");
