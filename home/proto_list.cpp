@@ -43,8 +43,11 @@ void takeLine(std::vector<ProtoLine>& lines, std::string raw) {
 bool writeProtoLines(const std::vector<ProtoLine>& lines) {
   AtomicFile out(platform::devicePath(FILE_LIST_PROTO_HOME));
   if (!out.open()) return false;
+  // Written byte for byte: a line the list keeps but never shows stays
+  // whole, zero bytes included.
   for (const ProtoLine& l : lines)
-    if (std::fprintf(out.stream(), "%s\n", l.raw.c_str()) < 0) {
+    if (std::fwrite(l.raw.data(), 1, l.raw.size(), out.stream()) != l.raw.size() ||
+        std::fputc('\n', out.stream()) == EOF) {
       out.abandon();
       return false;
     }
