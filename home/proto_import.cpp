@@ -47,7 +47,7 @@ ImportResult importDiagnostic(const std::string& path, const std::string& name) 
     }
     return IMPORT_DONE;
   }
-  const std::string target = "/home/proto/" + name;
+  const std::string target = DIR_PROTO + name;
   mkdir(platform::devicePath("/home/proto").c_str(), 0755);
   if (copySetupFile(path, target) != 0 || appendProtoLine(name, target) != PROTO_LIST_OK) {
     std::printf("error copying protocol\n");
@@ -61,7 +61,9 @@ ImportResult importIntoFolder(const std::string& path, const std::string& name, 
   if (platform::deviceFileExists(std::string(folder) + "/" + name) && !replaceWanted()) return IMPORT_DECLINED;
   // A missing list folder would make the copy a file of the folder's name.
   mkdir(platform::devicePath(folder).c_str(), 0755);
-  if (copySetupFile(path, folder) != 0) {
+  // Named whole, so that a link standing under that name is refused, never
+  // written through.
+  if (copySetupFile(path, std::string(folder) + "/" + name) != 0) {
     std::printf("error loading config\n");
     return IMPORT_REFUSED;
   }

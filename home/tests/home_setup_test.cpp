@@ -212,6 +212,14 @@ TEST_F(HomeSetup, ImportByModeAndKind) {
   std::filesystem::remove_all(dev("/home/listTestsPhysio"));
   EXPECT_EQ(importProtocol("/home/ArchiveExam/Breath"), IMPORT_DONE);
   EXPECT_TRUE(std::filesystem::is_regular_file(dev("/home/listTestsPhysio/Breath")));
+  // A link standing under the imported name is never written through.
+  writeFile("/outside.cfg", "outside");
+  std::filesystem::create_symlink(dev("/outside.cfg"), dev("/home/listConfig/Linked"));
+  writeFile("/home/ArchiveExam/Linked", std::string("\x02\x00\x01\x03linked", 10));
+  td::pressKey(Pk_F2);
+  td::answer("OK");  // replace it
+  EXPECT_EQ(importProtocol("/home/ArchiveExam/Linked"), IMPORT_REFUSED);
+  EXPECT_EQ(readFile("/outside.cfg"), "outside");
 }
 
 TEST_F(HomeSetup, EntriesAndTheSetupTravelThroughTheExportDialog) {
