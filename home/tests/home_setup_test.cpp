@@ -372,6 +372,37 @@ TEST_F(HomeSetup, ARestoreThatFailsKeepsTheSetupAndSaysSo) {
   td::click("PtButtonExportCancel");
 }
 
+TEST_F(HomeSetup, ASaveThatFailsKeepsTheEarlierBackupAndSaysSo) {
+  openWindow();
+  ASSERT_TRUE(chooseFromMenu("PtLabelMenuDialogConfiguration", "PtLabelMenuDialogSave"));
+  td::click("PtButtonExportOk");
+  ASSERT_FALSE(realized("dialog_export"));
+  const std::string backup = "/home/ArchiveExam/save_config";
+  const std::string earlier = readFile(backup + "/proto/carotid.pro");
+  writeFile("/home/proto/carotid.pro", "changed since");
+  // Every copy fails, as on a full medium.
+  linkStandIn("/bin/cp");
+  setenv("TCD_STANDIN_STATUS", "1", 1);
+  ASSERT_TRUE(chooseFromMenu("PtLabelMenuDialogConfiguration", "PtLabelMenuDialogSave"));
+  uint64_t dialogs = td::dialogs();
+  td::answer("OK");
+  setenv("TCD_DRIVER_TRACE", "1", 1);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  td::click("PtButtonExportOk");
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string trace = testing::internal::GetCapturedStderr();
+  unsetenv("TCD_DRIVER_TRACE");
+  unsetenv("TCD_STANDIN_STATUS");
+  EXPECT_EQ(td::dialogs(), dialogs + 1);
+  EXPECT_NE(trace.find("dialog alert \"Error save on media\""), std::string::npos) << trace;
+  EXPECT_NE(out.find("the earlier backup /home/ArchiveExam/save_config is kept"), std::string::npos) << out;
+  EXPECT_TRUE(realized("dialog_export"));
+  EXPECT_EQ(readFile(backup + "/proto/carotid.pro"), earlier);
+  EXPECT_TRUE(same("/home/listConfig", backup + "/listConfig"));
+  td::click("PtButtonExportCancel");
+}
+
 TEST_F(HomeSetup, FailuresKeepTheDialogOpenWithTheirMessage) {
   writeFile("/home/ArchiveExam/Bilateral", std::string("\x02\x00\x01\x03" "config", 10));
   openWindow();
