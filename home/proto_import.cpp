@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/records/plain_name.h"
 #include "home/base1.h"
 #include "home/home_alerts.h"
 #include "home/home_globals.h"
@@ -29,24 +30,26 @@ bool replaceWanted() {
 
 ImportResult refuse() {
   std::printf("selected file is not a protocol !!\n");
+  homeAlert("PtLabelBeCareful", "PtLabelMsgNotAProtocol", {"PtButtonOK"});
   return IMPORT_REFUSED;
 }
 
 ImportResult importDiagnostic(const std::string& path, const std::string& name) {
-  // The name becomes a "name|path" line of the list.
-  if (!protoNameStorable(name)) return refuse();
+  // The name becomes a "name|path" line of the list and a file of the
+  // protocol folder.
+  if (!protoNameStorable(name) || !isPlainName(name)) return refuse();
   ProtoLine listed;
   if (findProtoEntry(name, listed)) {
     if (!replaceWanted()) return IMPORT_DECLINED;
-    if (listed.path.empty() || listed.path[0] != '/' || copySetupItem(path, listed.path, false) != 0) {
+    if (copySetupFile(path, listed.path) != 0) {
       std::printf("error copying protocol\n");
       return IMPORT_REFUSED;
     }
     return IMPORT_DONE;
   }
-  const std::string target = "/home/proto/" + name;
+  const std::string target = DIR_PROTO + name;
   mkdir(platform::devicePath("/home/proto").c_str(), 0755);
-  if (copySetupItem(path, target, false) != 0 || appendProtoLine(name, target) != PROTO_LIST_OK) {
+  if (copySetupFile(path, target) != 0 || appendProtoLine(name, target) != PROTO_LIST_OK) {
     std::printf("error copying protocol\n");
     return IMPORT_REFUSED;
   }
@@ -58,7 +61,9 @@ ImportResult importIntoFolder(const std::string& path, const std::string& name, 
   if (platform::deviceFileExists(std::string(folder) + "/" + name) && !replaceWanted()) return IMPORT_DECLINED;
   // A missing list folder would make the copy a file of the folder's name.
   mkdir(platform::devicePath(folder).c_str(), 0755);
-  if (copySetupItem(path, folder, false) != 0) {
+  // Named whole, so that a link standing under that name is refused, never
+  // written through.
+  if (copySetupFile(path, std::string(folder) + "/" + name) != 0) {
     std::printf("error loading config\n");
     return IMPORT_REFUSED;
   }

@@ -5,30 +5,49 @@
 #include <cstring>
 
 #include "common/archive/atomic_file.h"
+#include "common/records/plain_name.h"
 #include "home/mode_lists.h"
 #include "platform/devroot.h"
 
-namespace {
+bool protoPathAllowed(const std::string& path) {
+  const std::string folder = DIR_PROTO;
+  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+         isPlainName(std::string_view(path).substr(folder.size()));
+}
 
-ProtoLine parseLine(std::string raw) {
+ProtoLine parseProtoLine(std::string raw) {
   if (!raw.empty() && raw.back() == '\r') raw.pop_back();
   ProtoLine line;
   line.raw = raw;
   size_t bar = raw.find('|');
   if (bar != std::string::npos && bar > 0) {
-    line.listed = true;
     line.name = raw.substr(0, std::min(bar, MAX_NAME_PROTO_LOCAL));
     line.path = raw.substr(bar + 1);
+    line.listed = protoPathAllowed(line.path);
+    line.refused = !line.listed;
   }
   return line;
+}
+
+namespace {
+
+// Adds the line read; a refused one is named on the console.
+void takeLine(std::vector<ProtoLine>& lines, std::string raw) {
+  lines.push_back(parseProtoLine(std::move(raw)));
+  if (lines.back().refused)
+    std::printf("listProto line %zu refused, not a protocol of %s: %s\n", lines.size(), DIR_PROTO,
+                lines.back().raw.c_str());
 }
 
 // Writes the lines as the new list file; false when it could not.
 bool writeProtoLines(const std::vector<ProtoLine>& lines) {
   AtomicFile out(platform::devicePath(FILE_LIST_PROTO_HOME));
   if (!out.open()) return false;
+  // Written byte for byte: a line the list keeps but never shows stays
+  // whole, zero bytes included.
   for (const ProtoLine& l : lines)
-    if (std::fprintf(out.stream(), "%s\n", l.raw.c_str()) < 0) {
+    if (std::fwrite(l.raw.data(), 1, l.raw.size(), out.stream()) != l.raw.size() ||
+        std::fputc('\n', out.stream()) == EOF) {
       out.abandon();
       return false;
     }
@@ -46,7 +65,7 @@ bool readProtoLines(std::vector<ProtoLine>& lines) {
   int c;
   while ((c = std::fgetc(f)) != EOF) {
     if (c == '\n') {
-      lines.push_back(parseLine(raw));
+      takeLine(lines, raw);
       raw.clear();
       pending = false;
     } else {
@@ -54,7 +73,7 @@ bool readProtoLines(std::vector<ProtoLine>& lines) {
       pending = true;
     }
   }
-  if (pending) lines.push_back(parseLine(raw));
+  if (pending) takeLine(lines, raw);
   std::fclose(f);
   return true;
 }
@@ -105,9 +124,8 @@ ProtoListResult delProtoList(int index) {
     std::fprintf(stderr, "ltrunc error\n");
     return PROTO_LIST_WRITE_FAILED;
   }
-  // Only a device path is removed: a relative one would name the
-  // program's working folder.
-  if (!file.empty() && file[0] == '/' && std::remove(platform::devicePath(file).c_str()) != 0)
+  // Listed lines name a protocol file only (protoPathAllowed).
+  if (std::remove(platform::devicePath(file).c_str()) != 0)
     std::printf("unable to delete %s: %s\n", file.c_str(), std::strerror(errno));
   return PROTO_LIST_OK;
 }
@@ -115,7 +133,7 @@ ProtoListResult delProtoList(int index) {
 ProtoListResult appendProtoLine(const std::string& name, const std::string& path) {
   std::vector<ProtoLine> lines;
   readProtoLines(lines);
-  lines.push_back(parseLine(name + "|" + path));
+  lines.push_back(parseProtoLine(name + "|" + path));
   return writeProtoLines(lines) ? PROTO_LIST_OK : PROTO_LIST_WRITE_FAILED;
 }
 

@@ -8,16 +8,27 @@
 // Longest protocol name kept from a list line.
 constexpr size_t MAX_NAME_PROTO_LOCAL = 50;
 
+// Folder of the diagnostic protocols: every listed path names a file in it.
+constexpr const char* DIR_PROTO = "/home/proto/";
+
 // One line of the list. `name` is cut to 50 characters; `raw` is the line
 // as stored (without its line feed), kept when the file is rewritten.
 struct ProtoLine {
   std::string name;
   std::string path;
   std::string raw;
-  bool listed = false;  // a name before a "|": an entry of the home list
+  bool listed = false;   // a name before a "|" and a protocol path: an entry of the home list
+  bool refused = false;  // a name before a "|" but a path outside the protocol folder
 };
 
-// Every line of the list file; false when it cannot be opened.
+// True for "/home/proto/<plain file name>": the only files a list line may
+// name, since tcdhome deletes and overwrites them.
+bool protoPathAllowed(const std::string& path);
+// The line parsed; a line naming another file is refused, never listed.
+ProtoLine parseProtoLine(std::string raw);
+
+// Every line of the list file; false when it cannot be opened. A refused
+// line is reported on the console with its number and text.
 bool readProtoLines(std::vector<ProtoLine>& lines);
 // The listed entry at a 0-based list position; false when there is none.
 bool protoEntryAt(int index, ProtoLine& entry);

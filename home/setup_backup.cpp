@@ -4,41 +4,43 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
+#include <vector>
 
+#include "home/proto_list.h"
 #include "platform/devroot.h"
-#include "platform/proc/pt_spawn.h"
 
 namespace {
 
 // The set-up's items: their place on the device and their name in a backup.
 struct SetupItem {
   const char* device;  // the item on the device
-  const char* home;    // the device folder it is restored into
   const char* name;    // its name in the backup folder
   bool folder;
 };
 const SetupItem kItems[] = {
-    {"/home/config/listProto", "/home/config", "listProto", false},
-    {"/home/proto", "/home", "proto", true},
-    {"/home/listConfig", "/home", "listConfig", true},
-    {"/home/listTestsPhysio", "/home", "listTestsPhysio", true},
-    {"/home/config/user.cfg", "/home/config", "user.cfg", false},
-    {"/home/config/fileInit.cfg", "/home/config", "fileInit.cfg", false},
+    {"/home/config/listProto", "listProto", false},
+    {"/home/proto", "proto", true},
+    {"/home/listConfig", "listConfig", true},
+    {"/home/listTestsPhysio", "listTestsPhysio", true},
+    {"/home/config/user.cfg", "user.cfg", false},
+    {"/home/config/fileInit.cfg", "fileInit.cfg", false},
 };
 
-bool isDirectory(const std::string& devPath) {
+// lstat of a device path: links are never followed.
+bool entryIs(const std::string& devPath, mode_t type) {
   struct stat st;
-  return stat(platform::devicePath(devPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return lstat(platform::devicePath(devPath).c_str(), &st) == 0 && (st.st_mode & S_IFMT) == type;
 }
 
-bool isFile(const std::string& devPath) {
+bool exists(const std::string& devPath) {
   struct stat st;
-  return stat(platform::devicePath(devPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return lstat(platform::devicePath(devPath).c_str(), &st) == 0;
 }
 
 // True when the folder is where the set-up itself lives: saving there
-// would empty the device's own folders before copying them onto themselves.
+// would put the device's own folders in place of themselves.
 bool isSetupLocation(const std::string& folder) {
   std::error_code ec;
   for (const char* place : {"/home", "/home/config"})
@@ -46,72 +48,110 @@ bool isSetupLocation(const std::string& folder) {
   return false;
 }
 
+// The first line of a protocol list that names a file outside the
+// protocol folder, as "listProto line N: <line>"; "" when none does.
+std::string refusedListLine(const std::string& list) {
+  std::ifstream in(platform::devicePath(list), std::ios::binary);
+  std::string raw;
+  for (int number = 1; std::getline(in, raw); ++number)
+    if (parseProtoLine(raw).refused) return "listProto line " + std::to_string(number) + ": " + raw;
+  return "";
+}
+
+// Copies every item from one side into the stage; 0, or -1 after naming
+// the item that failed.
+int stageItems(const std::string& stage, bool fromDevice, const std::string& backup) {
+  for (const SetupItem& item : kItems) {
+    const std::string from = fromDevice ? std::string(item.device) : backup + "/" + item.name;
+    const std::string to = stage + "/" + item.name;
+    if ((item.folder ? copySetupFolder(from, to) : copySetupFile(from, to)) != 0) {
+      std::printf("error copie %s\n", from.c_str());
+      return -1;
+    }
+  }
+  return 0;
+}
+
+std::string parentOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
 
-int copySetupItem(const std::string& from, const std::string& to, bool folder) {
-  const std::string src = platform::devicePath(from), dst = platform::devicePath(to);
-  const char* argv[] = {"cp", folder ? "-Rf" : "-f", src.c_str(), dst.c_str(), nullptr};
-  int ret = PtSpawnWait("/bin/cp", argv, nullptr, nullptr, nullptr);
-  std::printf("cp %s %s ret %d\n", from.c_str(), to.c_str(), ret);
-  return ret == 0 ? 0 : -1;
-}
-
-void emptyFolder(const std::string& folder) {
-  std::error_code ec;
-  std::filesystem::directory_iterator it(platform::devicePath(folder), ec), end;
-  // The iterator never yields "." and "..": every entry it gives goes.
-  for (; !ec && it != end; it.increment(ec)) {
-    std::error_code rm;
-    std::filesystem::remove_all(it->path(), rm);
-    if (rm) std::printf("unable to remove %s: %s\n", it->path().c_str(), rm.message().c_str());
-  }
-}
-
-bool isBackupFolder(const std::string& folder) {
+std::string backupRefusal(const std::string& folder) {
+  if (!entryIs(folder, S_IFDIR)) return folder + ": not a folder";
   for (const SetupItem& item : kItems) {
     const std::string path = folder + "/" + item.name;
-    if (item.folder ? !isDirectory(path) : !isFile(path)) return false;
+    if (!entryIs(path, item.folder ? S_IFDIR : S_IFREG))
+      return path + (item.folder ? ": not a folder" : ": not a file");
+    if (item.folder) {
+      std::string inner = unplainEntry(path);
+      if (!inner.empty()) return inner;
+    }
   }
-  return true;
+  return refusedListLine(folder + "/listProto");
 }
+
+bool isBackupFolder(const std::string& folder) { return backupRefusal(folder).empty(); }
 
 int save_config(const std::string& folder) {
   if (isSetupLocation(folder)) {
     std::printf("error copie %s: the set-up itself\n", folder.c_str());
     return -1;
   }
-  // 0700: the folder must take the copies of the user who made it.
-  if (!isDirectory(folder) && mkdir(platform::devicePath(folder).c_str(), 0700) != 0) {
+  const bool earlier = exists(folder);
+  if (earlier && !entryIs(folder, S_IFDIR)) {
     std::printf("error mkdir %s\n", folder.c_str());
     return -1;
   }
-  // Every item goes into the folder itself: a folder's old copy is emptied
-  // first, so that what was deleted on the device is gone from the backup,
-  // and "cp -Rf" then fills it in place (never a nested copy).
-  for (const SetupItem& item : kItems) {
-    if (item.folder) emptyFolder(folder + "/" + item.name);
-    if (copySetupItem(item.device, folder, item.folder) != 0) {
-      std::printf("error copie %s\n", item.device);
-      return -1;
-    }
+  // The new copies are made beside the backup; a stage left by a kill goes first.
+  const std::string stage = parentOf(folder) + "/." + baseOf(folder) + ".new";
+  removeStage(stage);
+  // 0700: the folder must take the copies of the user who made it.
+  if (mkdir(platform::devicePath(stage).c_str(), 0700) != 0) {
+    std::printf("error mkdir %s\n", stage.c_str());
+    return -1;
   }
-  return 0;
+  bool done = stageItems(stage, true, "") == 0;
+  if (done && !earlier) {
+    done = std::rename(platform::devicePath(stage).c_str(), platform::devicePath(folder).c_str()) == 0;
+  } else if (done) {
+    std::vector<StagedItem> items;
+    for (const SetupItem& item : kItems) items.push_back({stage + "/" + item.name, folder + "/" + item.name});
+    // The earlier backup's items end in the stage, removed below.
+    done = switchStagedItems(items);
+  }
+  removeStage(stage);
+  if (!done && earlier) std::printf("the earlier backup %s is kept\n", folder.c_str());
+  return done ? 0 : -1;
 }
 
 int restoreConfig(const std::string& folder) {
-  // The device's lists are emptied below: a folder missing an item must
-  // not cost the device its protocols.
-  if (!isBackupFolder(folder)) {
-    std::printf("this is not a valid configuration!!\n");
+  const std::string refusal = backupRefusal(folder);
+  if (!refusal.empty()) {
+    std::printf("this is not a valid configuration!!\n%s\n", refusal.c_str());
     return -1;
   }
-  for (const SetupItem& item : kItems) {
-    const std::string from = folder + "/" + item.name;
-    if (item.folder) emptyFolder(item.device);
-    if (copySetupItem(from, item.home, item.folder) != 0) {
-      std::printf("error copie %s\n", from.c_str());
-      return -1;
-    }
+  removeStage(SETUP_RESTORE_STAGE);
+  if (mkdir(platform::devicePath(SETUP_RESTORE_STAGE).c_str(), 0755) != 0) {
+    std::printf("error mkdir %s\n", SETUP_RESTORE_STAGE);
+    return -1;
   }
-  return 0;
+  bool done = stageItems(SETUP_RESTORE_STAGE, false, folder) == 0;
+  if (done) {
+    std::vector<StagedItem> items;
+    for (const SetupItem& item : kItems)
+      items.push_back({std::string(SETUP_RESTORE_STAGE) + "/" + item.name, item.device});
+    // The device's former set-up ends in the stage, removed below.
+    done = switchStagedItems(items);
+  }
+  removeStage(SETUP_RESTORE_STAGE);
+  if (!done) std::printf("the set-up is kept as it was\n");
+  return done ? 0 : -1;
 }

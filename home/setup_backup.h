@@ -1,24 +1,32 @@
-// Copies of the device set-up: one file or folder copied with "/bin/cp",
-// the whole set-up saved into a backup folder ("save_config") on a medium
-// and restored from one.
+// The whole device set-up saved into a backup folder ("save_config") on a
+// medium and restored from one.
+//
+// Both ways are staged: the copies go into a folder beside their place
+// (".<name>.new" beside the backup, "/home/.setup_restore" on the device)
+// and are switched in only once every copy is made. A failure or a kill
+// before the switch leaves the earlier backup, or the device's set-up, as
+// it was; what a kill leaves staged goes at the next save or restore.
 #pragma once
 #include <string>
 
-// Base name a backup folder must have to be restored.
-constexpr const char* SAVE_CONFIG_NAME = "save_config";
+#include "home/setup_copy.h"
 
-// Runs "/bin/cp" with "-f" (a file) or "-Rf" (a folder) on the two device
-// paths and waits; prints "cp %s %s ret %d\n". 0 when it succeeded.
-int copySetupItem(const std::string& from, const std::string& to, bool folder);
-// Removes every entry of a device folder but "." and ".."; a missing
-// folder is left alone.
-void emptyFolder(const std::string& folder);
-// True when the folder holds the six items of a backup.
+// Base name preset for a backup folder.
+constexpr const char* SAVE_CONFIG_NAME = "save_config";
+// Where a restore is staged on the device.
+constexpr const char* SETUP_RESTORE_STAGE = "/home/.setup_restore";
+
+// Why a folder is no backup to restore: "" when it holds the six items as
+// plain files and folders, no link and no name that is not plain inside
+// them, and a protocol list that names only files of the protocol folder;
+// otherwise the item or the list line at fault.
+std::string backupRefusal(const std::string& folder);
 bool isBackupFolder(const std::string& folder);
-// Saves the set-up into the folder, made (mode 0700) when missing. 0, or -1
-// at the first failure.
+// Saves the set-up into the folder (made 0700 when missing); an earlier
+// backup's items are replaced only once the new copies are complete. 0, or
+// -1 with the earlier backup kept.
 int save_config(const std::string& folder);
-// Restores the set-up from a backup folder; refuses ("this is not a valid
-// configuration!!") a folder without the six items before changing
-// anything. 0, or -1 at the first failure.
+// Restores the set-up from a backup folder; refuses (printing "this is not
+// a valid configuration!!" and the fault) a folder that is none. 0, or -1
+// with the device's set-up as it was.
 int restoreConfig(const std::string& folder);

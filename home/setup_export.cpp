@@ -17,6 +17,7 @@
 #include "home/proto_list.h"
 #include "home/proto_manage.h"
 #include "home/setup_backup.h"
+#include "platform/devroot.h"
 
 int mode_export = EXPORT_ENTRY;
 char name_proto_local[51] = "";
@@ -67,7 +68,7 @@ void openDialog(int mode) {
 }
 
 OkOutcome exportEntry(const std::string& target) {
-  if (copySetupItem(pathname_proto_local, target, false) == 0) return OK_DONE;
+  if (copySetupFile(pathname_proto_local, target) == 0) return OK_DONE;
   homeAlert("PtLabelErrorCopyProto", "PtLabelMsgErrorCopyProto", {"PtButtonOK"});
   std::printf("error copy protocol!!\n");
   return OK_FAILED;
@@ -82,26 +83,34 @@ OkOutcome importEntry(const std::string& target) {
 }
 
 OkOutcome saveSetup(const std::string& target) {
+  const bool earlier = platform::deviceFileExists(target);
   if (save_config(target) == 0) return OK_DONE;
-  homeAlert("PtLabelMsgCopyAbortTitle", "PtLabelMsgCopyAbort", {"PtButtonOK"});
+  homeAlert("PtLabelMsgCopyAbortTitle", "PtLabelMsgCopyAbort", {"PtButtonOK"}, 1, 1,
+            earlier ? homeText("PtLabelMsgBackupKept") : "");
   return OK_FAILED;
 }
 
 OkOutcome restoreSetup(const std::string& target) {
-  if (baseName(target) != SAVE_CONFIG_NAME || !isBackupFolder(target)) {
-    std::printf("this is not a valid configuration!!\n");
+  // Any folder holding a whole backup will do, whatever name it was saved under.
+  const std::string refusal = backupRefusal(target);
+  if (!refusal.empty()) {
+    std::printf("this is not a valid configuration!!\n%s\n", refusal.c_str());
+    homeAlert("PtLabelMsg4_title", "PtLabelMsgNotABackup", {"PtButtonOK"}, 1, 1, refusal);
     return OK_FAILED;
   }
   if (homeAlert("PtLabelMsg4_title", "PtLabelRestoreConfig", {"PtButtonYes", "PtButtonNo"}, 1, 2) != 1)
     return OK_DECLINED;
   if (PtWidget_t* list = ApWidget("PtList_Protocol")) PtListDeleteAllItems(list);
-  int result = restoreConfig(target);
-  // The screen shows what the device now holds, restored whole or in part.
+  const int result = restoreConfig(target);
+  // The screen shows what the device holds: the restored set-up, or the
+  // one it kept.
   readParamModeExplorerInFile();
   readUserInFileInit();
   fillComboBoxUser(&CurrentUser);
   showModeOndix();
-  return result == 0 ? OK_DONE : OK_FAILED;
+  if (result == 0) return OK_DONE;
+  homeAlert("PtLabelMsgRestoreAbortTitle", "PtLabelMsgRestoreAbort", {"PtButtonOK"});
+  return OK_FAILED;
 }
 
 OkOutcome runMode(const std::string& target) {

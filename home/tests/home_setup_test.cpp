@@ -51,6 +51,11 @@ class HomeSetup : public HomeWindowTest {
   static bool same(const std::string& a, const std::string& b) {
     return std::system(("diff -r '" + dev(a) + "' '" + dev(b) + "' >/dev/null").c_str()) == 0;
   }
+  // Opens the set-up menu and chooses an entry of one of its submenus
+  // ("PtLabelMenuDialogProtocols" or "PtLabelMenuDialogConfiguration").
+  static bool chooseFromMenu(const std::string& submenu, const std::string& entry) {
+    return td::click("PtMenuButton_setup") && td::click(submenu) && td::click(submenu + "/" + entry);
+  }
   // The 1-based row of a name in the export dialog's tree; 0 when absent.
   static int treeRow(const std::string& name) {
     PtWidget_t* tree = ApWidget("PtFileSelExport");
@@ -185,8 +190,11 @@ TEST_F(HomeSetup, ImportByModeAndKind) {
     const std::string carotid = readFile("/home/proto/carotid.pro");
     uint64_t dialogs = td::dialogs();
     if (*c.answer) td::answer(c.answer);
+    // A refusal is told in an alert.
+    const bool told = c.result == IMPORT_REFUSED;
+    if (told) td::answer("OK");
     EXPECT_EQ(importProtocol((std::string("/home/ArchiveExam/") + c.file).c_str()), c.result);
-    EXPECT_EQ(td::dialogs(), dialogs + (*c.answer ? 1 : 0));
+    EXPECT_EQ(td::dialogs(), dialogs + (*c.answer ? 1 : 0) + (told ? 1 : 0));
     if (*c.changed) EXPECT_EQ(readFile(c.changed), readFile(std::string("/home/ArchiveExam/") + c.file));
     if (c.result != IMPORT_DONE) {
       EXPECT_EQ(readFile("/home/config/listProto"), before);
@@ -204,6 +212,14 @@ TEST_F(HomeSetup, ImportByModeAndKind) {
   std::filesystem::remove_all(dev("/home/listTestsPhysio"));
   EXPECT_EQ(importProtocol("/home/ArchiveExam/Breath"), IMPORT_DONE);
   EXPECT_TRUE(std::filesystem::is_regular_file(dev("/home/listTestsPhysio/Breath")));
+  // A link standing under the imported name is never written through.
+  writeFile("/outside.cfg", "outside");
+  std::filesystem::create_symlink(dev("/outside.cfg"), dev("/home/listConfig/Linked"));
+  writeFile("/home/ArchiveExam/Linked", std::string("\x02\x00\x01\x03linked", 10));
+  td::pressKey(Pk_F2);
+  td::answer("OK");  // replace it
+  EXPECT_EQ(importProtocol("/home/ArchiveExam/Linked"), IMPORT_REFUSED);
+  EXPECT_EQ(readFile("/outside.cfg"), "outside");
 }
 
 TEST_F(HomeSetup, EntriesAndTheSetupTravelThroughTheExportDialog) {
@@ -274,40 +290,141 @@ TEST_F(HomeSetup, EntriesAndTheSetupTravelThroughTheExportDialog) {
   EXPECT_EQ(listItems(), (std::vector<std::string>{"Carotid", "TCD basic", "Carotid2"}));
 }
 
-TEST_F(HomeSetup, RestoreRefusesAFolderNotNamedSaveConfigAndAskesFirst) {
+TEST_F(HomeSetup, ABackupUnderAnyNameIsRestoredFromTheMenuAndAFolderThatIsNoneIsRefusedInAnAlert) {
   openWindow();
-  ASSERT_TRUE(td::call("on_saveConfiguration"));
+  ASSERT_TRUE(chooseFromMenu("PtLabelMenuDialogConfiguration", "PtLabelMenuDialogSave"));
+  EXPECT_EQ(td::get("dialog_export", "window_title"), "Export configuration");
   td::click("PtButtonExportOk");
+  ASSERT_FALSE(realized("dialog_export"));
+  // The backup kept under another name, and a folder that holds one item less.
+  std::filesystem::rename(dev("/home/ArchiveExam/save_config"), dev("/home/ArchiveExam/monday"));
   std::filesystem::create_directories(dev("/home/ArchiveExam/other"));
-  std::system(("cp -R '" + dev("/home/ArchiveExam/save_config") + "/.' '" + dev("/home/ArchiveExam/other") + "'").c_str());
+  std::system(("cp -R '" + dev("/home/ArchiveExam/monday") + "/.' '" + dev("/home/ArchiveExam/other") + "'").c_str());
+  std::filesystem::remove(dev("/home/ArchiveExam/other/user.cfg"));
   writeFile("/home/proto/new.pro", "n");
+  writeFile("/home/config/listProto", "New|/home/proto/new.pro\n");
+  td::pressKey(Pk_F1);
 
-  ASSERT_TRUE(td::call("on_loadConfiguration"));
+  ASSERT_TRUE(chooseFromMenu("PtLabelMenuDialogConfiguration", "PtLabelMenuDialogLoad"));
+  EXPECT_EQ(td::get("dialog_export", "window_title"), "Import configuration");
   td::select("PtFileSelExport", treeRow("other"));
+  EXPECT_EQ(td::get("PtTextNameExport", "text_string"), "other");
+  uint64_t dialogs = td::dialogs();
+  td::answer("OK");
   testing::internal::CaptureStdout();
   td::click("PtButtonExportOk");
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("this is not a valid configuration!!"), std::string::npos);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("this is not a valid configuration!!\n/home/ArchiveExam/other/user.cfg: not a file"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(td::dialogs(), dialogs + 1);  // the refusal, no question
   EXPECT_TRUE(realized("dialog_export"));
   EXPECT_TRUE(exists("/home/proto/new.pro"));
 
-  // Answered No: nothing is restored, the settings file keeps its kind.
-  td::select("PtFileSelExport", treeRow("save_config"));
+  // Answered No: nothing is restored.
+  td::select("PtFileSelExport", treeRow("monday"));
+  EXPECT_EQ(td::get("PtTextNameExport", "text_string"), "monday");
   td::answer("No");
   td::click("PtButtonExportOk");
   EXPECT_FALSE(realized("dialog_export"));
+  EXPECT_EQ(readFile("/home/config/listProto"), "New|/home/proto/new.pro\n");
   EXPECT_TRUE(exists("/home/proto/new.pro"));
+
+  // Answered Yes: the backup saved as "monday" is the set-up again.
+  ASSERT_TRUE(chooseFromMenu("PtLabelMenuDialogConfiguration", "PtLabelMenuDialogLoad"));
+  td::select("PtFileSelExport", treeRow("monday"));
+  td::answer("Yes");
+  td::click("PtButtonExportOk");
+  EXPECT_FALSE(realized("dialog_export"));
+  EXPECT_EQ(listItems(), (std::vector<std::string>{"Carotid", "TCD basic"}));
+  EXPECT_FALSE(exists("/home/proto/new.pro"));
+  EXPECT_TRUE(same("/home/proto", "/home/ArchiveExam/monday/proto"));
+}
+
+TEST_F(HomeSetup, ARestoreThatFailsKeepsTheSetupAndSaysSo) {
+  openWindow();
+  ASSERT_TRUE(chooseFromMenu("PtLabelMenuDialogConfiguration", "PtLabelMenuDialogSave"));
+  td::click("PtButtonExportOk");
+  writeFile("/home/proto/new.pro", "n");
+  writeFile("/home/config/listProto", "New|/home/proto/new.pro\n");
+  td::pressKey(Pk_F1);
+  // Every copy fails, as on a full disk.
+  linkStandIn("/bin/cp");
+  setenv("TCD_STANDIN_STATUS", "1", 1);
+  ASSERT_TRUE(chooseFromMenu("PtLabelMenuDialogConfiguration", "PtLabelMenuDialogLoad"));
+  td::select("PtFileSelExport", treeRow("save_config"));
+  uint64_t dialogs = td::dialogs();
+  td::answer("Yes");
+  td::answer("OK");
+  setenv("TCD_DRIVER_TRACE", "1", 1);
+  testing::internal::CaptureStderr();
+  td::click("PtButtonExportOk");
+  const std::string trace = testing::internal::GetCapturedStderr();
+  unsetenv("TCD_DRIVER_TRACE");
+  unsetenv("TCD_STANDIN_STATUS");
+  EXPECT_EQ(td::dialogs(), dialogs + 2);
+  EXPECT_NE(trace.find("dialog alert \"Error restoring configuration\""), std::string::npos) << trace;
+  EXPECT_TRUE(realized("dialog_export"));
+  EXPECT_EQ(listItems(), std::vector<std::string>{"New"});
+  EXPECT_EQ(readFile("/home/config/listProto"), "New|/home/proto/new.pro\n");
+  EXPECT_TRUE(exists("/home/proto/new.pro"));
+  EXPECT_TRUE(exists("/home/proto/carotid.pro"));
+  td::click("PtButtonExportCancel");
+}
+
+TEST_F(HomeSetup, ASaveThatFailsKeepsTheEarlierBackupAndSaysSo) {
+  openWindow();
+  ASSERT_TRUE(chooseFromMenu("PtLabelMenuDialogConfiguration", "PtLabelMenuDialogSave"));
+  td::click("PtButtonExportOk");
+  ASSERT_FALSE(realized("dialog_export"));
+  const std::string backup = "/home/ArchiveExam/save_config";
+  const std::string earlier = readFile(backup + "/proto/carotid.pro");
+  writeFile("/home/proto/carotid.pro", "changed since");
+  // Every copy fails, as on a full medium.
+  linkStandIn("/bin/cp");
+  setenv("TCD_STANDIN_STATUS", "1", 1);
+  ASSERT_TRUE(chooseFromMenu("PtLabelMenuDialogConfiguration", "PtLabelMenuDialogSave"));
+  uint64_t dialogs = td::dialogs();
+  td::answer("OK");
+  setenv("TCD_DRIVER_TRACE", "1", 1);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  td::click("PtButtonExportOk");
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string trace = testing::internal::GetCapturedStderr();
+  unsetenv("TCD_DRIVER_TRACE");
+  unsetenv("TCD_STANDIN_STATUS");
+  EXPECT_EQ(td::dialogs(), dialogs + 1);
+  EXPECT_NE(trace.find("dialog alert \"Error save on media\""), std::string::npos) << trace;
+  EXPECT_NE(out.find("the earlier backup /home/ArchiveExam/save_config is kept"), std::string::npos) << out;
+  EXPECT_TRUE(realized("dialog_export"));
+  EXPECT_EQ(readFile(backup + "/proto/carotid.pro"), earlier);
+  EXPECT_TRUE(same("/home/listConfig", backup + "/listConfig"));
+  td::click("PtButtonExportCancel");
 }
 
 TEST_F(HomeSetup, FailuresKeepTheDialogOpenWithTheirMessage) {
   writeFile("/home/ArchiveExam/Bilateral", std::string("\x02\x00\x01\x03" "config", 10));
   openWindow();
-  // A monitoring configuration is no protocol of the diagnostic mode.
-  ASSERT_TRUE(td::call("on_loadProtocol"));
+  // A monitoring configuration is no protocol of the diagnostic mode: the
+  // import chosen from the set-up menu says so in an alert.
+  ASSERT_TRUE(chooseFromMenu("PtLabelMenuDialogProtocols", "PtLabelMenuDialogLoad"));
+  ASSERT_TRUE(realized("dialog_export"));
+  EXPECT_EQ(td::get("dialog_export", "window_title"), "Import protocol ");
   td::select("PtFileSelExport", treeRow("Bilateral"));
+  uint64_t told = td::dialogs();
+  td::answer("OK");
+  setenv("TCD_DRIVER_TRACE", "1", 1);
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   td::click("PtButtonExportOk");
   std::string out = testing::internal::GetCapturedStdout();
+  const std::string trace = testing::internal::GetCapturedStderr();
+  unsetenv("TCD_DRIVER_TRACE");
   EXPECT_NE(out.find("selected file is not a protocol !!\nerror load protocol!!"), std::string::npos) << out;
+  EXPECT_EQ(td::dialogs(), told + 1);
+  EXPECT_NE(trace.find("dialog alert \"Be careful !\""), std::string::npos) << trace;
+  EXPECT_FALSE(exists("/home/proto/Bilateral"));
   EXPECT_TRUE(realized("dialog_export"));
   td::click("PtButtonExportCancel");
   EXPECT_FALSE(realized("dialog_export"));

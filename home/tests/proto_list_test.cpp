@@ -128,4 +128,43 @@ TEST_F(ProtoListTest, EntryKindIsTheLowByteOfTheVersionWord) {
   EXPECT_EQ(entryFileKind("/home/proto"), -1);  // a folder
 }
 
+TEST_F(ProtoListTest, LinesNamingFilesOutsideTheProtocolFolderAreRefusedAndNamed) {
+  writeFile("/home/config/patient.db", "index");
+  writeFile("/home/proto/sub.pro", "s");
+  writeFile("/home/config/listProto",
+            "A|/home/proto/a.pro\n"
+            "Imported|/home/../../../../../victim.pro\n"
+            "Index|/home/config/patient.db\n"
+            "B|/home/proto/b.pro\n"
+            "Rel|proto/c.pro\n"
+            "Up|/home/proto/../config/patient.db\n"
+            "Dot|/home/proto/.\n"
+            "C|/home/proto/c.pro\n");
+  testing::internal::CaptureStdout();
+  std::vector<std::string> names;
+  ASSERT_TRUE(readProtoNames(names));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C"}));
+  for (const char* line : {"line 2 refused, not a protocol of /home/proto/: Imported|/home/../../../../../victim.pro",
+                           "line 3 refused, not a protocol of /home/proto/: Index|/home/config/patient.db",
+                           "line 5 refused", "line 6 refused", "line 7 refused"})
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  // The second entry on screen is B; deleting it leaves every other line,
+  // and no file a refused line names is touched.
+  ProtoLine entry;
+  ASSERT_TRUE(protoEntryAt(1, entry));
+  EXPECT_EQ(entry.path, "/home/proto/b.pro");
+  EXPECT_EQ(delProtoList(1), PROTO_LIST_OK);
+  EXPECT_EQ(delProtoList(1), PROTO_LIST_OK);
+  EXPECT_EQ(delProtoList(1), PROTO_LIST_MISSING);
+  EXPECT_EQ(readFile("/home/config/patient.db"), "index");
+  EXPECT_FALSE(exists("/home/proto/b.pro"));
+  EXPECT_FALSE(exists("/home/proto/c.pro"));
+  EXPECT_TRUE(exists("/home/proto/a.pro"));
+  // A refused line's name is no entry to replace: an import of that name
+  // becomes a protocol of its own.
+  ProtoLine index;
+  EXPECT_FALSE(findProtoEntry("Index", index));
+}
+
 }  // namespace

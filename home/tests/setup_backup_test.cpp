@@ -2,46 +2,19 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "home/setup_backup.h"
-#include "home/tests/home_root.h"
+#include "home/tests/backup_fixture.h"
 
 namespace {
-
-class BackupTest : public HomeRootTest {
- protected:
-  void SetUp() override {
-    HomeRootTest::SetUp();
-    std::filesystem::create_directories(dev("/home/proto"));
-    std::filesystem::create_directories(dev("/fs/usb"));
-    writeFile("/home/config/listProto", "A|/home/proto/a.pro\nB|/home/proto/b.pro\n");
-    writeFile("/home/proto/a.pro", std::string("\x01\x00\x01\x01protocol A", 14));
-    writeFile("/home/proto/b.pro", std::string("\x01\x00\x01\x01protocol B", 14));
-    writeFile("/home/listConfig/Bilateral", "\x02" "config");
-    writeFile("/home/listTestsPhysio/CO2", "\x0atest");
-    writeFile("/home/config/user.cfg", "[user1]\nName = Martin\n");
-    writeFile("/home/config/fileInit.cfg", "[Ondix]\nModeOndix = 1\n");
-  }
-  static bool exists(const std::string& devPath) { return std::filesystem::exists(dev(devPath)); }
-  // diff -r of a device item and its copy: true when identical.
-  static bool same(const std::string& a, const std::string& b) {
-    return std::system(("diff -r '" + dev(a) + "' '" + dev(b) + "' >/dev/null").c_str()) == 0;
-  }
-  static bool sameSetup(const std::string& backup) {
-    return same("/home/config/listProto", backup + "/listProto") && same("/home/proto", backup + "/proto") &&
-           same("/home/listConfig", backup + "/listConfig") &&
-           same("/home/listTestsPhysio", backup + "/listTestsPhysio") &&
-           same("/home/config/user.cfg", backup + "/user.cfg") &&
-           same("/home/config/fileInit.cfg", backup + "/fileInit.cfg");
-  }
-  static constexpr const char* kBackup = "/fs/usb/save_config";
-};
 
 TEST_F(BackupTest, SaveThenRestoreGivesBackTheSameSetup) {
   testing::internal::CaptureStdout();
   ASSERT_EQ(save_config(kBackup), 0);
   std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("cp /home/proto /fs/usb/save_config ret 0"), std::string::npos) << out;
+  EXPECT_NE(out.find("cp /home/proto/a.pro /fs/usb/.save_config.new/proto/a.pro ret 0"), std::string::npos) << out;
   EXPECT_TRUE(sameSetup(kBackup));
   struct stat st{};
   ASSERT_EQ(stat(dev(kBackup).c_str(), &st), 0);
@@ -106,9 +79,11 @@ TEST_F(BackupTest, AFailingCopyStopsAndNamesItsSource) {
   out = testing::internal::GetCapturedStdout();
   unsetenv("TCD_STANDIN_STATUS");
   EXPECT_NE(out.find("error copie /fs/usb/save_config/listProto\n"), std::string::npos) << out;
-  // The copy tool was given the paths of the device root.
-  EXPECT_NE(readFile("/tmp/children.log").find("cp|-f|" + dev("/fs/usb/save_config/listProto") + "|" + dev("/home/config")),
+  // The copy tool was given the paths of the device root; the copy is staged.
+  EXPECT_NE(readFile("/tmp/children.log")
+                .find("cp|-f|" + dev("/fs/usb/save_config/listProto") + "|" + dev("/home/.setup_restore/listProto")),
             std::string::npos);
+  EXPECT_FALSE(exists("/home/.setup_restore"));
 }
 
 TEST_F(BackupTest, TheSetupItselfIsNoBackupFolder) {
@@ -118,14 +93,111 @@ TEST_F(BackupTest, TheSetupItselfIsNoBackupFolder) {
   EXPECT_TRUE(exists("/home/listConfig/Bilateral"));
 }
 
-TEST_F(BackupTest, EmptyingAFolderRemovesEveryEntry) {
-  for (int i = 0; i < 130; ++i) writeFile("/home/proto/p" + std::to_string(i), "x");
-  writeFile("/home/proto/.hidden", "h");
-  std::filesystem::create_directories(dev("/home/proto/sub/deeper"));
-  emptyFolder("/home/proto");
-  EXPECT_TRUE(exists("/home/proto"));
-  EXPECT_TRUE(std::filesystem::is_empty(dev("/home/proto")));
-  emptyFolder("/home/none");  // nothing to do
+TEST_F(BackupTest, ABackupWithLinksOddEntriesOrForeignListLinesIsRefusedBeforeAnythingChanges) {
+  ASSERT_EQ(save_config(kBackup), 0);
+  std::filesystem::create_directories(dev("/outside"));
+  writeFile("/outside/victim.pro", "victim");
+  writeFile("/home/config/patient.db", "index");
+  snapshot("/tmp/before");
+  namespace fs = std::filesystem;
+  const std::string outsideFile = dev("/outside/victim.pro"), outsideDir = dev("/outside");
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& backup)> damage;
+    const char* named;  // what the refusal names
+  } cases[] = {
+      {"a link among the protocols", [&](const std::string& b) { fs::create_symlink(outsideFile, b + "/proto/victim.pro"); },
+       "proto/victim.pro: a symbolic link"},
+      {"a link deeper down",
+       [&](const std::string& b) {
+         fs::create_directories(b + "/listConfig/sub");
+         fs::create_symlink(outsideDir, b + "/listConfig/sub/out");
+       },
+       "listConfig/sub/out: a symbolic link"},
+      {"the protocol folder a link",
+       [&](const std::string& b) {
+         fs::remove_all(b + "/proto");
+         fs::create_symlink(outsideDir, b + "/proto");
+       },
+       "proto: not a folder"},
+      {"the list a link",
+       [&](const std::string& b) {
+         fs::remove(b + "/listProto");
+         fs::create_symlink(outsideFile, b + "/listProto");
+       },
+       "listProto: not a file"},
+      {"a name with a line feed", [&](const std::string& b) { std::ofstream(b + "/listConfig/a\nb") << "x"; },
+       ": not a plain name"},
+      {"a pipe", [&](const std::string& b) { mkfifo((b + "/listTestsPhysio/pipe").c_str(), 0600); },
+       "listTestsPhysio/pipe: not a file or a folder"},
+      {"a line climbing out",
+       [&](const std::string& b) { std::ofstream(b + "/listProto", std::ios::app) << "Imported|/home/../../../../../victim.pro\n"; },
+       "listProto line 3: Imported|/home/../../../../../victim.pro"},
+      {"a line naming the exam index",
+       [&](const std::string& b) { std::ofstream(b + "/listProto", std::ios::app) << "Index|/home/config/patient.db\n"; },
+       "listProto line 3: Index|/home/config/patient.db"},
+      {"a relative line",
+       [&](const std::string& b) { std::ofstream(b + "/listProto", std::ios::app) << "Rel|proto/a.pro\r\n"; },
+       "listProto line 3: Rel|proto/a.pro"},
+      {"a line into a sub-folder",
+       [&](const std::string& b) { std::ofstream(b + "/listProto", std::ios::app) << "Sub|/home/proto/sub/a.pro\n"; },
+       "listProto line 3: Sub|/home/proto/sub/a.pro"},
+      {"a line naming the folder", [&](const std::string& b) { std::ofstream(b + "/listProto", std::ios::app) << "Dir|/home/proto/\n"; },
+       "listProto line 3: Dir|/home/proto/"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string backup = "/fs/usb/case" + std::to_string(++n) + "/save_config";
+    fs::create_directories(dev(backup));
+    ASSERT_EQ(std::system(("cp -a '" + dev(kBackup) + "/.' '" + dev(backup) + "'").c_str()), 0);
+    c.damage(dev(backup));
+    EXPECT_FALSE(isBackupFolder(backup));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(restoreConfig(backup), -1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("this is not a valid configuration!!"), std::string::npos) << out;
+    EXPECT_NE(out.find(c.named), std::string::npos) << out;
+    EXPECT_TRUE(sameSetup("/tmp/before"));
+    EXPECT_FALSE(holdsLink("/home"));
+    EXPECT_FALSE(exists(SETUP_RESTORE_STAGE));
+    EXPECT_EQ(readFile("/outside/victim.pro"), "victim");
+    EXPECT_EQ(readFile("/home/config/patient.db"), "index");
+  }
+}
+
+TEST_F(BackupTest, ASaveLeavesTheDevicesLinksAndOddEntriesOut) {
+  std::filesystem::create_directories(dev("/outside"));
+  writeFile("/outside/victim.pro", "victim");
+  std::filesystem::create_symlink(dev("/outside/victim.pro"), dev("/home/proto/linked.pro"));
+  std::filesystem::create_symlink(dev("/outside"), dev("/home/listConfig/linked"));
+  writeFile("/home/listTestsPhysio/odd\x01name", "x");
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(save_config(kBackup), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("/home/proto/linked.pro left out: a symbolic link"), std::string::npos) << out;
+  EXPECT_NE(out.find("/home/listConfig/linked left out: a symbolic link"), std::string::npos) << out;
+  EXPECT_NE(out.find("left out: not a plain name"), std::string::npos) << out;
+  EXPECT_FALSE(holdsLink(kBackup));
+  EXPECT_TRUE(exists(std::string(kBackup) + "/proto/a.pro"));
+  EXPECT_FALSE(exists(std::string(kBackup) + "/listTestsPhysio/odd\x01name"));
+  // What was saved restores, and the device gets no link from it.
+  std::filesystem::remove(dev("/home/proto/linked.pro"));
+  std::filesystem::remove(dev("/home/listConfig/linked"));
+  ASSERT_EQ(restoreConfig(kBackup), 0);
+  EXPECT_FALSE(holdsLink("/home"));
+  EXPECT_EQ(readFile("/outside/victim.pro"), "victim");
+}
+
+TEST_F(BackupTest, AnImportNeverWritesThroughALink) {
+  std::filesystem::create_directories(dev("/outside"));
+  writeFile("/outside/victim.pro", "victim");
+  std::filesystem::create_symlink(dev("/outside/victim.pro"), dev("/home/proto/x.pro"));
+  writeFile("/fs/usb/x.pro", "new");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(copySetupFile("/fs/usb/x.pro", "/home/proto/x.pro"), -1);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("the destination is a symbolic link"), std::string::npos);
+  EXPECT_EQ(readFile("/outside/victim.pro"), "victim");
 }
 
 }  // namespace

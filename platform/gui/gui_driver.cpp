@@ -82,8 +82,26 @@ bool waitUntil(const std::function<bool()>& cond, int timeout_ms) {
   }
 }
 
+// True when `outer` holds `w`, or is the item that opens a menu holding it.
+bool underWidget(PtWidget_t* w, PtWidget_t* outer) {
+  for (PtWidget_t* x = w; x; x = x->parent ? x->parent : x->anchor)
+    if (x == outer) return true;
+  return false;
+}
+
+// A name, or "outer/inner" for a widget named `inner` under the one named
+// `outer` (the items of two submenus may share their names).
 PtWidget_t* liveWidget(const std::string& name) {
-  PtWidget_t* w = PtFindWidgetByName(name.c_str());
+  const size_t slash = name.find('/');
+  PtWidget_t* w = PtFindWidgetByName(name.substr(0, slash).c_str());
+  if (w && slash != std::string::npos) {
+    PtWidget_t* outer = w;
+    const std::string inner = name.substr(slash + 1);
+    w = nullptr;
+    forEachWidget([&](PtWidget_t* x) {
+      if (!w && !x->destroyed && x->name == inner && underWidget(x, outer)) w = x;
+    });
+  }
   return (w && !w->destroyed) ? w : nullptr;
 }
 

@@ -17,7 +17,8 @@ namespace td {
 bool pressKey(uint32_t sym, uint32_t mods = 0);
 // Types characters into the focused widget.
 bool typeText(const std::string& text);
-// Clicks (clicks = 2: double-click) the centre of a named widget.
+// Clicks (clicks = 2: double-click) the centre of a named widget. Here and
+// below a name may be "outer/inner": the widget named inner under outer.
 bool click(const std::string& widget, int clicks = 1);
 // Clicks the point (x, y) of a named widget, from its top-left corner.
 bool clickAt(const std::string& widget, int x, int y);

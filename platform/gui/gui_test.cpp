@@ -209,6 +209,42 @@ TEST_F(Gui, PictureDatabaseWidgetsTextsAndUnknownNames) {
   PtDestroyWidget(parent);
 }
 
+int countActivation(PtWidget_t*, void* data, PtCallbackInfo_t*) {
+  ++*static_cast<int*>(data);
+  return Pt_CONTINUE;
+}
+
+TEST_F(Gui, AnItemSharingItsNameWithAnotherSubmenusIsClickedAsOuterSlashInner) {
+  PtWidget_t* win = PtCreateWidget(PtWindow, Pt_NO_PARENT, 0, nullptr);
+  PhArea_t wa{{0, 0}, {300, 200}};
+  PtSetResource(win, Pt_ARG_AREA, &wa, 0);
+  int chosen[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    PtWidget_t* item = PtCreateWidget(PtMenuButton, win, 0, nullptr);
+    PhArea_t ia{{short(10 + 120 * i), 10}, {100, 24}};
+    PtSetResource(item, Pt_ARG_AREA, &ia, 0);
+    PtSetWidgetName(item, i == 0 ? "Outer1" : "Outer2");
+    PtWidget_t* menu = PtCreateWidget(PtMenu, item, 0, nullptr);
+    PtWidget_t* entry = PtCreateWidget(PtMenuButton, menu, 0, nullptr);
+    PtSetResource(entry, Pt_ARG_TEXT_STRING, "Load", 0);
+    PtSetWidgetName(entry, "Load");
+    PtAddCallback(entry, Pt_CB_ACTIVATE, countActivation, &chosen[i]);
+  }
+  PtRealizeWidget(win);
+  // "Load" alone is the second menu's item, hidden while the first is open.
+  ASSERT_TRUE(td::click("Outer1"));
+  EXPECT_FALSE(td::click("Load"));
+  EXPECT_TRUE(td::click("Outer1/Load"));
+  EXPECT_EQ(chosen[0], 1);
+  EXPECT_EQ(chosen[1], 0);
+  ASSERT_TRUE(td::click("Outer2"));
+  EXPECT_TRUE(td::click("Outer2/Load"));
+  EXPECT_EQ(chosen[1], 1);
+  EXPECT_FALSE(td::click("Outer1/None"));
+  EXPECT_EQ(td::get("Outer2/Load", "text_string"), "Load");
+  PtDestroyWidget(win);
+}
+
 TEST_F(Gui, MalformedResourceFileNamesFileAndLine) {
   struct Case {
     const char* text;
