@@ -25,6 +25,8 @@ bool click(const std::string& widget, int clicks = 1);
 bool call(const std::string& name);
 // Chooses item `pos` (1-based) of a list or combo box, as a click would.
 bool select(const std::string& widget, int pos);
+// Moves the pointer, no button held, over the centre of a named widget.
+bool point(const std::string& widget);
 // Drags a named widget by (dx, dy): press, move, release.
 bool drag(const std::string& widget, int dx, int dy);
 // Queues the answer for the next alert or standard dialog: a button
