@@ -489,9 +489,13 @@ TEST_F(SinglePagePrintTest, LetterKeepsItsTextWhenThePrinterFails) {
   td::answer("cancel");
   EXPECT_EQ(launchMsgPrintLetter(), 0);
   EXPECT_EQ(letterText(), "");
-  // A print file the job cannot write: the letter is stored all the same.
+  // A print file the job cannot write: the printer alert tells it, and the
+  // letter is stored all the same.
   td::answer("file /no/such/folder/letter.pdf");
+  td::answer("1");
+  const uint64_t before = td::dialogs();
   EXPECT_EQ(launchMsgPrintLetter(), 0);
+  EXPECT_EQ(td::dialogs(), before + 2) << "the print selection, then the printer alert";
   EXPECT_EQ(letterText(), "Normal flow in both arteries.");
   EXPECT_EQ(text("PtLabelProtocolNameLetter_Print1"), "Carotid");
   PhPoint_t pos{0, 0};
