@@ -516,6 +516,9 @@ bool startFromEnvironment(const char* program) {
             buf.erase(0, nl + 1);
             std::string reply;
             command(line, reply);
+            // One reply line: a line feed inside a value is sent as "\n".
+            for (size_t at = reply.find('\n'); at != std::string::npos; at = reply.find('\n', at + 2))
+              reply.replace(at, 1, "\\n");
             reply += "\n";
             if (write(c, reply.data(), reply.size()) < 0) break;
           }
