@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/report/message_alert.h"
 #include "platform/gui/photon.h"
 #include "platform/print/pp_print.h"
 
@@ -49,5 +50,11 @@ int printWidgetTree(PpPrintContext_t* pc, PtWidget_t* tree, PtWidget_t* home, Ph
   if (home) PtRealizeWidget(tree);
   PtDestroyWidget(window);
   PtFlush();
+  // A job that printed nothing must not pass for a printed page.
+  if (result != 0) alertPrinterProblem(home ? PtFindDisjoint(home) : nullptr);
   return result == 0 && back == 0 ? 0 : -1;
+}
+
+void alertPrinterProblem(PtWidget_t* parent) {
+  messageAlert(parent, "PtLabelPrinterError", "PtLabelConnectPrinter", "PtLabelOk", Pt_MODAL);
 }

@@ -121,9 +121,15 @@ int sideNameIndex(int code) {
   return code == 0 ? 0 : 2;
 }
 
+std::string depthText(const ParamDop& p, const char* unit) {
+  const double mm = getOffsetDepth(p.probefrequency) + p.depth * getCoefPtMM(p.probefrequency);
+  char text[48];
+  std::snprintf(text, sizeof text, p.probefrequency == 16 ? "%2.1f %s" : "%2.0f %s", mm, unit);
+  return text;
+}
+
 void affDepth(const ParamDop* p, PtWidget_t* label, const char* unit) {
-  const double mm = getOffsetDepth(p->probefrequency) + p->depth * getCoefPtMM(p->probefrequency);
-  setText(label, p->probefrequency == 16 ? "%2.1f %s" : "%2.0f %s", mm, unit);
+  if (label) PtSetResource(label, Pt_ARG_TEXT_STRING, depthText(*p, unit).c_str(), 0);
 }
 
 void affWindow(const ParamDop* p, PtWidget_t* label) {

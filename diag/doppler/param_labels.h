@@ -2,6 +2,8 @@
 // time scale, and the stored contralateral vessel of the lower pane. Every
 // label is looked up by name; a label the window lacks is skipped.
 #pragma once
+#include <string>
+
 #include "diag/proto_model.h"
 #include "platform/gui/pt_types.h"
 
@@ -23,6 +25,9 @@ void setParamResolution(int previous, int resolution, int modeHS);
 // record is `param`); contralateral labels too when `withContralateral` is 1.
 void affParamDopp(ParamDop* param, int withContralateral);
 
+// The depth in millimetres as every screen and page shows it: whole
+// millimetres, tenths for the 16 MHz probe; `unit` follows after a space.
+std::string depthText(const ParamDop& param, const char* unit);
 void affDepth(const ParamDop* param, PtWidget_t* label, const char* unit);
 void affWindow(const ParamDop* param, PtWidget_t* label);
 // `color` 1 paints the power label by its value.

@@ -70,6 +70,13 @@ void closeVesselDialog() {
 
 void keepAlone(uint16_t territory) { showTerritories(territory); }
 
+void showBalloon(PtWidget_t* widget, const char* label) {
+  constexpr PgColor_t kBalloonFill = 0xFFFFC0;
+  if (widget)
+    PtInflateBalloon(nullptr, widget, int(PtGetLong(widget, Pt_ARG_BALLOON_POSITION)), msgText(label), "helv12",
+                     kBalloonFill, Pg_BLACK);
+}
+
 }  // namespace
 
 void openDialogVessel() {
@@ -115,7 +122,7 @@ int on_renameDopp(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
     setText("editVaisseau", Pt_ARG_WINDOW_TITLE, "PtLabelNameAndNextVessel");
     setText("PtButtonCancelV", Pt_ARG_TEXT_STRING, "PtLabelDefaultVesselName");
   }
-  setWidgetFlags("PtToggleButtonNameVesselAuto", Pt_SET, flag_name_vessel == 1);
+  showModeNameVessel();
   return Pt_CONTINUE;
 }
 
@@ -207,6 +214,21 @@ int affListInf(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   return Pt_CONTINUE;
 }
 
+int ballontete(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+  showBalloon(widget, "PtLabelTranscranial");
+  return Pt_CONTINUE;
+}
+
+int balloonbras(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+  showBalloon(widget, "PtLabelUpperMembers");
+  return Pt_CONTINUE;
+}
+
+int balloonjambe(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+  showBalloon(widget, "PtLabelLowerMembers");
+  return Pt_CONTINUE;
+}
+
 void setNewTerritory() {
   uint16_t from = 0;
   for (const TerritoryToggle& t : kTerritoryToggles)
@@ -227,7 +249,13 @@ unsigned dialogTerritories() { return territories; }
 int on_selectNameVessel(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
   flag_name_vessel = isSet(widget) ? 1 : 0;
   writeParamModeExplorerInFile();
+  showModeNameVessel();
   return Pt_CONTINUE;
+}
+
+void showModeNameVessel() {
+  for (const char* toggle : {"PtToggleButtonNameVesselAuto", "PtToggleButtonNameVessel"})
+    setWidgetFlags(toggle, Pt_SET, flag_name_vessel == 1);
 }
 
 int launchEditOK() {
@@ -269,6 +297,9 @@ void registerVesselDialogCallbacks() {
   ApRegisterCallback("affListCerv", affListCerv);
   ApRegisterCallback("affListBras", affListBras);
   ApRegisterCallback("affListInf", affListInf);
+  ApRegisterCallback("ballontete", ballontete);
+  ApRegisterCallback("balloonbras", balloonbras);
+  ApRegisterCallback("balloonjambe", balloonjambe);
   ApRegisterCallback("on_changeTerritory", on_changeTerritory);
   ApRegisterCallback("on_selectNameVessel", on_selectNameVessel);
   ApRegisterCallback("editOK", editOK);

@@ -38,6 +38,10 @@ int affListVaisseau(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbin
 int affListCerv(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 int affListBras(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 int affListInf(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+// Balloons of the body buttons: the territory each keeps alone.
+int ballontete(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+int balloonbras(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+int balloonjambe(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 // "Change Territory": the first set territory in the cycle order gives way
 // to the next one (transcranial when none is set), alone.
 void setNewTerritory();
@@ -45,9 +49,12 @@ int on_changeTerritory(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* c
 // The territories the dialog shows (written to the examination on confirm).
 unsigned dialogTerritories();
 
-// "Name vessels automatically": flag_name_vessel from the toggle, written to
-// the settings file.
+// "Ask the name of unnamed vessels", in the dialog and in the Doppler
+// window: flag_name_vessel from the toggle, written to the settings file,
+// and both toggles show it.
 int on_selectNameVessel(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+// Both toggles from flag_name_vessel.
+void showModeNameVessel();
 
 // Confirm: the rename, then the dialog closes; a failed rename prints
 // "pb with vessel name..." and keeps it open. 0 or -1.

@@ -209,6 +209,29 @@ void drawBufferPrint(PtWidget_t* widget, PhTile_t* damage) {
   PtClipRemove();
 }
 
+namespace {
+
+// A long vessel name prints whole in a smaller bold font rather than cut by
+// its label.
+void fitNameFont(PtWidget_t* label) {
+  if (!label) return;
+  const char* name = PtGetString(label, Pt_ARG_TEXT_STRING);
+  PhDim_t dim{0, 0};
+  PtWidgetDim(label, &dim);
+  const int room = dim.w - 2 * int(PtGetLong(label, Pt_ARG_MARGIN_WIDTH));
+  constexpr int kLargest = 12, kSmallest = 7;
+  char font[16];
+  for (int size = kLargest; size >= kSmallest; --size) {
+    std::snprintf(font, sizeof font, "helv%db", size);
+    PhRect_t extent{};
+    PfExtentText(&extent, nullptr, font, name ? name : "", 0);
+    if (extent.lr.x - extent.ul.x + 1 <= room) break;
+  }
+  PtSetResource(label, Pt_ARG_TEXT_FONT, font, 0);
+}
+
+}  // namespace
+
 void affParamPrint(Vessel& v, int s) {
   PaneLabelWidgets w;
   w.probe = at(s, kSonde);
@@ -226,6 +249,7 @@ void affParamPrint(Vessel& v, int s) {
     w.indexN[k] = ptLabelIndexPrintN[k][s];
   }
   affParamLabels(v, w);
+  fitNameFont(w.name);
   char remark[sizeof v.v.remark + 1] = {};
   std::copy(v.v.remark, v.v.remark + sizeof v.v.remark, remark);
   setText(at(s, kAjout), remark);

@@ -282,6 +282,45 @@ TEST_F(PrintFrameTest, CursorLinesFollowThePrintMode) {
   EXPECT_EQ(text("PtLabelSpeedValuePrint1"), "0.0");
 }
 
+// A vessel's name prints whole beside its side, in French too: a long one
+// takes a smaller bold font rather than being cut by its label.
+TEST_F(PrintFrameTest, VesselNamesAndSidesPrintWhole) {
+  const char* const names[] = {"Middle Cerebral Artery", "Posterior Inferior Cerebellar Artery", "V2",
+                               "Posterior Inferior Cerebellar Artery Branch V4"};
+  for (int s = 0; s < 4; ++s) std::snprintf(put(s)->v.name, sizeof Vessel{}.v.name, "%s", names[s]);
+  for (const char* lang : {"en_US", "fr_FR"}) {
+    SCOPED_TRACE(lang);
+    setenv("ABLANG", lang, 1);
+    ASSERT_NE(createPrintFrame(PrintPageRule::Acquired), nullptr);
+    PtFlush();
+    for (int s = 0; s < 4; ++s) {
+      PtWidget_t *name = nullptr, *side = nullptr;
+      for (PtWidget_t* w = PtWidgetChildFront(paneVPrint[s]); w; w = PtWidgetBrotherBehind(w)) {
+        if (std::string(ApName(w)) == "PtLabelNameVPrint") name = w;
+        if (std::string(ApName(w)) == "PtLabelSidePrint") side = w;
+      }
+      ASSERT_TRUE(name && side) << s;
+      EXPECT_EQ(std::string(PtGetString(name, Pt_ARG_TEXT_STRING)), names[s]);
+      for (PtWidget_t* label : {name, side}) {
+        const char* font = PtGetString(label, Pt_ARG_TEXT_FONT);
+        PhRect_t e{};
+        PfExtentText(&e, nullptr, font, PtGetString(label, Pt_ARG_TEXT_STRING), 0);
+        PhArea_t a{};
+        PtWidgetArea(label, &a);
+        EXPECT_LE(e.lr.x - e.ul.x + 1, a.size.w - 4) << s << " " << PtGetString(label, Pt_ARG_TEXT_STRING) << " "
+                                                     << font;
+      }
+      PhArea_t n{}, d{};
+      PtWidgetArea(name, &n);
+      PtWidgetArea(side, &d);
+      EXPECT_LE(n.pos.x + n.size.w, d.pos.x) << "the side stands clear of the name";
+    }
+    EXPECT_EQ(std::string(PtGetString(ApWidget("PtLabelNameVPrint"), Pt_ARG_TEXT_FONT)).substr(0, 4), "helv");
+    destroyPrintFrame();
+  }
+  setenv("ABLANG", "en_US", 1);
+}
+
 TEST_F(PrintFrameTest, RenderedPagesShowEachPagesPanes) {
   put(0);
   put(10);
@@ -450,9 +489,13 @@ TEST_F(SinglePagePrintTest, LetterKeepsItsTextWhenThePrinterFails) {
   td::answer("cancel");
   EXPECT_EQ(launchMsgPrintLetter(), 0);
   EXPECT_EQ(letterText(), "");
-  // A print file the job cannot write: the letter is stored all the same.
+  // A print file the job cannot write: the printer alert tells it, and the
+  // letter is stored all the same.
   td::answer("file /no/such/folder/letter.pdf");
+  td::answer("1");
+  const uint64_t before = td::dialogs();
   EXPECT_EQ(launchMsgPrintLetter(), 0);
+  EXPECT_EQ(td::dialogs(), before + 2) << "the print selection, then the printer alert";
   EXPECT_EQ(letterText(), "Normal flow in both arteries.");
   EXPECT_EQ(text("PtLabelProtocolNameLetter_Print1"), "Carotid");
   PhPoint_t pos{0, 0};

@@ -60,7 +60,8 @@ int selectPrinter(PtWidget_t* parent, PrintSession& s) {
 }
 
 // The pages of the frame laid out; the frame window has its page's size.
-void printPages(PpPrintContext_t* pc, PtWidget_t* window) {
+// False when the job printed nothing whole.
+bool printPages(PpPrintContext_t* pc, PtWidget_t* window) {
   PtWidget_t* pane = ApWidget("PtPaneFramePrint");
   PhDim_t size{kPrintFrameWidth, kPrintPageHeight};
   if (pane) PtWidgetDim(pane, &size);
@@ -68,22 +69,28 @@ void printPages(PpPrintContext_t* pc, PtWidget_t* window) {
   const PhPoint_t origin{0, 0};
   if (pane) PtSetResource(pane, Pt_ARG_POS, &origin, 0);
   PpSetCanvas(pc, &size, 0);
-  if (PpStartJob(pc) < 0) std::perror("error start print job\n");
+  bool ok = PpStartJob(pc) >= 0;
+  if (!ok) std::perror("error start print job\n");
   PpContinueJob(pc);
   PtFlush();
-  PpPrintWidget(pc, window, nullptr, nullptr, 0);
+  ok = PpPrintWidget(pc, window, nullptr, nullptr, 0) == 0 && ok;
   const int pages = printFramePages().total();
   for (int p = 2; p <= pages; ++p) {
     PpPrintNewPage(pc);
     setWidgetPrintNextPage(p);
     PtFlush();
-    PpPrintWidget(pc, window, nullptr, nullptr, 0);
+    ok = PpPrintWidget(pc, window, nullptr, nullptr, 0) == 0 && ok;
   }
   PpSuspendJob(pc);
-  if (PpEndJob(pc) < 0) std::perror("error end print job\n");
+  if (PpEndJob(pc) < 0) {
+    std::perror("error end print job\n");
+    ok = false;
+  }
+  return ok;
 }
 
-int vesselListJob(PtWidget_t* review, PtWidget_t* frame) {
+// `jobFailed`: the pages were asked for and did not all print.
+int vesselListJob(PtWidget_t* review, PtWidget_t* frame, bool& jobFailed) {
   PrintSession s;
   if (!frame || !openSession(s, "")) return -1;
   const int action = selectPrinter(review, s);
@@ -97,23 +104,13 @@ int vesselListJob(PtWidget_t* review, PtWidget_t* frame) {
     return 0;
   }
   affStatusNetPrinter(s.pc);
-  printPages(s.pc, frame);
-  return 0;
+  jobFailed = !printPages(s.pc, frame);
+  return jobFailed ? -1 : 0;
 }
 
 }  // namespace
 
-void AlertPrintAbort() {
-  const std::string title = msgText("PtLabelPrinterError", "Problem with printer");
-  const std::string text = msgText("PtLabelConnectPrinter",
-                                   "Problem with printer. Please check if your printer is connected and try again");
-  const std::string ok = msgText("PtLabelOk", "OK");
-  const char* buttons[] = {ok.c_str()};
-  char font[MAX_FONT_TAG] = "helv14";
-  PfGenerateFontName("Helvetica", 0, 14, font);
-  PtAlert(ApWidget("presentation"), nullptr, title.c_str(), nullptr, text.c_str(), font, 1, buttons, nullptr, 1, 1,
-          Pt_MODAL);
-}
+void AlertPrintAbort() { alertPrinterProblem(ApWidget("presentation")); }
 
 int launchMsgPrintVesselList() {
   PtWidget_t* review = ApWidget("presentation");
@@ -122,8 +119,10 @@ int launchMsgPrintVesselList() {
     return -1;
   }
   PtWidget_t* frame = createPrintFrame(PrintPageRule::Acquired);
-  const int result = vesselListJob(review, frame);
+  bool jobFailed = false;
+  const int result = vesselListJob(review, frame, jobFailed);
   destroyPrintFrame();
+  if (jobFailed) alertPrinterProblem(review);
   if (review) PtWindowFocus(review);
   return result;
 }

@@ -52,7 +52,7 @@ PaneParamTexts paneParamTexts(Vessel& v) {
     t.power = text;
     const double coef = getCoefPtMM(p.probefrequency);
     t.gate = format("%2.1f mm", p.gate * coef);
-    t.depth = format("%2.1f mm", p.depth * coef + getOffsetDepth(p.probefrequency));
+    t.depth = depthText(p, "mm");
   }
   char angle[16];
   std::snprintf(angle, sizeof angle, "%d\xC2\xB0", p.angle);

@@ -7,6 +7,8 @@
 
 #include "common/records/probe_physics.h"
 #include "devlib/board_tables.h"
+#include "diag/doppler/param_labels.h"
+#include "diag/review/recap_cells.h"
 #include "diag/startup/labels.h"
 
 namespace {
@@ -46,9 +48,25 @@ TEST_F(PaneLabels, GatedProbeShowsPowerGateDepthAndAngle) {
   EXPECT_EQ(t.power, text);
   std::snprintf(text, sizeof text, "%2.1f mm", 5 * getCoefPtMM(2));
   EXPECT_EQ(t.gate, text);
-  std::snprintf(text, sizeof text, "%2.1f mm", 30 * getCoefPtMM(2) + getOffsetDepth(2));
+  std::snprintf(text, sizeof text, "%2.0f mm", 30 * getCoefPtMM(2) + getOffsetDepth(2));
   EXPECT_EQ(t.depth, text);
   EXPECT_EQ(t.angle, "30\xC2\xB0");
+}
+
+// One gate's depth reads alike on the review and printed panes, the Doppler
+// window and the recap: a 2 MHz step of 1.5 mm gives 49.5 mm, shown "50 mm"
+// everywhere; the 16 MHz probe shows its tenths.
+TEST_F(PaneLabels, DepthReadsAsOnTheDopplerWindowAndTheRecap) {
+  const struct { int probe, depth; const char* shown; } cases[] = {
+      {2, 33, "50 mm"}, {2, 34, "51 mm"}, {8, 25, "10 mm"}, {16, 101, "20.2 mm"}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(getOffsetDepth(c.probe), 0.0f) << "no offsets in the device options here";
+    vessel.param.probefrequency = static_cast<uint8_t>(c.probe);
+    vessel.param.depth = static_cast<uint8_t>(c.depth);
+    EXPECT_EQ(paneParamTexts(vessel).depth, c.shown) << c.probe << " " << c.depth;
+    EXPECT_EQ(depthText(vessel.param, "mm"), c.shown);
+    EXPECT_EQ(recapDepthText(vessel.param) + "mm", c.shown);
+  }
 }
 
 TEST_F(PaneLabels, ContinuousProbeEmptiesTheSettings) {

@@ -5,6 +5,7 @@
 #include "common/processing/index_catalogue.h"
 #include "common/processing/index_names.h"
 #include "common/records/probe_physics.h"
+#include "diag/doppler/param_labels.h"
 
 namespace {
 
@@ -61,12 +62,7 @@ std::string recapVesselText(const char* name) {
   return out;
 }
 
-std::string recapDepthText(const ParamDop& p) {
-  char depth[24];
-  const double mm = getOffsetDepth(p.probefrequency) + p.depth * getCoefPtMM(p.probefrequency);
-  std::snprintf(depth, sizeof depth, p.probefrequency == 16 ? "%2.1f %s" : "%2.0f %s", mm, "");
-  return depth;
-}
+std::string recapDepthText(const ParamDop& p) { return depthText(p, ""); }
 
 RecapCell recapCell(const ParamDop& p, const IndexSlot& slot, uint32_t header_id) {
   const int unit_class = unitClassOf(slot.id);

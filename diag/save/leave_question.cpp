@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/dialogs/text_wrap.h"
 #include "common/records/fiche_patient.h"
 #include "diag/proto_model.h"
 #include "diag/save/exit_diag.h"
@@ -50,8 +51,14 @@ int fillLabelsSaveExam(PtWidget_t*, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   }
   if (PtWidget_t* dialog = ApWidget("save_exam")) PtSetResource(dialog, Pt_ARG_WINDOW_TITLE, title.c_str(), 0);
   setText("PtLabelSaveExamKind", kindLabel(mode_save_exam));
-  setText("PtLabelSaveExamMessage", kindName(mode_save_exam) + " " + message);
-  if (PtWidget_t* w = ApWidget("PtLabelSaveExamMessage")) PtSetResource(w, Pt_ARG_TEXT_FONT, "helv14", 0);
+  if (PtWidget_t* w = ApWidget("PtLabelSaveExamMessage")) {
+    // The longer questions take two lines rather than being cut.
+    PtSetResource(w, Pt_ARG_TEXT_FONT, "helv14", 0);
+    PhDim_t dim{0, 0};
+    PtWidgetDim(w, &dim);
+    const int room = dim.w - 2 * int(PtGetLong(w, Pt_ARG_MARGIN_WIDTH));
+    setText("PtLabelSaveExamMessage", wrapText(kindName(mode_save_exam) + " " + message, "helv14", room));
+  }
   flag_exam_not_saved = 0;
   flag_exam_modified = 0;
   return Pt_CONTINUE;

@@ -14,6 +14,7 @@
 #include "diag/diag_globals.h"
 #include "diag/doppler/modem_module.h"
 #include "diag/doppler/spectre_pane.h"
+#include "diag/doppler/vessel_dialog.h"
 #include "diag/doppler/visavis_pane.h"
 #include "diag/exam_deps.h"
 #include "diag/exam_file.h"
@@ -128,6 +129,7 @@ int initDoppler(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   if (flag_archive == 1) return Pt_END;
   initSpectrePane();
   initVisavisPane();
+  showModeNameVessel();
   if (flag_archive == 2) return setUpArchiveWithVesselFiles(widget);
   return setUpLiveProtocol(widget);
 }

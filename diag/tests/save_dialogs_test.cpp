@@ -2,10 +2,13 @@
 // thread while the GUI thread waits in them as the operator's would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <thread>
 
 #include "common/tests/small_disk.h"
@@ -174,6 +177,7 @@ TEST_F(SaveExamTest, LeaveQuestionWithScriptedAnswers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.button) + " state " + std::to_string(c.state));
+    std::string shown, font, area;
     std::filesystem::remove_all(dev("/home/ArchiveExam"));
     std::filesystem::create_directories(dev("/home/ArchiveExam"));
     setSavedState(KIND_FULL, c.state);
@@ -185,13 +189,30 @@ TEST_F(SaveExamTest, LeaveQuestionWithScriptedAnswers) {
     if (!c.user) td::answer("1");  // the missing-user message
     answerDialog(
         "save_exam", c.state == STATE_MODIFIED ? launchMsgExamModified : launchMsgExamNotSaved,
-        [&c] {
+        [&] {
           EXPECT_EQ(td::get("save_exam", "window_title"), c.title);
           EXPECT_EQ(td::get("PtLabelSaveExamKind", "text_string"), "Full examination (FDIAG)");
-          EXPECT_EQ(td::get("PtLabelSaveExamMessage", "text_string"), c.message);
+          shown = td::get("PtLabelSaveExamMessage", "text_string");
+          font = td::get("PtLabelSaveExamMessage", "text_font");
+          area = td::get("PtLabelSaveExamMessage", "area");
           td::click(c.button);
         },
         "PtButtonSaveExamCancel");
+    // The whole question, in lines that fit its label.
+    std::string joined = shown;
+    std::replace(joined.begin(), joined.end(), '\n', ' ');
+    EXPECT_EQ(joined, c.message);
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(area.c_str(), "%d,%d,%d,%d", &x, &y, &w, &h), 4);
+    std::istringstream lines(shown);
+    int count = 0, lineHeight = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+      PhRect_t e{};
+      PfExtentText(&e, nullptr, font.c_str(), line.c_str(), 0);
+      EXPECT_LE(e.lr.x - e.ul.x + 1, w - 4) << line;
+      lineHeight = std::max(lineHeight, e.lr.y - e.ul.y + 1);
+    }
+    EXPECT_LE(count * lineHeight, h) << shown;
     EXPECT_EQ(getSavedState(KIND_FULL), c.state_after);
     EXPECT_EQ(filesIn("/home/ArchiveExam"), c.files);
     EXPECT_EQ(flag_cancel_exit, c.cancel_exit);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -118,6 +119,52 @@ TEST_F(TcddiagPrintTest, ReviewPrintsEveryPageAndItsSaveHoldsThePageImages) {
     std::fclose(f);
     EXPECT_EQ(shell("djpeg -pnm '" + jpg + "' | head -c 11"), "P6\n960 1272") << i;
   }
+}
+
+// Occurrences of the printer alert in the program's output (the driver's
+// dialog trace), once `n` of them are there or the wait gave up.
+int printerAlerts(const Program& p, int n) {
+  const std::string shown = "[gui] dialog alert \"Problem with printer\"";
+  int count = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    const std::string out = p.output();
+    count = 0;
+    for (size_t at = out.find(shown); at != std::string::npos; at = out.find(shown, at + 1)) ++count;
+    if (count >= n || std::chrono::steady_clock::now() >= end) return count;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+// A job that cannot be written (its file's folder does not exist) is told
+// by the printer alert, for the review pages and for the letter alike.
+TEST_F(TcddiagPrintTest, JobThatCannotBeWrittenShowsThePrinterAlert) {
+  const char* trace = std::getenv("TCD_DRIVER_TRACE");
+  const std::string kept = trace ? trace : "";
+  setenv("TCD_DRIVER_TRACE", "1", 1);
+  Program p(root_, {"2", kExam});
+  if (trace) setenv("TCD_DRIVER_TRACE", kept.c_str(), 1);
+  else unsetenv("TCD_DRIVER_TRACE");
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
+  for (const char* d : {"/dev/usb", "/dev/usbpar0", "/dev/printers"}) std::filesystem::create_directories(dev(d));
+  EXPECT_EQ(p.driver("answer file /no_such_folder/review.pdf"), "ok");
+  EXPECT_EQ(p.driver("answer 1"), "ok");
+  EXPECT_EQ(p.driver("click PtButtonPrint"), "ok");
+  EXPECT_EQ(printerAlerts(p, 1), 1) << p.output();
+  EXPECT_EQ(p.driver("wait widget presentation blocked 0 30000"), "ok");
+  EXPECT_NE(p.driver("get framePrint realized"), "ok 1");
+
+  EXPECT_EQ(p.driver("click PtButtonLetter"), "ok");
+  ASSERT_EQ(p.driver("wait widget dialog_letter realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("answer file /no_such_folder/letter.pdf"), "ok");
+  EXPECT_EQ(p.driver("answer 1"), "ok");
+  EXPECT_EQ(p.driver("click PtButtonPrintLetter"), "ok");
+  EXPECT_EQ(printerAlerts(p, 2), 2) << p.output();
+  EXPECT_EQ(p.driver("wait widget dialog_letter blocked 0 30000"), "ok");
+  EXPECT_FALSE(std::filesystem::exists(dev("/no_such_folder")));
+  p.driver("quit 0");
+  EXPECT_EQ(p.waitExit(), 0) << p.output();
 }
 
 class TcddiagSnapshotPrintTest : public ProgramRootTest {

@@ -82,6 +82,14 @@ class DriverSocket {
   int fd_ = -1;
 };
 
+// A driver reply whose value ran over lines (sent with "\\n" for each line
+// feed), read as one line: the lines joined by spaces.
+inline std::string oneLine(std::string reply) {
+  for (size_t at = reply.find("\\n"); at != std::string::npos; at = reply.find("\\n", at + 1))
+    reply.replace(at, 2, " ");
+  return reply;
+}
+
 class Program {
  public:
   // `scenario`, when given, is the simulated board's scenario file.

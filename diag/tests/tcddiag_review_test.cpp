@@ -77,11 +77,11 @@ TEST_F(TcddiagReviewTest, PairedPanesHeaderReturnAndQuit) {
   ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
   EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
   ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-  EXPECT_EQ(p.driver("get PtLabelSaveExamMessage text_string"),
+  EXPECT_EQ(tcddiag_process::oneLine(p.driver("get PtLabelSaveExamMessage text_string")),
             "ok Preview only not saved. Would you like to save it ?");
   EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
   ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-  EXPECT_EQ(p.driver("get PtLabelSaveExamMessage text_string"),
+  EXPECT_EQ(tcddiag_process::oneLine(p.driver("get PtLabelSaveExamMessage text_string")),
             "ok Full examination not saved. Would you like to save it before closing ?");
   // The answer ends the program before the driver replies.
   p.driver("click PtButtonSaveExamNo");
@@ -150,11 +150,11 @@ TEST_F(TcddiagReviewTest, SnapshotViewThenQuitBackThroughTheVesselReview) {
   // comes back and the quit goes on with the examination's questions.
   EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
   ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-  const std::string first = p.driver("get PtLabelSaveExamMessage text_string");
+  const std::string first = tcddiag_process::oneLine(p.driver("get PtLabelSaveExamMessage text_string"));
   EXPECT_NE(first.find("not saved. Would you like to save it ?"), std::string::npos) << first;
   EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
   ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-  EXPECT_EQ(p.driver("get PtLabelSaveExamMessage text_string"),
+  EXPECT_EQ(tcddiag_process::oneLine(p.driver("get PtLabelSaveExamMessage text_string")),
             "ok Preview only not saved. Would you like to save it ?");
   EXPECT_EQ(p.driver("get PtPaneVP realized"), "ok 1");
   EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");

@@ -103,7 +103,7 @@ TEST_F(TcddiagSaveTest, ThreeVesselsSavedInFullFoundInTheIndexAndOpenedAgain) {
     // Quitting the review: the preview pages alone were never saved.
     EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
     ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-    EXPECT_EQ(p.driver("get PtLabelSaveExamMessage text_string"),
+    EXPECT_EQ(tcddiag_process::oneLine(p.driver("get PtLabelSaveExamMessage text_string")),
               "ok Preview only not saved. Would you like to save it before closing ?");
     p.driver("click PtButtonSaveExamNo");
     EXPECT_EQ(p.waitExit(), 0) << p.output();
@@ -147,7 +147,7 @@ TEST_F(TcddiagSaveTest, ThreeVesselsSavedInFullFoundInTheIndexAndOpenedAgain) {
     ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
     EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
     ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-    EXPECT_EQ(p.driver("get PtLabelSaveExamMessage text_string"),
+    EXPECT_EQ(tcddiag_process::oneLine(p.driver("get PtLabelSaveExamMessage text_string")),
               "ok Preview only not saved. Would you like to save it before closing ?");
     p.driver("click PtButtonSaveExamNo");
     EXPECT_EQ(p.waitExit(), 0) << p.output();
@@ -191,11 +191,11 @@ TEST_F(TcddiagSaveTest, LeaveQuestionOnQuitting) {
     ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
     EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
     ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-    EXPECT_EQ(p.driver("get PtLabelSaveExamMessage text_string"),
+    EXPECT_EQ(tcddiag_process::oneLine(p.driver("get PtLabelSaveExamMessage text_string")),
               "ok Preview only not saved. Would you like to save it ?");
     EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
     ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-    EXPECT_EQ(p.driver("get PtLabelSaveExamMessage text_string"),
+    EXPECT_EQ(tcddiag_process::oneLine(p.driver("get PtLabelSaveExamMessage text_string")),
               "ok Full examination not saved. Would you like to save it before closing ?");
     p.driver(std::string("click ") + c.button);
     if (c.exit_status >= 0) {

@@ -10,11 +10,13 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "common/vessels/vessel_editor.h"
 #include "diag/exam_file.h"
+#include "diag/proto_file.h"
 #include "diag/tests/program_root.h"
 #include "diag/tests/tcddiag_process.h"
 #include "diag/working_set.h"
@@ -52,6 +54,71 @@ class TcddiagVesselDialogTest : public ProgramRootTest {
     p.waitExit();
   }
 };
+
+// The body buttons of the vessel dialog tell their territory in a balloon
+// while the pointer is over them; the Doppler window's toggle asks for the
+// name of a stored vessel, and the next start shows it as it was left.
+TEST_F(TcddiagVesselDialogTest, BodyButtonBalloonsAndTheDopplerWindowsNameToggle) {
+  // Two vessels of the unnamed-vessel name: those the toggle asks to name.
+  Exam unnamed;
+  std::strcpy(unnamed.head.name, "Unnamed");
+  for (int k = 0; k < 2; ++k) {
+    unnamed.vessels.emplace_back(create_exam("-", SIDE_NONE));
+    unnamed.vessels.back()->param.probefrequency = 2;
+    unnamed.vessels.back()->param.resolcode = 4;
+    unnamed.vessels.back()->param.version = 2;
+    unnamed.vessels.back()->param.depth = 50;
+    unnamed.vessels.back()->param.gate = 10;
+    unnamed.vessels.back()->param.pulse = 1;
+  }
+  unnamed.head.nb_vaisseau = 2;
+  FILE* out = std::fopen(dev("/home/listProto/unnamed.pro").c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  ASSERT_EQ(saveProto(&unnamed, out), 0);
+  std::fclose(out);
+  writeFile("/home/config/listProto", "Unnamed|/home/listProto/unnamed.pro\n");
+  writePatientAndUser();
+  {
+    Program p(root_, {"1", "Unnamed"});
+    ASSERT_GT(p.pid(), 0);
+    ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("get PtToggleButtonNameVessel set"), "ok 0");
+    freeze(p);
+    EXPECT_EQ(p.driver("click PtLabelVaisseauDopp"), "ok");
+    ASSERT_EQ(p.driver("wait widget editVaisseau realized 1 30000"), "ok") << p.output();
+    const struct {
+      const char* button;
+      const char* balloon;
+    } cases[] = {{"PtButtonhead", "Transcranial"},
+                 {"PtButtonBras", "Upper members"},
+                 {"PtButtonBras2", "Upper members"},
+                 {"PtButtonInf", "Lower members"}};
+    for (const auto& c : cases) {
+      EXPECT_EQ(p.driver(std::string("point ") + c.button), "ok");
+      EXPECT_EQ(p.driver("get PtBalloon text_string"), std::string("ok ") + c.balloon) << c.button;
+    }
+    EXPECT_EQ(p.driver("point listVaisseau"), "ok");
+    EXPECT_NE(p.driver("get PtBalloon realized"), "ok 1");
+    EXPECT_EQ(p.driver("key Escape"), "ok");
+    EXPECT_EQ(p.driver("get doppler blocked"), "ok 0");
+
+    EXPECT_EQ(p.driver("click PtToggleButtonNameVessel"), "ok");
+    EXPECT_EQ(p.driver("get PtToggleButtonNameVessel set"), "ok 1");
+    EXPECT_NE(readFile("/home/config/fileInit.cfg").find("flag_name_vessel = 1"), std::string::npos)
+        << readFile("/home/config/fileInit.cfg");
+    // Save & Next now asks for the stored vessel's name.
+    EXPECT_EQ(p.driver("click PtButtonFreezeSaveDopp"), "ok");
+    ASSERT_EQ(p.driver("wait widget editVaisseau realized 1 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("get PtToggleButtonNameVesselAuto set"), "ok 1");
+    EXPECT_EQ(p.driver("key Escape"), "ok");
+    end(p);
+  }
+  Program p(root_, {"1", "Unnamed"});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("get PtToggleButtonNameVessel set"), "ok 1");
+  end(p);
+}
 
 TEST_F(TcddiagVesselDialogTest, NamesSidesTerritoriesPartnersFilesAndNextVesselChoice) {
   writeThreeVesselProtocol();

@@ -152,6 +152,24 @@ TEST_F(DemoRoot, DiagnosticProtocolShowsSixDifferentIndexNames) {
   EXPECT_EQ(names.size(), 6u) << shown;
 }
 
+// The pop-up menu's "Keyboard shortcuts" of tcddiag runs the viewer the demo
+// root provides, with the program's process number.
+TEST_F(DemoRoot, KeyboardShortcutsOfTheMenuRunsTheViewer) {
+  ASSERT_EQ(run(std::string(TCD_SOURCE_DIR) + "/scripts/make-demo-root " + root_.string() + " " TCD_BINARY_DIR "/bin"),
+            0)
+      << slurp(root_ / "out.txt");
+  tcddiag_process::Program p(root_.string(), {"1", "Transcranial basic"});
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  ASSERT_EQ(p.driver("click PtMenuButtonDialog"), "ok");
+  ASSERT_EQ(p.driver("wait widget PtLabelMenuDialogShortcuts realized 1 30000"), "ok") << p.output();
+  ASSERT_EQ(p.driver("click PtLabelMenuDialogShortcuts"), "ok");
+  ASSERT_EQ(p.driver("wait widget doppler blocked 0 30000"), "ok");
+  EXPECT_EQ(p.output().find("Error open keyboard_shortcut"), std::string::npos) << p.output();
+  EXPECT_NE(slurp(root_ / "tmp/children.log").find("keyboard_shortcut|" + std::to_string(p.pid())),
+            std::string::npos)
+      << slurp(root_ / "tmp/children.log");
+}
+
 // The index list of a protocol: six different ones from the catalogue, by
 // short name or row; anything else writes nothing.
 TEST_F(DemoRoot, ProtocolIndicesAreSixDifferentCatalogueIndices) {

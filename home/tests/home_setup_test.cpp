@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "home/about_dialog.h"
 #include "home/proto_import.h"
@@ -608,7 +609,23 @@ TEST_F(HomeSetup, AboutShowsTheBoardFirmwareAndLeadsToTheServiceProgram) {
   td::click("PtLabelNameProg", 2);
   EXPECT_FALSE(realized("dialog_version"));
   ASSERT_TRUE(realized("dialog_password"));
-  td::typeText("vesta");
+  // The password is not shown as typed: any five letters look alike, and
+  // unlike an empty field.
+  auto field = [](const std::string& typed) {
+    while (!td::get("PtTextPassword", "text_string").empty()) td::pressKey(Pk_BackSpace);
+    td::typeText(typed);
+    EXPECT_EQ(td::get("PtTextPassword", "text_string"), typed);
+    const std::string png = dev("/tmp/password.png");
+    EXPECT_TRUE(td::saveWidget("PtTextPassword", png));
+    guitest::Screen shot(png);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) pixels.push_back(shot.at(x, y));
+    return pixels;
+  };
+  const auto empty = field(""), other = field("zzzzz");
+  EXPECT_NE(other, empty);
+  EXPECT_EQ(field("vesta"), other);
   td::pressKey(Pk_Return);
   EXPECT_FALSE(realized("dialog_password"));
   EXPECT_EQ(children().back(), "config_ondix");

@@ -248,6 +248,13 @@ TEST_F(PreviewWindow, PageIsPrintedOnOnePageWithItsHeader) {
   for (const auto& e : fs::directory_iterator(dev("/var/spool/print/default")))
     if (e.path().extension() == ".pdf") ++jobs;
   EXPECT_EQ(jobs, 1);
+  // A job that cannot be written: the printer alert, the page back in place.
+  const uint64_t dialogs = td::dialogs();
+  td::answer("file /no/such/folder/page.pdf");
+  td::answer("1");
+  launchMsgPrintPage();
+  EXPECT_EQ(td::dialogs(), dialogs + 2) << "the print selection, then the printer alert";
+  EXPECT_EQ(PtWidgetParent(ApWidget("PtPaneFrameP")), ApWidget("PtScrollContainerPres"));
 }
 
 TEST_F(PreviewWindow, PrinterNotReadyAlertsAndPrintsNothing) {

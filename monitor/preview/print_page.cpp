@@ -36,9 +36,7 @@ void scrollToOrigin(const char* name) {
 
 }  // namespace
 
-void AlertPrintAbort() {
-  showAlert(ApWidget("presentation"), "PtLabelPrinterError", "PtLabelConnectPrinter", "PtLabelOk", Pt_MODAL);
-}
+void AlertPrintAbort() { alertPrinterProblem(ApWidget("presentation")); }
 
 void launchMsgPrintPage() {
   if (flag_monitoring == 1 && fftStarted == 1) return;

@@ -101,6 +101,7 @@ const std::map<std::string, long>& constants() {
       {"Pt_DELAY_REALIZE", Pt_DELAY_REALIZE}, {"Pt_BLOCKED", Pt_BLOCKED}, {"Pt_GHOST", Pt_GHOST},
       {"Pt_OPAQUE", Pt_OPAQUE}, {"Pt_CLEAR", Pt_CLEAR}, {"Pt_ALL_BUTTONS", Pt_ALL_BUTTONS},
       {"Pt_EDITABLE", Pt_EDITABLE}, {"Pt_CURSOR_VISIBLE", Pt_CURSOR_VISIBLE}, {"Pt_INSERT_MODE", Pt_INSERT_MODE},
+      {"Pt_NO_ECHO", Pt_NO_ECHO},
       {"Pt_GROUP_EXCLUSIVE", Pt_GROUP_EXCLUSIVE}, {"Pt_GRID", Pt_GRID}, {"Pt_Z_STRING", Pt_Z_STRING},
       {"Pt_IMAGE", Pt_IMAGE}, {"Pt_TEXT_IMAGE", Pt_TEXT_IMAGE}, {"Pt_LEFT", Pt_LEFT}, {"Pt_RIGHT", Pt_RIGHT},
       {"Pt_CENTER", Pt_CENTER}, {"Pt_TOP", Pt_TOP}, {"Pt_BOTTOM", Pt_BOTTOM}, {"Pt_HORIZONTAL", Pt_HORIZONTAL},
@@ -122,6 +123,7 @@ const std::map<std::string, long>& callbackKinds() {
       {"filter", Pt_CB_FILTER}, {"window", Pt_CB_WINDOW}, {"window_closing", Pt_CB_WINDOW_CLOSING},
       {"fs_bkgd_handler", Pt_CB_FS_BKGD_HANDLER}, {"clock_time_changed", Pt_CB_CLOCK_TIME_CHANGED},
       {"menu", Pt_CB_MENU}, {"dnd", Pt_CB_DND}, {"timer_activate", Pt_CB_TIMER_ACTIVATE},
+      {"balloons", Pt_CB_BALLOONS},
   };
   return m;
 }

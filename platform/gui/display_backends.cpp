@@ -133,10 +133,10 @@ class SdlDisplay : public Display {
           return true;
         }
         case SDL_MOUSEMOTION:
-          if (!e.motion.state) continue;
-          ev.type = Ph_EV_PTR_MOTION_BUTTON;
+          // With no button held the motion is for balloons.
+          ev.type = e.motion.state ? Ph_EV_PTR_MOTION_BUTTON : Ph_EV_PTR_MOTION;
           ev.data.ptr.pos = PhPoint_t{short(e.motion.x), short(e.motion.y)};
-          ev.data.ptr.buttons = Ph_BUTTON_SELECT;
+          ev.data.ptr.buttons = e.motion.state ? Ph_BUTTON_SELECT : 0;
           ev.flags = 1;
           return true;
         case SDL_WINDOWEVENT:

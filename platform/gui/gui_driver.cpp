@@ -267,6 +267,20 @@ bool select(const std::string& name, int pos) {
   });
 }
 
+bool point(const std::string& name) {
+  return onGui([=] {
+    PtWidget_t* w = liveWidget(name);
+    if (!w || !visible(w)) return false;
+    PtWidget_t* win = windowOf(w);
+    PhRect_t r = w->parent ? absRect(w) : PhRect_t{{0, 0}, {short(w->area.size.w - 1), short(w->area.size.h - 1)}};
+    PhEvent_t ev{};
+    ev.type = Ph_EV_PTR_MOTION;
+    ev.data.ptr.pos = PhPoint_t{short((r.ul.x + r.lr.x) / 2), short((r.ul.y + r.lr.y) / 2)};
+    deliverPointer(win, &ev);
+    return true;
+  });
+}
+
 bool drag(const std::string& name, int dx, int dy) {
   return onGui([=] {
     PtWidget_t* w = liveWidget(name);
@@ -430,6 +444,11 @@ bool command(const std::string& line, std::string& reply) {
     in >> w >> pos;
     return result(select(w, pos));
   }
+  if (cmd == "point") {
+    std::string w;
+    in >> w;
+    return result(point(w));
+  }
   if (cmd == "drag") {
     std::string w;
     int dx = 0, dy = 0;
@@ -562,6 +581,9 @@ bool startFromEnvironment(const char* program) {
             buf.erase(0, nl + 1);
             std::string reply;
             command(line, reply);
+            // One reply line: a line feed inside a value is sent as "\n".
+            for (size_t at = reply.find('\n'); at != std::string::npos; at = reply.find('\n', at + 2))
+              reply.replace(at, 1, "\\n");
             reply += "\n";
             if (write(c, reply.data(), reply.size()) < 0) break;
           }

@@ -28,6 +28,8 @@ bool clickAt(const std::string& widget, int x, int y);
 bool call(const std::string& name);
 // Chooses item `pos` (1-based) of a list or combo box, as a click would.
 bool select(const std::string& widget, int pos);
+// Moves the pointer, no button held, over the centre of a named widget.
+bool point(const std::string& widget);
 // Drags a named widget by (dx, dy): press, move, release.
 bool drag(const std::string& widget, int dx, int dy);
 // Turns the pointer's wheel over the centre of a named widget by `notches`

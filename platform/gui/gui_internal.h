@@ -232,6 +232,8 @@ bool deliverKey(PhEvent_t* ev);
 bool deliverPointer(PtWidget_t* win, PhEvent_t* ev);
 // Dispatches an event from the display (screen coordinates) or PhEmit.
 void deliverEvent(PhEvent_t* ev);
+// The pointer, no button held, is over `target`: the balloon follows it.
+void pointerOver(PtWidget_t* target);
 void wakeLoop();
 // Thread-safe: runs fn on the GUI side at the next loop pass.
 void post(std::function<void()> fn);

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/gui/display.h"
 #include "platform/gui/gui_driver.h"
@@ -68,6 +70,59 @@ TEST_F(GuiServices, ModalAlertFromAnotherThreadUnderTheLibraryLockIsAnsweredBySc
   while (result < 0 && std::chrono::steady_clock::now() < end) PtBkgdHandlerProcess();
   worker.join();
   EXPECT_EQ(result, 2);
+}
+
+// A letter marked with '&' in a button's text chooses that button, typed in
+// either case; other letters do nothing, and a prompt's field keeps them.
+TEST_F(GuiServices, MarkedLetterOfAButtonAnswersTheAlertInEitherCase) {
+  struct Case {
+    std::vector<const char*> buttons;
+    uint32_t key;
+    int chosen;  // 0: the key does not answer (the script then takes the last button)
+  } cases[] = {
+      {{"&Ok"}, 'o', 1}, {{"&Ok"}, 'O', 1}, {{"&Yes", "&No"}, 'n', 2},
+      {{"&Yes", "&No"}, 'Y', 1}, {{"&Yes", "&No"}, 'k', 0}, {{"Yes", "No"}, 'y', 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.buttons[0]) + " " + char(c.key));
+    std::atomic<int> result{-1};
+    const uint64_t before = td::dialogs();
+    std::thread worker([&] {
+      PtEnter(0);
+      result = PtAlert(nullptr, nullptr, "Alert", nullptr, "Export failed", "helv14", int(c.buttons.size()),
+                       const_cast<const char**>(c.buttons.data()), nullptr, 1, 1, Pt_MODAL);
+      PtLeave(0);
+    });
+    ASSERT_TRUE(td::waitDialogs(before + 1, 5000));
+    td::pressKey(c.key);
+    if (!c.chosen) {
+      EXPECT_EQ(result, -1);
+      td::answer(std::to_string(c.buttons.size()));
+    }
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (result < 0 && std::chrono::steady_clock::now() < end) PtBkgdHandlerProcess();
+    worker.join();
+    EXPECT_EQ(result, c.chosen ? c.chosen : int(c.buttons.size()));
+  }
+
+  std::atomic<int> result{-1};
+  char text[16] = "";
+  const uint64_t before = td::dialogs();
+  std::thread worker([&] {
+    PtEnter(0);
+    const char* b[] = {"&Ok", "&Cancel"};
+    result = PtPrompt(nullptr, nullptr, "New directory", nullptr, "Name :", nullptr, 2, b, nullptr, 1, 2, sizeof text,
+                      text, nullptr, nullptr, 0);
+    PtLeave(0);
+  });
+  ASSERT_TRUE(td::waitDialogs(before + 1, 5000));
+  td::typeText("co");
+  td::pressKey(Pk_Return);
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (result < 0 && std::chrono::steady_clock::now() < end) PtBkgdHandlerProcess();
+  worker.join();
+  EXPECT_EQ(result, 1);
+  EXPECT_STREQ(text, "co");
 }
 
 TEST_F(GuiServices, QueuedAnswersCompleteTheStandardDialogs) {

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -178,6 +180,78 @@ TEST_F(Gui, SelectableProgressBarFollowsTheDragAndReportsTheRelease) {
   td::drag("TestProgressPlain", 30, 0);
   EXPECT_EQ(td::get("TestProgressPlain", "gauge_value"), "0");
   EXPECT_TRUE(g_gauge_moves.empty());
+  PtDestroyWidget(win);
+}
+
+int g_balloon_asks = 0;
+int test_balloon(PtWidget_t* w, void* text, PtCallbackInfo_t* cb) {
+  ++g_balloon_asks;
+  EXPECT_EQ(cb->reason, static_cast<unsigned long>(Pt_CB_BALLOONS));
+  PtInflateBalloon(nullptr, w, int(PtGetLong(w, Pt_ARG_BALLOON_POSITION)), static_cast<const char*>(text), nullptr,
+                   0xFFFFC0, Pg_BLACK);
+  return Pt_CONTINUE;
+}
+
+PtWidget_t* namedButton(PtWidget_t* win, const char* name, PhArea_t area) {
+  PtWidget_t* b = PtCreateWidget(PtButton, win, 0, nullptr);
+  PtSetResource(b, Pt_ARG_AREA, &area, 0);
+  PtSetResource(b, Pt_ARG_TEXT_STRING, name, 0);
+  PtSetWidgetName(b, name);
+  return b;
+}
+
+PhArea_t areaOf(const std::string& widget) {
+  int x = 0, y = 0, w = 0, h = 0;
+  std::sscanf(td::get(widget, "area").c_str(), "%d,%d,%d,%d", &x, &y, &w, &h);
+  return PhArea_t{{short(x), short(y)}, {static_cast<unsigned short>(w), static_cast<unsigned short>(h)}};
+}
+
+// One balloon at a time, beside the widget under the pointer and inside its
+// window; it goes when the pointer leaves, on a press or a key.
+TEST_F(Gui, BalloonFollowsThePointerAndGoesOnPressOrKey) {
+  PtWidget_t* win = PtCreateWidget(PtWindow, Pt_NO_PARENT, 0, nullptr);
+  const PhArea_t wa{{100, 100}, {300, 120}};
+  PtSetResource(win, Pt_ARG_AREA, &wa, 0);
+  PtWidget_t* left = namedButton(win, "BalloonLeft", {{10, 10}, {80, 30}});
+  PtWidget_t* edge = namedButton(win, "BalloonEdge", {{210, 10}, {80, 30}});
+  namedButton(win, "BalloonNone", {{10, 70}, {80, 30}});
+  PtAddCallback(left, Pt_CB_BALLOONS, test_balloon, const_cast<char*>("Alpha"));
+  PtAddCallback(edge, Pt_CB_BALLOONS, test_balloon, const_cast<char*>("A longer beta text"));
+  PtRealizeWidget(win);
+  g_balloon_asks = 0;
+  bool shown = true;
+
+  ASSERT_TRUE(td::point("BalloonLeft"));
+  EXPECT_EQ(td::get(Pt_BALLOON_NAME, "text_string"), "Alpha");
+  PhArea_t b = areaOf(Pt_BALLOON_NAME);
+  EXPECT_GE(b.pos.x, 90) << "right of its button";
+  td::point("BalloonLeft");  // still over it: not asked again
+  EXPECT_EQ(g_balloon_asks, 1);
+
+  // No room on the right: it stands on the left, inside the window.
+  td::point("BalloonEdge");
+  EXPECT_EQ(td::get(Pt_BALLOON_NAME, "text_string"), "A longer beta text");
+  b = areaOf(Pt_BALLOON_NAME);
+  EXPECT_LE(b.pos.x + b.size.w, 210);
+  EXPECT_GE(b.pos.x, 0);
+  int balloons = 0;
+  for (PtWidget_t* c = PtWidgetChildFront(win); c; c = PtWidgetBrotherBehind(c))
+    balloons += std::string(PtWidgetName(c)) == Pt_BALLOON_NAME;
+  EXPECT_EQ(balloons, 1);
+
+  td::point("BalloonNone");
+  td::get(Pt_BALLOON_NAME, "realized", &shown);
+  EXPECT_FALSE(shown) << "the pointer left the widget";
+
+  td::point("BalloonLeft");
+  td::pressKey(Pk_F5);
+  td::get(Pt_BALLOON_NAME, "realized", &shown);
+  EXPECT_FALSE(shown) << "a key";
+  td::point("BalloonEdge");
+  td::click("BalloonNone");
+  td::get(Pt_BALLOON_NAME, "realized", &shown);
+  EXPECT_FALSE(shown) << "a press";
+  EXPECT_EQ(g_balloon_asks, 4);
   PtDestroyWidget(win);
 }
 

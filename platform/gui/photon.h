@@ -1,6 +1,7 @@
 // The widget toolkit as the programs use it: include this one header.
 #pragma once
 #include "platform/gui/ap_runtime.h"
+#include "platform/gui/pt_balloon.h"
 #include "platform/gui/pg_draw.h"
 #include "platform/gui/pt_dialogs.h"
 #include "platform/gui/pt_list.h"

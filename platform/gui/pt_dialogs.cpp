@@ -3,6 +3,7 @@
 #include "platform/gui/pt_dialogs.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -32,14 +33,32 @@ int onButton(PtWidget_t* w, void* data, PtCallbackInfo_t*) {
   return Pt_CONTINUE;
 }
 
+uint32_t lowerCase(uint32_t c) { return c < 128 ? uint32_t(std::tolower(int(c))) : c; }
+
+// The letter a '&' marks in a button's text ("&Ok": o), or 0.
+uint32_t markedLetter(const char* text) {
+  const char* amp = text ? std::strchr(text, '&') : nullptr;
+  return amp && amp[1] && uint8_t(amp[1]) < 128 ? lowerCase(uint8_t(amp[1])) : 0;
+}
+
 struct KeyBinding {
   Run* run;
   int enter_button, escape_button;
+  std::vector<std::pair<uint32_t, int>> letters;  // marked letter, button
+  bool typing = false;  // a text field takes the plain letters
 };
 int onKey(PtWidget_t*, void* data, PtCallbackInfo_t* cb) {
   auto* kb = static_cast<KeyBinding*>(data);
   auto* k = static_cast<PhKeyEvent_t*>(PhGetData(cb->event));
   if (!PkIsFirstDown(k->key_flags)) return Pt_CONTINUE;
+  // A marked letter chooses its button, typed in either case.
+  if (!(k->key_mods & Pk_KM_Ctrl) && (!kb->typing || (k->key_mods & Pk_KM_Alt)))
+    for (const auto& [letter, button] : kb->letters)
+      if (letter == lowerCase(k->key_sym)) {
+        kb->run->result = button;
+        kb->run->done = true;
+        return Pt_END;
+      }
   if ((k->key_sym == Pk_Return || k->key_sym == Pk_KP_Enter) && kb->enter_button > 0) {
     kb->run->result = kb->enter_button;
     kb->run->done = true;
@@ -196,7 +215,9 @@ int messageBox(PtWidget_t* parent, const PhPoint_t* location, const char* title,
               sizes[size_t(i)].w, &run, bh);
     x += sizes[size_t(i)].w + 10;
   }
-  KeyBinding kb{&run, def_btn, esc_btn};
+  KeyBinding kb{&run, def_btn, esc_btn, {}, text_out != nullptr};
+  for (int i = 0; i < btn_count; ++i)
+    if (uint32_t letter = markedLetter(buttons ? buttons[i] : nullptr)) kb.letters.emplace_back(letter, i + 1);
   PtAddHotkeyHandler(win, 0, 0, 0, &kb, onKey);
   PtWidget_t* text_widget = text_out ? *text_out : nullptr;
   runModal(win, run, [&](const std::string& a) {

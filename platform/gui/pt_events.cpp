@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/gui/gui_internal.h"
+#include "platform/gui/pt_balloon.h"
 #include "platform/gui/pt_list.h"
 #include "platform/gui/pt_loop.h"
 
@@ -96,9 +97,10 @@ void deliverDrag(PtWidget_t* win, PhEvent_t* ev) {
 }  // namespace
 
 bool deliverKey(PhEvent_t* ev) {
+  auto& k = ev->data.key;
+  if (PkIsKeyDown(k.key_flags)) PtDeflateBalloon();
   PtWidget_t* win = focusWindow();
   if (!win) return false;
-  auto& k = ev->data.key;
   if (invoke(win, Pt_CB_FILTER, 0, ev, nullptr) == Pt_END || !alive(win)) return true;
   // Hot keys bound to a key act on its press and consume it.
   if (PkIsKeyDown(k.key_flags)) {
@@ -167,7 +169,11 @@ bool deliverPointer(PtWidget_t* win, PhEvent_t* ev) {
     }
     return true;
   }
-  if (win->block_count > 0) return false;
+  if (ev->type == Ph_EV_BUT_PRESS) PtDeflateBalloon();
+  if (win->block_count > 0) {
+    if (ev->type == Ph_EV_PTR_MOTION) pointerOver(nullptr);
+    return false;
+  }
   if (ev->type == Ph_EV_BUT_PRESS && !PtWidgetIsClass(win, PtMenu)) closeMenus();
   PtWidget_t* target = nullptr;
   if ((ev->type & (Ph_EV_BUT_RELEASE | Ph_EV_PTR_MOTION_BUTTON)) && alive(g_grab) && windowOf(g_grab) == win)
@@ -175,6 +181,7 @@ bool deliverPointer(PtWidget_t* win, PhEvent_t* ev) {
   else
     target = hitTest(win, p);
   if (!target) target = win;
+  if (ev->type == Ph_EV_PTR_MOTION) pointerOver(target);
   if (ev->type == Ph_EV_BUT_RELEASE) g_grab = nullptr;
   for (PtWidget_t* w = target; w; w = w->parent) {
     if (isEffectivelyBlocked(w)) return false;
@@ -227,6 +234,7 @@ void deliverEvent(PhEvent_t* ev) {
     return;
   }
   if (ev->type == Ph_EV_BUT_PRESS) closeMenus();
+  if (ev->type == Ph_EV_PTR_MOTION) pointerOver(nullptr);
 }
 
 void startDrag(PtWidget_t* window, const PhRect_t& rect, const PhRect_t& boundary, PhPoint_t start) {

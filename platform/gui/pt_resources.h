@@ -38,7 +38,7 @@ constexpr long Pt_ARG_LINE_SPACING = 12006;
 constexpr long Pt_ARG_ARM_COLOR = 12007;
 constexpr long Pt_ARG_SET_COLOR = 12008;
 constexpr long Pt_ARG_INDICATOR_TYPE = 12009;
-constexpr long Pt_ARG_BALLOON_POSITION = 12010;
+constexpr long Pt_ARG_BALLOON_POSITION = 12010;  // Pt_BALLOON_RIGHT ... (pt_balloon.h)
 constexpr long Pt_ARG_LABEL_FLAGS = 12011;     // flags, kept for the program (no drawing effect here)
 // --- window ----------------------------------------------------------------
 constexpr long Pt_ARG_WINDOW_TITLE = 13000;
@@ -148,6 +148,7 @@ constexpr long Pt_REALIZED = 0x40000000;        // read only
 constexpr long Pt_EDITABLE = 0x1;
 constexpr long Pt_CURSOR_VISIBLE = 0x2;
 constexpr long Pt_INSERT_MODE = 0x4;
+constexpr long Pt_NO_ECHO = 0x8;  // each character is shown as '*' (passwords)
 // Group flags.
 constexpr long Pt_GROUP_EXCLUSIVE = 0x1;
 // Label types.
@@ -193,3 +194,4 @@ constexpr long Pt_CB_CLOCK_TIME_CHANGED = 30022;
 constexpr long Pt_CB_MENU = 30023;
 constexpr long Pt_CB_DND = 30024;             // drag completed (reason subtype Ph_EV_DRAG_COMPLETE)
 constexpr long Pt_CB_TIMER_ACTIVATE = 30025;
+constexpr long Pt_CB_BALLOONS = 30026;        // the pointer came over the widget: show its balloon

@@ -126,11 +126,19 @@ void replaceRange(PtWidget_t* w, int start, int end, const std::string& ins) {
   damageWidget(w);
 }
 
+bool noEcho(PtWidget_t* w) { return (resLong(w, Pt_ARG_TEXT_FLAGS, 0) & Pt_NO_ECHO) != 0; }
+
 PangoLayout* layoutFor(PtWidget_t* w, cairo_t* cr) {
   normalizeRuns(w);
   const std::string& t = text(w);
   PangoLayout* l = pango_cairo_create_layout(cr);
   pango_layout_set_font_description(l, fontDescription(defaultFont(w)));
+  if (noEcho(w)) {
+    // One star a character, in the field's own font: the text is never drawn.
+    const std::string stars(size_t(charsOf(t)), '*');
+    pango_layout_set_text(l, stars.c_str(), int(stars.size()));
+    return l;
+  }
   pango_layout_set_text(l, t.c_str(), int(t.size()));
   if (PtWidgetIsClass(w, PtMultiText)) {
     int width = std::max(1, int(w->area.size.w) - 2 * int(resLong(w, Pt_ARG_BEVEL_WIDTH, 1)) - 6);
@@ -192,7 +200,8 @@ void drawTextWidget(PtWidget_t* w, bool multi) {
   pango_cairo_show_layout(d.cr, l);
   bool focused = w->parent && windowOf(w)->focus == w;
   if (focused && (resLong(w, Pt_ARG_TEXT_FLAGS, Pt_CURSOR_VISIBLE) & Pt_CURSOR_VISIBLE)) {
-    int pos = int(byteOf(text(w), int(resLong(w, Pt_ARG_CURSOR_POSITION, 0))));
+    const int at = int(resLong(w, Pt_ARG_CURSOR_POSITION, 0));
+    int pos = noEcho(w) ? std::clamp(at, 0, charsOf(text(w))) : int(byteOf(text(w), at));
     PangoRectangle strong;
     pango_layout_get_cursor_pos(l, pos, &strong, nullptr);
     cairo_set_source_rgb(d.cr, 0, 0, 0);

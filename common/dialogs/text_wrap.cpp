@@ -1,0 +1,36 @@
+#include "common/dialogs/text_wrap.h"
+
+#include "platform/gui/pg_draw.h"
+
+namespace {
+
+int widthOf(const std::string& text, const char* font) {
+  PhRect_t extent{};
+  PfExtentText(&extent, nullptr, font, text.c_str(), 0);
+  return text.empty() ? 0 : extent.lr.x - extent.ul.x + 1;
+}
+
+}  // namespace
+
+std::string wrapText(const std::string& text, const char* font, int width) {
+  std::string out, line;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find_first_of(" \n", start);
+    const std::string word = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && widthOf(longer, font) > width) {
+      out += line + "\n";
+      line = word;
+    } else {
+      line = longer;
+    }
+    if (end == std::string::npos) break;
+    if (text[end] == '\n') {
+      out += line + "\n";
+      line.clear();
+    }
+    start = end + 1;
+  }
+  return out + line;
+}
