@@ -90,11 +90,11 @@ bool insideRoot(const char* dir, const char* root) {
 }
 
 // The folder "Directory:" shows: a folder picked in the tree shows there
-// without the tree moving into it. Trailing "/" are left out.
+// without the tree moving into it. Trailing "/" are left out; a line that
+// names no absolute folder leaves the tree's.
 void shownDir(char* buffer) {
   const char* shown = PtGetString(ApWidget("PtTextExportDir"), Pt_ARG_TEXT_STRING);
-  char word[2];
-  if (!shown || std::sscanf(shown, "%1s", word) != 1) {
+  if (!shown || shown[0] != '/') {
     treeDir(buffer);
     return;
   }
