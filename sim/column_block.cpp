@@ -31,6 +31,13 @@ struct Writer {
 
 double sampleRateOf(uint8_t prf) { return 500000.0 / (prf ? prf : 250); }
 
+int soundPairsOf(uint8_t prf, int64_t column) {
+  // 500 kHz / prf pairs a second, 2500 / prf a column: whole numbers only.
+  const int64_t divisor = prf ? prf : 250;
+  const int64_t c = column < 0 ? 0 : column;
+  return static_cast<int>(2500 * (c + 1) / divisor - 2500 * c / divisor);
+}
+
 Acquisition acquisitionOf(const CommandState& cmd, int gate) {
   static const double kWallFilterHz[4] = {0, 60, 120, 250};
   const ChannelState& ch = cmd.channels[gate & 3];
@@ -73,7 +80,7 @@ BlockInfo buildColumnBlock(SignalGenerator& gen, const CommandState& cmd, int64_
     if (sound[u]) ++nSound;
   }
   const double rate = sampleRateOf(cmd.prf);
-  info.soundWanted = std::min(kMaxSoundPairs, static_cast<int>(std::lround(rate * kColumnSeconds)));
+  info.soundWanted = std::min(kMaxSoundPairs, soundPairsOf(cmd.prf, column));
   int pairs = info.soundWanted;
   if (nSound > 0 && soundBytesFault == 0) {
     int room = (kBlockBudget - fixed - 4 * nSound) / (4 * nSound);

@@ -23,12 +23,17 @@ constexpr int kMaxSoundPairs = 127;  // a sound record stays below 512 bytes
 struct BlockInfo {
   uint16_t total = 0;
   int soundPairs[2] = {0, 0};
-  int soundWanted = 0;  // pairs per unit for 5 ms at the sampling rate
+  int soundWanted = 0;  // pairs per unit sampled in this column (soundPairsOf)
   bool soundCapped = false;
 };
 
 // Sampling rate of the board for a pulse-repetition byte (500 kHz divided).
 double sampleRateOf(uint8_t prf);
+// I/Q pairs the board samples during column `column` (5 ms) at that rate: the
+// whole pairs sampled by the column's end less those by its start, so that a
+// rate of 19.53 pairs a column gives 19 and 20 in turn and the sound lasts as
+// long as the columns.
+int soundPairsOf(uint8_t prf, int64_t column);
 Acquisition acquisitionOf(const CommandState& cmd, int gate);
 
 // Writes the block of the column into out (kLocalBlockSize bytes, zeroed past

@@ -73,7 +73,7 @@ TEST(ColumnBlock, SoundIsCappedToFit) {
   for (uint8_t prf : {20, 25, 32, 41}) {
     sim::BlockInfo info = sim::buildColumnBlock(gen, twoUnits(prf), 0, std::nullopt, b);
     EXPECT_LE(word(b, 2), sim::kBlockBudget) << int(prf);
-    EXPECT_EQ(info.soundWanted, std::min(127, static_cast<int>(std::lround(500000.0 / prf * 0.005))));
+    EXPECT_EQ(info.soundWanted, std::min(127, sim::soundPairsOf(prf, 0)));
     EXPECT_EQ(info.soundCapped, info.soundPairs[0] < info.soundWanted) << int(prf);
     EXPECT_EQ(info.soundPairs[0], info.soundPairs[1]);
   }
@@ -85,6 +85,40 @@ TEST(ColumnBlock, SoundIsCappedToFit) {
   sim::BlockInfo single = sim::buildColumnBlock(gen, oneUnit, 0, std::nullopt, b);
   EXPECT_FALSE(single.soundCapped);
   EXPECT_EQ(single.soundPairs[0], 125);
+}
+
+// The sound of a run of columns lasts as long as the columns at the rate the
+// board samples: a rate that is no whole number of pairs a column gives the
+// two neighbouring counts in turn, never the rounded count every time.
+TEST(ColumnBlock, SoundPairsCarryTheFractionOfTheRate) {
+  sim::SignalGenerator gen{sim::SignalScenario{}};
+  uint8_t b[sim::kLocalBlockSize];
+  struct Case {
+    uint8_t prf;
+    int low, high;  // the counts a column may carry
+  };
+  const Case cases[] = {{128, 19, 20}, {250, 10, 10}, {125, 20, 20}, {41, 60, 61}, {136, 18, 19}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.prf));
+    sim::CommandState cmd = twoUnits(c.prf);
+    cmd.units[1].probeCode = 0;
+    constexpr int kColumns = 2000;  // ten seconds
+    long pairs = 0;
+    int seen[2] = {0, 0};
+    for (int64_t col = 0; col < kColumns; ++col) {
+      const sim::BlockInfo info = sim::buildColumnBlock(gen, cmd, col, std::nullopt, b);
+      ASSERT_GE(info.soundPairs[0], c.low) << col;
+      ASSERT_LE(info.soundPairs[0], c.high) << col;
+      ++seen[info.soundPairs[0] - c.low > 0 ? 1 : 0];
+      pairs += info.soundPairs[0];
+    }
+    // Ten seconds of sampling at 500 kHz / prf, to the pair.
+    EXPECT_EQ(pairs, long(std::floor(500000.0 / c.prf * kColumns * 0.005)));
+    if (c.low != c.high) EXPECT_GT(seen[0] * seen[1], 0);
+  }
+  // 500 kHz / 128: 19 and 20 in turn from the first column.
+  EXPECT_EQ(sim::soundPairsOf(128, 0), 19);
+  EXPECT_EQ(sim::soundPairsOf(128, 1), 20);
 }
 
 TEST(ColumnBlock, MalformedVariants) {

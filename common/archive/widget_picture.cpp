@@ -14,11 +14,12 @@
 
 int saveImageInPhs(const char* phs_path, PtWidget_t* widget) {
   if (!widget || !phs_path) return -1;
-  // A scrolled page is printed whole: from its start, through its container.
+  // A scrolled page is printed whole, as the print of the page is: the page
+  // the container scrolls, from its start, not the container's window.
   if (PtWidgetIsClass(widget, PtScrollContainer)) {
     PhPoint_t origin{0, 0};
     PtSetResource(widget, Pt_ARG_SCROLL_AREA_POS, &origin, 0);
-    if (PtWidget_t* parent = PtWidgetParent(widget)) widget = parent;
+    if (PtWidget_t* page = PtWidgetChildFront(widget)) widget = page;
   }
   PtFlush();
   // The print layer renders any widget tree as it stands, so the page needs

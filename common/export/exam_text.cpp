@@ -16,7 +16,7 @@ char* getStringDurationExam(int seconds) {
 
 char* getStringTimeExam(int hhmmss) {
   char* s = text22();
-  std::snprintf(s, 22, "%02d:%02d:%d", hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100);
+  std::snprintf(s, 22, "%02d:%02d:%02d", hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100);
   return s;
 }
 

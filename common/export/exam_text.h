@@ -5,7 +5,7 @@
 
 // "%02d:%02d:%02d" hours, minutes, seconds.
 char* getStringDurationExam(int seconds);
-// "%02d:%02d:%d" of an HHMMSS number.
+// "%02d:%02d:%02d" of an HHMMSS number.
 char* getStringTimeExam(int hhmmss);
 // "%02d/%02d/%d - " of a YYYYMMDD number: month, day, year when ABLANG is
 // exactly "en_US", else day, month, year.

@@ -81,6 +81,27 @@ const char* mediumRoot(int medium) {
 
 void treeDir(char* buffer) { getCurrentDir(buffer); }
 
+// Whether `dir` is `root` or a folder below it.
+bool insideRoot(const char* dir, const char* root) {
+  std::string r = root;
+  while (r.size() > 1 && r.back() == '/') r.pop_back();
+  const std::string d = dir;
+  return d.compare(0, r.size(), r) == 0 && (d.size() == r.size() || d[r.size()] == '/' || r == "/");
+}
+
+// The folder "Directory:" shows: a folder picked in the tree shows there
+// without the tree moving into it. Trailing "/" are left out; a line that
+// names no absolute folder leaves the tree's.
+void shownDir(char* buffer) {
+  const char* shown = PtGetString(ApWidget("PtTextExportDir"), Pt_ARG_TEXT_STRING);
+  if (!shown || shown[0] != '/') {
+    treeDir(buffer);
+    return;
+  }
+  copyBounded(buffer, shown, kExportDirSize);
+  for (size_t n = std::strlen(buffer); n > 1 && buffer[n - 1] == '/'; --n) buffer[n - 1] = '\0';
+}
+
 void readNetworkLabel() {
   if (access(platform::devicePath("/home/config/netarchive.cfg").c_str(), R_OK) != 0) return;
   readCurrentNetInFile(&CurrentHostname);
@@ -243,6 +264,11 @@ void initDialogExport(PtWidget_t* parent) {
     const bool over_monitoring = exportProgram.overMonitoring && exportProgram.overMonitoring(parent);
     int kind = typeExportData;
     if (kind <= 0 || kind > 8) kind = 3;
+    // The video and the sound exist only when the monitoring window's export
+    // just made them and opened the dialog on their kind; offered anywhere
+    // else they would copy an earlier recording's, or nothing.
+    const bool product = over_monitoring && (kind == 4 || kind == 6);
+    if ((kind == 4 || kind == 6) && !product) kind = 3;
     // Over the monitoring window no preview page exists to export.
     if (over_monitoring && kind == 3) kind = 1;
     setWidgetFlags(kToggles[kind], Pt_SET, true);
@@ -253,8 +279,17 @@ void initDialogExport(PtWidget_t* parent) {
       if (kind == 6)
         for (int k : {1, 2, 4, 5}) setWidgetFlags(kToggles[k], blocked, true);
     }
+    if (kind != 4) setWidgetFlags(kToggles[4], blocked, true);
+    if (kind != 6) setWidgetFlags(kToggles[6], blocked, true);
   }
-  if (setConnectionExport(&typeExportMedia, parent) >= 0)
+  // A kind this program has no writer for is never offered.
+  for (int k = 1; k <= 8; ++k)
+    if (!exportProgram.writer[k]) setWidgetFlags(kToggles[k], blocked, true);
+  // A folder left from another medium (or the settings' "/home" default)
+  // is not on the removable medium or the share the dialog opens on: what
+  // would be written there would not go where the lit medium says.
+  const bool connected = setConnectionExport(&typeExportMedia, parent) >= 0;
+  if (connected && (typeExportMedia == 1 || insideRoot(dir, pathname_root)))
     setCurrentDir(dir);
   else
     setCurrentDir(pathname_root);
@@ -503,14 +538,23 @@ int on_ExportOk(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
         kind = k;
         break;
       }
+    // The file goes into the folder the dialog shows: the one chosen in the
+    // tree, or the tree's own.
     char dir[kExportDirSize];
-    treeDir(dir);
+    shownDir(dir);
     const std::string path = exportFinalPath(dir, name, kind);
     if (acessTimeOut(path.c_str()) == 0 && launchMsgOverwrite() != 1) return Pt_CONTINUE;
     setWidgetFlags("PtButtonExportOk", Pt_BLOCKED | Pt_GHOST, true);
     setWidgetFlags("PtButtonExportCancel", Pt_BLOCKED | Pt_GHOST, true);
     PtFlush();
-    const int result = saveFileExportTimedOut(saveFileExport, path.c_str(), kind, typeExportMedia);
+    int result = saveFileExportTimedOut(saveFileExport, path.c_str(), kind, typeExportMedia);
+    // Done means written: a writer that said so without leaving its file
+    // is a failure the user is told of.
+    if (result == 0 && acessTimeOut(path.c_str()) != 0) {
+      std::printf("export file %s not written\n", path.c_str());
+      errno = ENOENT;
+      result = -1;
+    }
     if (result != 0) {
       // A blocked medium (-2) lost the export as surely as a failed write.
       msgAlertErno("Unable to export file", path.c_str(), export_parent ? export_parent : dialog);

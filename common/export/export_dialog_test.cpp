@@ -25,6 +25,15 @@ int recordWriter(const char* path) {
 }
 int failingWriter(const char*) { return -1; }
 int blockedWriter(const char*) { return -2; }
+// Says done and writes nothing.
+int silentWriter(const char*) { return 0; }
+// Records its kind with the path.
+template <int kind>
+int kindWriter(const char* path) {
+  g_written.push_back(std::to_string(kind) + ":" + path);
+  std::ofstream(platform::devicePath(path)) << "data\n";
+  return 0;
+}
 
 class ExportDialog : public NetRootTest {
  protected:
@@ -138,6 +147,26 @@ TEST_F(ExportConnection, RemovableFolder) {
   expectOpening(2, {2, "/fs/usb", nullptr});
 }
 
+// A stored folder that is not on the removable medium (the settings'
+// "/home" default, or a folder of the local disk) opens the medium's root:
+// the lit medium is where the file goes.
+TEST_F(ExportDialog, RemovableMediumOpensOnItsOwnFolders) {
+  std::strcpy(CurrentDevice.reference, "---");
+  std::strcpy(CurrentDevice.pathname, "/fs/usb");
+  makeFolder("/fs/usb/exams");
+  makeFolder("/fs/usbother");
+  for (const char* stored : {"/home", "/home/ArchiveExam/sub", "/fs/usbother"}) {
+    settings(stored, 2, "*", 1);
+    open();
+    EXPECT_EQ(typeExportMedia, 2) << stored;
+    EXPECT_EQ(shownDir(), "/fs/usb") << stored;
+    PtDestroyWidget(ApWidget("dialog_export"));
+  }
+  settings("/fs/usb/exams", 2, "*", 1);
+  open();
+  EXPECT_EQ(shownDir(), "/fs/usb/exams");
+}
+
 TEST_F(ExportConnection, HostDownAlertsAndOpensLocally) {
   CurrentHostname.IP_num4 = 2;
   expectOpening(3, {1, "/home/ArchiveExam", "Alert network connection"});
@@ -180,12 +209,17 @@ TEST_F(ExportDialog, KindTogglesFollowParentModeAndStoredKind) {
     int set;                 // the toggle set
     std::vector<int> blocked;  // blocked toggles
   };
+  // The video and the sound only when the monitoring window's export
+  // opened the dialog on them: anywhere else they would copy an earlier
+  // recording's product.
   const Case cases[] = {
-      {false, 0, 2, 2, {}},
-      {false, 0, 0, 3, {}},
-      {false, 0, 9, 3, {}},
-      {true, 0, 1, 1, {3}},
-      {true, 0, 3, 1, {3}},  // no preview page to export over the monitoring
+      {false, 0, 2, 2, {4, 6}},
+      {false, 0, 0, 3, {4, 6}},
+      {false, 0, 9, 3, {4, 6}},
+      {false, 0, 4, 3, {4, 6}},
+      {false, 0, 6, 3, {4, 6}},
+      {true, 0, 1, 1, {3, 4, 6}},
+      {true, 0, 3, 1, {3, 4, 6}},  // no preview page to export over the monitoring
       {true, 0, 4, 4, {1, 2, 3, 5, 6}},
       {true, 0, 6, 6, {1, 2, 3, 4, 5}},
       {false, 3, 1, 3, {1, 2, 4, 5, 6}},
@@ -208,6 +242,63 @@ TEST_F(ExportDialog, KindTogglesFollowParentModeAndStoredKind) {
     PtDestroyWidget(ApWidget("dialog_export"));
   }
   PtDestroyWidget(preview);
+}
+
+// One kind at a time: choosing a kind clears the one chosen before, and OK
+// writes the kind shown chosen.
+TEST_F(ExportDialog, ChoosingAKindClearsTheOtherKinds) {
+  for (int k = 1; k <= 8; ++k) exportProgram.writer[k] = nullptr;
+  exportProgram.writer[1] = kindWriter<1>;
+  exportProgram.writer[3] = kindWriter<3>;
+  exportProgram.writer[5] = kindWriter<5>;
+  exportProgram.writer[8] = kindWriter<8>;
+  PtWidget_t* preview = PtCreateWidget(PtWindow, Pt_NO_PARENT, 0, nullptr);
+  PtRealizeWidget(preview);
+  settings("/home/ArchiveExam", 1, "*", 1);
+  open(preview);
+  ASSERT_TRUE(flagSet("PtToggleButtonCourbes", Pt_SET));
+  ASSERT_TRUE(td::click("PtToggleButtonPreview"));
+  ASSERT_TRUE(td::click("PtToggleButtonBTB"));
+  ASSERT_TRUE(td::click("PtToggleButtonBTB"));  // a second click keeps it chosen
+  for (int k = 1; k <= 8; ++k) EXPECT_EQ(flagSet(exportKindToggle(k), Pt_SET), k == 5) << exportKindToggle(k);
+  // The kinds without a writer are not offered.
+  for (int k : {2, 4, 6, 7}) EXPECT_TRUE(flagSet(exportKindToggle(k), Pt_BLOCKED | Pt_GHOST)) << k;
+  ok("beats.txt");
+  EXPECT_EQ(g_written, (std::vector<std::string>{"5:/home/ArchiveExam/beats.txt"}));
+  EXPECT_EQ(stored(), "/home/ArchiveExam|1|*|5");
+  PtDestroyWidget(preview);
+}
+
+// A folder chosen in the tree shows on the "Directory:" line without the
+// tree moving into it: the file goes into that folder.
+TEST_F(ExportDialog, ExportGoesIntoTheFolderShown) {
+  settings("/home/ArchiveExam", 1, "*", 1);
+  open();
+  PtWidget_t* tree = ApWidget("PtFileSelExport");
+  PtFSSelectPos(tree, 1);
+  on_ExportselectFile(tree, nullptr, nullptr);
+  ASSERT_EQ(td::get("PtTextExportDir", "text_string"), "/home/ArchiveExam/sub");
+  ASSERT_EQ(treeDir(), "/home/ArchiveExam");
+  ok("in_sub.txt");
+  EXPECT_EQ(g_written, (std::vector<std::string>{"/home/ArchiveExam/sub/in_sub.txt"}));
+  EXPECT_TRUE(exists("/home/ArchiveExam/sub/in_sub.txt"));
+  EXPECT_EQ(stored(), "/home/ArchiveExam/sub|1|*|1");
+}
+
+// A writer that says done without leaving its file has not exported: the
+// failure alert and the dialog stays.
+TEST_F(ExportDialog, DoneWithoutAFileIsAFailure) {
+  settings("/home/ArchiveExam", 1, "*", 1);
+  open();
+  exportProgram.writer[1] = silentWriter;
+  td::answer("1");
+  const uint64_t dialogs = td::dialogs();
+  const std::string out = ok("ghost.txt");
+  EXPECT_EQ(td::dialogs() - dialogs, 1u);
+  EXPECT_NE(out.find("Error system !"), std::string::npos) << out;
+  EXPECT_NE(out.find("/home/ArchiveExam/ghost.txt not written"), std::string::npos) << out;
+  EXPECT_TRUE(dialogOpen());
+  EXPECT_EQ(stored(), "/home/ArchiveExam|1|*|1");
 }
 
 TEST_F(ExportDialog, TreeHidesParentAndUpStopsAtTheRoot) {

@@ -38,7 +38,9 @@ TEST(ExamText, DurationTimeAndDate) {
   };
   EXPECT_EQ(take(getStringDurationExam(3 * 3600 + 4 * 60 + 5)), "03:04:05");
   EXPECT_EQ(take(getStringDurationExam(0)), "00:00:00");
-  EXPECT_EQ(take(getStringTimeExam(91507)), "09:15:7");
+  EXPECT_EQ(take(getStringTimeExam(91507)), "09:15:07");
+  EXPECT_EQ(take(getStringTimeExam(64405)), "06:44:05");
+  EXPECT_EQ(take(getStringTimeExam(0)), "00:00:00");
   setenv("ABLANG", "en_US", 1);
   EXPECT_EQ(take(getStringDateExam(20261212)), "12/12/2026 - ");
   EXPECT_EQ(take(getStringDateExam(20260302)), "03/02/2026 - ");

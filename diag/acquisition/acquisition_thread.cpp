@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -60,10 +61,18 @@ void servePlaybackRequest(int c) {
     return;
   }
   const uint8_t* track = tab_sound_track_order[c];
-  if (c > num_last_colonne && c > 0 && soundCount(track) != soundCount(tab_sound_track_order[c - 1])) {
+  const ColonneSpectre* raw = reinterpret_cast<const ColonneSpectre*>(bufferOrderBrut[c]);
+  // The board's sound at a rate that is no whole number of pairs a column
+  // comes as the two neighbouring counts in turn: only a new resolution, or
+  // a count further away, is a change of rate the board must follow.
+  const bool rateChanged =
+      c > num_last_colonne && c > 0 &&
+      (raw->w(colw::kResolution) !=
+           reinterpret_cast<const ColonneSpectre*>(bufferOrderBrut[c - 1])->w(colw::kResolution) ||
+       std::abs(soundCount(track) - soundCount(tab_sound_track_order[c - 1])) > 1);
+  if (rateChanged) {
     // The stored column changes resolution: the board follows it.
     ParamDop* p = currentParamDop();
-    const ColonneSpectre* raw = reinterpret_cast<const ColonneSpectre*>(bufferOrderBrut[c]);
     setModePlaybackSoundTrack(0);
     p->resolcode = static_cast<uint8_t>(raw->w(colw::kResolution));
     p->mode_hs = static_cast<uint8_t>(raw->w(colw::kModeHS));

@@ -2,6 +2,7 @@
 
 #include "common/export/export_dialog.h"
 #include "diag/diag_globals.h"
+#include "diag/export/export_binding.h"
 #include "platform/gui/photon.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr unsigned kNeverOffered = bit(2) | bit(7) | bit(8);
 
 }  // namespace
 
-ExportKindState exportKindState(int stored, bool overDoppler, int modeArchive, int flagArchive) {
+ExportKindState exportKindState(int stored, bool overDoppler, int modeArchive, int flagArchive, bool columns) {
   ExportKindState st;
   st.ghosted = kNeverOffered;
   // An archive without its vessel files has only its review pages to give.
@@ -23,10 +24,12 @@ ExportKindState exportKindState(int stored, bool overDoppler, int modeArchive, i
     return st;
   }
   const bool known = stored == 1 || stored == 3 || stored == 4 || stored == 5 || stored == 6;
+  const bool product = stored == 4 || stored == 6;
+  const bool text = stored == 1 || stored == 5;
   // A kind that cannot be offered over this window falls back to the
   // window's natural one: the page over the review, the envelope over the
   // Doppler window (where no review page exists).
-  if (!known || (overDoppler && stored == 3))
+  if (!known || (overDoppler && stored == 3) || (!overDoppler && product) || (!overDoppler && text && !columns))
     st.set = overDoppler ? 1 : 3;
   else
     st.set = stored;
@@ -35,12 +38,19 @@ ExportKindState exportKindState(int stored, bool overDoppler, int modeArchive, i
     if (st.set == 4) st.ghosted |= bit(1) | bit(6) | bit(5);
     if (st.set == 6) st.ghosted |= bit(1) | bit(4) | bit(5);
   }
+  // The video and the sound are made by the Doppler window's export, which
+  // opens the dialog on its own kind: any other opening would copy what an
+  // earlier export left, or nothing.
+  if (!(overDoppler && st.set == 4)) st.ghosted |= bit(4);
+  if (!(overDoppler && st.set == 6)) st.ghosted |= bit(6);
+  if (!overDoppler && !columns) st.ghosted |= bit(1) | bit(5);
   return st;
 }
 
 void initExportKinds(PtWidget_t* parent) {
   const bool overDoppler = parent && parent == ApWidget("doppler");
-  const ExportKindState st = exportKindState(typeExportData, overDoppler, mode_archive, flag_archive);
+  const ExportKindState st =
+      exportKindState(typeExportData, overDoppler, mode_archive, flag_archive, selectedVesselHasColumns());
   const long blocked = Pt_BLOCKED | Pt_GHOST;
   for (int k = 1; k <= 8; ++k) {
     PtWidget_t* toggle = ApWidget(exportKindToggle(k));

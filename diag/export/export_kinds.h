@@ -12,8 +12,9 @@ struct ExportKindState {
 
 // stored: the kind of fileDialog.cfg; overDoppler: the dialog's parent is
 // the Doppler window (else the review); mode_archive and flag_archive as
-// the program holds them.
-ExportKindState exportKindState(int stored, bool overDoppler, int modeArchive, int flagArchive);
+// the program holds them; columns: the vessel the texts would come from has
+// recorded columns (one never acquired has no envelope and no beat).
+ExportKindState exportKindState(int stored, bool overDoppler, int modeArchive, int flagArchive, bool columns = true);
 
 struct PtWidget_t;
 // Sets the dialog's toggles by exportKindState over `parent`.

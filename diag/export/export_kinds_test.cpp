@@ -23,35 +23,42 @@ TEST(DiagExportKinds, SetAndGhostedTogglesByStoredKindWindowAndArchive) {
     int modeArchive, flagArchive;
     int set;
     const char* ghosted;
+    bool columns = true;  // the review's vessel has recorded columns
   } cases[] = {
-      // Over the review every kind with a writer is offered.
-      {1, false, 1, 0, 1, "278"},
-      {3, false, 1, 0, 3, "278"},
-      {4, false, 1, 0, 4, "278"},
-      {5, false, 1, 0, 5, "278"},
-      {6, false, 1, 0, 6, "278"},
-      {2, false, 1, 0, 3, "278"},   // Trend indices has no writer: Preview
-      {7, false, 1, 0, 3, "278"},   // a kind of the monitoring program
-      {0, false, 1, 0, 3, "278"},
-      {42, false, 1, 0, 3, "278"},
+      // Over the review every kind with a writer is offered but the video
+      // and the sound, which only the Doppler window's export makes.
+      {1, false, 1, 0, 1, "24678"},
+      {3, false, 1, 0, 3, "24678"},
+      {4, false, 1, 0, 3, "24678"},  // an earlier video is not this review's
+      {5, false, 1, 0, 5, "24678"},
+      {6, false, 1, 0, 3, "24678"},
+      {2, false, 1, 0, 3, "24678"},  // Trend indices has no writer: Preview
+      {7, false, 1, 0, 3, "24678"},  // a kind of the monitoring program
+      {0, false, 1, 0, 3, "24678"},
+      {42, false, 1, 0, 3, "24678"},
       // Over the Doppler window Preview never.
-      {1, true, 1, 0, 1, "2378"},
-      {5, true, 1, 0, 5, "2378"},
+      {1, true, 1, 0, 1, "234678"},
+      {5, true, 1, 0, 5, "234678"},
       {4, true, 1, 0, 4, "1235678"},
       {6, true, 1, 0, 6, "1234578"},
-      {2, true, 1, 0, 1, "2378"},   // no silent kind-1 export behind a ghosted toggle
-      {3, true, 1, 0, 1, "2378"},   // no review page to export
-      {8, true, 1, 0, 1, "2378"},
+      {2, true, 1, 0, 1, "234678"},  // no silent kind-1 export behind a ghosted toggle
+      {3, true, 1, 0, 1, "234678"},  // no review page to export
+      {8, true, 1, 0, 1, "234678"},
       // An archive without its vessel files: only its pages.
       {1, false, 2, 1, 3, "1245678"},
       {6, true, 2, 1, 3, "1245678"},
       // A complete archive is offered like a live examination.
-      {5, false, 2, 2, 5, "278"},
+      {5, false, 2, 2, 5, "24678"},
+      // The review's vessel was never acquired: no texts from it.
+      {1, false, 1, 0, 3, "1245678", false},
+      {5, false, 2, 2, 3, "1245678", false},
+      {1, true, 1, 0, 1, "234678", false},  // the Doppler window shows what it has
   };
   for (const Case& c : cases) {
-    const ExportKindState st = exportKindState(c.stored, c.overDoppler, c.modeArchive, c.flagArchive);
+    const ExportKindState st = exportKindState(c.stored, c.overDoppler, c.modeArchive, c.flagArchive, c.columns);
     const std::string label = "stored " + std::to_string(c.stored) + (c.overDoppler ? " doppler" : " review") +
-                              " archive " + std::to_string(c.modeArchive) + "/" + std::to_string(c.flagArchive);
+                              " archive " + std::to_string(c.modeArchive) + "/" + std::to_string(c.flagArchive) +
+                              (c.columns ? "" : " no columns");
     EXPECT_EQ(st.set, c.set) << label;
     EXPECT_EQ(st.ghosted, ghosts(c.ghosted)) << label;
     EXPECT_FALSE(st.ghosts(st.set)) << label << ": the set toggle must stay usable";

@@ -35,7 +35,8 @@ class TcddiagExportTest : public ProgramRootTest {
               "[FileDialog]\nrootdir = /home/ArchiveExam/export\ntypeConnection = 1\nfilter = *\ntypeExport = 2\n");
   }
   // One export through the dialog opened from the review's button: the
-  // kind toggles (not exclusive) clicked from the stored kind's to the one wanted.
+  // kind toggles clicked from the stored kind's to the one wanted, which
+  // alone stays chosen.
   static void exportAs(Program& p, std::initializer_list<const char*> toggles, const char* name) {
     EXPECT_EQ(p.driver("click PtButtonExportPrev"), "ok");
     ASSERT_EQ(p.driver("wait widget dialog_export realized 1 30000"), "ok") << p.output();
@@ -45,10 +46,30 @@ class TcddiagExportTest : public ProgramRootTest {
     EXPECT_NE(p.driver("get dialog_export realized"), "ok 1") << p.output();
   }
   static int lines(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
-  // The export dialog the video set-up opens once its products exist:
-  // the kind it offers, then the export under that name.
-  static void exportOffered(Program& p, const char* toggle, const char* name) {
-    ASSERT_EQ(p.driver("wait widget dialog_export realized 1 120000"), "ok") << p.output();
+  // Frames of the video capture waiting in the scratch folder.
+  int frames() const {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dev("/tmp")))
+      n += e.path().filename().string().rfind("file", 0) == 0;
+    return n;
+  }
+  // The export dialog the video set-up opens once its products exist: the
+  // replay writes its frames, then the encoder runs under its wait dialog,
+  // as long as the machine needs. The wait goes on while either moves and
+  // fails only when neither did for 30 s.
+  void waitOfferedDialog(Program& p) const {
+    for (;;) {
+      const int before = frames();
+      const std::string gauge = p.driver("get PtProgressMenuWaitMPEG gauge_value");
+      if (p.driver("wait widget dialog_export realized 1 30000") == "ok") return;
+      const bool moved = frames() != before || p.driver("get PtProgressMenuWaitMPEG gauge_value") != gauge;
+      ASSERT_TRUE(moved) << "neither the capture nor the encoder moved for 30 s\n" << p.output();
+    }
+  }
+  // The kind the dialog offers, then the export under that name.
+  void exportOffered(Program& p, const char* toggle, const char* name) const {
+    waitOfferedDialog(p);
+    ASSERT_EQ(p.driver("get dialog_export realized"), "ok 1") << p.output();
     EXPECT_EQ(p.driver(std::string("get ") + toggle + " set"), "ok 1");
     EXPECT_EQ(p.driver(std::string("set PtTextNameExport text_string ") + name), "ok");
     EXPECT_EQ(p.driver("click PtButtonExportOk"), "ok");
@@ -109,7 +130,8 @@ TEST_F(TcddiagExportTest, ReviewExportsTextFilesAndTheLetterKeepsItsSavedState) 
 
 TEST_F(TcddiagExportTest, ArchiveExportsEveryKindWithAWriter) {
   // The protocol as the device's own writer makes it (the probe's envelope
-  // and index settings); the first vessel held for several beats.
+  // and index settings); the first vessel held for five beats, what the
+  // beat-to-beat check needs, and no longer: the video replays all of it.
   ASSERT_EQ(std::system((TCD_BINARY_DIR "/bin/make_protocol /home/listProto/three.pro Three MCA,R,2,50 MCA,L,2,50 "
                          "BA,N,2,80")),
             0);
@@ -118,7 +140,7 @@ TEST_F(TcddiagExportTest, ArchiveExportsEveryKindWithAWriter) {
   {
     Program p(root_, {"1", "Three"});
     ASSERT_GT(p.pid(), 0);
-    walkToReview(p, 1400);
+    walkToReview(p, 1000);
     everyColumn = overruns(p) == 0;
     name = saveFullAndQuit(p);
   }
@@ -153,6 +175,7 @@ TEST_F(TcddiagExportTest, ArchiveExportsEveryKindWithAWriter) {
   EXPECT_EQ(p.driver("call on_exportVideo"), "ok");
   ASSERT_EQ(p.driver("wait widget DialogSetUpVideo realized 1 30000"), "ok") << p.output();
   EXPECT_EQ(p.driver("get PtToggleButtonGenerateVideo set"), "ok 1");
+  EXPECT_EQ(p.driver("click PtToggleButtonSpectrumMpeg"), "ok");  // the smaller frames encode sooner
   EXPECT_EQ(p.driver("click PtButtonOkGenerateVideo"), "ok");
   // The replay captures its frames to the end of the buffer, then encodes.
   exportOffered(p, "PtToggleButtonVideo", "exam4");
@@ -161,26 +184,35 @@ TEST_F(TcddiagExportTest, ArchiveExportsEveryKindWithAWriter) {
   EXPECT_EQ(shell("ffprobe -v error -show_entries format=format_name -of csv=p=0 '" + mpg + "'"), "mpeg\n");
   EXPECT_NE(shell("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + mpg + "'").find("video"),
             std::string::npos);
-  // Both cover the stored page from its start: the first vessel's seven seconds.
   const double soundSeconds = std::atof(shell("soxi -D '" + wav + "'").c_str());
   const double videoSeconds =
       std::atof(shell("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + mpg + "'").c_str());
-  EXPECT_GT(soundSeconds, 6.0);
-  EXPECT_NEAR(videoSeconds, soundSeconds, 0.2);
 
   // The review of the archive: its page image, envelopes and beat-to-beat.
   EXPECT_EQ(p.driver("click PtButtonPreviewDopp"), "ok");
   ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
-  exportAs(p, {"PtToggleButtonVideo", "PtToggleButtonPreview"}, "exam5");
+  // The page image is the whole page as printed, not the window showing its top.
+  const std::string page = p.driver("get PtPaneFrameP dim");
+  int pageW = 0, pageH = 0;
+  ASSERT_EQ(std::sscanf(page.c_str(), "ok %d,%d", &pageW, &pageH), 2) << page;
+  EXPECT_GT(pageH, 768);
+  exportAs(p, {"PtToggleButtonCourbes", "PtToggleButtonPreview"}, "exam5");
   const std::string jpg = dev("/home/ArchiveExam/export/exam5.jpg");
-  EXPECT_EQ(shell("djpeg -pnm '" + jpg + "' | head -c 11"), "P6\n1024 768") << p.output();
+  EXPECT_EQ(shell("djpeg -pnm '" + jpg + "' | head -c 16").rfind(
+                "P6\n" + std::to_string(pageW) + " " + std::to_string(pageH) + "\n", 0),
+            0u)
+      << shell("djpeg -pnm '" + jpg + "' | head -c 16") << p.output();
 
   exportAs(p, {"PtToggleButtonPreview", "PtToggleButtonCourbes"}, "exam6.txt");
   // One row every other column of the stored page; its peak is the systolic velocity shown.
   const std::string envelope = readFile("/home/ArchiveExam/export/exam6.txt");
   EXPECT_EQ(envelope.rfind("Valeurs courbes enveloppe sur 1mn :\ntime(s)\tVmax0\t\n", 0), 0u)
       << envelope.substr(0, 200);
-  EXPECT_GT(lines(envelope), 600);
+  EXPECT_GT(lines(envelope), 400);
+  // Sound and video last as long as the stored page: a row every other column.
+  const double recorded = (lines(envelope) - 2) * 0.010;
+  EXPECT_NEAR(soundSeconds, recorded, 0.05);
+  EXPECT_NEAR(videoSeconds, recorded, 0.2);
   {
     std::istringstream rows(envelope);
     std::string row;

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "common/archive/config_block.h"
+#include "devlib/media_device.h"
+#include "devlib/removable_media.h"
 #include "diag/tests/tcddiag_process.h"
 
 namespace {
@@ -124,6 +126,29 @@ TEST_F(DemoRoot, EveryListedProtocolAndEveryPresetIsARealFile) {
   const std::string scenario = slurp(root_ / "board-scenario.txt");
   EXPECT_NE(scenario.find("embolus at_ms="), std::string::npos);
   EXPECT_EQ(scenario.find("\ngate "), std::string::npos) << "the demo sets flow levels of its own";
+}
+
+// The demo's USB key is the removable medium the set-up chose: the export
+// dialog's second medium mounts it, and what is written there lands in the
+// key's folder.
+TEST_F(DemoRoot, UsbKeyIsTheRemovableMediumOfTheExport) {
+  ASSERT_EQ(run(std::string(TCD_SOURCE_DIR) + "/scripts/make-demo-root " + root_.string() + " " TCD_BINARY_DIR "/bin"),
+            0)
+      << slurp(root_ / "out.txt");
+  const char* before = std::getenv("TCD_ROOT");
+  const std::string savedRoot = before ? before : "";
+  const MediaDevice savedDevice = CurrentDevice;
+  setenv("TCD_ROOT", root_.c_str(), 1);
+  EXPECT_GE(readCurrentDeviceInFile(&CurrentDevice), 0);
+  EXPECT_STREQ(CurrentDevice.pathname, "/fs/usb");
+  EXPECT_EQ(setConnectionDev(), 0);
+  std::ofstream(root_ / "fs/usb/export.txt") << "exported\n";
+  EXPECT_EQ(slurp(root_ / "media/usbkey/export.txt"), "exported\n");
+  CurrentDevice = savedDevice;
+  if (before)
+    setenv("TCD_ROOT", savedRoot.c_str(), 1);
+  else
+    unsetenv("TCD_ROOT");
 }
 
 // A demo protocol in tcddiag: its six index panes name six different

@@ -76,8 +76,16 @@ void rowHeader(ExportTextFile& out) {
   out.put("\t\n");
 }
 
+// Cells of a gate's group: RC, four velocities, three beat measures, PRF.
+constexpr int kGroupCells = 9;
+
+// A row of gate g: its time, then its values under its own group's headings,
+// the groups of the gates in use before it left empty.
 void beatRow(ExportTextFile& out, int g, const CalculIndice& in, long time) {
   out.put("%1.2f\t", double(time) * 0.005);
+  for (int before = 0; before < g; ++before)
+    if (inUse(before))
+      for (int c = 0; c < kGroupCells; ++c) out.put("\t");
   out.put("%d\t%d\t%d\t%d\t%d\t", in.period, in.sysHeight, in.edHeight, in.sysMean, in.edMean);
   if (toProbe(g))
     out.put("%d\t%d\t%d\t", in.riseTime, in.flowTime, in.flowArea);

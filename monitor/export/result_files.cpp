@@ -143,18 +143,24 @@ int exportDataFCR(const char* path) {
   }
   out.put("\t\n");
   out.put("*** Emboli detection results ***\n");
-  out.put("Nb embole :\t%d\n", monitorEmboli.counts.nb_embole_R);
+  // Both sides, as the window and the printed page count them: the second
+  // byte of an embolus's detail is its side, and a bilateral monitoring
+  // lists the left side's emboli too, each row saying its side.
+  const EmboliCounts& counts = monitorEmboli.counts;
+  out.put("Nb embole :\t%d\n", counts.nb_embole_R + counts.nb_embole_L);
   if (nb_event > 0) {
-    out.put("%s\t%s\t%s\t%s\t%s\n", "Num", "Time", "Type", "Intensity", "Energy");
+    out.put("%s\t%s\t%s\t%s\t%s\t%s\n", "Num", "Time", "Type", "Intensity", "Energy", "Side");
     int num = 0;
     for (int k = 0; k < nb_event && k < kMaxEvents; ++k) {
       const EventRecord* ev = tab_event[k];
       if (!ev || (ev->type != EVENT_ARTEFACT && ev->type != EVENT_EMBOLE) || !ev->detail) continue;
       const EmboleEvent& e = *static_cast<const EmboleEvent*>(ev->detail);
-      if (e.side != 0) continue;
       out.put("%d\t", num++);
       putText(out, "%s\t", getStringDurationExam(int(double(ev->time) * 0.005)));
-      out.put("%s\t%d\t%d\n", e.embolus == 1 ? "E" : "A", e.classLow, int(std::trunc(e.energy)));
+      // The intensity is the embolus's own peak in dB, not the lower bound
+      // of its class.
+      out.put("%s\t%u\t%d\t%s\n", e.embolus == 1 ? "E" : "A", e.peakDb, int(std::trunc(e.energy)),
+              e.side == 0 ? "R" : "L");
     }
     out.put("\t\n");
   }

@@ -104,6 +104,7 @@ class TextExport : public rectest::RecordingFixture {
     CurrentParamEmb = kDefaultParamEmb;
     monitorEmboli.counts = EmboliCounts{};
     monitorEmboli.counts.nb_embole_R = 1;
+    monitorEmboli.counts.nb_embole_L = 1;
 
     fftStarted = 0;
     nb_col_env = kColumns;
@@ -112,7 +113,7 @@ class TextExport : public rectest::RecordingFixture {
     for (int i = 0; i < kColumns; ++i) fillColumn(i);
     addEmbolus(4, 0, 1, 9, 31.7f);   // an embolus of the right side
     addEmbolus(12, 0, 0, 7, 12.2f);  // an artefact
-    addEmbolus(17, 1, 1, 8, 20.0f);  // the left side: not listed
+    addEmbolus(17, 1, 1, 8, 20.0f);  // an embolus of the left side
   }
   void TearDown() override {
     clearEventList();
@@ -158,7 +159,8 @@ class TextExport : public rectest::RecordingFixture {
     in.input[2] = 100;
     in.input[3] = 7;
   }
-  static void addEmbolus(int column, int side, int embolus, int intensity, float energy) {
+  // An event of `peak` dB, in the lowest class of the default levels.
+  static void addEmbolus(int column, int side, int embolus, int peak, float energy) {
     EventRecord* e = createNewEvent();
     ASSERT_NE(e, nullptr);
     EventDetail* d = allocEventDetail();
@@ -169,7 +171,8 @@ class TextExport : public rectest::RecordingFixture {
     e->detail = d;
     d->embole.active = 1;
     d->embole.side = uint8_t(side);
-    d->embole.classLow = intensity;
+    d->embole.classLow = kDefaultParamEmb.threshold;
+    d->embole.peakDb = uint32_t(peak);
     d->embole.energy = energy;
     d->embole.embolus = uint8_t(embolus);
     tab_event[nb_event++] = e;
@@ -218,6 +221,51 @@ TEST_F(TextExport, GoldenFilesOfTheTextKinds) {
                {exportDataFCA, "archive_fca.txt"},
                {exportDataFCR, "result_fcr.txt"}};
   for (const auto& k : kinds) expectGolden(k.writer, k.golden);
+}
+
+// A recording of one gate keeps its beat-to-beat file as it always was.
+TEST_F(TextExport, OneGateBeatFileKeepsItsLayout) {
+  gates_[2].probeType = 0;
+  expectGolden(exportDataMonitoringBTB, "beat_to_beat_one_gate.txt");
+}
+
+// With several gates each row's values stand under its own gate's headings,
+// the groups of the other gates left empty: a reader finds a value by the
+// heading of its column.
+TEST_F(TextExport, BeatRowsStandUnderTheirOwnGatesHeadings) {
+  gates_[1] = gates_[0];
+  bufferOrder[1 * kRingLength + kFirst + 8]->w(colw::kFwdBeatFlag) = 1;
+  for (int i = 0; i < kColumns; ++i) bufferOrder[1 * kRingLength + kFirst + i]->w(colw::kResolution) = 3;
+  const auto lines = linesOf(exported(exportDataMonitoringBTB));
+  size_t head = 0;
+  while (head < lines.size() && lines[head].rfind("SFi(s)\t", 0) != 0) ++head;
+  ASSERT_LT(head, lines.size());
+  const auto headings = cellsOf(lines[head]);
+  struct Row {
+    const char* time;
+    int gate;
+    const char* prf;  // the resolution of the gate's column
+  } rows[] = {{"0.03", 0, "12.68"}, {"0.04", 1, "15.63"}, {"0.07", 2, "25.04"}};
+  ASSERT_EQ(lines.size(), head + 1 + std::size(rows));
+  for (size_t k = 0; k < std::size(rows); ++k) {
+    SCOPED_TRACE(rows[k].time);
+    const auto cells = cellsOf(lines[head + 1 + k]);
+    EXPECT_EQ(cells[0], rows[k].time);
+    const std::string rc = "RC" + std::to_string(rows[k].gate), prf = "PRF" + std::to_string(rows[k].gate);
+    for (size_t c = 1; c < cells.size() && c < headings.size(); ++c) {
+      if (headings[c].empty()) continue;
+      const bool own = headings[c].back() - '0' == rows[k].gate;
+      EXPECT_EQ(cells[c].empty(), !own) << headings[c];
+      if (headings[c] == rc) EXPECT_EQ(cells[c], "0");
+      if (headings[c] == prf) EXPECT_EQ(cells[c], rows[k].prf);
+    }
+    // Nothing past the own group but the row's end.
+    size_t last = 0;
+    for (size_t c = 0; c < headings.size(); ++c)
+      if (headings[c] == prf) last = c;
+    ASSERT_EQ(cells.size(), last + 2);
+    EXPECT_EQ(cells.back(), "");
+  }
 }
 
 TEST_F(TextExport, EnvelopeVelocitiesAreThoseOfTheDopplerEquation) {
@@ -310,12 +358,14 @@ TEST_F(TextExport, ResultFileVariants) {
     const std::string text = exported(exportDataFCR);
     EXPECT_NE(text.find(std::string(c.detection) + "\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("Min intensity") != std::string::npos, c.embole == 1) << text;
-    EXPECT_EQ(text.find("Num\tTime\tType\tIntensity\tEnergy\n") != std::string::npos, c.numHeader) << text;
-    // The listed events are those of the right side, embolus or artefact.
-    EXPECT_EQ(text.find("0\t00:00:00\tE\t9\t31\n") != std::string::npos, c.events) << text;
-    EXPECT_EQ(text.find("1\t00:00:00\tA\t7\t12\n") != std::string::npos, c.events) << text;
-    EXPECT_EQ(text.find("\t8\t20\n"), std::string::npos) << text;
-    const std::string end = c.events ? "\t\n\t\n***END_OF_FILE***\n" : "Nb embole :\t1\n\t\n***END_OF_FILE***\n";
+    EXPECT_EQ(text.find("Num\tTime\tType\tIntensity\tEnergy\tSide\n") != std::string::npos, c.numHeader) << text;
+    // Every embolus and artefact of both sides, with its peak and its side.
+    EXPECT_EQ(text.find("0\t00:00:00\tE\t9\t31\tR\n") != std::string::npos, c.events) << text;
+    EXPECT_EQ(text.find("1\t00:00:00\tA\t7\t12\tR\n") != std::string::npos, c.events) << text;
+    EXPECT_EQ(text.find("2\t00:00:00\tE\t8\t20\tL\n") != std::string::npos, c.events) << text;
+    // Both sides counted.
+    EXPECT_NE(text.find("Nb embole :\t2\n"), std::string::npos) << text;
+    const std::string end = c.events ? "\t\n\t\n***END_OF_FILE***\n" : "Nb embole :\t2\n\t\n***END_OF_FILE***\n";
     ASSERT_GE(text.size(), end.size());
     EXPECT_EQ(text.substr(text.size() - end.size()), end);
   }

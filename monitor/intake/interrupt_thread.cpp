@@ -228,8 +228,13 @@ void replayStep(int col) {
                                      : bufferOrderSoundTrack[u * kRingLength + col];
     size_sound_track_M0 = sound->count;
     const int resolution = source[col]->sw(colw::kResolution);
+    const bool newResolution = resolution != pCurrentDopp[0]->resolution;
     pCurrentDopp[0]->resolution = uint8_t(resolution);
-    if (size_sound_track_M0 != size_sound_track_M1 && ((event && col > 0) || (!event && col > num_last_colonne))) {
+    // The board's sound at a rate that is no whole number of pairs a column
+    // comes as the two neighbouring counts in turn: only a new resolution,
+    // or a count further away, is a change of rate the board must follow.
+    const bool rateChanged = newResolution || std::abs(size_sound_track_M0 - size_sound_track_M1) > 1;
+    if (rateChanged && ((event && col > 0) || (!event && col > num_last_colonne))) {
       setModePlaybackSoundTrack(0);
       printf("size_sound_track %d, size_sound_track_M1 %d, resol %d\n", size_sound_track_M0, size_sound_track_M1,
              resolution);

@@ -451,8 +451,12 @@ TEST_F(PreviewWindow, PageImageIsAJpegOfThePageOrNoFileAtAll) {
   const std::string jpg = dev("/home/export/page.jpg");
   ASSERT_TRUE(fs::exists(jpg));
   const std::string ppm = run("djpeg -pnm '" + jpg + "' | head -c 20");
-  // The picture chain takes a scrolled page whole, with the window it lies in.
-  EXPECT_EQ(ppm.rfind("P6\n1024 768", 0), 0u) << ppm;
+  // The picture chain takes a scrolled page whole, as printed: the page, not
+  // the window that shows its top.
+  PhDim_t page{0, 0};
+  PtWidgetDim(ApWidget("PtPaneFrameP"), &page);
+  EXPECT_GT(page.h, 768);
+  EXPECT_EQ(ppm.rfind("P6\n" + std::to_string(page.w) + " " + std::to_string(page.h) + "\n", 0), 0u) << ppm;
   const std::string mean = run("djpeg -pnm '" + jpg + "' | tail -c 300000 | od -An -tu1 -v | tr -s ' ' '\\n' | sort -u | wc -l");
   EXPECT_GT(std::atoi(mean.c_str()), 2) << "a blank page";
   setenv("PHS_TO_BMP_FAIL", "1", 1);

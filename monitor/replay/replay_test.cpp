@@ -242,6 +242,34 @@ TEST_F(BoardReplay, PlaybackSetsTheBoardUpAndTheThreadReplaysTheColumnsWithSound
   EXPECT_EQ(board_->framesFrom(before), (std::vector<uint32_t>{CMD_SOUND, CMD_VOLUME, CMD_SOUND_PLAYBACK}));
 }
 
+// The board's sound at 500 kHz / 128 comes as 19 and 20 pairs a column in
+// turn: the playback runs on as it was set up; a new resolution (with its
+// own counts) sets the board's playback up once more.
+TEST_F(BoardReplay, TheBoardsFractionOfAPairIsNoChangeOfRate) {
+  constexpr int kColumns = 40, kNewResolutionAt = 30;
+  const int start = num_col_aff;
+  const uint16_t resolution = bufferOrder[start]->w(colw::kResolution);
+  for (int i = 0; i < kColumns; ++i) {
+    const bool later = i >= kNewResolutionAt;
+    bufferOrder[start + i]->w(colw::kResolution) = uint16_t(later ? resolution + 1 : resolution);
+    for (int u = 0; u < 2; ++u) bufferOrderSoundTrack[u * kRingLength + start + i]->count = (later ? 39 : 19) + i % 2;
+  }
+  playSoundTrack(0);
+  ASSERT_EQ(fftTimerStarted.load(), 1);
+  const size_t mark = board_->mark();
+  int replayed = 0;
+  Pulse p;
+  while (replayed < kColumns && platform::channelReceive(chid, p, 10000))
+    if (p.value >= 0) {
+      ++replayed;
+      inputPulse(p.value);
+    }
+  ASSERT_EQ(replayed, kColumns);
+  const std::vector<uint32_t> frames = board_->framesFrom(mark);
+  EXPECT_EQ(std::count(frames.begin(), frames.end(), uint32_t(CMD_SOUND_BUFFER_SIZE)), 1);
+  EXPECT_EQ(std::count(frames.begin(), frames.end(), uint32_t(CMD_RESOLUTION)), 1);
+}
+
 TEST_F(BoardReplay, WithoutASoundTrackTheTimerReplaysSilently) {
   for (int u = 0; u < 2; ++u) bufferOrderSoundTrack[u * kRingLength + num_col_aff]->count = 0;
   const size_t mark = board_->mark();

@@ -191,6 +191,36 @@ class ExportProgram : public ::testing::Test {
     }
     const double beatsExpected = 4 * 72.0 * double(columns) / 200.0 / 60.0;
     EXPECT_NEAR(double(rows), beatsExpected, 0.15 * beatsExpected);
+    // Read as a spreadsheet would, by its headings: each row's filled cells
+    // are the nine of one gate's group, and each gate beats 72 times a
+    // minute under its own headings.
+    const std::string cells = monitor_test::shellOutput(
+        "awk -F'\\t' '$1 == \"SFi(s)\" { for (i = 1; i <= NF; ++i) h[i] = $i; on = 1; next } "
+        "on && NF > 1 { s = $1; for (i = 2; i <= NF; ++i) if ($i != \"\") s = s \" \" h[i] \"=\" $i; print s }' '" +
+        (dir / "beats.txt").string() + "'");
+    int perGate[4] = {0, 0, 0, 0};
+    std::istringstream csv(cells);
+    for (std::string row; std::getline(csv, row);) {
+      std::istringstream named(row);
+      std::string time, cell;
+      named >> time;
+      int gate = -1, filled = 0, period = 0;
+      while (named >> cell) {
+        const size_t eq = cell.find('=');
+        ASSERT_NE(eq, std::string::npos) << row;
+        const int g = cell[eq - 1] - '0';
+        if (gate < 0) gate = g;
+        EXPECT_EQ(g, gate) << "values of two gates on one row: " << row;
+        if (cell.rfind("RC", 0) == 0) period = std::atoi(cell.c_str() + eq + 1);
+        ++filled;
+      }
+      ASSERT_EQ(filled, 9) << row;
+      ASSERT_GE(gate, 0);
+      ASSERT_LE(gate, 3);
+      // The first beat of a gate has no period yet; the others 72 a minute.
+      if (perGate[gate]++ > 0) EXPECT_NEAR(period, 12000 / 72, 12) << row;
+    }
+    for (int g = 0; g < 4; ++g) EXPECT_NEAR(double(perGate[g]), beatsExpected / 4, 0.15 * beatsExpected / 4) << g;
     // The archive file: the same count of samples, one row each.
     const auto fca = linesOf(readFile(dir / "archive.fca"));
     EXPECT_EQ(valueOf(fca, "Total number of samples :"), std::to_string(columns));

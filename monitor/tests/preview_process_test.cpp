@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -138,6 +139,7 @@ class PreviewProcess : public ::testing::Test {
         "sleep 500\n"
         "key Escape\n"
         "sleep 500\n"
+        "get PtPaneFrameP dim\n"
         "click PtButtonExport\n"
         "wait widget dialog_export realized 1 10000\n"
         "expect PtToggleButtonPreview set 1\n"
@@ -173,7 +175,15 @@ class PreviewProcess : public ::testing::Test {
     for (const auto& e : fs::recursive_directory_iterator(root_))
       if (e.path().filename() == "page.jpg") jpg = e.path().string();
     ASSERT_FALSE(jpg.empty()) << out();
-    EXPECT_EQ(run("djpeg -pnm '" + jpg + "' | head -c 12").rfind("P6\n1024 768", 0), 0u);
+    // The whole page as printed, not the window that shows part of it.
+    const std::string o = out(), key = "get PtPaneFrameP dim -> ok ";
+    const size_t at = o.find(key);
+    ASSERT_NE(at, std::string::npos) << o;
+    int pageW = 0, pageH = 0;
+    ASSERT_EQ(std::sscanf(o.c_str() + at + key.size(), "%d,%d", &pageW, &pageH), 2);
+    EXPECT_GT(pageH, 768);
+    EXPECT_EQ(run("djpeg -pnm '" + jpg + "' | head -c 12").rfind("P6\n" + std::to_string(pageW) + " " + std::to_string(pageH) + "\n", 0), 0u)
+        << run("djpeg -pnm '" + jpg + "' | head -c 12");
 
     // Screenshots: the header and the snapshot of the preview are drawn,
     // the letter shows its header and text.

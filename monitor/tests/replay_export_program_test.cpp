@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +112,13 @@ TEST_F(ReplayExportProgram, RecordingIsReplayedWithSoundAndExportedAsSoundAndVid
   EXPECT_EQ(run("soxi -c '" + wav + "'"), "2\n");
   EXPECT_EQ(run("soxi -b '" + wav + "'"), "16\n");
   EXPECT_NE(run("soxi -r '" + wav + "'"), "");
+  // It lasts as long as the columns it covers (the screen shown, 5 ms each).
+  const std::string o = out(), key = "num_col_init = ";
+  const size_t at = o.find(key);
+  ASSERT_NE(at, std::string::npos) << o;
+  int first = 0, end = 0;
+  ASSERT_EQ(std::sscanf(o.c_str() + at, "num_col_init = %d, num_col_end = %d", &first, &end), 2);
+  EXPECT_NEAR(std::atof(run("soxi -D '" + wav + "'").c_str()), (end - first) * 0.005, 0.05);
 
   const std::string mpg = (root_ / "home/export/replay.mpg").string();
   ASSERT_TRUE(fs::exists(mpg)) << out();
