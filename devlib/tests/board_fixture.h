@@ -76,6 +76,8 @@ class BoardTest : public ::testing::Test {
   }
 
   void SetUp() override {
+    // A test that starts over calls SetUp again: what the first made goes first.
+    if (!root_.empty()) BoardTest::TearDown();
     // A death-test child runs SetUp again and ends inside the test, without
     // TearDown: its root goes inside the root of the test that started it,
     // which removes both.
@@ -96,6 +98,7 @@ class BoardTest : public ::testing::Test {
     ASSERT_EQ(init_pci_board(), 0);
     SIGEV_INTR_INIT(&intEvent);
     stop_ = false;
+    attached_ = false;
     thread_ = std::thread([this] { interruptThread(); });
     // The thread attaches before the enables go on.
     while (!attached_) std::this_thread::sleep_for(std::chrono::microseconds(100));
@@ -112,6 +115,7 @@ class BoardTest : public ::testing::Test {
     waitime = 5;
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
+    root_.clear();
     unsetenv("TCD_ROOT");
     unsetenv(kParentRootVariable);
   }
