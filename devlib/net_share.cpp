@@ -1,6 +1,9 @@
 #include "devlib/net_share.h"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <cerrno>
 #include <cstdio>
@@ -39,6 +42,10 @@ class WaitDialog {
   PtWidget_t* dialog_ = nullptr;
 };
 
+// The ping gives up by itself after 3 s; one that never ends is cut off at
+// the bound of a file access and the host counts as down.
+constexpr int kPingBoundMs = 5000;
+
 struct PingRun {
   bool ended = false;
   int status = 1;
@@ -75,15 +82,24 @@ int checkHostConnection(const NetConnection* record, const char* waitDialog) {
   std::printf("IP_adress = %s\n", address.c_str());
   PingRun run;
   const char* args[] = {"/usr/bin/ping", "-o", "-w3", address.c_str(), nullptr};
-  if (PtSpawn(args[0], args, nullptr, nullptr, pingEnded, &run, nullptr) < 0) {
+  const int pid = PtSpawn(args[0], args, nullptr, nullptr, pingEnded, &run, nullptr);
+  if (pid < 0) {
     std::puts("*** Host is down ***");
     return 1;
   }
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::nanoseconds(mediaBoundNs(kPingBoundMs));
+  bool cut_off = false;
+  // A ping cut off is still waited for: its end callback holds `run`.
   while (!run.ended) {
+    if (!cut_off && std::chrono::steady_clock::now() >= bound) {
+      std::printf("Error Timeout ping %s\n", address.c_str());
+      kill(pid, SIGKILL);
+      cut_off = true;
+    }
     PtBkgdHandlerProcess();
     delay(1);
   }
-  return run.status;
+  return cut_off ? 1 : run.status;
 }
 
 int launch_fscifs(const NetConnection* record, const char* waitDialog) {

@@ -7,7 +7,8 @@
 #pragma once
 #include "devlib/net_connection.h"
 
-// The ping's exit status: 0 when the host answers (a ping that cannot start
+// The ping's exit status: 0 when the host answers (a ping that cannot start,
+// or that has not ended within the 5-s bound of a file access and is killed,
 // counts as a host that does not answer).
 int checkHostConnection(const NetConnection* record, const char* waitDialog);
 // Mounts the CIFS share within connect_time seconds; 0 or -1.

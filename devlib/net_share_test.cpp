@@ -3,6 +3,11 @@
 // missing or hanging, the qnet mode, a ping that cannot start and the
 // password kept off the console.
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "devlib/net_share.h"
 #include "devlib/tests/net_root.h"
@@ -30,6 +35,43 @@ TEST_F(NetShare, PingThatCannotStartCountsAsAHostDown) {
   EXPECT_EQ(result, -1);
   EXPECT_NE(out.find("*** Host is down ***"), std::string::npos) << out;
   EXPECT_EQ(standinRuns(), std::vector<std::string>{"slay|-f|-s|QUIT|fs-cifs"});
+  expectWaitOver();
+}
+
+// A ping that never answers is cut off at the bound of a file access: the
+// host counts as down, the ping is gone and the windows are usable again.
+TEST_F(NetShare, PingThatNeverEndsIsCutOffAndTheHostCountsAsDown) {
+  writeFile("/tmp/media_standins.cfg", "[ping]\nhang = 127.0.0.1\n");
+  int result = 9;
+  const std::string out = console([&] { result = setConnectionNet("wait_connect"); });
+  EXPECT_EQ(result, -1);
+  EXPECT_NE(out.find("Error Timeout ping 127.0.0.1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("*** Host is down ***"), std::string::npos) << out;
+  EXPECT_EQ(standinRuns(), (std::vector<std::string>{"ping|-o|-w3|127.0.0.1", "slay|-f|-s|QUIT|fs-cifs"}));
+  const pid_t ping = pid_t(std::stol(readFile("/var/media/ping.pid")));
+  EXPECT_NE(kill(ping, 0), 0) << "the ping still runs";
+  expectWaitOver();
+}
+
+// A mount point that hangs during the connection rounds: the round's bounded
+// test expires, the CIFS driver is slain and the connection fails at once.
+TEST_F(NetShare, MountPointHangingDuringTheRoundsKillsTheDriverAndFails) {
+  standins("never = 1\n");
+  connect_time = 60;
+  // The hang starts once the driver runs (its start ends the hangs of the
+  // driver before it): the rounds are under way by then.
+  std::thread hang([] {
+    waitFor([] { return countRuns("fs-cifs") > 0; }, 60000);
+    platform::hangMedium("net", "/network");
+  });
+  int result = 9;
+  const std::string out = console([&] { result = launch_fscifs(&CurrentHostname, "wait_connect"); });
+  hang.join();
+  EXPECT_EQ(result, -1);
+  EXPECT_NE(out.find("Error Timeout access /network"), std::string::npos) << out;
+  EXPECT_NE(out.find("erreur majeur: slay fs-cifs"), std::string::npos) << out;
+  EXPECT_EQ(out.find("i = "), std::string::npos) << "the rounds ran on: " << out;
+  EXPECT_EQ(countRuns("slay|-f|-9|fs-cifs"), 1);
   expectWaitOver();
 }
 

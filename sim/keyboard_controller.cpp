@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -34,8 +35,9 @@ bool servedElsewhere() {
 
 KeyboardController::KeyboardController() : t0_(std::chrono::steady_clock::now()), log_("keyboard") {
   if (servedElsewhere()) return;
-  std::error_code ec;
-  std::filesystem::create_directories(platform::devicePath("/dev"), ec);
+  // "/dev" only, never the root: a program started late by a test that has
+  // ended (and removed its root) must not bring the root back.
+  ::mkdir(platform::devicePath("/dev").c_str(), 0755);
   for (const char* name : {"ser1", "ser2"}) {
     Port p;
     p.name = name;

@@ -22,7 +22,10 @@
 // slay and the tests can end it; it waits at most 60 s and ends early when
 // the device root goes.
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <cstdio>
@@ -45,6 +48,18 @@ namespace {
 
 std::string stateFile(const std::string& name) {
   return platform::devicePath(std::string(platform::kMediaStateDir) + "/" + name);
+}
+
+// Creates the folders of a device path below the device root, one by one,
+// never the root itself: a stand-in that starts late, after its test removed
+// the root, must not bring the root back.
+bool makeDeviceFolders(const std::string& device_path) {
+  fs::path at = platform::deviceRoot();
+  for (const auto& part : fs::path(device_path).relative_path()) {
+    at /= part;
+    if (mkdir(at.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  return true;
 }
 
 void logRun(const std::string& name, int argc, char* argv[]) {
@@ -81,9 +96,9 @@ void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)
 
 // Waits until killed, for at most 60 s or until the device root is gone.
 int waitForever(const std::string& name) {
-  std::error_code ec;
-  fs::create_directories(stateFile(""), ec);
+  if (!makeDeviceFolders(platform::kMediaStateDir)) return 1;
   std::ofstream(stateFile(name + ".pid")) << getpid() << "\n";
+  std::error_code ec;
   const std::string root = platform::deviceRoot();
   for (int i = 0; i < 6000 && fs::exists(root, ec); ++i) sleepMs(10);
   return 1;
@@ -99,8 +114,8 @@ int ping(int argc, char* argv[]) {
 int fsCifs(int argc, char* argv[]) {
   if (argc < 4) return 2;
   const std::string point = argv[3];
+  if (!makeDeviceFolders(platform::kMediaStateDir)) return 1;
   std::error_code ec;
-  fs::create_directories(stateFile(""), ec);
   std::ofstream(stateFile("fs-cifs.mount")) << point << "\n";
   if (intSetting("fs-cifs", "never")) return waitForever("fs-cifs");
   std::ofstream(stateFile("fs-cifs.pid")) << getpid() << "\n";
@@ -109,7 +124,7 @@ int fsCifs(int argc, char* argv[]) {
   for (int i = 0; !waitFile.empty() && i < 6000 && !fs::exists(platform::devicePath(waitFile), ec); ++i) sleepMs(10);
   const fs::path link = platform::devicePath(point);
   if (fs::is_symlink(link, ec)) fs::remove(link, ec);
-  fs::create_directories(link.parent_path(), ec);
+  if (!makeDeviceFolders(fs::path(point).parent_path().string())) return 1;
   fs::create_directory_symlink(platform::devicePath(setting("fs-cifs", "share", "/srv/share")), link, ec);
   std::remove(stateFile("fs-cifs.pid").c_str());
   return ec ? 1 : 0;
@@ -152,8 +167,7 @@ int slay(int argc, char* argv[]) {
 int spooler(int argc, char* argv[]) {
   if (intSetting("spooler", "never")) return 0;
   sleepMs(intSetting("spooler", "delay_ms"));
-  std::error_code ec;
-  fs::create_directories(platform::devicePath("/dev/printers"), ec);
+  if (!makeDeviceFolders("/dev/printers")) return 1;
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "-n") == 0) std::ofstream(platform::devicePath(std::string("/dev/printers/") + argv[i + 1]));
   return 0;

@@ -276,6 +276,11 @@ TEST_F(ArchiveFileTest, MalformedArchivesAreRefused) {
       {"1001 events", &good, ev_count, 1001, false},
       {"more events than the file holds", &good, ev_count, 900, false},
       {"negative event count", &good, ev_count, 0xFFFFFFFF, false},
+      {"total of emboli beyond a recording", &good, pm + 84, uint32_t(kMaxArchiveEmboli) + 1, false},
+      {"negative emboli count of a side", &good, pm + 88, 0xFFFFFFFF, false},
+      {"class count that overflowed the histogram scale", &good, pm + 96 + 8, 1342177281, false},
+      {"last class count beyond a recording", &good, pm + 156, 0x7FFFFFFF, false},
+      {"emboli trend beyond a recording", &good, pm + 164, 0x80000000, false},
       {"snapshot lines shorter than the width", &snapshot, pm + 4 + 8, 4, false},
       {"snapshot taller than the file", &snapshot, pm + 4 + 12, 0x7FFF0002, false},
       {"snapshot of an unknown pixel type", &snapshot, pm + 4, 99, false},
@@ -291,6 +296,20 @@ TEST_F(ArchiveFileTest, MalformedArchivesAreRefused) {
     EXPECT_EQ(read(bytes, &a), -1);
     releaseArchive(&a);
   }
+}
+
+// The largest counts a recording can hold are read as they are.
+TEST_F(ArchiveFileTest, LargestEmboliCountsAreRead) {
+  std::string bytes = write(monitoring(3), nullptr);
+  const size_t pm = 556 + 325 + 4 + kConfigSize;
+  for (size_t at : {pm + 84, pm + 88, pm + 96 + 8, pm + 164})
+    records::putU32(reinterpret_cast<uint8_t*>(bytes.data()), at, uint32_t(kMaxArchiveEmboli));
+  ArchiveMonitoring a;
+  ASSERT_EQ(read(bytes, &a), 0);
+  EXPECT_EQ(a.monitoring.nb_tot_embole, kMaxArchiveEmboli);
+  EXPECT_EQ(a.monitoring.tab_nb_embole_R[1], kMaxArchiveEmboli);
+  EXPECT_EQ(a.monitoring.tab_embole[0], uint32_t(kMaxArchiveEmboli));
+  releaseArchive(&a);
 }
 
 // Bytes after the last record, with or without a letter, are a damaged file;

@@ -67,8 +67,9 @@ void loadLetter(PtWidget_t* widget) {
   }
 }
 
-int saveModelLetter(FILE* file, PtWidget_t* widget) {
-  if (!file || !widget) return -1;
+namespace {
+
+LetterModel modelOf(PtWidget_t* widget) {
   LetterModel model;
   const char* text = PtGetString(widget, Pt_ARG_TEXT_STRING);
   model.text = text ? text : "";
@@ -83,7 +84,19 @@ int saveModelLetter(FILE* file, PtWidget_t* widget) {
     run.word4 = uint32_t(r.attrs.spare);
     model.runs.push_back(std::move(run));
   }
-  return writeModelLetter(file, model);
+  return model;
+}
+
+}  // namespace
+
+int saveModelLetter(FILE* file, PtWidget_t* widget) {
+  if (!file || !widget) return -1;
+  return writeModelLetter(file, modelOf(widget));
+}
+
+int saveModelLetterFile(const std::string& path, PtWidget_t* widget) {
+  if (path.empty() || !widget) return -1;
+  return writeModelLetterFile(path, modelOf(widget));
 }
 
 int loadModelLetter(FILE* file, PtWidget_t* widget) {

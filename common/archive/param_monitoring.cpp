@@ -2,6 +2,21 @@
 
 #include "common/archive/record_io.h"
 
+namespace {
+
+bool countHeld(int64_t n) { return n >= 0 && n <= kMaxArchiveEmboli; }
+
+// Every count a recording can hold; larger ones are damage (and would
+// overflow the histogram's scale).
+bool emboliCountsHeld(const ParamMonitoring& p) {
+  bool held = countHeld(p.nb_tot_embole) && countHeld(p.nb_embole_R) && countHeld(p.nb_embole_L);
+  for (int i = 0; i < 8; ++i) held = held && countHeld(p.tab_nb_embole_R[i]) && countHeld(p.tab_nb_embole_L[i]);
+  for (uint32_t n : p.tab_embole) held = held && countHeld(n);
+  return held;
+}
+
+}  // namespace
+
 int saveParamMonitoringInFile(FILE* file, const ParamMonitoring& p) {
   const size_t T = p.tab_embole.size();
   for (const auto& curve : p.tab_trend)
@@ -81,6 +96,7 @@ int loadParamMonitoringFromFile(FILE* file, ParamMonitoring* p, long end) {
   r.i32(&nb_event, "Error read nb_event");
   r.i32(&p->num_current_event, "Error read num_current_event");
   if (!r.ok()) return -1;
+  if (!emboliCountsHeld(*p)) return r.refuse("archive: emboli count out of range"), -1;
   if (nb_event < 0 || nb_event > kMaxArchiveEvents) return r.refuse("archive: event count out of range"), -1;
   if (r.remaining() < 16L * nb_event) return r.refuse("archive: event list cut short"), -1;
   p->events.assign(size_t(nb_event), ArchiveEvent{});

@@ -12,6 +12,11 @@ constexpr int kMaxTrendSeconds = 21600;   // 6 hours
 constexpr int kMaxArchiveEvents = 1000;
 constexpr int kArchiveRingColumns = 12000;
 constexpr int kMaxBufferFiles = 720;      // 6 hours of 30-second files
+// The most emboli a recording can count: one a column on each of its six
+// counting channels (three gates, two sides) over the 200 columns a second
+// of the longest recording. The event list stops at kMaxArchiveEvents, but
+// a detection run again off line goes on counting past it.
+constexpr int kMaxArchiveEmboli = kMaxTrendSeconds * 200 * 6;
 
 // One event as stored: the list record and the bytes of its detail
 // (eventDetailSize(type) of them; none for an unknown type).

@@ -1,6 +1,7 @@
 #include "common/emboli/emboli_counts.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "common/records/event_detail_pool.h"
 
@@ -36,14 +37,15 @@ void forEachEmbole(EventRecord* const* list, int count, Visit visit) {
 int getScaleEmboleMax(const EmboliCounts& c) {
   int most = 0;
   for (int k = 0; k < kEmboleClasses; ++k) most = std::max({most, c.tab_nb_embole_R[k], c.tab_nb_embole_L[k]});
-  int s = 20;
-  while (most > s) s *= 2;
-  return s;
+  // Doubled in 64 bits and ended at the largest int: any count ends the loop.
+  int64_t s = 20;
+  while (most > s && s < INT32_MAX) s *= 2;
+  return int(std::min<int64_t>(s, INT32_MAX));
 }
 
 int histogramBarHeight(int count, int scale) {
   if (scale == 0) return 0;
-  return std::min(count * kHistogramBarMax / scale, kHistogramBarMax);
+  return int(std::min<int64_t>(int64_t(count) * kHistogramBarMax / scale, kHistogramBarMax));
 }
 
 void rejudgeEmboliEvents(EventRecord* const* list, int count, const ParamEmb& p, EmboliCounts& out) {

@@ -1,5 +1,7 @@
 #include "common/processing/analog_inputs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -99,9 +101,10 @@ void fillStructTabInput(AnalogInputIndices& a, int k) {
   char name[61] = {}, unit[21] = {};
   std::memcpy(name, s.name, 60);
   std::memcpy(unit, s.unit, 20);
-  const int decimals = roundValue(s.decimals);
+  // Decimals come from presets and archives too: bounded before they are used.
+  const double d = s.decimals;
+  const int decimals = std::isfinite(d) ? roundValue(std::clamp(d, 0.0, double(kMaxInputDecimals))) : 1;
   copyText(t.name, sizeof t.name, name);
-  std::snprintf(t.format, sizeof t.format, "%%2.%df %s", decimals, unit);
   copyText(t.unit, sizeof t.unit, unit);
   StructIndice& e = a.TabInputIndice[k];
   e.clampMin = float(s.clampMin);
@@ -113,6 +116,10 @@ void fillStructTabInput(AnalogInputIndices& a, int k) {
   e.trendCode = int16_t(roundValue(s.displayMin));
   e.trendRef = float(s.displayMax);
   e.decimals = int16_t(decimals);
+}
+
+void inputValueText(char* out, size_t size, double value, int decimals, const char* unit) {
+  std::snprintf(out, size, "%2.*f %s", std::clamp(decimals, 0, kMaxInputDecimals), value, unit ? unit : "");
 }
 
 void initInputIndices(AnalogInputIndices& a) {

@@ -42,11 +42,15 @@ extern const char* const list_input_unit[8];
 extern const char* const str_input_unit[8];
 
 // The display texts of an analog-input entry (fixed buffers, no allocation).
+// The unit is text typed by the operator or read from a file: it is shown
+// after the number, never used as a format.
 struct InputIndexTexts {
   char name[60];
-  char format[20];
   char unit[20];
 };
+
+// Most decimals an input value is shown with.
+inline constexpr int kMaxInputDecimals = 6;
 
 // The analog-input indices of the program.
 struct AnalogInputIndices {
@@ -75,6 +79,10 @@ void setInputIndices(AnalogInputIndices& a);
 
 // Texts and limits of entry k from slot k.
 void fillStructTabInput(AnalogInputIndices& a, int k);
+
+// The value of an entry as shown: the number with `decimals` (bounded to
+// 0..kMaxInputDecimals), a space and the unit as it stands.
+void inputValueText(char* out, size_t size, double value, int decimals, const char* unit);
 
 // Clears the converted inputs and puts each entry at its clamp minimum.
 void initInputIndices(AnalogInputIndices& a);

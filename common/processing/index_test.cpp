@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -235,7 +236,8 @@ TEST(AnalogInputs, ConversionAndIndices) {
   a.InputIndexList[1].decimals = 2.0;
   a.InputIndexList[1].clampMax = 20.0;
   fillStructTabInput(a, 1);
-  EXPECT_STREQ(a.texts[1].format, "%2.2f V");
+  EXPECT_STREQ(a.texts[1].unit, "V");
+  EXPECT_EQ(a.TabInputIndice[1].decimals, 2);
   EXPECT_EQ(a.TabInputIndice[1].clampMax, 20.0f);
   initInputIndices(a);
   IndexFilter f;
@@ -245,6 +247,29 @@ TEST(AnalogInputs, ConversionAndIndices) {
   EXPECT_EQ(a.TabInputIndice[0].valid, 1);
   EXPECT_EQ(a.TabInputIndice[1].value, 0.0f);  // below its own clamp minimum
   EXPECT_EQ(a.TabInputIndice[1].valid, 0);
+}
+
+// Decimals and units come from presets and archives as well as from the
+// dialog: the decimals are bounded, the unit is shown as it stands.
+TEST(AnalogInputs, ValueTextBoundsTheDecimalsAndShowsTheUnitAsText) {
+  struct Case {
+    double decimals;
+    const char* unit;
+    const char* shown;
+  } cases[] = {
+      {2.0, "% sat", "1.50 % sat"}, {0.0, "%n", " 2 %n"},         {-3.0, "%s", " 2 %s"},
+      {1e300, "V", "1.500000 V"},   {std::nan(""), "mmHg", "1.5 mmHg"}, {6.4, "", "1.500000 "},
+  };
+  for (const Case& c : cases) {
+    AnalogInputIndices a{};
+    setInputIndices(a);
+    a.InputIndexList[0].decimals = c.decimals;
+    std::snprintf(a.InputIndexList[0].unit, sizeof a.InputIndexList[0].unit, "%s", c.unit);
+    fillStructTabInput(a, 0);
+    char text[64];
+    inputValueText(text, sizeof text, 1.5, a.TabInputIndice[0].decimals, a.texts[0].unit);
+    EXPECT_STREQ(text, c.shown) << c.decimals;
+  }
 }
 
 class FakeLabel : public IndiceLabel {

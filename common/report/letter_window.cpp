@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "common/archive/letter_model.h"
 #include "common/archive/letter_widget.h"
 #include "common/archive/text_height.h"
 #include "common/report/message_alert.h"
-#include "platform/devroot.h"
 
 LetterProgram letterProgram;
 int flag_letter_saved = 0;
@@ -18,7 +18,6 @@ namespace {
 constexpr const char* kLetter = "dialog_letter";
 constexpr const char* kQuestion = "save_letter";
 constexpr const char* kText = "PtMultiTextLetter";
-constexpr const char* kModelFolder = "/home/letter";
 
 // Windows blocked while the letter is open, released by its quit.
 PtBlockedList_t* letter_blocked = nullptr;
@@ -74,7 +73,7 @@ int myPtFileSelLetter(bool load, std::string& path) {
   const std::string title = messageText("PtLabelLoadLetter_title");
   const std::string action = messageText(load ? "PtLabelLoadLetter" : "PtLabelSaveLetter");
   const std::string cancel = messageText("PtLabelCancel");
-  if (PtFileSelection(ApWidget(kLetter), nullptr, title.c_str(), kModelFolder, "*", action.c_str(), cancel.c_str(),
+  if (PtFileSelection(ApWidget(kLetter), nullptr, title.c_str(), LETTER_MODEL_DIR, "*", action.c_str(), cancel.c_str(),
                       "300n50k50d", &info, 0) != 0) {
     std::fprintf(stderr, "\nPtFileSelection failed.\n");
     return -1;
@@ -204,11 +203,31 @@ int showEndPage(PtWidget_t* widget, void*, PtCallbackInfo_t* cbinfo) {
   return Pt_CONTINUE;
 }
 
+namespace {
+
+// The model file of a path chosen in the selector: a plain name directly in
+// the models folder, or "" after telling the operator (a typed "../x" or a
+// sub-folder would reach files that are no letter model).
+std::string chosenModelFile(const std::string& chosen) {
+  const std::string folder = std::string(LETTER_MODEL_DIR) + "/";
+  const std::string name = chosen.rfind(folder, 0) == 0 ? chosen.substr(folder.size()) : std::string();
+  const std::string path = modelLetterPath(name);
+  if (path.empty()) {
+    std::printf("letter model %s refused: not a plain name in %s\n", chosen.c_str(), LETTER_MODEL_DIR);
+    messageAlert(ApWidget(kLetter), "PtLabelMsg4_title", "PtLabelBadModelName", "PtButtonOK", Pt_MODAL);
+  }
+  return path;
+}
+
+}  // namespace
+
 int launchDialogLoadLetter() {
-  std::string path;
-  const int chosen = myPtFileSelLetter(true, path);
-  if (chosen != 0) return chosen;
-  FILE* f = std::fopen(platform::devicePath(path).c_str(), "rb");
+  std::string chosen;
+  const int result = myPtFileSelLetter(true, chosen);
+  if (result != 0) return result;
+  const std::string path = chosenModelFile(chosen);
+  if (path.empty()) return 0;
+  FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return 0;  // a model that cannot be opened is ignored
   // A malformed model is refused by the reader, which says why; the text stays.
   loadModelLetter(f, ApWidget(kText));
@@ -217,16 +236,16 @@ int launchDialogLoadLetter() {
 }
 
 int launchDialogSaveLetter() {
-  std::string path;
-  const int chosen = myPtFileSelLetter(false, path);
-  if (chosen != 0) return chosen;
-  FILE* f = std::fopen(platform::devicePath(path).c_str(), "wb");
-  if (!f) {
-    std::printf("cannot write the letter model %s\n", path.c_str());
-    return 0;
+  std::string chosen;
+  const int result = myPtFileSelLetter(false, chosen);
+  if (result != 0) return result;
+  const std::string path = chosenModelFile(chosen);
+  if (path.empty()) return 0;
+  // Written whole or not at all: a full disk leaves the earlier model as it was.
+  if (saveModelLetterFile(path, ApWidget(kText)) != 0) {
+    std::printf("cannot write the letter model %s\n", chosen.c_str());
+    messageAlert(ApWidget(kLetter), "PtLabelMsg4_title", "PtLabelErrorSaveModel", "PtButtonOK", Pt_MODAL);
   }
-  saveModelLetter(f, ApWidget(kText));
-  std::fclose(f);
   return 0;
 }
 

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/archive/archive_file.h"
 #include "common/archive/config_block.h"
 #include "common/archive/letter.h"
 #include "common/archive/letter_model.h"
+#include "common/export/export_settings.h"
 #include "common/records/device_options.h"
 #include "common/records/fiche_patient.h"
 #include "common/records/vessel_list.h"
@@ -255,6 +257,40 @@ TEST_F(ReaderMutation, PatientUserAndOptionsFiles) {
     writeBytes(dev(r.file), good);
   }
   resetConfigOndix();
+}
+
+// The export dialog's settings: a damaged file never gives a directory or a
+// filter longer than the dialog's fields.
+TEST_F(ReaderMutation, ExportSettings) {
+  writeFileDialogCfg("/media/usb/exports/2026", 2, "*.txt", 4);
+  const std::string good = readBytes(dev("/home/config/fileDialog.cfg"));
+  ASSERT_FALSE(good.empty());
+  mutation::Plan plan;
+  for (size_t at = good.find('\n'); at != std::string::npos; at = good.find('\n', at + 1)) plan.boundaries.push_back(at + 1);
+  for (size_t at = good.find('='); at != std::string::npos; at = good.find('=', at + 1)) plan.boundaries.push_back(at + 1);
+  plan.randomChanges = 32;
+  std::vector<mutation::Variant> runs = mutation::variants(good, plan);
+  // Values longer than the fields, and a directory climbing out of its medium.
+  for (const std::string& value : {std::string(1100, 'd'), std::string(40, 'f'), std::string("../../..")}) {
+    std::string long_dir = good;
+    long_dir.replace(long_dir.find("/media/usb/exports/2026"), 23, value);
+    runs.push_back({"rootdir " + value.substr(0, 8), long_dir});
+    std::string long_filter = good;
+    long_filter.replace(long_filter.find("*.txt"), 5, value);
+    runs.push_back({"filter " + value.substr(0, 8), long_filter});
+  }
+  for (const auto& v : runs) {
+    SCOPED_TRACE(v.what);
+    writeBytes(dev("/home/config/fileDialog.cfg"), v.bytes);
+    char dir[kExportDirSize];
+    char filter[kExportFilterSize];
+    int medium = 0, kind = 0;
+    std::memset(dir, 'x', sizeof dir);
+    std::memset(filter, 'x', sizeof filter);
+    readFileDialogCfg(dir, &medium, filter, &kind);
+    EXPECT_LT(strnlen(dir, sizeof dir), sizeof dir);
+    EXPECT_LT(strnlen(filter, sizeof filter), sizeof filter);
+  }
 }
 
 }  // namespace

@@ -15,15 +15,19 @@
 class TempRootTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A test that starts over calls SetUp again: the root it had goes first.
+    dropRoot();
     char tmpl[] = "/tmp/tcd_common_test_XXXXXX";
     root_ = mkdtemp(tmpl);
     setenv("TCD_ROOT", root_.c_str(), 1);
     std::filesystem::create_directories(dev("/tmp"));
     std::filesystem::create_directories(dev("/home/config"));
   }
-  void TearDown() override {
+  void TearDown() override { dropRoot(); }
+  void dropRoot() {
     std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+    if (!root_.empty()) std::filesystem::remove_all(root_, ec);
+    root_.clear();
   }
   static std::string dev(const std::string& path) { return platform::devicePath(path); }
   static void writeBytes(const std::string& path, const std::string& bytes) {

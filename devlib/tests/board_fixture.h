@@ -67,6 +67,8 @@ inline const struct sigevent* handler(void*, int) {
 
 class BoardTest : public ::testing::Test {
  protected:
+  static constexpr const char* kParentRootVariable = "TCD_TEST_PARENT_ROOT";
+
   virtual sim::Scenario scenario() {
     sim::Scenario s;
     s.answerLatencyUs = 100;
@@ -74,9 +76,16 @@ class BoardTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("tcd-devlib-" + std::to_string(getpid()) + "-" + std::to_string(counter()++));
+    // A test that starts over calls SetUp again: what the first made goes first.
+    if (!root_.empty()) BoardTest::TearDown();
+    // A death-test child runs SetUp again and ends inside the test, without
+    // TearDown: its root goes inside the root of the test that started it,
+    // which removes both.
+    const char* parent = std::getenv(kParentRootVariable);
+    const std::filesystem::path base = parent ? std::filesystem::path(parent) : std::filesystem::temp_directory_path();
+    root_ = base / ("tcd-devlib-" + std::to_string(getpid()) + "-" + std::to_string(counter()++));
     std::filesystem::create_directories(root_);
+    setenv(kParentRootVariable, root_.c_str(), 1);
     setenv("TCD_ROOT", root_.c_str(), 1);
     devices_ = sim::installSimulatedDevices(scenario());
     waitime = 0;
@@ -89,6 +98,7 @@ class BoardTest : public ::testing::Test {
     ASSERT_EQ(init_pci_board(), 0);
     SIGEV_INTR_INIT(&intEvent);
     stop_ = false;
+    attached_ = false;
     thread_ = std::thread([this] { interruptThread(); });
     // The thread attaches before the enables go on.
     while (!attached_) std::this_thread::sleep_for(std::chrono::microseconds(100));
@@ -105,7 +115,9 @@ class BoardTest : public ::testing::Test {
     waitime = 5;
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
+    root_.clear();
     unsetenv("TCD_ROOT");
+    unsetenv(kParentRootVariable);
   }
 
   void interruptThread() {

@@ -25,6 +25,9 @@ int readConfigPrintInFile() {
   PxConfigReadInt("Preview", "mode_config_print", 0, &mode_config_print);
   PxConfigReadInt("Preview", "mode_display_comment", 0, &mode_display_comment);
   PxConfigClose();
+  // A value no choice of the dialog gives is a damaged file: read as missing.
+  if (mode_config_print < 0 || mode_config_print > 2) mode_config_print = 0;
+  if (mode_display_comment != 0 && mode_display_comment != 1) mode_display_comment = 0;
   return 0;
 }
 
@@ -46,7 +49,7 @@ int readModeSwitchVesselInFile() {
   int value = 0;
   PxConfigReadInt("Preview", "flag_switch_vessel", 0, &value);
   PxConfigClose();
-  return value;
+  return value == 1 ? 1 : 0;
 }
 
 int writeModeSwitchVesselInFile() {

@@ -6,10 +6,11 @@
 #pragma once
 
 // Both display keys into mode_config_print and mode_display_comment (0 when
-// missing); without a file both keep their values. 0, or -1 without a file.
+// missing or outside the dialog's choices); without a file both keep their
+// values. 0, or -1 without a file.
 int readConfigPrintInFile();
 int writeConfigPrintInFile();
 int writeModeOptimizationPreviewInFile();
-// "flag_switch_vessel" (0 when missing); -1 without a file.
+// "flag_switch_vessel" (0 when missing or neither 0 nor 1); -1 without a file.
 int readModeSwitchVesselInFile();
 int writeModeSwitchVesselInFile();

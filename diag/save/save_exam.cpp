@@ -118,6 +118,7 @@ int saveExam(int kind) {
     setField(card.userName, CurrentUser.Name, sizeof CurrentUser.Name);
     setField(card.protocolName, exam->head.name, sizeof exam->head.name);
   }
+  removeUnfinishedSaveFiles(pathname_exam);
   std::string name = "none";
   if (kind == KIND_EXAM || kind == KIND_SNAPSHOT || kind == KIND_FULL) {
     if (getSavedState(kind) == STATE_NEVER_SAVED) {

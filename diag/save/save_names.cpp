@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 
 #include "diag/diag_globals.h"
 #include "diag/proto_model.h"
@@ -75,3 +76,22 @@ std::string getNameExamFrom(int kind, std::time_t start) {
 }
 
 std::string getNameExam(int kind) { return getNameExamFrom(kind, std::time(nullptr)); }
+
+bool isUnfinishedSaveFile(const std::string& file) {
+  static const std::regex pattern(R"((exam|event|fdiag)\d{6}_\d{6}\.tmp)");
+  return std::regex_match(file, pattern);
+}
+
+void removeUnfinishedSaveFiles(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(platform::devicePath(dir), ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    std::error_code type_ec;
+    if (it->symlink_status(type_ec).type() != fs::file_type::regular || !isUnfinishedSaveFile(file)) continue;
+    std::printf("removing %s, left by a save that did not end\n", file.c_str());
+    std::error_code rm_ec;
+    fs::remove(it->path(), rm_ec);
+  }
+}

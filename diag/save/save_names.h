@@ -21,3 +21,10 @@ std::string nameExamAt(int kind, std::time_t when);
 // none is free.
 std::string getNameExam(int kind);
 std::string getNameExamFrom(int kind, std::time_t start);
+
+// A save killed before its file was complete leaves "<name>.tmp" in the
+// archive folder, never read and never written again (the next save has a
+// new name). True for such a file name.
+bool isUnfinishedSaveFile(const std::string& file);
+// Removes those files (regular files only) from the folder `dir`.
+void removeUnfinishedSaveFiles(const std::string& dir);

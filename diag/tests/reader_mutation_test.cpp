@@ -18,6 +18,8 @@
 #include "diag/exam_file.h"
 #include "diag/probe_records.h"
 #include "diag/proto_file.h"
+#include "diag/review/review_settings.h"
+#include "diag/review/review_window.h"
 #include "diag/tests/bytes.h"
 #include "diag/tests/diag_root.h"
 #include "diag/vessel_file.h"
@@ -252,6 +254,39 @@ TEST_F(ReaderMutation, ProbeFile) {
   EXPECT_EQ(currentPenOf(4)->powerconsigne, before.powerconsigne);
   EXPECT_EQ(currentPenOf(4)->depth, before.depth);
   EXPECT_EQ(currentPenOf(2)->depth, 40);
+}
+
+// The review's settings: each damaged file gives values among the choices
+// of the review's dialog.
+TEST_F(ReaderMutation, ReviewSettings) {
+  const int print_before = mode_config_print, comment_before = mode_display_comment,
+            switch_before = flag_switch_vessel;
+  mode_config_print = 2;
+  mode_display_comment = 1;
+  flag_switch_vessel = 1;
+  ASSERT_EQ(writeConfigPrintInFile(), 0);
+  ASSERT_EQ(writeModeSwitchVesselInFile(), 0);
+  const std::string good = readFile("/home/config/fileInit.cfg");
+  ASSERT_FALSE(good.empty());
+  mutation::Plan plan;
+  for (size_t at = good.find('\n'); at != std::string::npos; at = good.find('\n', at + 1)) plan.boundaries.push_back(at + 1);
+  for (size_t at = good.find('='); at != std::string::npos; at = good.find('=', at + 1)) {
+    plan.boundaries.push_back(at + 1);
+    plan.indices.push_back({good.find_first_not_of(' ', at + 1), {'9', '3', '-'}});
+  }
+  plan.randomChanges = 32;
+  for (const auto& v : mutation::variants(good, plan)) {
+    SCOPED_TRACE(v.what);
+    writeFile("/home/config/fileInit.cfg", v.bytes);
+    readConfigPrintInFile();
+    EXPECT_TRUE(mode_config_print >= 0 && mode_config_print <= 2) << mode_config_print;
+    EXPECT_TRUE(mode_display_comment == 0 || mode_display_comment == 1) << mode_display_comment;
+    const int switched = readModeSwitchVesselInFile();
+    EXPECT_TRUE(switched == 0 || switched == 1) << switched;
+  }
+  mode_config_print = print_before;
+  mode_display_comment = comment_before;
+  flag_switch_vessel = switch_before;
 }
 
 }  // namespace

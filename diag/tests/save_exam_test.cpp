@@ -257,6 +257,21 @@ TEST_F(SaveExamTest, ExaminationLeftUnlistedByAKilledSaveIsEnteredByTheNextSave)
   EXPECT_EQ(index.find("saveMonitoring"), std::string::npos) << index;
 }
 
+// A save killed before its file was complete leaves "<name>.tmp" in the
+// archive folder: the next save removes those, and only those.
+TEST_F(SaveExamTest, FilesLeftByASaveThatDidNotEndGoAtTheNextSave) {
+  const char* left[] = {"fdiag261201_101010.tmp", "exam261201_101011.tmp", "event261201_101012.tmp"};
+  for (const char* f : left) writeFile(archive(f), std::string(512 * 1024, 'f'));
+  const char* others[] = {"notes.tmp", "fdiag2612_1010.tmp", "exam261201_101013.tmp.keep", "myexam261201_101014.tmp"};
+  for (const char* f : others) writeFile(archive(f), "not ours");
+  std::filesystem::create_directories(dev(archive("exam261201_101015.tmp")));
+  ASSERT_EQ(saveExamWithWait(KIND_EXAM), 1);
+  for (const char* f : left) EXPECT_FALSE(exists(archive(f))) << f;
+  for (const char* f : others) EXPECT_EQ(readFile(archive(f)), "not ours") << f;
+  EXPECT_TRUE(exists(archive("exam261201_101015.tmp")));
+  EXPECT_TRUE(exists(archive(nameOf(KIND_EXAM))));
+}
+
 TEST_F(SaveExamTest, ElsewhereTheIndexIsNotTouched) {
   std::filesystem::create_directories(dev("/media/usb"));
   std::strcpy(pathname_exam, "/media/usb");

@@ -15,6 +15,8 @@
 class HomeRootTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A test that starts over calls SetUp again: the root it had goes first.
+    dropRoot();
     char tmpl[] = "/tmp/tcd_home_test_XXXXXX";
     root_ = mkdtemp(tmpl);
     setenv("TCD_ROOT", root_.c_str(), 1);
@@ -22,9 +24,13 @@ class HomeRootTest : public ::testing::Test {
       std::filesystem::create_directories(dev(d));
   }
   void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+    dropRoot();
     unsetenv("TCD_ROOT");
+  }
+  void dropRoot() {
+    std::error_code ec;
+    if (!root_.empty()) std::filesystem::remove_all(root_, ec);
+    root_.clear();
   }
   static std::string dev(const std::string& path) { return platform::devicePath(path); }
   static void writeFile(const std::string& devPath, const std::string& bytes) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "common/display/modem_image.h"
 #include "common/processing/analog_inputs.h"
@@ -88,6 +89,27 @@ TEST_F(ModuleDialogs, DoubleClickOnAnInputOpensTheDialogFilledFromTheRecords) {
   EXPECT_EQ(ApWidget("config_analog_IO"), nullptr);
   EXPECT_EQ(flag_window, 0);
   EXPECT_EQ(PtWindowIsBlocked(window_), 0);
+}
+
+// A unit is text: OK shows the value with the unit as typed, whatever signs
+// it holds (a unit read as a format showed "(null)" or ended the program).
+TEST_F(ModuleDialogs, UnitTypedInTheDialogIsShownAsTypedAfterTheValue) {
+  const char* units[] = {"% sat", "%n", "%s%s%s%s", "100%", "mmHg", ""};
+  for (const char* unit : units) {
+    SCOPED_TRACE(unit);
+    StructIndice& e = analogInputIndices.TabInputIndice[2];
+    e.value = 5.5f;
+    e.valid = 1;
+    PhEvent_t ev;
+    PtCallbackInfo_t info = releaseOf(ev, 2);
+    on_dialogParamAnalogIO(ptPaneInputIndex[2], nullptr, &info);
+    ASSERT_NE(ApWidget("config_analog_IO"), nullptr);
+    ASSERT_TRUE(td::set("PtTextUnitInput2", "text_string", unit));
+    ASSERT_TRUE(td::click("PtButtonOKParamIO"));
+    PtBkgdHandlerProcess();
+    EXPECT_EQ(ApWidget("config_analog_IO"), nullptr);
+    EXPECT_EQ(td::get("PtLabelInputValue2", "text_string"), std::string("5.5 ") + unit);
+  }
 }
 
 TEST_F(ModuleDialogs, SingleClickTrendsTheInputAndAReplayIgnoresBoth) {

@@ -10,11 +10,13 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/archive/letter.h"
 #include "common/archive/letter_widget.h"
 #include "common/records/fiche_patient.h"
 #include "common/records/gate_records.h"
+#include "common/tests/small_disk.h"
 #include "common/tests/temp_root.h"
 #include "monitor/display/presentation_return.h"
 #include "monitor/gates/gate_globals.h"
@@ -406,6 +408,70 @@ TEST_F(PreviewWindow, ModelsRoundTripAndBadModelsAreRefused) {
     EXPECT_EQ(launchDialogLoadLetter(), 0) << name;
     EXPECT_EQ(text("PtMultiTextLetter"), "kept") << name;
   }
+}
+
+// A name typed in the model selector that leads out of the models folder
+// (or into a folder below it) is refused with an alert, by F3 and by F2:
+// nothing is written or read there.
+TEST_F(PreviewWindow, ModelNamesOutsideTheModelsFolderAreRefused) {
+  PtWidget_t* t = openLetter();
+  ASSERT_NE(t, nullptr);
+  fs::create_directories(dev("/home/letter/sub"));
+  PtTextInsertTyped(t, "A model");
+  td::answer("good");
+  td::pressKey(Pk_F3);
+  const std::string model = readBytes(dev("/home/letter/good"));
+  ASSERT_FALSE(model.empty());
+  const char* names[] = {"../victim", "../../victim", "sub/victim", "/home/victim", "..", "sub/.."};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    writeBytes(dev("/home/victim"), "precious");
+    writeBytes(dev("/home/letter/sub/victim"), model);
+    uint64_t dialogs = td::dialogs();
+    td::answer(name);
+    td::answer("1");  // the alert
+    td::pressKey(Pk_F3);
+    EXPECT_EQ(td::dialogs(), dialogs + 2) << "no alert";
+    EXPECT_EQ(readBytes(dev("/home/victim")), "precious");
+    EXPECT_EQ(readBytes(dev("/home/letter/sub/victim")), model);
+    // Loading from there: refused too, the text stays.
+    writeBytes(dev("/home/victim"), model);
+    PtSetResource(t, Pt_ARG_TEXT_STRING, "kept", 0);
+    dialogs = td::dialogs();
+    td::answer(name);
+    td::answer("1");
+    td::pressKey(Pk_F2);
+    EXPECT_EQ(td::dialogs(), dialogs + 2) << "no alert";
+    EXPECT_EQ(text("PtMultiTextLetter"), "kept");
+  }
+  EXPECT_NE(ApWidget("dialog_letter"), nullptr);
+}
+
+// A model saved again on a full disk: the alert, and the model saved before
+// stays whole (no cut file, no temporary file left beside it).
+TEST_F(PreviewWindow, ModelSavedOnAFullDiskKeepsTheEarlierModelAndTells) {
+  PtWidget_t* t = openLetter();
+  ASSERT_NE(t, nullptr);
+  fs::create_directories(dev("/home/letter"));
+  SmallDisk disk(dev("/home/letter"));
+  PtTextInsertTyped(t, "The first model");
+  td::answer("model1");
+  td::pressKey(Pk_F3);
+  const std::string before = readBytes(dev("/home/letter/model1"));
+  ASSERT_FALSE(before.empty());
+  PtTextInsertTyped(t, ", changed");
+  disk.fill(0);
+  const uint64_t dialogs = td::dialogs();
+  td::answer("model1");
+  td::answer("1");  // the alert
+  td::pressKey(Pk_F3);
+  disk.makeRoom();
+  EXPECT_EQ(td::dialogs(), dialogs + 2) << "no alert";
+  EXPECT_EQ(readBytes(dev("/home/letter/model1")), before);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dev("/home/letter"))) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"model1"});
+  EXPECT_NE(ApWidget("dialog_letter"), nullptr);
 }
 
 TEST_F(PreviewWindow, LetterIsPrintedFromTheStoreAndKeepsItsSaveState) {

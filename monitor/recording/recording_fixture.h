@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "common/records/device_options.h"
@@ -45,6 +46,10 @@ class RecordingFixtureOn : public Base {
  protected:
   void SetUp() override {
     Base::SetUp();
+    // A test that starts over calls SetUp again: the root it had goes first,
+    // and the globals saved the first time stay the ones to put back.
+    const bool again = !root_.empty();
+    if (again) std::system(("rm -rf " + root_).c_str());
     char tmpl[] = "/tmp/tcd_recording_XXXXXX";
     root_ = mkdtemp(tmpl);
     setenv("TCD_ROOT", root_.c_str(), 1);
@@ -56,13 +61,19 @@ class RecordingFixtureOn : public Base {
     ::mkdir(liveBufferDir().c_str(), 0700);
     layoutColumnRings();
     // Reloads run the program's processing instance: other tests find it as they left it.
-    savedEnv_ = monitorProcessing;
-    for (int g = 0; g < 4; ++g) savedGates_[g] = gateProcessing[g];
-    savedBilateral_ = mode_bilateral;
-    savedRawW_ = raw_w;
-    savedFull_ = flag_record_full_spectre;
+    if (!again) {
+      savedEnv_ = monitorProcessing;
+      for (int g = 0; g < 4; ++g) savedGates_[g] = gateProcessing[g];
+      savedBilateral_ = mode_bilateral;
+      savedRawW_ = raw_w;
+      savedFull_ = flag_record_full_spectre;
+      for (int g = 0; g < 4; ++g) saved_[g] = pCurrentDopp[g];
+      std::memcpy(savedPathnameExam_, pathname_exam, sizeof pathname_exam);
+    }
+    // The live buffers are made under the archive folder: whatever folder a
+    // test before left named, this one starts from the device's own.
+    std::strcpy(pathname_exam, "/home/ArchiveExam");
     for (int g = 0; g < 4; ++g) {
-      saved_[g] = pCurrentDopp[g];
       gates_[g] = DoppGate{};
       gates_[g].probeType = (g == 0 || g == 2) ? 1 : 0;
       gates_[g].baseline = 64;
@@ -98,6 +109,7 @@ class RecordingFixtureOn : public Base {
     num_colonne = 0;
     bufferFill = 0;
     fftStarted = 0;
+    std::memcpy(pathname_exam, savedPathnameExam_, sizeof pathname_exam);
     std::system(("rm -rf " + root_).c_str());
     Base::TearDown();
   }
@@ -143,6 +155,7 @@ class RecordingFixtureOn : public Base {
   // false: the pulses of finished halves are not handled (a busy window thread).
   bool requests_ = true;
   std::string root_;
+  char savedPathnameExam_[sizeof pathname_exam] = {};
   DoppGate gates_[4];
   DoppGate* saved_[4];
   ProcessingEnv savedEnv_;

@@ -82,6 +82,9 @@ class AcceleratedRecording : public ::testing::Test {
     fs::create_directories(root_ / "home/RestoreExam");
     fs::create_directories(root_ / "home/config");
     setenv("TCD_ROOT", root_.c_str(), 1);
+    // The buffers go under the archive folder made above, whatever folder a
+    // test before left named.
+    std::strcpy(pathname_exam, "/home/ArchiveExam");
     monitor_test::initHeadlessGui();
     std::vector<std::string> errors;
     scenario_ = sim::parseScenario(scenarioText(), &errors);

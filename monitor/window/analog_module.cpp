@@ -108,7 +108,7 @@ void displayInputIndices() {
     const StructIndice& e = a.TabInputIndice[k];
     if (PtWidget_t* label = ptLabelInputValue[k]) {
       char text[64];
-      if (e.valid != 0 && std::strchr(a.texts[k].format, '%')) std::snprintf(text, sizeof text, a.texts[k].format, double(e.value));
+      if (e.valid != 0) inputValueText(text, sizeof text, double(e.value), e.decimals, a.texts[k].unit);
       else std::snprintf(text, sizeof text, "-----");
       PtSetResource(label, Pt_ARG_TEXT_STRING, text, 0);
       if (PtWidget_t* pane = PtWidgetParent(label)) PtSetResource(pane, Pt_ARG_TITLE, a.texts[k].name, 0);
