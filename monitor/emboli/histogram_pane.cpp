@@ -1,3 +1,4 @@
+#include "monitor/display/modem_widgets.h"
 #include "monitor/emboli/histogram_pane.h"
 
 #include <cstdio>
@@ -97,6 +98,8 @@ void setHistogramPres() {
   }
   ptPaneHisto = ApCreateDBWidget(db, "PtPaneHisto", ApWidget("monitoring"), &kPaneAt, 0, nullptr);
   if (ptPaneHisto) PtRealizeWidget(ptPaneHisto);
+  // Shown M-mode keeps the place the module shares with it.
+  if (ptPaneHisto && ptPaneModeM) PtWidgetToBack(ptPaneHisto);
   else std::printf("erreur ApCreateDBWidget ptPaneHisto\n");
   for (const char* name : {"PtLabelEmbRight", "PtLabelEmbLeft", "PtLineNbEmbR", "PtLineNbEmbL", "PtLabelNbEmboleTot",
                            "PtLabelNbEmboleR", "PtLabelNbEmboleL", "PtLabelNbEmboles", "PtLabelSignalIntensity",

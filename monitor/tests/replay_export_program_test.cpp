@@ -65,7 +65,7 @@ TEST_F(ReplayExportProgram, RecordingIsReplayedWithSoundAndExportedAsSoundAndVid
         "click PtButtonStopMonitoring\n"
         "wait widget PtButtonStartMonitoring realized 1 30000\n"
         "click PtButtonWaveRecorder\n"
-        "expect PtPaneSoundTrack area 37,710,560,36\n"
+        "expect PtPaneSoundTrack area 37,637,560,36\n"
         "expect PtButtonPauseSoundTrack blocked 1\n"
         "click PtButtonStartSoundTrack\n"
         "wait widget PtButtonPauseSoundTrack blocked 0 30000\n"

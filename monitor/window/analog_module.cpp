@@ -1,3 +1,4 @@
+#include "monitor/display/modem_widgets.h"
 #include "monitor/window/analog_module.h"
 
 #include <cmath>
@@ -48,6 +49,8 @@ void setAnalogIOPres() {
   const PhPoint_t at{732, 432};
   ptPaneAnalog_IO = ApCreateDBWidget(db, "PtPaneAnalog_IO", window, &at, 0, nullptr);
   if (ptPaneAnalog_IO) PtRealizeWidget(ptPaneAnalog_IO);
+  // Shown M-mode keeps the place the module shares with it.
+  if (ptPaneAnalog_IO && ptPaneModeM) PtWidgetToBack(ptPaneAnalog_IO);
   else std::printf("erreur ApCreateDBWidget ptPaneAnalog_IO\n");
   PtWidget_t* indices = create(db, "PtPaneInputIndices", ptPaneAnalog_IO, "ptPaneInputIndices");
   char name[48], label[48];
