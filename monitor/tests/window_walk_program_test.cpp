@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -151,6 +152,17 @@ TEST_F(WindowWalk, TimeAxisPastAMinuteReadsTheTimeWithTenths) {
     std::set<std::string> seen;
     for (int i = 0; i < 9; ++i) seen.insert(gets("PtLabelSpeed" + std::to_string(i) + "_2", "text_string")[run]);
     EXPECT_EQ(seen.size(), 9u) << "labels repeat (" << (run ? "recording" : "set-up") << ")";
+  }
+  // The trend legend under the trends (each slot's name in its curve's hue)
+  // reads at 4.5:1 on the trend pane.
+  guitest::Screen shotAxis(shot("axis"));
+  ASSERT_TRUE(shotAxis.ok());
+  for (int slot = 0; slot < 4; ++slot) {
+    double best = 1;
+    for (int y = 432 + 226; y < 432 + 240; ++y)
+      for (int x = 27 + 55 * slot; x < 27 + 55 * slot + 54; ++x)
+        best = std::max(best, guitest::contrastRatio(shotAxis.at(x, y), 0xE0E4E8));
+    EXPECT_GE(best, 4.5) << "legend of slot " << slot;
   }
   // At speed 1 labels lie half a second apart: every other one has a tenth.
   EXPECT_NE(gets("PtLabelSpeed1_2", "text_string")[1].find(','), std::string::npos);
