@@ -124,7 +124,7 @@ TEST_F(ReplayExportProgram, RecordingIsReplayedWithSoundAndExportedAsSoundAndVid
   // at the left of the first gate's pane with the rest of it still dark.
   guitest::Screen s(shot.string());
   ASSERT_TRUE(s.ok());
-  EXPECT_EQ(s.at(37 + 60, 710 + 32), 0xD8DCE0u);
+  EXPECT_EQ(s.at(37 + 60, 637 + 32), 0xD8DCE0u);
   auto brightShare = [&](int x0, int x1) {
     int bright = 0, all = 0;
     for (int y = 30; y < 110; ++y)
