@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "common/records/gate_records.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/recording/monitoring_state.h"
+#include "monitor/trends/trend_slots.h"
 #include "monitor/tests/gui_fixture.h"
 #include "monitor/tests/program_child.h"
 #include "platform/gui/photon.h"
@@ -48,7 +50,20 @@ class WindowWalk : public ::testing::Test {
     num_config = 4;
     loadDefaultParameters(num_config);
     flag_embole = embole;
-    ASSERT_EQ(saveConfigurationPreset("Walk"), 0);
+    // The four trend slots in use, so that the trend legend names them.
+    TrendIndex keptSlots[kNbTrendSlots];
+    std::copy(TrendIndexList, TrendIndexList + kNbTrendSlots, keptSlots);
+    for (int k = 0; k < kNbTrendSlots; ++k) {
+      TrendIndexList[k] = TrendIndex{};
+      TrendIndexList[k].inUse = 1;
+      TrendIndexList[k].entry = k;
+      TrendIndexList[k].direction = 1;
+      std::snprintf(TrendIndexList[k].name, sizeof TrendIndexList[k].name, "Index %d", k);
+      TrendIndexList[k].scaleMax = 200;
+    }
+    const int saved = saveConfigurationPreset("Walk");
+    std::copy(keptSlots, keptSlots + kNbTrendSlots, TrendIndexList);
+    ASSERT_EQ(saved, 0);
     flag_embole = keptEmbole;
     unsetenv("TCD_ROOT");
   }
@@ -158,10 +173,11 @@ TEST_F(WindowWalk, TimeAxisPastAMinuteReadsTheTimeWithTenths) {
   guitest::Screen shotAxis(shot("axis"));
   ASSERT_TRUE(shotAxis.ok());
   for (int slot = 0; slot < 4; ++slot) {
+    const uint32_t pane = shotAxis.at(27 + 55 * slot, 432 + 226);
     double best = 1;
     for (int y = 432 + 226; y < 432 + 240; ++y)
       for (int x = 27 + 55 * slot; x < 27 + 55 * slot + 54; ++x)
-        best = std::max(best, guitest::contrastRatio(shotAxis.at(x, y), 0xE0E4E8));
+        best = std::max(best, guitest::contrastRatio(shotAxis.at(x, y), pane));
     EXPECT_GE(best, 4.5) << "legend of slot " << slot;
   }
   // At speed 1 labels lie half a second apart: every other one has a tenth.

@@ -68,12 +68,14 @@ namespace {
 
 // The trend legend writes each slot's name and scale in the slot's curve
 // colour; those light colours read at 2 to 3:1 on the trend pane. The text
-// takes the same hue, darkened until it reads at 4.5:1.
+// takes the same hue, darkened until its colour reads at 7:1, so that the
+// small type's smoothed strokes still read at 4.5:1 on the pane's fill of
+// either state.
 uint32_t readableShade(uint32_t color, uint32_t background) {
   for (int step = 20; step >= 0; --step) {
     auto part = [&](int shift) { return ((((color >> shift) & 0xFF) * uint32_t(step)) / 20) << shift; };
     const uint32_t shade = part(16) | part(8) | part(0);
-    if (contrastRatio(shade, background) >= 4.5) return shade;
+    if (contrastRatio(shade, background) >= 7) return shade;
   }
   return 0x000000;
 }
