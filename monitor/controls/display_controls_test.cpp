@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "common/processing/velocity.h"
@@ -18,6 +19,8 @@
 #include "monitor/display/draw_state.h"
 #include "monitor/display/pane_widgets.h"
 #include "monitor/gates/gate_globals.h"
+#include "monitor/intake/intake_state.h"
+#include "monitor/intake/rings.h"
 #include "monitor/labels/time_axis.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/tests/gui_fixture.h"
@@ -177,6 +180,50 @@ TEST(TimeAxis, LabelsReadTheColumnsTimeAtEverySpeed) {
   EXPECT_DOUBLE_EQ(timeAxisLabelPixel(8, 9, 800), 800.0);
   EXPECT_NEAR(timeAxisLabelPixel(1, 4, 334), 111.33, 0.01);
   EXPECT_DOUBLE_EQ(timeAxisLabelPixel(3, 4, 334), 334.0);
+}
+
+// Axis labels half a second apart read apart past a minute too, and a
+// tenth is never lost to the floating point (58.3 s is not 58.2999).
+TEST(TimeAxis, LabelTextsKeepTheirTenths) {
+  struct Case { double seconds; const char* text; } cases[] = {
+      {0, "0s"},          {-3, "0s"},          {12.5, "12,5s"},   {58.3, "58,3s"},      {59.5, "59,5s"},
+      {60, "01:00"},      {66, "01:06"},       {66.5, "01:06,5"}, {3725, "01:02:05"}, {3725.5, "01:02:05,5"},
+      {65.8333, "01:05,8"},
+  };
+  for (const Case& c : cases) {
+    char text[32];
+    formatAxisTime(text, sizeof text, c.seconds);
+    EXPECT_STREQ(text, c.text) << c.seconds;
+  }
+  // Nine labels over 800 pixels at speed 1 from 01:06: each its own text.
+  std::set<std::string> seen;
+  for (int i = 0; i < 9; ++i) {
+    char text[32];
+    formatAxisTime(text, sizeof text, timeAxisAt(66, timeAxisLabelPixel(i, 9, 800), 1));
+    seen.insert(text);
+  }
+  EXPECT_EQ(seen.size(), 9u);
+}
+
+// Live, the axis reads the acquisition's time, recording or not: the ring's
+// page position stays at its end once the ring is full (58,3s for a minute
+// and more of set-up).
+TEST(TimeAxis, LiveAxisStartsAtTheAcquisitionsTime) {
+  const int keptMonitoring = flag_monitoring, keptFft = fftStarted, keptAff = num_col_aff;
+  const long keptTime = val_time_current;
+  struct Case { int recording; long time; int colAff; double start; } cases[] = {
+      {0, 30000, 12000 - 334, 150.0}, {1, 30000, 12000 - 334, 150.0}, {0, 2000, 2000, 10.0}};
+  fftStarted = 1;
+  for (const Case& c : cases) {
+    flag_monitoring = c.recording;
+    val_time_current = c.time;
+    num_col_aff = c.colAff;
+    EXPECT_DOUBLE_EQ(timeAxisStart(), c.start) << c.recording << " " << c.time;
+  }
+  flag_monitoring = keptMonitoring;
+  fftStarted = keptFft;
+  num_col_aff = keptAff;
+  val_time_current = keptTime;
 }
 
 class Alarm : public ::testing::Test {

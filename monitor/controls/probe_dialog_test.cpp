@@ -103,6 +103,9 @@ TEST_F(ControlDialogs, ProbeDialogOpensOnlyForTheFirstGateOutsideALiveRecording)
   EXPECT_EQ(flag_window, 1);
   EXPECT_TRUE(PtWindowIsBlocked(window_));
   EXPECT_EQ(td::get("PtComboBoxProbeMenu", "selected"), "2");  // the 2 MHz probe
+  // The box shows the chosen probe, not an empty field.
+  EXPECT_NE(td::get("PtComboBoxProbeMenu", "text_string"), "");
+  EXPECT_EQ(td::get("PtComboBoxProbeMenu", "text_string"), td::get("PtComboBoxProbeMenu", "selected_text"));
   EXPECT_EQ(openDialogProbe(), 0);                               // one dialog at a time
 }
 

@@ -63,6 +63,10 @@ int setModeMPres() {
   if (ptPaneModeM == nullptr) return ApCloseDBase(b.db);
   // The pane reaches under the window's button row: the buttons stay in front.
   PtWidgetToBack(ptPaneModeM);
+  // The optional module shares the place: it goes behind the pane, whose
+  // image end, depth scale, sliders and gate marks lie where the module is.
+  for (const char* module : {"PtPaneHisto", "PtPaneAnalog_IO"})
+    if (PtWidget_t* m = ApWidget(module)) PtWidgetToBack(m);
 
   ptRawPaletteModeM = b.make("PtRawPaletteModeM", ptPaneModeM, "ptRawPaletteModeM");
   if (ptRawPaletteModeM) PtSetResource(ptRawPaletteModeM, Pt_ARG_RAW_DRAW_F, &rawDrawPaletteModeM, 0);

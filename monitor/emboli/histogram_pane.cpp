@@ -6,6 +6,7 @@
 #include "common/emboli/emboli_counts.h"
 #include "common/records/gate_records.h"
 #include "monitor/display/modem_controls.h"
+#include "monitor/display/modem_widgets.h"
 #include "monitor/emboli/emboli_histogram.h"
 #include "monitor/emboli/monitor_emboli.h"
 #include "monitor/gates/gate_globals.h"
@@ -98,6 +99,8 @@ void setHistogramPres() {
   ptPaneHisto = ApCreateDBWidget(db, "PtPaneHisto", ApWidget("monitoring"), &kPaneAt, 0, nullptr);
   if (ptPaneHisto) PtRealizeWidget(ptPaneHisto);
   else std::printf("erreur ApCreateDBWidget ptPaneHisto\n");
+  // Shown M-mode keeps the place the module shares with it.
+  if (ptPaneHisto && ptPaneModeM) PtWidgetToBack(ptPaneHisto);
   for (const char* name : {"PtLabelEmbRight", "PtLabelEmbLeft", "PtLineNbEmbR", "PtLineNbEmbL", "PtLabelNbEmboleTot",
                            "PtLabelNbEmboleR", "PtLabelNbEmboleL", "PtLabelNbEmboles", "PtLabelSignalIntensity",
                            "PtGridIntensity", "PtGridNbEmb", "PtLineIntensity", "PtLineNbEmb"})

@@ -55,3 +55,11 @@ void processColumnOfGate(int g, int col) {
   // later column would write the history's first slot.
   nb_points_correl_embole = env.nbPointsCorrelEmbole;
 }
+
+void restartBeatProcessing() {
+  for (int g = 0; g < 4; ++g) {
+    GateProcessing& gp = gateProcessing[g];
+    initIndices(monitorProcessing, gp);
+    for (int k = 0; k < kMaxIndexEntries; ++k) gp.indices.forward[k].valid = gp.indices.reverse[k].valid = 0;
+  }
+}

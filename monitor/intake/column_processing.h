@@ -9,6 +9,13 @@
 // while recording.
 void processColumnOfGate(int g, int col);
 
+// Every gate's beats start afresh: no beat in progress, no index valid
+// until a whole beat was measured again. For rings that start again at
+// column 0 in the middle of an acquisition (a recording's start): a beat
+// begun before would be measured across the jump, its systole and end read
+// from columns of another time (diastole above systole).
+void restartBeatProcessing();
+
 // The program's processing instance with the program's current flags, as the
 // column step and the replay of stored pages both need them.
 ProcessingEnv& syncMonitorProcessingEnv();

@@ -11,6 +11,10 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/intake/intake_state.h"
 #include "monitor/intake/interrupt_thread.h"
+#include "monitor/intake/column_processing.h"
+#include "monitor/processing/monitor_processing.h"
+#include "monitor/recording/trend_arrays.h"
+#include "monitor/trends/trend_slots.h"
 #include "devlib/board_pci.h"
 #include "monitor/intake/rings.h"
 #include "monitor/emboli/stock_event_queue.h"
@@ -112,6 +116,41 @@ TEST_F(ColumnStep, LiveDetectionWrapsTheFluxRefluxPosition) {
   clearStockEvents();
   // Columns 1-20 write positions 0-19, columns 21-40 and 41-45 start over at 0.
   EXPECT_EQ(nb_points_correl_embole, 5);
+}
+
+// A recording starts the rings again at column 0 in the middle of the
+// acquisition: a beat begun before would be measured across the jump
+// (diastole read above systole). Its first trend second holds no beat of the
+// recording, so no index value; a column that follows the last one keeps the
+// gates' beats and indices.
+TEST_F(ColumnStep, RingsStartedAgainShowNoIndexUntilAWholeBeat) {
+  struct Case {
+    const char* what;
+    bool restart;
+    uint8_t valid;
+    float trend;
+  } cases[] = {{"the next column", false, 1, 64.3f}, {"the rings started again", true, 0, 0.0f}};
+  const TrendIndex kept = TrendIndexList[0];
+  TrendIndexList[0] = TrendIndex{};
+  TrendIndexList[0].inUse = 1;
+  TrendIndexList[0].direction = 1;
+  for (const Case& c : cases) {
+    runColumns(200);  // the acquisition runs; the next column starts a second (first case: column 200)
+    StructIndice& e = getTabIndice(0, 0);
+    e.valid = 1;  // what the gate showed from its last beat
+    e.value = 64.3f;
+    gateProcessing[0].result.firstBeat = 1;  // a beat in progress
+    if (c.restart) {
+      std::lock_guard<std::mutex> lock(mutex);
+      num_colonne = 0;
+    }
+    trend_time = 0;
+    runColumns(1);
+    EXPECT_EQ(getTabIndice(0, 0).valid, c.valid) << c.what;
+    EXPECT_EQ(gateProcessing[0].result.firstBeat, c.restart ? 0 : 1) << c.what;
+    EXPECT_EQ(tab_trend[0][0], c.trend) << c.what;
+  }
+  TrendIndexList[0] = kept;
 }
 
 TEST_F(ColumnStep, NoHalfRingWhileNotRecording) {

@@ -63,6 +63,10 @@ const uint64_t t_timeout = 1000000000ull;  // 1 s
 
 std::atomic<bool> stop_requested{false};
 
+// The ring column processed last; -1 once the acquisition stopped. A column
+// that does not follow it means the rings started again.
+int last_column = -1;
+
 // The handler keeps the status byte with its pending flag, so a status
 // cleared meanwhile by a command's acknowledge is not read as a key.
 constexpr int kStatusPending = 0x100;
@@ -175,10 +179,15 @@ void interruptThreadWake(int col, bool timedOut) {
     if (status & kStatusPending) handleStatus(uint8_t(status & 0xFF), col);
     if (intDMA.exchange(0) && fftStarted == 1) columnStep(reinterpret_cast<const uint16_t*>(bufferPCI), col);
   }
-  if (fftStarted == 0) sendPulse(input::kPulseStopped);
+  if (fftStarted == 0) {
+    last_column = -1;
+    sendPulse(input::kPulseStopped);
+  }
 }
 
 void columnStep(const uint16_t* block, int col) {
+  if (last_column < 0 || col != (last_column + 1) % kRingLength) restartBeatProcessing();
+  last_column = col;
   loadBufferDigital(block, col);
   for (int g = 0; g < kNbGates; ++g) {
     if (!inUse(g)) continue;

@@ -11,5 +11,8 @@ double timeAxisStart();
 double timeAxisAt(double start, double pixel, int speed);
 // Pixel column of label `label` of `labels` over a spectrum `width` wide.
 double timeAxisLabelPixel(int label, int labels, int width);
+// Text of an axis label: as every time text ("58,5s", "01:06", "01:02:05"),
+// with the tenths past a minute too ("01:06,5").
+void formatAxisTime(char* out, int size, double seconds);
 // Every gate in use: its axis labels from timeAxisStart().
 void affSpeed();

@@ -3,9 +3,12 @@
 #pragma once
 #include "platform/gui/ap_runtime.h"
 
-// Module pane positions: shown, and moved out of the window.
+// Module pane positions: shown, and moved out of the window. Shown, it lies
+// over the foot of the trend zone (its time labels and legend): on the
+// window's last row it hid the event counter, the event's caption and the
+// Menu button, which a review needs while it plays.
 constexpr short kModuleSoundTrackX = 37;
-constexpr short kModuleSoundTrackShownY = 710;
+constexpr short kModuleSoundTrackShownY = 637;
 constexpr short kModuleSoundTrackHiddenY = 1000;
 
 // Button states for the replay state.

@@ -66,7 +66,7 @@ TEST_F(ReplayExportProgram, RecordingIsReplayedWithSoundAndExportedAsSoundAndVid
         "click PtButtonStopMonitoring\n"
         "wait widget PtButtonStartMonitoring realized 1 30000\n"
         "click PtButtonWaveRecorder\n"
-        "expect PtPaneSoundTrack area 37,710,560,36\n"
+        "expect PtPaneSoundTrack area 37,637,560,36\n"
         "expect PtButtonPauseSoundTrack blocked 1\n"
         "click PtButtonStartSoundTrack\n"
         "wait widget PtButtonPauseSoundTrack blocked 0 30000\n"
@@ -132,7 +132,7 @@ TEST_F(ReplayExportProgram, RecordingIsReplayedWithSoundAndExportedAsSoundAndVid
   // at the left of the first gate's pane with the rest of it still dark.
   guitest::Screen s(shot.string());
   ASSERT_TRUE(s.ok());
-  EXPECT_EQ(s.at(37 + 60, 710 + 32), 0xD8DCE0u);
+  EXPECT_EQ(s.at(37 + 60, 637 + 32), 0xD8DCE0u);
   auto brightShare = [&](int x0, int x1) {
     int bright = 0, all = 0;
     for (int y = 30; y < 110; ++y)

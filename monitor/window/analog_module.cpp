@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "monitor/display/modem_widgets.h"
 #include "monitor/emboli/emboli_toggle.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/processing/monitor_processing.h"
@@ -49,6 +50,8 @@ void setAnalogIOPres() {
   ptPaneAnalog_IO = ApCreateDBWidget(db, "PtPaneAnalog_IO", window, &at, 0, nullptr);
   if (ptPaneAnalog_IO) PtRealizeWidget(ptPaneAnalog_IO);
   else std::printf("erreur ApCreateDBWidget ptPaneAnalog_IO\n");
+  // Shown M-mode keeps the place the module shares with it.
+  if (ptPaneAnalog_IO && ptPaneModeM) PtWidgetToBack(ptPaneAnalog_IO);
   PtWidget_t* indices = create(db, "PtPaneInputIndices", ptPaneAnalog_IO, "ptPaneInputIndices");
   char name[48], label[48];
   for (int n = 0; n < 4; ++n) {

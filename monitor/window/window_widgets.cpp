@@ -12,6 +12,7 @@
 #include "monitor/controls/envelope_output.h"
 #include "monitor/emboli/histogram_pane.h"
 #include "platform/gui/ap_runtime.h"
+#include "platform/gui/contrast.h"
 #include "platform/gui/pt_resources.h"
 
 PtWidget_t* ptTrendIndex[4];
@@ -63,6 +64,36 @@ void initAnalogWidgetPointers() {
   }
 }
 
+namespace {
+
+// The trend legend writes each slot's name and scale in the slot's curve
+// colour; those light colours read at 2 to 3:1 on the trend pane. The text
+// takes the same hue, darkened until its colour reads at 7:1, so that the
+// small type's smoothed strokes still read at 4.5:1 on the pane's fill of
+// either state.
+uint32_t readableShade(uint32_t color, uint32_t background) {
+  for (int step = 20; step >= 0; --step) {
+    auto part = [&](int shift) { return ((((color >> shift) & 0xFF) * uint32_t(step)) / 20) << shift; };
+    const uint32_t shade = part(16) | part(8) | part(0);
+    if (contrastRatio(shade, background) >= 7) return shade;
+  }
+  return 0x000000;
+}
+
+void shadeTrendLegend() {
+  PtWidget_t* pane = ApWidget("PtPaneTrend");
+  if (!pane) return;
+  const uint32_t fill = uint32_t(PtGetLong(pane, Pt_ARG_FILL_COLOR)) & 0xFFFFFF;
+  auto shade = [&](PtWidget_t* w) {
+    if (w) PtSetResource(w, Pt_ARG_COLOR, readableShade(uint32_t(PtGetLong(w, Pt_ARG_COLOR)) & 0xFFFFFF, fill), 0);
+  };
+  for (PtWidget_t* w : ptLabelTrendIndexScale) shade(w);
+  for (PtWidget_t* w : ptNumericFloatIndex) shade(w);
+  for (int s = 0; s < 4; ++s) shade(numbered("PtLabelTrendIndex", s));
+}
+
+}  // namespace
+
 void initWidgetPointers() {
   if (mode_module_Q7 == 0) initEmboleWidgetPointers();
   else initAnalogWidgetPointers();
@@ -84,4 +115,5 @@ void initWidgetPointers() {
     ptTrendIndex[s] = numbered("PtTrendIndex", s);
     ptTrendZoom[s] = numbered("PtTrendZoom", s);
   }
+  shadeTrendLegend();
 }

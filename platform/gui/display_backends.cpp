@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/gui/display.h"
 #include "platform/gui/gui_internal.h"
+#include "platform/gui/typed_keys.h"
 
 namespace gui {
 
@@ -53,6 +55,9 @@ class SdlDisplay : public Display {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     win_ = SDL_CreateWindow("tcd", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, 0);
     if (!win_ || !SDL_GetWindowSurface(win_)) return false;
+    // Text events carry what the keyboard layout types (shifted symbols,
+    // accents); the key events alone give only the keys.
+    SDL_StartTextInput();
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(win_, &mode) == 0 && mode.refresh_rate > 0)
       frame_ns_ = 1'000'000'000 / mode.refresh_rate;
@@ -94,63 +99,81 @@ class SdlDisplay : public Display {
     SDL_UpdateWindowSurfaceRects(win_, sdl_rects_.data(), int(sdl_rects_.size()));
   }
   bool poll(PhEvent_t& ev) override {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      ev = PhEvent_t{};
-      switch (e.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-          uint32_t sym = sdlKeySym(e.key.keysym.sym);
-          if (!sym) continue;
-          ev.type = Ph_EV_KEY;
-          auto& k = ev.data.key;
-          uint16_t m = e.key.keysym.mod;
-          k.key_mods = ((m & KMOD_SHIFT) ? Pk_KM_Shift : 0) | ((m & KMOD_CTRL) ? Pk_KM_Ctrl : 0) |
-                       ((m & KMOD_ALT) ? Pk_KM_Alt : 0) | ((m & KMOD_CAPS) ? Pk_KM_Caps_Lock : 0);
-          if (sym < 127 && (m & KMOD_SHIFT) && sym >= 'a' && sym <= 'z') sym -= 32;
-          k.key_sym = k.key_cap = sym;
-          k.key_flags = Pk_KF_Sym_Valid | Pk_KF_Cap_Valid;
-          if (e.type == SDL_KEYDOWN) k.key_flags |= Pk_KF_Key_Down | (e.key.repeat ? Pk_KF_Key_Repeat : 0);
-          return true;
-        }
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-          ev.type = e.type == SDL_MOUSEBUTTONDOWN ? Ph_EV_BUT_PRESS : Ph_EV_BUT_RELEASE;
-          ev.data.ptr.pos = PhPoint_t{short(e.button.x), short(e.button.y)};
-          ev.data.ptr.buttons = e.button.button == SDL_BUTTON_RIGHT ? Ph_BUTTON_MENU : Ph_BUTTON_SELECT;
-          ev.data.ptr.click_count = e.button.clicks;
-          ev.flags = 1;  // screen coordinates
-          return true;
-        case SDL_MOUSEWHEEL: {
-          int x = 0, y = 0;
-          SDL_GetMouseState(&x, &y);
-          const int up = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-          if (up == 0) continue;
-          ev.type = Ph_EV_WHEEL;
-          ev.data.ptr.pos = PhPoint_t{short(x), short(y)};
-          ev.data.ptr.z = static_cast<uint16_t>(-up);  // notches towards the user
-          ev.flags = 1;
-          return true;
-        }
-        case SDL_MOUSEMOTION:
-          // With no button held the motion is for balloons.
-          ev.type = e.motion.state ? Ph_EV_PTR_MOTION_BUTTON : Ph_EV_PTR_MOTION;
-          ev.data.ptr.pos = PhPoint_t{short(e.motion.x), short(e.motion.y)};
-          ev.data.ptr.buttons = e.motion.state ? Ph_BUTTON_SELECT : 0;
-          ev.flags = 1;
-          return true;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
-            screenDamage(PhRect_t{{0, 0}, {kScreenW - 1, kScreenH - 1}});
-          continue;
-        default:
-          continue;
+    for (;;) {
+      if (keys_.next(ev)) return true;
+      SDL_Event e;
+      if (deferred_) {
+        e = *deferred_;
+        deferred_.reset();
+      } else if (!SDL_PollEvent(&e)) {
+        keys_.settle();
+        return keys_.next(ev);
       }
+      // A key's text follows its press at once: anything else means it typed
+      // none, and the key goes out before what came after it.
+      if (e.type != SDL_TEXTINPUT && keys_.holding()) {
+        keys_.settle();
+        deferred_ = e;
+        continue;
+      }
+      if (translate(e, ev)) return true;
     }
-    return false;
   }
 
  private:
+  bool translate(const SDL_Event& e, PhEvent_t& ev) {
+    ev = PhEvent_t{};
+    switch (e.type) {
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const uint32_t sym = sdlKeySym(e.key.keysym.sym);
+        if (!sym) return false;
+        const uint16_t m = e.key.keysym.mod;
+        const uint32_t mods = ((m & KMOD_SHIFT) ? Pk_KM_Shift : 0) | ((m & KMOD_CTRL) ? Pk_KM_Ctrl : 0) |
+                              ((m & KMOD_ALT) ? Pk_KM_Alt : 0) | ((m & KMOD_CAPS) ? Pk_KM_Caps_Lock : 0);
+        keys_.key(sym, mods, e.type == SDL_KEYDOWN, e.key.repeat != 0, int(e.key.keysym.scancode));
+        return keys_.next(ev);
+      }
+      case SDL_TEXTINPUT:
+        keys_.text(e.text.text);
+        return keys_.next(ev);
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        ev.type = e.type == SDL_MOUSEBUTTONDOWN ? Ph_EV_BUT_PRESS : Ph_EV_BUT_RELEASE;
+        ev.data.ptr.pos = PhPoint_t{short(e.button.x), short(e.button.y)};
+        ev.data.ptr.buttons = e.button.button == SDL_BUTTON_RIGHT ? Ph_BUTTON_MENU : Ph_BUTTON_SELECT;
+        ev.data.ptr.click_count = e.button.clicks;
+        ev.flags = 1;  // screen coordinates
+        return true;
+      case SDL_MOUSEWHEEL: {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        const int up = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        if (up == 0) return false;
+        ev.type = Ph_EV_WHEEL;
+        ev.data.ptr.pos = PhPoint_t{short(x), short(y)};
+        ev.data.ptr.z = static_cast<uint16_t>(-up);  // notches towards the user
+        ev.flags = 1;
+        return true;
+      }
+      case SDL_MOUSEMOTION:
+        // With no button held the motion is for balloons.
+        ev.type = e.motion.state ? Ph_EV_PTR_MOTION_BUTTON : Ph_EV_PTR_MOTION;
+        ev.data.ptr.pos = PhPoint_t{short(e.motion.x), short(e.motion.y)};
+        ev.data.ptr.buttons = e.motion.state ? Ph_BUTTON_SELECT : 0;
+        ev.flags = 1;
+        return true;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+          screenDamage(PhRect_t{{0, 0}, {kScreenW - 1, kScreenH - 1}});
+        return false;
+      default:
+        return false;
+    }
+  }
+
+  TypedKeys keys_;
+  std::optional<SDL_Event> deferred_;  // came after a key that typed nothing
   SDL_Window* win_ = nullptr;
   SDL_Surface* source_ = nullptr;  // the screen buffer's pixels, not copied
   std::vector<SDL_Rect> sdl_rects_;

@@ -25,6 +25,7 @@
 #include "platform/gui/pt_loop.h"
 #include "platform/gui/pt_text.h"
 #include "platform/gui/pt_trend.h"
+#include "platform/gui/typed_keys.h"
 
 namespace gui {
 bool resourceByName(const std::string& name, long& id, bool& color, bool& text);
@@ -215,8 +216,23 @@ bool pressKey(uint32_t sym, uint32_t mods) {
 }
 
 bool typeText(const std::string& text) {
-  for (unsigned char c : text)
-    if (!pressKey(c == '\n' ? Pk_Return : c)) return false;
+  // Each character as the keyboard layout types it (UTF-8 text, one key
+  // event a character); a line end is the Return key.
+  size_t from = 0;
+  while (from <= text.size()) {
+    const size_t end = std::min(text.find('\n', from), text.size());
+    gui::TypedKeys keys;
+    keys.text(std::string_view(text).substr(from, end - from));
+    const bool ok = onGui([&] {
+      bool delivered = true;
+      PhEvent_t ev;
+      while (keys.next(ev)) delivered = deliverKey(&ev) && delivered;
+      return delivered;
+    });
+    if (!ok) return false;
+    if (end < text.size() && !pressKey(Pk_Return)) return false;
+    from = end + 1;
+  }
   return true;
 }
 

@@ -163,6 +163,18 @@ TEST_F(Gui, WindowFromResourcesIsDrivenAndSavedAsPng) {
   EXPECT_EQ(ApWidget("TestButton"), nullptr);
 }
 
+// Typed text reaches a field as typed: shifted symbols, accents; a character
+// no field can hold is refused and the rest kept.
+TEST_F(Gui, TypedSymbolsAndAccentsReachATextField) {
+  PtWidget_t* win = ApLinkWindow(nullptr, "test_window");
+  ASSERT_NE(win, nullptr);
+  PtSetResource(ApWidget("TestText"), Pt_ARG_TEXT_STRING, "", 0);
+  td::click("TestText");
+  EXPECT_TRUE(td::typeText("Dupr\xC3\xA9: (1+2)?! \xC3\xBC\xF0\x9F\x98\x80\xC3\xA0"));
+  EXPECT_EQ(td::get("TestText", "text_string"), "Dupr\xC3\xA9: (1+2)?! \xC3\xBC\xC3\xA0");
+  PtDestroyWidget(win);
+}
+
 TEST_F(Gui, SelectableProgressBarFollowsTheDragAndReportsTheRelease) {
   PtWidget_t* win = ApLinkWindow(nullptr, "test_window");
   ASSERT_NE(win, nullptr);
