@@ -1,5 +1,6 @@
 #include "common/emboli/emboli_detector.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/emboli/multigate.h"
@@ -52,11 +53,13 @@ StructEmbole* waitingPlaceOf(EmboliDetector& d, const StructEmbole& r) {
 // A unit record due for judgement waits when its second gate, linked in the
 // two-gate mode, has not followed the embolus as far yet: a burst arriving
 // there later than the record's own would otherwise never be measured. It
-// waits at most the two-gate limit: a burst opening later is late anyway.
+// waits at most the two-gate limit (a burst opening later is late anyway),
+// and never longer than a candidate may last (a crawling flow's limit runs
+// to seconds).
 int secondGateWait(const StructEmbole& r) {
   if (!r.companion || twoGateLinkOf(r.gate) < 0 || secondGateCaughtUp(r)) return 0;
   const TwoGateTransit t = twoGateTransit(r);
-  return t.known ? t.limit : 0;
+  return t.known ? std::min(t.limit, kEmboleMaxColumns) : 0;
 }
 
 void judge(EmboliDetector& d, StructEmbole& r, int gate) {

@@ -117,6 +117,34 @@ TEST(EmboliRecord, CandidateLongerThan61ColumnsIsDropped) {
   EXPECT_EQ(f.det.counts.nb_tot_embole, 0);
 }
 
+// A gate-0 candidate whose linked second gate stays silent: judged once the
+// two-gate limit has passed, and never later than a candidate may last, even
+// on a crawling flow (an envelope of one bin of 7.69 Hz, 0.3 cm/s, puts the
+// limit at 869 columns), while the unit opens the next candidates.
+TEST(EmboliRecord, SilentSecondGateHoldsTheJudgementAtMost61Columns) {
+  EmboliChain gates;  // gate 1 linked to gate 0 in the two-gate mode
+  Follow f;
+  auto column = [&](float value, uint16_t envelope, float hz) {
+    detectEmbole(&f.det, EmboleRecord::UnitR, value, 0.0f, int16_t(envelope), uint32_t(f.clock), 0, 0.0f, hz);
+    ++f.clock;
+  };
+  for (const float hz : {25.0f, 7.69f}) {
+    SCOPED_TRACE(hz);
+    f.judged.clear();
+    const uint16_t envelope = hz > 10.0f ? 30 : 1;
+    long due = 0;
+    for (int k = 0; k < 3; ++k) {  // three candidates 20 columns apart
+      for (float v : {12.0f, 14.0f, 10.0f, 8.0f, 6.0f, 3.0f}) column(v, envelope, hz);
+      if (k == 0) due = f.clock;
+      for (int i = 0; i < 14; ++i) column(0.0f, envelope, hz);
+    }
+    for (int i = 0; i < 80; ++i) column(0.0f, envelope, hz);
+    ASSERT_EQ(f.judged.size(), 3u);
+    for (const JudgedEvent& e : f.judged) EXPECT_EQ(e.type, EVENT_EMBOLE);
+    EXPECT_LE(long(f.judged[0].event.peakColumn), due);
+  }
+}
+
 TEST(EmboliRecord, ArtefactsAreQueuedUnlessSwitchedOff) {
   EmboliChain gates;
   singleGateMode(gates);
