@@ -30,6 +30,7 @@ void armWarmUp(EmboliDetector& d, int gate) {
   d.emboletimeout[gate] = 0;
   d.warmUpSum[gate] = 0.0f;
   d.silentColumns[gate] = 0;
+  d.flowRun[gate] = 0;
 }
 
 // The slow reference during the warm-up: the mean flow level of the
@@ -86,8 +87,8 @@ void detectCourbeEmbolefb(EmboliDetector* det, ColonneSpectre& col, const uint8_
     F[0] = (0.5f * peak + 63.0f * F[0]) / 64.0f;
 
   const float m = fwd > 5 ? meanAbove(s, base + 5, base + fwd - 1, F[0]) : 0.0f;
-  const bool flow = m > 0.0f;
-  if (warming && flow) {  // the warm-up counts only columns with flow
+  const bool flowColumn = m >= kEmboliWeakestFlow;
+  if (warming && flowColumn) {  // the warm-up counts only columns with flow
     ++det->emboletimeout[gate];
     det->warmUpSum[gate] += m;
   }
@@ -102,21 +103,29 @@ void detectCourbeEmbolefb(EmboliDetector* det, ColonneSpectre& col, const uint8_
   } else {
     z = det->CbEmbF[gate - 1][14];  // the unit's first gate sets the reference
   }
-  float ef = emboliDecibels(y, z);
+  // A reference this weak is no flow to measure against (its floor keeps the
+  // ratio finite meanwhile).
+  const bool weak = z < kEmboliWeakestFlow;
+  const float reference = std::max(z, kEmboliWeakestFlow);
+  float ef = emboliDecibels(y, reference);
 
   const int revSpan = std::max(rev, 5);
   const float mr = meanAbove(s, base - revSpan, base - 6, F[0]);
   const float yr = passfilter2(kFastB, kFastA, mr, R + 1, R + 4);
-  float er = emboliDecibels(yr, z);
+  float er = emboliDecibels(yr, reference);
 
-  if (warming) {
-    ef = er = 0.0f;
-  } else if (flow) {
-    det->silentColumns[gate] = 0;
-  } else if (++det->silentColumns[gate] >= kEmboliSignalLoss) {
-    // The signal was lost (probe slip): the slow reference has fallen
-    // towards 0 and would make the returning flow an embolus.
-    armWarmUp(*det, gate);
+  const bool flow = flowColumn && !weak;
+  if (warming || weak) ef = er = 0.0f;
+  if (!warming) {
+    det->flowRun[gate] = flow ? det->flowRun[gate] + 1 : 0;
+    if (det->flowRun[gate] >= kEmboliFlowBack) {
+      det->silentColumns[gate] = 0;
+    } else if (!flow && ++det->silentColumns[gate] >= kEmboliSignalLoss) {
+      // The signal was lost (probe slip, or a flow faded to nothing): the
+      // slow reference has fallen towards 0 and would make the returning
+      // flow an embolus.
+      armWarmUp(*det, gate);
+    }
   }
   col.w(colw::kEmboliFwd) = curveWord(ef);
   col.w(colw::kEmboliRev) = curveWord(er);

@@ -1,5 +1,6 @@
 #include "common/emboli/emboli_detector.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/emboli/multigate.h"
@@ -42,12 +43,23 @@ bool secondGateCaughtUp(const StructEmbole& r) {
   return r.companion && r.companion->active && r.companion->n >= r.n;
 }
 
+// The waiting place of a unit record; null for any other record.
+StructEmbole* waitingPlaceOf(EmboliDetector& d, const StructEmbole& r) {
+  if (&r == &d.current_embole_R) return &d.waiting_R;
+  if (&r == &d.current_embole_L) return &d.waiting_L;
+  return nullptr;
+}
+
 // A unit record due for judgement waits when its second gate, linked in the
 // two-gate mode, has not followed the embolus as far yet: a burst arriving
-// there later than the record's own would otherwise never be measured.
-bool awaitsSecondGate(const EmboliDetector& d, const StructEmbole& r) {
-  if (&r != &d.current_embole_R && &r != &d.current_embole_L) return false;
-  return r.companion && twoGateLinkOf(r.gate) >= 0 && !secondGateCaughtUp(r);
+// there later than the record's own would otherwise never be measured. It
+// waits at most the two-gate limit (a burst opening later is late anyway),
+// and never longer than a candidate may last (a crawling flow's limit runs
+// to seconds).
+int secondGateWait(const StructEmbole& r) {
+  if (!r.companion || twoGateLinkOf(r.gate) < 0 || secondGateCaughtUp(r)) return 0;
+  const TwoGateTransit t = twoGateTransit(r);
+  return t.known ? std::min(t.limit, kEmboleMaxColumns) : 0;
 }
 
 void judge(EmboliDetector& d, StructEmbole& r, int gate) {
@@ -94,11 +106,17 @@ void judge(EmboliDetector& d, StructEmbole& r, int gate) {
 
 void initEmboliDetector(EmboliDetector& d) {
   d = EmboliDetector{};
-  resetParamEmbole(d, d.current_embole_R);
-  resetParamEmbole(d, d.current_embole_L);
+  resetEmboliRecords(d);
   d.current_embole_R.side = 0;
   d.current_embole_L.side = 1;
   d.current_embole = &d.current_embole_R;
+}
+
+void resetEmboliRecords(EmboliDetector& d) {
+  resetParamEmbole(d, d.current_embole_R);
+  resetParamEmbole(d, d.current_embole_L);
+  resetParamEmbole(d, d.waiting_R);
+  resetParamEmbole(d, d.waiting_L);
 }
 
 void resetParamEmbole(EmboliDetector& d, StructEmbole& r) {
@@ -107,6 +125,7 @@ void resetParamEmbole(EmboliDetector& d, StructEmbole& r) {
   r.valid = 1;
   r.n = 0;
   r.awaited = 0;
+  r.waitLimit = 0;
   std::memset(r.curve, 0, sizeof r.curve);
   std::memset(r.envelope, 0, sizeof r.envelope);
   std::memset(r.correl, 0, sizeof r.correl);
@@ -135,13 +154,38 @@ int calculEmboleEnergy(StructEmbole& r) {
   return 1;
 }
 
+namespace {
+
+// One column of a waiting record: judged once its second gate has caught up
+// or the limit has passed.
+void advanceWaiting(EmboliDetector& d, StructEmbole& w) {
+  if (!w.active) return;
+  if (!secondGateCaughtUp(w) && ++w.awaited <= w.waitLimit) return;
+  judge(d, w, w.gate);
+  if (w.active) resetParamEmbole(d, w);  // a gate that does not count keeps no waiting record
+}
+
+// The due record steps aside with its companion: the unit's record is free
+// for the next candidate. A record still waiting there is judged first.
+void park(EmboliDetector& d, StructEmbole& r, StructEmbole& place, int wait) {
+  if (place.active) {
+    judge(d, place, place.gate);
+    if (place.active) resetParamEmbole(d, place);
+  }
+  std::memcpy(static_cast<void*>(&place), &r, sizeof place);
+  place.awaited = 0;
+  place.waitLimit = wait;
+  r.companion = nullptr;  // now the waiting record's
+  resetParamEmbole(d, r);
+}
+
+}  // namespace
+
 void followEmbole(EmboliDetector& d, StructEmbole& r, float value, uint16_t envelope, uint32_t column,
                   int gate, float maxCorrel, float resolutionHz) {
   const ParamEmb& p = CurrentParamEmb;
-  if (r.awaited > 0) {  // judgement pending on the second gate: the record holds its trace
-    if (secondGateCaughtUp(r) || ++r.awaited > kEmboleMaxColumns) judge(d, r, gate);
-    return;
-  }
+  StructEmbole* place = waitingPlaceOf(d, r);
+  if (place) advanceWaiting(d, *place);
   if (!r.active && value >= float(p.threshold)) {
     r.active = 1;
     r.gate = gate;
@@ -169,8 +213,9 @@ void followEmbole(EmboliDetector& d, StructEmbole& r, float value, uint16_t enve
   }
   calculEmboleEnergy(r);
   if (r.n > 5 && r.energy >= float(p.energyThreshold) && value <= float(p.threshold + 1) * 0.5f) {
-    if (awaitsSecondGate(d, r))
-      r.awaited = 1;
+    const int wait = place ? secondGateWait(r) : 0;
+    if (wait > 0)
+      park(d, r, *place, wait);
     else
       judge(d, r, gate);
   }
@@ -183,8 +228,20 @@ void detectEmbole(EmboliDetector* det, EmboleRecord which, float value, float, i
   switch (which) {
     case EmboleRecord::UnitR: r = &det->current_embole_R, r->side = 0; break;
     case EmboleRecord::UnitL: r = &det->current_embole_L, r->side = 1; break;
-    case EmboleRecord::CompanionR: r = det->current_embole_R.companion; break;
-    case EmboleRecord::CompanionL: r = det->current_embole_L.companion; break;
+    case EmboleRecord::CompanionR:
+    case EmboleRecord::CompanionL: {
+      // The second gate feeds the companion of the record waiting for it
+      // and that of the unit's record.
+      const bool left = which == EmboleRecord::CompanionL;
+      StructEmbole& w = left ? det->waiting_L : det->waiting_R;
+      if (w.active && w.companion) {
+        det->current_embole = w.companion;
+        followEmbole(*det, *w.companion, value, uint16_t(envelope), column, gate, maxCorrel, resolutionHz);
+      }
+      r = left ? det->current_embole_L.companion : det->current_embole_R.companion;
+      if (r && !(left ? det->current_embole_L : det->current_embole_R).active) r = nullptr;
+      break;
+    }
   }
   if (r) {
     det->current_embole = r;
@@ -198,5 +255,6 @@ bool emboleInProgress(const EmboliDetector* det, EmboleRecord unitRecord) {
   const StructEmbole& r = unitRecord == EmboleRecord::UnitL || unitRecord == EmboleRecord::CompanionL
                               ? det->current_embole_L
                               : det->current_embole_R;
-  return r.active == 1;
+  const StructEmbole& w = &r == &det->current_embole_L ? det->waiting_L : det->waiting_R;
+  return r.active == 1 || w.active == 1;
 }

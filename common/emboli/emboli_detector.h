@@ -8,8 +8,11 @@
 // threshold; dropped after 61 columns; judged once it has lasted more than
 // 5 columns with enough energy and its curve has fallen back. A unit record
 // whose second gate is linked in the two-gate mode and has not yet followed
-// the embolus as far waits for it (up to 61 columns) before the judgement,
-// so that a burst arriving late on the second gate is measured as late.
+// the embolus as far steps aside and waits for it before the judgement, so
+// that a burst arriving late on the second gate is measured as late; the
+// wait lasts no longer than the two-gate limit (a later burst would be late
+// whatever it is), and the unit opens new candidates meanwhile (a shower of
+// emboli on one gate is counted whole).
 //
 // One `EmboliDetector` per program; the processing reaches it through
 // emboli_hooks.h. The settings are the program's globals: CurrentParamEmb,
@@ -26,6 +29,13 @@ constexpr int kEmboleMaxColumns = 61;  // a candidate followed longer is dropped
 constexpr int kEmboleClasses = 8;
 constexpr int kEmboliWarmUp = 100;     // columns with flow of zero curve after detection is armed
 constexpr int kEmboliSignalLoss = 60;  // columns without flow that arm the warm-up again
+constexpr int kEmboliFlowBack = 10;    // columns of flow in a row that end a stretch without
+// The weakest slow reference (display scale) an embolus is measured
+// against: below it the flow is treated as lost (no candidate; after
+// kEmboliSignalLoss columns the warm-up is armed again). The curve's ratio
+// over a reference of a few display steps rose by whole decibels with every
+// step of the flow's mean, and a fading flow flooded the counter.
+constexpr float kEmboliWeakestFlow = 3.0f;
 
 // A detection record.
 struct StructEmbole {
@@ -45,6 +55,7 @@ struct StructEmbole {
   uint8_t valid;                    // 1 embolus, 0 artefact
   float resolutionHz;               // the gate's Hz a bin (the envelope heights are in bins)
   int32_t awaited;                  // columns the judgement has waited for the second gate
+  int32_t waitLimit;                // columns it may wait: the two-gate limit
 };
 
 struct EmboliCounts {
@@ -60,7 +71,9 @@ struct EmboliCounts {
 // GUI when live).
 using EmboliEventSink = void (*)(void* context, uint32_t type, const EmboleEvent& event);
 
-constexpr int kCompanionPool = 4;  // a unit's companion and the companion's own
+// A unit's companion and the companion's own, for the unit's record and
+// for the record waiting for its second gate.
+constexpr int kCompanionPool = 8;
 
 struct EmboliDetector {
   // Curve filters per gate: [0] background threshold (forward table only),
@@ -73,15 +86,22 @@ struct EmboliDetector {
   float CbEmbR_save[4][15];
   // The warm-up of each gate: its columns with flow since detection was
   // armed, the sum of their flow means (the slow reference starts at their
-  // mean, not at 0), and the columns without flow since the last with flow
-  // (a signal loss arms the warm-up again).
+  // mean, not at 0), the columns without flow since flow last came back
+  // (a signal loss arms the warm-up again; a column of flow here and there
+  // does not end it) and the columns of flow in a row.
   int32_t emboletimeout[4];
   float warmUpSum[4];
   int32_t silentColumns[4];
+  int32_t flowRun[4];
 
   StructEmbole current_embole_R;  // unit 0
   StructEmbole current_embole_L;  // unit 1
   StructEmbole* current_embole;   // the record being processed
+  // A judged record of each unit waiting for its second gate (inactive
+  // when none); it keeps its companion, which the second gate goes on
+  // feeding.
+  StructEmbole waiting_R;
+  StructEmbole waiting_L;
   StructEmbole companions[kCompanionPool];
   bool companionUsed[kCompanionPool];
 
@@ -105,6 +125,8 @@ void restartEmboliWarmUp(EmboliDetector& d);
 
 // Record operations.
 void resetParamEmbole(EmboliDetector& d, StructEmbole& r);
+// Both units' records and their waiting records reset.
+void resetEmboliRecords(EmboliDetector& d);
 EmboleEvent copyStructEmbole(const StructEmbole& r);
 int calculEmboleEnergy(StructEmbole& r);
 

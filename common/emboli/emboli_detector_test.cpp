@@ -117,6 +117,34 @@ TEST(EmboliRecord, CandidateLongerThan61ColumnsIsDropped) {
   EXPECT_EQ(f.det.counts.nb_tot_embole, 0);
 }
 
+// A gate-0 candidate whose linked second gate stays silent: judged once the
+// two-gate limit has passed, and never later than a candidate may last, even
+// on a crawling flow (an envelope of one bin of 7.69 Hz, 0.3 cm/s, puts the
+// limit at 869 columns), while the unit opens the next candidates.
+TEST(EmboliRecord, SilentSecondGateHoldsTheJudgementAtMost61Columns) {
+  EmboliChain gates;  // gate 1 linked to gate 0 in the two-gate mode
+  Follow f;
+  auto column = [&](float value, uint16_t envelope, float hz) {
+    detectEmbole(&f.det, EmboleRecord::UnitR, value, 0.0f, int16_t(envelope), uint32_t(f.clock), 0, 0.0f, hz);
+    ++f.clock;
+  };
+  for (const float hz : {25.0f, 7.69f}) {
+    SCOPED_TRACE(hz);
+    f.judged.clear();
+    const uint16_t envelope = hz > 10.0f ? 30 : 1;
+    long due = 0;
+    for (int k = 0; k < 3; ++k) {  // three candidates 20 columns apart
+      for (float v : {12.0f, 14.0f, 10.0f, 8.0f, 6.0f, 3.0f}) column(v, envelope, hz);
+      if (k == 0) due = f.clock;
+      for (int i = 0; i < 14; ++i) column(0.0f, envelope, hz);
+    }
+    for (int i = 0; i < 80; ++i) column(0.0f, envelope, hz);
+    ASSERT_EQ(f.judged.size(), 3u);
+    for (const JudgedEvent& e : f.judged) EXPECT_EQ(e.type, EVENT_EMBOLE);
+    EXPECT_LE(long(f.judged[0].event.peakColumn), due);
+  }
+}
+
 TEST(EmboliRecord, ArtefactsAreQueuedUnlessSwitchedOff) {
   EmboliChain gates;
   singleGateMode(gates);
@@ -155,12 +183,16 @@ TEST(EmboliTests, ArtefactCorrelationBoundsAreStrict) {
 TEST(EmboliTests, MultigateLagAgainstTheTransitDelay) {
   EmboliChain chain;  // gate 0 linked with gate 1 (its second gate), gap 6, 2 MHz, 1.5 mm a step
   EmboliDetector& d = chain.det;
-  // Envelope 40 bins of 15.63 Hz: 625 Hz, 625 x 77 / 2000 = 24.1 cm/s; 0.9 cm / 24.1 / 0.005 = 7 columns
-  // (as 40 Hz, the bins alone, it read 1.54 cm/s and 116 columns).
-  const int expected = int((0.9f / (40.0f * 15.63f * 77.0f / 2000.0f)) / 0.005f);
-  ASSERT_EQ(expected, 7);
+  // Envelope 40 bins of 15.63 Hz: 625 Hz, 625 x 77 / 2000 = 24.1 cm/s; 0.9 cm / 24.1 / 0.005 = 7.5
+  // columns, 7 truncated (as 40 Hz, the bins alone, it read 1.54 cm/s and 116 columns). An
+  // embolus may ride blood at 70 % of the envelope's velocity, 10.7 columns, and cross the
+  // threshold a column after the first gate's: 11 columns are accepted, 12 are not.
+  const float transit = (0.9f / (40.0f * 15.63f * 77.0f / 2000.0f)) / 0.005f;
+  ASSERT_EQ(int(transit), 7);
+  const int limit = int(transit / 0.7f) + 1;
+  ASSERT_EQ(limit, 11);
   StructEmbole companion{};
-  for (int lag : {expected, expected + 1}) {
+  for (int lag : {1, 7, limit, limit + 1, 30}) {
     StructEmbole r{};
     companion = StructEmbole{};
     r.gate = 0;
@@ -174,9 +206,51 @@ TEST(EmboliTests, MultigateLagAgainstTheTransitDelay) {
     r.curve[5] = 20;
     companion.curve[5 + lag] = 20;
     EXPECT_EQ(emboliMultigateLag(r, companion), lag);
-    EXPECT_EQ(detectEmboleMultigate(d, r), lag > expected ? -1 : 1) << lag;
-    EXPECT_EQ(d.delta_ref, expected);
-    EXPECT_EQ(r.valid, lag > expected ? 0 : 1);
+    EXPECT_EQ(detectEmboleMultigate(d, r), lag > limit ? -1 : 1) << lag;
+    EXPECT_EQ(d.delta_ref, 7);
+    EXPECT_EQ(r.valid, lag > limit ? 0 : 1);
+  }
+}
+
+// The same burst on both gates of a linked pair from the same column: faster
+// than any blood the gates can show (the top of the scale, 126 bins of
+// 15.63 Hz, 75.8 cm/s, takes 2.4 columns across 0.9 cm). Where even the
+// fastest flow crosses the gap within a column, or the second gate is not in
+// the two-gate mode, the check cannot tell and accepts it.
+TEST(EmboliTests, BurstOnBothGatesAtOnceIsAnArtefact) {
+  struct Case {
+    const char* name;
+    float resolutionHz;
+    int gateNumber;
+    int lag;
+    int verdict;
+  } cases[] = {
+      {"both gates at once", 15.63f, 2, 0, -1},
+      {"a column apart", 15.63f, 2, 1, 1},
+      {"the fastest flow crosses within a column", 80.0f, 2, 0, 1},
+      {"second gate not in the two-gate mode", 15.63f, 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EmboliChain chain;
+    chain.records[1].gateNumber = uint8_t(c.gateNumber);
+    StructEmbole r{}, companion{};
+    r.gate = 0;
+    r.valid = 1;
+    r.resolutionHz = c.resolutionHz;
+    r.n = 12;
+    r.startTime = 300;
+    companion.active = 1;
+    companion.valid = 1;
+    companion.startTime = 300 + uint32_t(c.lag);
+    companion.n = 12;
+    r.companion = &companion;
+    for (int i = 0; i < r.n; ++i) {
+      r.envelope[i] = 20;
+      r.curve[i] = companion.curve[i] = uint16_t(6 + (i < 6 ? i : 12 - i));
+    }
+    EXPECT_EQ(emboliMultigateLag(r, companion), c.lag);
+    EXPECT_EQ(detectEmboleMultigate(chain.det, r), c.verdict);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/processing/conditioning.h"
 #include "common/processing/velocity.h"
 
 float FtS_Aff(float frequency, const DoppGate& record) {
@@ -38,17 +39,12 @@ int emboliMultigateLag(const StructEmbole& r, const StructEmbole& c) {
   return lag;
 }
 
-int detectEmboleMultigate(EmboliDetector& d, StructEmbole& r) {
+TwoGateTransit twoGateTransit(const StructEmbole& r) {
+  TwoGateTransit t;
   const int gate = r.gate;
-  if (gate < 0 || gate > 3 || !pCurrentDopp[gate]) return 1;
-  const StructEmbole* c = r.companion;
-  if ((!c || !c->active) && twoGateLinkOf(gate) < 0) return 1;
-  static const StructEmbole kNone{};
-  const int lag = emboliMultigateLag(r, c ? *c : kNone);
-
-  const DoppGate& rec = *pCurrentDopp[gate];
   const int n = r.n;
-  if (n <= 0) return 1;
+  if (gate < 0 || gate > 3 || !pCurrentDopp[gate] || n <= 0) return t;
+  const DoppGate& rec = *pCurrentDopp[gate];
   // The envelope heights are bins: their Doppler frequency is bins x the
   // gate's Hz a bin (taken as 1 Hz, every velocity came out some 15 times
   // too low and no transit was ever too long).
@@ -56,12 +52,34 @@ int detectEmboleMultigate(EmboliDetector& d, StructEmbole& r) {
   for (int i = 0; i < n && i < kEmboleTrace; ++i) sum += float(r.envelope[i]);
   const float velocity = FtS_Aff(sum * r.resolutionHz, rec) / float(n);
   // No flow measured: no transit delay to hold the lag against.
-  if (velocity == 0.0f) return 1;
+  if (velocity == 0.0f) return t;
   float distance = float(int8_t(rec.gap));
   if (rec.freqCode == 2) distance *= rec.coefPtMM;
   distance /= 10.0f;
-  d.delta_ref = int32_t((distance / velocity) / 0.005f);
-  if (lag > d.delta_ref) {
+  const float columns = (distance / velocity) / 0.005f;
+  t.known = true;
+  t.deltaRef = int32_t(columns);
+  t.limit = int32_t(columns / kSlowestEmbolusShare) + 1;
+  // The top of the gate's forward scale: the bins above its zero line.
+  const int topBins = 255 - zeroLineBin(int8_t(rec.baseline));
+  const float fastest = FtS_Aff(float(topBins) * r.resolutionHz, rec);
+  t.sameColumnImpossible = fastest > 0.0f && distance > 0.0f && distance / fastest >= 0.005f;
+  return t;
+}
+
+int detectEmboleMultigate(EmboliDetector& d, StructEmbole& r) {
+  const int gate = r.gate;
+  if (gate < 0 || gate > 3 || !pCurrentDopp[gate]) return 1;
+  const StructEmbole* c = r.companion;
+  if ((!c || !c->active) && twoGateLinkOf(gate) < 0) return 1;
+  static const StructEmbole kNone{};
+  const int lag = emboliMultigateLag(r, c ? *c : kNone);
+  const TwoGateTransit t = twoGateTransit(r);
+  if (!t.known) return 1;
+  d.delta_ref = t.deltaRef;
+  // Both gates at once: faster than any blood (a knock on the probe).
+  const bool atOnce = c && c->active && c->startTime == r.startTime && lag == 0;
+  if (lag > t.limit || (atOnce && t.sameColumnImpossible && twoGateLinkOf(gate) >= 0)) {
     r.valid = 0;
     return -1;
   }

@@ -9,6 +9,22 @@
 #include "common/records/gate_records.h"
 
 int detectEmboleMultigate(EmboliDetector& d, StructEmbole& r);
+
+// The blood's transit between a probe's two gates for record `r`, from the
+// mean velocity of its envelope heights: unknown without flow.
+struct TwoGateTransit {
+  bool known = false;
+  int32_t deltaRef = 0;  // columns, truncated: delta_ref
+  // The longest lag an embolus may take: emboli ride slower blood than the
+  // envelope's (down to kSlowestEmbolusShare of it), and the two gates'
+  // curves may cross the threshold a column apart.
+  int32_t limit = 0;
+  // Even the fastest flow the gate can show takes a column or more across
+  // the gap: a burst on both gates in the same column is no embolus.
+  bool sameColumnImpossible = false;
+};
+inline constexpr float kSlowestEmbolusShare = 0.7f;
+TwoGateTransit twoGateTransit(const StructEmbole& r);
 int detectArtefact(const ParamEmb& p, StructEmbole& r);
 
 // Doppler frequency (Hz) to velocity (cm/s) for a gate record: the one

@@ -98,17 +98,21 @@ TEST(SimulatedBoardEmboli, StartsAndSignalLossesGiveNoFalseEmboli) {
 
 // The board's lagged pairs on a probe's two gates, 0.9 cm apart, the flow's
 // envelope at 29 cm/s (30 bins of 25 Hz): the blood takes about 6 columns
-// across. Bursts that reach the second gate within it are emboli; bursts 60
-// ms (12 columns) or more late are artefacts, also when the first gate's
-// candidate has ended before the second gate's burst comes.
+// across, an embolus riding slower blood (70 % of the envelope's velocity)
+// up to 9. Bursts that reach the second gate within that are emboli; bursts
+// 60 ms (12 columns) or more late are artefacts, also when the first gate's
+// candidate has ended before the second gate's burst comes, and so is a
+// burst on both gates at once (faster than any blood: a knock). A burst 250
+// ms later, long after the first gate's candidate and its wait, is another
+// event: the first gate's embolus stands as seen on one gate.
 TEST(SimulatedBoardEmboli, TwoGateCheckHoldsTheLagAgainstTheBloodTransit) {
   struct Case {
     int lagMs, durationMs;
     uint32_t type;
   } cases[] = {
-      {0, 75, EVENT_EMBOLE},     {15, 75, EVENT_EMBOLE},    {25, 30, EVENT_EMBOLE},
-      {60, 75, EVENT_ARTEFACT},  {60, 30, EVENT_ARTEFACT},  {100, 50, EVENT_ARTEFACT},
-      {250, 30, EVENT_ARTEFACT},
+      {0, 75, EVENT_ARTEFACT},   {15, 75, EVENT_EMBOLE},    {25, 30, EVENT_EMBOLE},
+      {35, 50, EVENT_EMBOLE},    {45, 30, EVENT_EMBOLE},    {60, 75, EVENT_ARTEFACT},
+      {60, 30, EVENT_ARTEFACT},  {100, 50, EVENT_ARTEFACT}, {250, 30, EVENT_EMBOLE},
   };
   for (const Case& cs : cases) {
     SCOPED_TRACE(testing::Message() << "lag " << cs.lagMs << " ms, burst " << cs.durationMs << " ms");

@@ -1,5 +1,7 @@
 #include "common/processing/beat_analysis.h"
 
+#include <algorithm>
+
 #include "common/processing/round_value.h"
 
 namespace {
@@ -131,6 +133,12 @@ void traitement(ProcessingEnv& env, GateProcessing& g, GateSettings& s, ColonneS
     updateInputIndices(*env.analog, inputs, env.filter);
   }
 
+  // Silence: no envelope on either side (a TO probe's flow stops between
+  // its ejections: it is not followed).
+  const bool silent = r.fwdHeight == 0 && r.revHeight == 0;
+  r.silentRun = silent ? uint16_t(std::min(int(r.silentRun) + 1, 65535)) : uint16_t(0);
+  r.longestSilence = std::max(r.longestSilence, r.silentRun);
+
   r.counter = uint16_t(prev.counter + 1);
   if (r.counter > kNoBeatLimit) {
     in.period = r.counter;
@@ -142,7 +150,17 @@ void traitement(ProcessingEnv& env, GateProcessing& g, GateSettings& s, ColonneS
     r.firstBeat = 0;
     computeIndices(env, g, direction);
   } else if (beatFlag && r.counter >= kMinBeatColumns) {
-    if (r.firstBeat == 1) {
+    bool spansLoss = false;
+    if (!s.toProbe && int(r.longestSilence) > int(r.usualSilence) + kLossSilence &&
+        r.silentBeats + 1 < kSilentBeatsAccepted) {
+      spansLoss = true;
+      ++r.silentBeats;
+    } else {
+      r.silentBeats = 0;
+      r.usualSilence = r.longestSilence;
+    }
+    r.longestSilence = r.silentRun;
+    if (r.firstBeat == 1 && !spansLoss) {
       int sys = r.sysDist;
       const int end = r.endDist;
       if (end < sys) sys = end / 2;
@@ -174,7 +192,7 @@ void traitement(ProcessingEnv& env, GateProcessing& g, GateSettings& s, ColonneS
       in.riseTime = r.riseTime;
       computeIndices(env, g, direction);
     }
-    r.firstBeat = 1;
+    r.firstBeat = spansLoss ? 0 : 1;
     r.counter = 0;
     r.sumMeans = r.sumHeights = 0;
     r.minHeight = int16_t(in.sysHeight);

@@ -10,6 +10,13 @@
 
 inline constexpr int kMinBeatColumns = 31;   // a faster beat (above 387 per minute) is ignored
 inline constexpr int kNoBeatLimit = 600;     // 3 s without a counted beat
+// A counted beat whose cycle held a silence (no envelope on either side)
+// longer than the flow's own by this many columns spans a signal loss: it
+// gives no indices and the measurement starts again (its period, minimum
+// and means would all count the loss). Three such beats in a row are the
+// flow's own pattern (a flow without diastole).
+inline constexpr int kLossSilence = 10;
+inline constexpr int kSilentBeatsAccepted = 3;
 
 // One pass over column `column` of the processed ring (pointer table of
 // `ringLength` columns) for `direction` +1 (forward) or -1 (reverse).

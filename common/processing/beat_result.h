@@ -21,6 +21,14 @@ struct TraitementResult {
   int16_t riseTime, sysToFlowEnd, flowTime;
   uint16_t firstBeat;
   uint16_t emboliF, emboliR;
+  // Columns without an envelope on either side: the run going on, the
+  // longest since the last counted beat (a run going on counts whole), the
+  // flow's own longest (a flow without diastole) as its last sound beat
+  // showed it, and the counted beats in a row that held a longer one.
+  uint16_t silentRun;
+  uint16_t longestSilence;
+  uint16_t usualSilence;
+  uint16_t silentBeats;
 };
 
 // The direction rule applied to one pass: own power against the other's.

@@ -17,17 +17,38 @@ using namespace bin_blocks;
 
 namespace {
 
+// A side whose brightest bin stays at or below kDimSide takes no noise term
+// into its threshold, one at or above kBrightSide all of it, in between a
+// share (display scale 0..255).
+constexpr int kDimSide = 48;
+constexpr int kBrightSide = 80;
+
+// How much of the noise estimate the threshold takes: all of it on a bright
+// side and on a side of noise alone (its estimate stands above its
+// brightest bin: no flow lifts the bins above the floor), none on a dim
+// flow.
+float noiseShare(int noise, int maxBin) {
+  const float bright = std::clamp(float(maxBin - kDimSide) / float(kBrightSide - kDimSide), 0.0f, 1.0f);
+  const float floorOnly = maxBin > 0 ? std::clamp(2.0f * float(noise) / float(maxBin) - 1.0f, 0.0f, 1.0f) : 1.0f;
+  return std::max(bright, floorOnly);
+}
+
 // Noise update shared by both sides: X is a quarter of the side's sum,
 // divided by the previous mean position (at least 10), then a running mean
 // of weight 1/256. The mean keeps its fraction: rounded at every column it
 // would move only for columns more than 128 away from it, so bursts pushed
 // it up and ordinary columns never pulled it back. The threshold takes it
-// rounded. Returns the threshold of the column.
+// rounded, weighed by the side's brightness: X holds the flow's own power,
+// so on a dim flow close to the floor the mean lifted the threshold into
+// the flow (its weak diastole was lost: end-diastolic velocities read a
+// fifth low and RI and PI high), while on a bright flow it sets the
+// threshold at the flow's edge. Returns the threshold of the column.
 float updateNoise(EnvState& st, int maxBin, int sumBins, float k1, float k2) {
   float x = float(sumBins) * 0.25f;
   x /= st.meanPrev >= 11 ? float(st.meanPrev) : 10.0f;
   st.noise = (st.noise * 255.0f + x) * 0.00390625f;
-  const float t = float(roundValue(st.noise)) * k1 * 0.125f + float(maxBin) * k2 * 0.0625f;
+  const float share = noiseShare(roundValue(st.noise), maxBin);
+  const float t = float(roundValue(st.noise)) * share * k1 * 0.125f + float(maxBin) * k2 * 0.0625f;
   st.threshold = roundValue(t);
   return t;
 }

@@ -100,7 +100,10 @@ struct PlainEnvelope {
     float x = float(sum) * 0.25f;
     x /= st.meanPrev >= 11 ? float(st.meanPrev) : 10.0f;
     st.noise = (st.noise * 255.0f + x) * 0.00390625f;
-    const float t = float(round(st.noise)) * k1 * 0.125f + float(maxBin) * k2 * 0.0625f;
+    const int n = round(st.noise);
+    const float share = std::max(std::clamp(float(maxBin - 48) / 32.0f, 0.0f, 1.0f),
+                                 maxBin > 0 ? std::clamp(2.0f * float(n) / float(maxBin) - 1.0f, 0.0f, 1.0f) : 1.0f);
+    const float t = float(round(st.noise)) * share * k1 * 0.125f + float(maxBin) * k2 * 0.0625f;
     st.threshold = round(t);
     return t;
   }

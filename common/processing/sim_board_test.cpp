@@ -133,6 +133,102 @@ TEST(SimulatedBoard, HourOfDimFlowWithArtefactsKeepsItsIndices) {
   EXPECT_LT(b.gp.env.noise, 60.0f);
 }
 
+float medianOf(std::vector<float> v) {
+  std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+// Every index update of a gate (HR, RI, PI and end-diastolic velocity, the
+// filter off): the column, the values and the beat's end-diastolic height.
+struct BeatLog {
+  struct Beat {
+    long column;
+    float hr, ri, pi;
+    int vd;
+  };
+  std::vector<Beat> beats;
+  void run(BoardGate& b, long columns) {
+    for (long i = 0; i < columns; ++i) {
+      const CalculIndice before = b.gp.calcul;
+      b.run(1);
+      const CalculIndice& c = b.gp.calcul;
+      const StructIndice* e = b.gp.indices.forward;
+      const bool updated = c.period != before.period || c.sysHeight != before.sysHeight ||
+                           c.edHeight != before.edHeight || c.sumHeights != before.sumHeights ||
+                           c.noBeat != before.noBeat;
+      if (updated && e[0].valid) beats.push_back({b.column - 1, e[0].value, e[1].value, e[2].value, c.edHeight});
+    }
+  }
+};
+
+// A poor window (a dim flow close to a loud floor, its bins jittering) and a
+// clean one: the medians of the end-diastolic height, RI and PI over a
+// minute are within 5 % of the truth, and the clean one's within 1 %. (The noise mean went whole into the
+// threshold: on the poor window it lifted it into the weak diastole, Vd read
+// 10 % low and RI and PI 6 % and 7 % high.)
+TEST(SimulatedBoard, PoorWindowKeepsItsDiastoleAndCleanStaysExact) {
+  struct Case {
+    const char* flow;
+    float tolerance;
+  } cases[] = {
+      {"level=45 noise=30 jitter=15", 0.05f},
+      {"level=80", 0.01f},
+  };
+  const float truthPi = 50.0f / ((12 * 55 + 50 * 55 + 38 * 30) / 100.0f);  // (vs - vd) / mean
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flow);
+    BoardGate b(scenarioOf(std::string("seed 3\ngate 0 model=beats period=100 vs=80 vd=30 rise=12 decay=50 ") + c.flow +
+                           "\n"));
+    BeatLog log;
+    log.run(b, 12000);
+    ASSERT_GT(log.beats.size(), 30u);
+    std::vector<float> vd, ri, pi;
+    for (const BeatLog::Beat& beat : log.beats) {
+      vd.push_back(float(beat.vd));
+      ri.push_back(beat.ri);
+      pi.push_back(beat.pi);
+    }
+    EXPECT_NEAR(medianOf(vd), 30.0f, 30.0f * c.tolerance);
+    EXPECT_NEAR(medianOf(ri), 50.0f / 80.0f, 50.0f / 80.0f * c.tolerance);
+    EXPECT_NEAR(medianOf(pi), truthPi, truthPi * c.tolerance);
+  }
+}
+
+// Signal losses of 1 to 2 s in a beating flow (70 a minute): no beat that
+// spans the loss is shown; every index update around it is a beat of the
+// flow (before, the beat that ended in the loss read PI 2.9 for 1.1, and
+// those across it HR 35, 34 and 23). The measurement starts again after the
+// loss, and a flow whose diastole stops each beat keeps its indices.
+TEST(SimulatedBoard, BeatsSpanningASignalLossAreNotShown) {
+  const float truthPi = 60.0f / ((15 * 70 + 60 * 70 + 96 * 40) / 171.0f);
+  for (int lossMs : {1000, 1500, 2000}) {
+    SCOPED_TRACE(testing::Message() << "loss " << lossMs << " ms");
+    BoardGate b(scenarioOf("seed 4\ngate 0 model=beats period=171 vs=100 vd=40 rise=15 decay=60\n"
+                           "loss at_ms=20000 duration_ms=" + std::to_string(lossMs) + "\n"));
+    BeatLog log;
+    log.run(b, 3900);
+    const size_t before = log.beats.size();
+    log.run(b, 1200 + lossMs / 5);
+    bool resumed = false;
+    for (size_t i = before; i < log.beats.size(); ++i) {
+      const BeatLog::Beat& beat = log.beats[i];
+      SCOPED_TRACE(testing::Message() << "column " << beat.column);
+      EXPECT_NEAR(beat.hr, 70.0f, 1.0f);
+      EXPECT_NEAR(beat.pi, truthPi, truthPi * 0.08f);
+      EXPECT_NEAR(beat.ri, 0.6f, 0.02f);
+      resumed |= beat.column > 4000 + lossMs / 5;
+    }
+    EXPECT_TRUE(resumed);
+  }
+  // Diastolic flow that stops every beat: the silence is the flow's own.
+  BoardGate b(scenarioOf("seed 4\ngate 0 model=beats period=150 vs=100 vd=0 rise=15 decay=40\n"));
+  BeatLog log;
+  log.run(b, 3000);
+  ASSERT_GE(log.beats.size(), 3u);
+  EXPECT_EQ(b.gp.indices.forward[0].valid, 1);
+  EXPECT_NEAR(log.beats.back().hr, 80.0f, 1.0f);
+}
+
 // scripts/run's exam: the board's default signal (and its beats model's
 // default level), as the monitoring programs a new configuration's 2 MHz
 // gate (power index 0, board gain 7, its resolution code) and shows it

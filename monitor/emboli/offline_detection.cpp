@@ -202,6 +202,7 @@ struct Run {
       monitorEmboli.emboletimeout[g] = w->det.emboletimeout[g];
       monitorEmboli.warmUpSum[g] = w->det.warmUpSum[g];
       monitorEmboli.silentColumns[g] = w->det.silentColumns[g];
+      monitorEmboli.flowRun[g] = w->det.flowRun[g];
       if (w->lastColumn >= 0 && (!last || w->lastColumn >= last->lastColumn)) last = w.get();
     }
     if (last) {
@@ -219,8 +220,7 @@ void restartDetection() {
   env.nbPointsCorrelEmbole = 0;
   updateEmboliRouting(env, pCurrentDopp);
   restartEmboliCurve(monitorEmboli);
-  resetParamEmbole(monitorEmboli, monitorEmboli.current_embole_R);
-  resetParamEmbole(monitorEmboli, monitorEmboli.current_embole_L);
+  resetEmboliRecords(monitorEmboli);
   for (int g = 0; g < 4; ++g) {
     initTraitementSpectre(env, gateProcessing[g]);
     gateProcessing[g].flux = FluxRefluxState{};
