@@ -68,7 +68,7 @@ int hotkeyButtonDopp(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
   else if (std::strcmp(name, "PtButtonShiftEnd") == 0) scroll = scrollRight, n = raw_w / 2;
   else return Pt_CONTINUE;
   if (fftTimerStarted == 1) return Pt_CONSUME;
-  activateExamMonitModified();
+  // Another page of a saved monitoring changes nothing in it.
   scroll(n);
   return Pt_CONSUME;
 }

@@ -59,6 +59,7 @@ class RecordingFixtureOn : public Base {
     savedEnv_ = monitorProcessing;
     for (int g = 0; g < 4; ++g) savedGates_[g] = gateProcessing[g];
     savedBilateral_ = mode_bilateral;
+    savedMultigate_ = mode_multiporte;
     savedRawW_ = raw_w;
     savedFull_ = flag_record_full_spectre;
     for (int g = 0; g < 4; ++g) {
@@ -71,6 +72,7 @@ class RecordingFixtureOn : public Base {
       pCurrentDopp[g] = &gates_[g];
     }
     mode_bilateral = 1;
+    mode_multiporte = 0;
     mode_module_Q7 = 0;
     flag_record_full_spectre = 1;
     file_mode = 0;
@@ -90,6 +92,7 @@ class RecordingFixtureOn : public Base {
     monitorProcessing = savedEnv_;
     for (int g = 0; g < 4; ++g) gateProcessing[g] = savedGates_[g];
     mode_bilateral = savedBilateral_;
+    mode_multiporte = savedMultigate_;
     raw_w = savedRawW_;
     flag_record_full_spectre = savedFull_;
     nb_col_env = 0;
@@ -147,7 +150,7 @@ class RecordingFixtureOn : public Base {
   DoppGate* saved_[4];
   ProcessingEnv savedEnv_;
   GateProcessing savedGates_[4];
-  int savedBilateral_ = 0, savedRawW_ = 0, savedFull_ = 1;
+  int savedBilateral_ = 0, savedMultigate_ = 0, savedRawW_ = 0, savedFull_ = 1;
 };
 
 using RecordingFixture = RecordingFixtureOn<::testing::Test>;
