@@ -71,6 +71,15 @@ class WindowControlsProgram : public ::testing::Test {
     return v;
   }
 
+  // Copies of the screenshots where TCD_KEEP_SCREENSHOTS names a folder.
+  void keepShots(const std::vector<std::string>& names) {
+    const char* keep = getenv("TCD_KEEP_SCREENSHOTS");
+    if (!keep) return;
+    for (const std::string& n : names)
+      fs::copy_file(shot(n), fs::path(keep) / ("tcdmonitor_controls_" + n + ".png"),
+                    fs::copy_options::overwrite_existing);
+  }
+
   fs::path root_;
   pid_t pid_ = -1;
 };
@@ -120,6 +129,7 @@ TEST_F(WindowControlsProgram, AlarmGroupArmsTheAlarmsOfALiveRecordingAndItsLines
   // Disarmed, the two lines cross the group; armed, nothing of them is drawn.
   EXPECT_GT(alarmLinePixels(shot("off")), 150);
   EXPECT_EQ(alarmLinePixels(shot("on")), 0);
+  keepShots({"off", "on"});
 }
 
 // Pixels of the one-gate layout's spectrum (x 45..844, y 28..283) that
@@ -153,6 +163,7 @@ TEST_F(WindowControlsProgram, VolumeDialogLetsTheSpectraSweepAndClosesWhenItsSli
   const std::vector<unsigned> v = volumes();
   ASSERT_FALSE(v.empty()) << out();
   EXPECT_EQ(v.back(), 8u);
+  keepShots({"open1", "open2"});
 }
 
 // While recording live, the menu's probe and display items are greyed and
@@ -180,6 +191,7 @@ TEST_F(WindowControlsProgram, MenuGreysTheProbeAndDisplayItemsWhileRecordingLive
                 "quit 0\n"),
             0)
       << out();
+  keepShots({"menu"});
 }
 
 }  // namespace
