@@ -16,6 +16,7 @@
 
 #include "common/records/gate_records.h"
 #include "monitor/archive/config_preset.h"
+#include "monitor/tests/preset_state.h"
 #include "monitor/tests/program_child.h"
 
 namespace {
@@ -34,6 +35,7 @@ class SavedRecordingProgram : public ::testing::Test {
                   root_ / "home/config/translation/vessel_list.en");
     fs::create_directories(root_ / "home/listConfig");
     setenv("TCD_ROOT", root_.c_str(), 1);
+    monitor_test::presetStartState();
     transfertDefaultDopp();
     num_config = 1;
     loadDefaultParameters(num_config);

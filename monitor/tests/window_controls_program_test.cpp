@@ -15,6 +15,7 @@
 
 #include "common/records/gate_records.h"
 #include "monitor/archive/config_preset.h"
+#include "monitor/tests/preset_state.h"
 #include "monitor/tests/program_child.h"
 #include "platform/gui/testing/screen_png.h"
 
@@ -33,6 +34,7 @@ class WindowControlsProgram : public ::testing::Test {
     std::ofstream(root_ / "home/configOndix.cfg") << "[Ondix]\nType doppler = 1\nType ondix = 2TC\nMode pSoc = 1\n";
     fs::create_directories(root_ / "home/listConfig");
     setenv("TCD_ROOT", root_.c_str(), 1);
+    monitor_test::presetStartState();
     transfertDefaultDopp();
     num_config = 1;  // one gate in the large layout
     loadDefaultParameters(num_config);
