@@ -12,7 +12,6 @@
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/replay/replay_state.h"
 #include "monitor/startup/start_globals.h"
-#include "monitor/session/save_state.h"
 #include "monitor/window/archive_presentation.h"
 
 namespace {

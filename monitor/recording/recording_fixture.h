@@ -23,6 +23,7 @@
 #include "monitor/recording/writer_thread.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/tests/gui_fixture.h"
 #include "monitor/window/optional_module.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/pt_loop.h"
@@ -55,6 +56,8 @@ class RecordingFixtureOn : public Base {
     ::mkdir((root_ + "/home/RestoreExam").c_str(), 0700);
     ::mkdir(liveBufferDir().c_str(), 0700);
     layoutColumnRings();
+    // The start and the stop draw into no pane of an earlier test's window.
+    monitor_test::forgetEarlierPanes();
     // Reloads run the program's processing instance: other tests find it as they left it.
     savedEnv_ = monitorProcessing;
     for (int g = 0; g < 4; ++g) savedGates_[g] = gateProcessing[g];

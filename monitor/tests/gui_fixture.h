@@ -5,11 +5,27 @@
 #pragma once
 #include <cstdlib>
 
+#include "monitor/display/pane_widgets.h"
+#include "monitor/emboli/histogram_pane.h"
 #include "platform/gui/photon.h"
 
 namespace monitor_test {
 
+// The spectrum panes and the emboli module of an earlier test's window are
+// gone with it: what draws labels and bars finds none of theirs.
+inline void forgetEarlierPanes() {
+  clearSpectrePaneArrays();
+  ptPaneHisto = ptLineIntensity = ptLabelNbEmb1 = ptLabelNbEmb2 = nullptr;
+  ptLabelNbEmboleR = ptLabelNbEmboleL = ptLabelNbEmboleTot = nullptr;
+  for (PtWidget_t*& w : ptRect_R) w = nullptr;
+  for (PtWidget_t*& w : ptRect_L) w = nullptr;
+  for (PtWidget_t*& w : ptLabelIntEmb) w = nullptr;
+}
+
+// Once per test program the widget layer and the databases; at each call the
+// pane pointers of earlier tests forgotten.
 inline void initHeadlessGui() {
+  forgetEarlierPanes();
   static const bool ready = [] {
     const char* real = getenv("TCD_TEST_DISPLAY");
     if (real == nullptr || real[0] != '1') setenv("TCD_HEADLESS", "1", 1);

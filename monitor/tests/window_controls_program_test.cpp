@@ -196,4 +196,41 @@ TEST_F(WindowControlsProgram, MenuGreysTheProbeAndDisplayItemsWhileRecordingLive
   keepShots({"menu"});
 }
 
+// The patient card from the preview: a new patient accepted, then a second
+// edit cancelled. The card stays as the accepted edit left it, on the page
+// and in the patient file, not as the program started.
+TEST_F(WindowControlsProgram, CancelledPatientCardKeepsTheCardAsTheEditFoundIt) {
+  // The program starts with an empty card; the card program's stand-in
+  // makes a new patient, and is cancelled from its second run on.
+  std::filesystem::remove(root_ / "home/config/patient.cfg");
+  const fs::path card = root_ / "home/fiche_patient";
+  std::ofstream(card) << "#!/bin/sh\n"
+                         "n=$(cat \"$TCD_ROOT/card_runs\" 2>/dev/null || echo 0)\n"
+                         "echo $((n + 1)) > \"$TCD_ROOT/card_runs\"\n"
+                         "if [ \"$n\" -ge 1 ]; then TCD_CARD_CANCEL=1; export TCD_CARD_CANCEL; fi\n"
+                         "exec '" TCD_BINARY_DIR "/bin/fiche_patient' \"$@\"\n";
+  fs::permissions(card, fs::perms::owner_all);
+  ASSERT_EQ(run("wait widget monitoring realized 1 30000\n"
+                "wait pulse 100 30000\n"
+                "click PtButtonPedale1\n"
+                "wait widget PtButtonSigne text_string Redo 30000\n"
+                "click PtButtonPedale1\n"
+                "wait widget presentation realized 1 30000\n"
+                "click PtButtonPatientPres\n"
+                "wait widget presentation blocked 0 30000\n"
+                "get PtLabelNamePatientPres text_string\n"
+                "click PtButtonPatientPres\n"
+                "wait widget presentation blocked 0 30000\n"
+                "get PtLabelNamePatientPres text_string\n"
+                "quit 0\n"),
+            0)
+      << out();
+  EXPECT_EQ(monitor_test::readFile(root_ / "card_runs"), "2\n");
+  const std::vector<std::string> names = gets("PtLabelNamePatientPres", "text_string");
+  ASSERT_EQ(names.size(), 2u) << out();
+  EXPECT_NE(names[0].find("DURAND"), std::string::npos) << names[0];
+  EXPECT_EQ(names[1], names[0]);
+  EXPECT_NE(monitor_test::readFile(root_ / "home/config/patient.cfg").find("DURAND"), std::string::npos);
+}
+
 }  // namespace
