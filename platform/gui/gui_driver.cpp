@@ -255,6 +255,7 @@ bool drag(const std::string& name, int dx, int dy) {
 }
 
 void answer(const std::string& a) { pushAnswer(a); }
+void dropAnswers() { clearAnswers(); }
 
 std::string get(const std::string& widget, const std::string& resource, bool* ok) {
   std::string out;
