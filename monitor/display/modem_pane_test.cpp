@@ -66,6 +66,7 @@ class ModeMPane : public testboard::BoardTest {
     mode_multiporte = 1;
     flag_visu_modeM = 0;
     fftStarted = 0;
+    flag_window = 0;
   }
   void TearDown() override {
     fftStarted = 0;

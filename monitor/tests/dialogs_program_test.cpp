@@ -45,7 +45,7 @@ class DialogsProgram : public ::testing::Test {
   void writePreset(int config, const char* name, int toGate = -1) {
     fs::create_directories(root_ / "home/listConfig");
     setenv("TCD_ROOT", root_.c_str(), 1);
-    monitor_test::presetStartState();
+    const monitor_test::FreshPresetState fresh;
     transfertDefaultDopp();
     num_config = config;
     loadDefaultParameters(num_config);

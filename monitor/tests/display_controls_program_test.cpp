@@ -34,7 +34,7 @@ class ControlsProgram : public ::testing::Test {
   void writePreset(int config, const char* name) {
     fs::create_directories(root_ / "home/listConfig");
     setenv("TCD_ROOT", root_.c_str(), 1);
-    monitor_test::presetStartState();
+    const monitor_test::FreshPresetState fresh;
     transfertDefaultDopp();
     num_config = config;
     loadDefaultParameters(num_config);

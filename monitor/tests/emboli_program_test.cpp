@@ -49,7 +49,7 @@ class EmboliProgram : public ::testing::Test {
     fs::create_directories(root_ / "home/RestoreExam");
     fs::create_directories(root_ / "home/listConfig");
     setenv("TCD_ROOT", root_.c_str(), 1);
-    monitor_test::presetStartState();
+    const monitor_test::FreshPresetState fresh;
     transfertDefaultDopp();
     getModeConfig(8);
     num_config = 8;  // four gates on two units: both sides

@@ -107,7 +107,7 @@ class ExportProgram : public ::testing::Test {
     fs::create_directories(root_ / "home/RestoreExam");
     fs::create_directories(root_ / "home/config");
     inRoot([] {
-      monitor_test::presetStartState();
+      const monitor_test::FreshPresetState fresh;
       transfertDefaultDopp();
       num_config = 8;
       loadDefaultParameters(num_config);

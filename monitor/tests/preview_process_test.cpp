@@ -90,7 +90,7 @@ class PreviewProcess : public ::testing::Test {
     std::strcpy(u.FirstName, "Claire");
     std::strcpy(u.AddressL1, "Hopital Nord");
     writeUserInFileInit(&u);
-    monitor_test::presetStartState();
+    const monitor_test::FreshPresetState fresh;
     transfertDefaultDopp();
     num_config = 6;
     loadDefaultParameters(num_config);

@@ -35,7 +35,7 @@ class ReplayExportProgram : public ::testing::Test {
   void writePreset() {
     fs::create_directories(root_ / "home/listConfig");
     setenv("TCD_ROOT", root_.c_str(), 1);
-    monitor_test::presetStartState();
+    const monitor_test::FreshPresetState fresh;
     transfertDefaultDopp();
     num_config = 6;
     loadDefaultParameters(num_config);

@@ -35,7 +35,7 @@ class SavedRecordingProgram : public ::testing::Test {
                   root_ / "home/config/translation/vessel_list.en");
     fs::create_directories(root_ / "home/listConfig");
     setenv("TCD_ROOT", root_.c_str(), 1);
-    monitor_test::presetStartState();
+    const monitor_test::FreshPresetState fresh;
     transfertDefaultDopp();
     num_config = 1;
     loadDefaultParameters(num_config);

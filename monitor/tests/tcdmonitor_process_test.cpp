@@ -76,7 +76,7 @@ class MonitorProcess : public ::testing::Test {
   void writePreset(int config = 6, const char* name = "ThreeGates") {
     fs::create_directories(root_ / "home/listConfig");
     setenv("TCD_ROOT", root_.c_str(), 1);
-    monitor_test::presetStartState();
+    const monitor_test::FreshPresetState fresh;
     transfertDefaultDopp();
     num_config = config;
     loadDefaultParameters(num_config);

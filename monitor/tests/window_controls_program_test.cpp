@@ -34,7 +34,7 @@ class WindowControlsProgram : public ::testing::Test {
     std::ofstream(root_ / "home/configOndix.cfg") << "[Ondix]\nType doppler = 1\nType ondix = 2TC\nMode pSoc = 1\n";
     fs::create_directories(root_ / "home/listConfig");
     setenv("TCD_ROOT", root_.c_str(), 1);
-    monitor_test::presetStartState();
+    const monitor_test::FreshPresetState fresh;
     transfertDefaultDopp();
     num_config = 1;  // one gate in the large layout
     loadDefaultParameters(num_config);
