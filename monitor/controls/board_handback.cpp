@@ -14,8 +14,6 @@
 #include "monitor/replay/sound_track_player.h"
 #include "monitor/display/presentation_return.h"
 
-int flag_board_acquired = 0;
-
 void setParamOndixTCD() {
   for (DoppGate*& g : pCurrentDopp) g = &DefaultPenNone;
   freeBufferImage();

@@ -37,6 +37,7 @@ void registerControlCallbacks() {
   ApRegisterCallback("fillSoundDialog", fillSoundDialog);
   ApRegisterCallback("on_sliderSoundMove", on_sliderSoundMove);
   ApRegisterCallback("hotkeySound", hotkeySound);
+  ApRegisterCallback("on_exitSoundManager", on_exitSoundManager);
   ApRegisterCallback("on_activateEnvOutput", on_activateEnvOutput);
   ApRegisterCallback("fillScaleEnvCalibration", fillScaleEnvCalibration);
   ApRegisterCallback("on_selectScaleEnv", on_selectScaleEnv);

@@ -55,17 +55,6 @@ KeyContext currentContext() {
   return c;
 }
 
-// Scroll keys change what a saved monitoring shows: it counts as changed.
-void scrollAndMark(void (*scroll)(int), int n) {
-  scroll(n);
-  activateExamMonitModified();
-}
-
-void scrollAndMark(void (*scroll)()) {
-  scroll();
-  activateExamMonitModified();
-}
-
 int stepColumns() { return flag_audiogramme == 1 ? 1 : 20; }
 
 void runAction(KeyAction action, const PhKeyEvent_t& key) {
@@ -93,16 +82,19 @@ void runAction(KeyAction action, const PhKeyEvent_t& key) {
     case KeyAction::NextGate: changeActiveSpectre(); break;
     case KeyAction::ModeMView: toggleModeMView(); break;
     case KeyAction::StartAcquisition:
-      if (flag_monitoring != 1) startAcquisition();
+      // Only when nothing recorded is lost: no recording, or one of this
+      // run saved as it stands (the Redo's own rule).
+      if (flag_monitoring != 1 || (flag_monitoring_saved == 2 && !reviewingArchive())) startAcquisition();
       break;
-    case KeyAction::PageLeft: scrollAndMark(scrollLeft, raw_w / 2); break;
-    case KeyAction::PageRight: scrollAndMark(scrollRight, raw_w / 2); break;
-    case KeyAction::StepLeft: scrollAndMark(scrollLeft, stepColumns()); break;
-    case KeyAction::StepRight: scrollAndMark(scrollRight, stepColumns()); break;
-    case KeyAction::End: scrollAndMark(scrollEnd); break;
-    case KeyAction::FullEnd: scrollAndMark(scrollFullEnd); break;
-    case KeyAction::Home: scrollAndMark(scrollHome); break;
-    case KeyAction::FullHome: scrollAndMark(scrollFullHome); break;
+    // Scrolling only looks through the recording: a saved one stays saved.
+    case KeyAction::PageLeft: scrollLeft(raw_w / 2); break;
+    case KeyAction::PageRight: scrollRight(raw_w / 2); break;
+    case KeyAction::StepLeft: scrollLeft(stepColumns()); break;
+    case KeyAction::StepRight: scrollRight(stepColumns()); break;
+    case KeyAction::End: scrollEnd(); break;
+    case KeyAction::FullEnd: scrollFullEnd(); break;
+    case KeyAction::Home: scrollHome(); break;
+    case KeyAction::FullHome: scrollFullHome(); break;
     case KeyAction::CursorUp: stepSpeedCursor(g, repeat ? 2 : 1); break;
     case KeyAction::CursorDown: stepSpeedCursor(g, repeat ? -2 : -1); break;
     case KeyAction::BuzzerOff: setBuzzerAlarm(0); break;
@@ -112,14 +104,9 @@ void runAction(KeyAction action, const PhKeyEvent_t& key) {
     case KeyAction::GainDown: stepGain(g, -1); break;
     case KeyAction::Speed: changeSpeedDopp(); break;
     case KeyAction::ModeMSwitch: setModuleTrendModeM(CurrentParamSpectre.modeM == 1 ? 0 : 1); break;
-    case KeyAction::F5:
-      activateButtonF5();
-      activateExamMonitModified();
-      break;
-    case KeyAction::F6:
-      activateButtonF6();
-      activateExamMonitModified();
-      break;
+    // Stepping from event to event is looking through too.
+    case KeyAction::F5: activateButtonF5(); break;
+    case KeyAction::F6: activateButtonF6(); break;
     case KeyAction::ResolutionUp: stepResolution(g, +1); break;
     case KeyAction::ResolutionDown: stepResolution(g, -1); break;
     case KeyAction::ProbeNext: stepProbe(g, +1); break;

@@ -527,7 +527,7 @@ TEST_F(KeyHandler, ScrollButtonsMoveThePageByTheirSteps) {
     flag_monitoring_saved = 2;
     EXPECT_EQ(click(c.button), Pt_CONSUME);
     EXPECT_EQ(num_col_aff, 5000 + c.moved);
-    EXPECT_EQ(flag_monitoring_saved, 1);  // a saved monitoring now shows another page
+    EXPECT_EQ(flag_monitoring_saved, 2);  // another page of a saved monitoring changes nothing in it
   }
   flag_audiogramme = 1;  // one pixel column at a time
   num_col_aff = 5000;

@@ -186,7 +186,8 @@ TEST_F(ControlDialogs, SoundAfterAProbeChangeFollowsOnlyTheBoardsAnswer) {
 }
 
 // The volume keys of the sound dialog: one step each, held within 0..16,
-// kept in the settings file; any other key closes the dialog.
+// kept in the settings file; any other key closes the dialog, as does the
+// slider let go.
 TEST_F(ControlDialogs, VolumeDialogStepsWithinItsRangeAndAnyOtherKeyCloses) {
   auto key = [](uint32_t sym) {
     PhEvent_t ev{};
@@ -200,7 +201,9 @@ TEST_F(ControlDialogs, VolumeDialogStepsWithinItsRangeAndAnyOtherKeyCloses) {
   soundValue = 15;
   on_dialogSound(nullptr, nullptr, nullptr);
   ASSERT_NE(ApWidget("dialog_sound"), nullptr);
-  EXPECT_EQ(flag_window, 1);
+  // The window is held, its drawing is not.
+  EXPECT_TRUE(PtWindowIsBlocked(window_));
+  EXPECT_EQ(flag_window, 0);
   EXPECT_EQ(td::get("PtSliderSoundValue", "gauge_value"), "15");
   board().log().clear();
   for (int k = 0; k < 3; ++k) key(0x0BA6);
@@ -221,6 +224,13 @@ TEST_F(ControlDialogs, VolumeDialogStepsWithinItsRangeAndAnyOtherKeyCloses) {
   key('a');
   EXPECT_EQ(ApWidget("dialog_sound"), nullptr);
   EXPECT_EQ(flag_window, 0);
+  EXPECT_FALSE(PtWindowIsBlocked(window_));
+
+  on_dialogSound(nullptr, nullptr, nullptr);
+  ASSERT_NE(ApWidget("dialog_sound"), nullptr);
+  ASSERT_TRUE(td::drag("PtSliderSoundValue", 40, 0));
+  EXPECT_GT(soundValue, 0);
+  EXPECT_EQ(ApWidget("dialog_sound"), nullptr);
   EXPECT_FALSE(PtWindowIsBlocked(window_));
 }
 

@@ -12,7 +12,6 @@
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/replay/replay_state.h"
 #include "monitor/startup/start_globals.h"
-#include "monitor/session/save_state.h"
 #include "monitor/window/archive_presentation.h"
 
 namespace {
@@ -68,7 +67,7 @@ int hotkeyButtonDopp(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
   else if (std::strcmp(name, "PtButtonShiftEnd") == 0) scroll = scrollRight, n = raw_w / 2;
   else return Pt_CONTINUE;
   if (fftTimerStarted == 1) return Pt_CONSUME;
-  activateExamMonitModified();
+  // Another page of a saved monitoring changes nothing in it.
   scroll(n);
   return Pt_CONSUME;
 }

@@ -21,7 +21,6 @@ constexpr const char* kSlider = "PtSliderSoundValue";
 
 void closeDialog() {
   if (PtWidget_t* dialog = ApWidget(kDialog)) PtDestroyWidget(dialog);
-  flag_window = 0;
   if (list_blocked) PtUnblockWindows(list_blocked);
   list_blocked = nullptr;
   damageWindowDoppler();
@@ -54,8 +53,9 @@ int fillSoundDialog(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
     return Pt_CONTINUE;
   }
   if (list_blocked) PtUnblockWindows(list_blocked);
+  // The window is held for the dialog, but the volume changes nothing that
+  // is drawn: the spectra go on sweeping under it (flag_window stays 0).
   list_blocked = PtBlockWindow(ApWidget("monitoring"), Ph_CURSOR_INHERIT, Pg_BLACK);
-  flag_window = 1;
   moveSliderSoundValue(soundValue);
   return Pt_CONTINUE;
 }
@@ -80,4 +80,10 @@ int hotkeySound(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
   setSoundVolume(soundValue + (sym == kKeySoundPlus ? 1 : -1));
   moveSliderSoundValue(soundValue);
   return Pt_CONSUME;
+}
+
+int on_exitSoundManager(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
+  // The slider let go: the volume it reached is kept and the dialog closes.
+  if (cbinfo && cbinfo->reason_subtype == Pt_SLIDER_RELEASED && ApWidget(kDialog)) closeDialog();
+  return Pt_CONTINUE;
 }

@@ -86,7 +86,7 @@ SignAction signRedoAction(const SignState& s) {
 }
 
 void activateButtonSigneRedo() {
-  const SignState s{file_mode == 2, flag_monitoring == 1, fftStarted == 1, mode_sound_track == 1,
+  const SignState s{reviewingArchive(), flag_monitoring == 1, fftStarted == 1, mode_sound_track == 1,
                     flag_monitoring_saved == 2};
   switch (signRedoAction(s)) {
     case SignAction::Nothing: break;

@@ -16,7 +16,7 @@ void changeSigne();
 // What the sign button does in a state.
 enum class SignAction { Nothing, ChangeSign, CloseSoundTrack, NewAcquisition, AskSaveThenRedo };
 struct SignState {
-  bool archive;         // file_mode 2
+  bool archive;         // an archive opened for review (reviewingArchive)
   bool recording;       // flag_monitoring
   bool live;            // fftStarted
   bool soundTrackShown; // mode_sound_track

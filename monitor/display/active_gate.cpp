@@ -120,7 +120,7 @@ void showActivePaneModeM(int u) {
 
 void showModeLigneBaseHS() {
   const int type = pCurrentDopp[0] ? pCurrentDopp[0]->probeType : 0;
-  const bool replay = file_mode == 2;
+  const bool replay = reviewingArchive();
   const bool live = fftStarted == 1;
   if (type == 11 || type == 15) {
     enableButton("PtButtonSigne", !(live || replay));

@@ -65,16 +65,20 @@ TEST_F(DisplayModes, SignAndBaseLineButtonsByProbeAndState) {
   DoppGate* keep = pCurrentDopp[0];
   pCurrentDopp[0] = &gate0;
   struct Case {
-    int type, fileMode, live, recording;
+    int type, fileMode, acquired, live, recording;
     bool signBlocked, baseBlocked;
   } cases[] = {
-      {2, 1, 1, 0, false, false}, {2, 1, 1, 1, true, false}, {2, 1, 0, 1, false, false},
-      {2, 2, 0, 1, true, false},  {11, 1, 1, 0, true, true}, {11, 1, 0, 0, false, true},
-      {15, 2, 0, 0, true, true},
+      {2, 1, 1, 1, 0, false, false}, {2, 1, 1, 1, 1, true, false}, {2, 1, 1, 0, 1, false, false},
+      {2, 2, 0, 0, 1, true, false},  {11, 1, 1, 1, 0, true, true}, {11, 1, 1, 0, 0, false, true},
+      {15, 2, 0, 0, 0, true, true},
+      // A recording of this run saved under its archive's name keeps its Redo.
+      {2, 2, 1, 0, 1, false, false},
   };
+  const int acquired = flag_board_acquired;
   for (const Case& c : cases) {
     gate0.probeType = uint8_t(c.type);
     file_mode = c.fileMode;
+    flag_board_acquired = c.acquired;
     fftStarted = c.live;
     flag_monitoring = c.recording;
     showModeLigneBaseHS();
@@ -85,6 +89,7 @@ TEST_F(DisplayModes, SignAndBaseLineButtonsByProbeAndState) {
   fftStarted = 0;
   flag_monitoring = 0;
   file_mode = 0;
+  flag_board_acquired = acquired;
 }
 
 // The letter's text stops at the end of its page: a new line that would

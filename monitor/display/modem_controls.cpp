@@ -383,11 +383,13 @@ int on_paneModeM(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* info) {
 }
 
 int on_dialogParamModeM(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  if (flag_window == 1) return Pt_CONSUME;
   PtWidget_t* window = ApWidget("monitoring");
   blockWindow();
   flag_window = 1;
   ApCreateModule("dialogParamModeM", window, nullptr);
-  return Pt_CONTINUE;
+  // The press on the depth scale opened the dialog: it goes no further.
+  return Pt_CONSUME;
 }
 
 int on_validParamModeM(PtWidget_t* button, ApInfo_t*, PtCallbackInfo_t*) {

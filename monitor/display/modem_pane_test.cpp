@@ -23,6 +23,7 @@
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
+#include "platform/gui/gui_driver.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ class ModeMPane : public testboard::BoardTest {
     mode_multiporte = 1;
     flag_visu_modeM = 0;
     fftStarted = 0;
+    flag_window = 0;
   }
   void TearDown() override {
     fftStarted = 0;
@@ -197,12 +199,17 @@ TEST_F(ModeMPane, DropIsClampedToTheStrip) {
   drop->rect = {{900, 2000}, {920, 2020}};  // far below the strip: position 255
   PtCallbackInfo_t info{Pt_CB_RAW, Ph_EV_DRAG_COMPLETE, &ev, nullptr};
   on_endDraggingRectDepthModeM(nullptr, nullptr, &info);
+  // The drops above came straight to the callback: the button is let go
+  // too, so that the drag each press started ends as it would on screen.
+  auto letGo = [] { return td::click("PtLabelMsgFilterValue"); };
+  ASSERT_TRUE(letGo());
   const int dropped = pCurrentDopp[0]->depth;
   adjustDepth(255, 0);
   EXPECT_EQ(pCurrentDopp[0]->depth, dropped);
   on_dragRectDepthModeM(ptRectDepthM[0], nullptr, &press);
   drop->rect = {{900, -500}, {920, -480}};  // far above: position 0
   on_endDraggingRectDepthModeM(nullptr, nullptr, &info);
+  ASSERT_TRUE(letGo());
   const int top = pCurrentDopp[0]->depth;
   adjustDepth(0, 0);
   EXPECT_EQ(pCurrentDopp[0]->depth, top);
@@ -295,25 +302,28 @@ TEST_F(ModeMPane, SliderOfAGateNotActiveChangesNothing) {
   EXPECT_LT(pCurrentDopp[0]->depth, d0);
 }
 
+// The dialog opens from a press on the first label of the depth scale.
 TEST_F(ModeMPane, DialogOkAppliesAndCancelKeeps) {
   setModuleTrendModeM(1);
-  on_dialogParamModeM(nullptr, nullptr, nullptr);
+  ASSERT_TRUE(td::click("PtLabelDepth0ModeM"));
   ASSERT_NE(ApWidget("dialogParamModeM"), nullptr);
   EXPECT_EQ(flag_window, 1);
+  EXPECT_TRUE(PtWindowIsBlocked(window));
   PtSetResource(ApWidget("PtGaugeGainModeM"), Pt_ARG_GAUGE_VALUE, 10, 0);
   PtSetResource(ApWidget("PtNumericIntegerNoiseThresholdModeM"), Pt_ARG_NUMERIC_VALUE, 40, 0);
   PtSetResource(ApWidget("PtToggleButtonZoomModeMYes"), Pt_ARG_FLAGS, Pt_SET, Pt_SET);
-  on_validParamModeM(ApWidget("PtButtonCancelDepthModeM"), nullptr, nullptr);
+  ASSERT_TRUE(td::click("PtButtonCancelDepthModeM"));
   EXPECT_EQ(flag_window, 0);
+  EXPECT_FALSE(PtWindowIsBlocked(window));
   EXPECT_EQ(CurrentParamSpectre.modeMGain[0], 6);
   EXPECT_EQ(CurrentParamSpectre.modeMThreshold, 20);
   EXPECT_EQ(flag_visu_modeM, 0);
   EXPECT_EQ(textOf("PtLabelSeuilAffineModeMMax"), "107");
-  on_dialogParamModeM(nullptr, nullptr, nullptr);
+  ASSERT_TRUE(td::click("PtLabelDepth0ModeM"));
   PtSetResource(ApWidget("PtGaugeGainModeM"), Pt_ARG_GAUGE_VALUE, 10, 0);
   PtSetResource(ApWidget("PtNumericIntegerNoiseThresholdModeM"), Pt_ARG_NUMERIC_VALUE, 40, 0);
   PtSetResource(ApWidget("PtToggleButtonZoomModeMYes"), Pt_ARG_FLAGS, Pt_SET, Pt_SET);
-  on_validParamModeM(ApWidget("PtButtonOkDepthModeM"), nullptr, nullptr);
+  ASSERT_TRUE(td::click("PtButtonOkDepthModeM"));
   EXPECT_EQ(CurrentParamSpectre.modeMGain[0], 10);
   EXPECT_EQ(CurrentParamSpectre.modeMThreshold, 40);
   EXPECT_EQ(flag_visu_modeM, 1);

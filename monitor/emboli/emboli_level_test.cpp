@@ -58,6 +58,7 @@ class EmboliLevel : public ::testing::Test {
     window_ = ApLinkWindow(nullptr, "monitoring", noSetup);
     setHistogramPres();
     CurrentParamEmb = kDefaultParamEmb;
+    td::dropAnswers();  // this test's alerts take this test's answers
     val_max_scale_embole = 200;
     flagDontRecordArtefact = flagDontScrollOnArtefact = flagAutoGainEmb = 0;
     flag_record_full_spectre = 1;

@@ -107,6 +107,13 @@ class TextExport : public rectest::RecordingFixture {
     monitorEmboli.counts.nb_embole_L = 1;
 
     fftStarted = 0;
+    // The processing as a recording of this layout leaves it, whatever an
+    // earlier redraw synchronised: columns carry their resolution, the ring
+    // holds full spectra.
+    monitorProcessing.resolMonitOK = true;
+    monitorProcessing.trendFlag = false;
+    monitorProcessing.recordFullSpectre = true;
+    monitorProcessing.eventFlag = false;
     nb_col_env = kColumns;
     num_last_colonne = kFirst;
     nb_buffer_file = 0;

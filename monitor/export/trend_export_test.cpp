@@ -9,7 +9,9 @@
 #include <sstream>
 
 #include "common/tests/temp_root.h"
+#include "monitor/gates/gate_globals.h"
 #include "monitor/intake/intake_state.h"
+#include "monitor/recording/buffer_files.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/trends/trend_slots.h"
 
@@ -24,6 +26,13 @@ class TrendExport : public TempRootTest {
     for (int t = 0; t < 300; ++t)
       for (int s = 0; s < 4; ++s) tab_trend[s][t] = float(t) * 0.5f + float(s) - 1.2345f;
     trend_time = 3;
+    // A recording within the last ring, from its first column: the rebuild
+    // reads no half-ring file, whatever an earlier test left.
+    file_mode = 0;
+    fftStarted = 0;
+    nb_buffer_file = 0;
+    nb_col_env = 0;
+    num_last_colonne = 0;
   }
   void TearDown() override {
     trend_time = 0;

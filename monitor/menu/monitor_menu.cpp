@@ -1,6 +1,8 @@
 #include "monitor/replay/replay_state.h"
 #include "monitor/menu/monitor_menu.h"
 
+#include <cstring>
+
 #include "common/records/device_options.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/controls/monitor_dialogs.h"
@@ -89,10 +91,33 @@ MenuState currentMenuState() {
   s.emboli = flag_embole == 1;
   s.analogOption = flag_analog_IO == 1;
   s.videoOption = flag_video_ok == 1;
+  s.replay = fftTimerStarted == 1;
+  s.archiveReview = reviewingArchive();
+  s.probeGate = num_spectre_actif == 0 || num_spectre_actif == 2;
   return s;
 }
 
-void create_file_items(PtWidget_t* menu) { addItems(menu, monitorMenuItems(currentMenuState())); }
+std::vector<const char*> idleMenuItems(const MenuState& s) {
+  // The rules of the openings the items run, in the menu's words.
+  const bool recordingLive = s.recording && s.live;
+  std::vector<const char*> idle;
+  if (s.replay || recordingLive || !s.probeGate) idle.push_back("PtLabelMenuDialogSonde");
+  if (s.replay || recordingLive) idle.push_back("PtLabelMenuDialogSpectrum");
+  if (recordingLive) idle.push_back("PtLabelMenuDialogScaleEnv");
+  if (s.replay) idle.push_back("PtLabelMenuDialogParamModule");
+  if (s.replay || s.archiveReview) idle.push_back("PtLabelMenuDialogVessel");
+  if (recordingLive) idle.push_back("PtLabelMenuDialogSaveConfiguration");
+  return idle;
+}
+
+void create_file_items(PtWidget_t* menu) {
+  const MenuState state = currentMenuState();
+  addItems(menu, monitorMenuItems(state));
+  for (const char* label : idleMenuItems(state))
+    for (PtWidget_t* item = PtWidgetChildFront(menu); item; item = PtWidgetBrotherBehind(item))
+      if (const char* name = ApName(item); name && std::strcmp(name, label) == 0)
+        PtSetResource(item, Pt_ARG_FLAGS, Pt_BLOCKED | Pt_GHOST, Pt_BLOCKED | Pt_GHOST);
+}
 void create_module_items(PtWidget_t* menu) { addItems(menu, moduleItems()); }
 void create_video_items(PtWidget_t* menu) { addItems(menu, videoItems()); }
 void create_audiogramme_items(PtWidget_t* menu) { addItems(menu, audiogramItems()); }
@@ -141,7 +166,7 @@ int on_dialogParamDE(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
 }
 
 void openDialogVessel() {
-  if (fftTimerStarted == 1 || file_mode == 2 || flag_window == 1) return;
+  if (fftTimerStarted == 1 || reviewingArchive() || flag_window == 1) return;
   ApCreateModule("editVaisseau", monitoringWindow(), nullptr);
 }
 

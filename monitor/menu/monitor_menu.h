@@ -14,6 +14,9 @@ struct MenuState {
   bool emboli = false;     // emboli detection on
   bool analogOption = false;
   bool videoOption = false;
+  bool replay = false;          // a replay runs
+  bool archiveReview = false;   // an archive opened for review (reviewingArchive)
+  bool probeGate = true;        // the active gate carries a probe choice (gate 0 or 2)
 };
 
 // Items take their texts from the message database.
@@ -23,6 +26,9 @@ using MonitorMenuItem = PopupMenuItem;
 std::vector<MonitorMenuItem> monitorMenuItems(const MenuState& state);
 // The state of the running program.
 MenuState currentMenuState();
+// The items offered that cannot act in that state: shown greyed and
+// blocked rather than left to do nothing when chosen.
+std::vector<const char*> idleMenuItems(const MenuState& state);
 
 // Menu button: builds the menu and opens it upwards over the button.
 int on_openMenuDialog(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);

@@ -42,6 +42,32 @@ bool has(const std::vector<std::string>& v, const char* label) {
   return false;
 }
 
+// Items that cannot act are greyed: the probe and display set-up while
+// recording live or during a replay (the probe only on a gate that owns
+// one), the vessel editor in an archive under review or a replay.
+TEST(MonitorMenuItems, IdleItemsByState) {
+  struct Case {
+    MenuState state;
+    std::vector<std::string> idle;
+  } cases[] = {
+      {{.recording = false, .live = true}, {}},
+      {{.recording = true, .live = false}, {}},
+      {{.recording = true, .live = true},
+       {"PtLabelMenuDialogSonde", "PtLabelMenuDialogSpectrum", "PtLabelMenuDialogScaleEnv",
+        "PtLabelMenuDialogSaveConfiguration"}},
+      {{.recording = true, .replay = true},
+       {"PtLabelMenuDialogSonde", "PtLabelMenuDialogSpectrum", "PtLabelMenuDialogParamModule",
+        "PtLabelMenuDialogVessel"}},
+      {{.recording = true, .archiveReview = true}, {"PtLabelMenuDialogVessel"}},
+      {{.live = true, .probeGate = false}, {"PtLabelMenuDialogSonde"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> idle;
+    for (const char* l : idleMenuItems(c.state)) idle.push_back(l);
+    EXPECT_EQ(idle, c.idle) << c.state.recording << c.state.live << c.state.replay << c.state.archiveReview;
+  }
+}
+
 TEST(MonitorMenuItems, OfferedByCondition) {
   struct Case {
     MenuState state;
@@ -124,6 +150,11 @@ class MonitorMenu : public TempRootTest {
     TempRootTest::TearDown();
   }
   static bool realized(const char* name) { return td::get(name, "realized") == "1"; }
+  // The open menu closed without a choice.
+  static void closeMenu() {
+    if (PtWidget_t* item = ApWidget("PtLabelMenuDialogSonde")) PtUnrealizeWidget(PtFindDisjoint(item));
+    PtBkgdHandlerProcess();
+  }
   PtWidget_t* window_ = nullptr;
 };
 
@@ -155,7 +186,14 @@ TEST_F(MonitorMenu, ParamModuleOpensTheShownModulesDialog) {
     mode_module_Q7 = c.module;
     fftTimerStarted = c.replay;
     ASSERT_TRUE(td::click("PtMenuButtonDialog"));
-    ASSERT_TRUE(td::click("PtLabelMenuDialogParamModule"));
+    if (c.opened) {
+      ASSERT_TRUE(td::click("PtLabelMenuDialogParamModule"));
+    } else {
+      // During a replay the item is greyed: choosing it does nothing.
+      EXPECT_EQ(td::get("PtLabelMenuDialogParamModule", "blocked"), "1");
+      EXPECT_FALSE(td::click("PtLabelMenuDialogParamModule"));
+      closeMenu();
+    }
     // The chosen item closed the menu.
     EXPECT_FALSE(realized("PtLabelMenuDialogSonde"));
     for (const char* d : {"Set_Embole_Level", "config_analog_IO", "Save_config", "editVaisseau", "Patient_TO", "dialog_spectre"}) {
@@ -175,7 +213,9 @@ TEST_F(MonitorMenu, SaveConfigurationSavesAPresetUnderTheTypedName) {
   flag_monitoring = 1;
   fftStarted = 1;
   ASSERT_TRUE(td::click("PtMenuButtonDialog"));
-  ASSERT_TRUE(td::click("PtLabelMenuDialogSaveConfiguration"));
+  EXPECT_EQ(td::get("PtLabelMenuDialogSaveConfiguration", "blocked"), "1");
+  EXPECT_FALSE(td::click("PtLabelMenuDialogSaveConfiguration"));
+  closeMenu();
   EXPECT_FALSE(realized("Save_config"));
   flag_monitoring = 0;
   std::snprintf(name_config, sizeof name_config, "%s", "Bilateral");

@@ -23,7 +23,8 @@ int renameVessel(const char* name, int side) {
     std::printf("pas de nom de vaisseau selectionne !!\n");
     return -1;
   }
-  if (flag_monitoring_saved == 2) flag_monitoring_saved = 1;
+  // A saved monitoring is changed since: its Save button comes back.
+  activateExamMonitModified();
   const int g = num_spectre_actif;
   if (g < 0 || g > 3) return -1;
   store(pCurrentDopp[g], name, side);

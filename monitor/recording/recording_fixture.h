@@ -24,6 +24,7 @@
 #include "monitor/recording/writer_thread.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/tests/gui_fixture.h"
 #include "monitor/window/optional_module.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/pt_loop.h"
@@ -60,11 +61,14 @@ class RecordingFixtureOn : public Base {
     ::mkdir((root_ + "/home/RestoreExam").c_str(), 0700);
     ::mkdir(liveBufferDir().c_str(), 0700);
     layoutColumnRings();
+    // The start and the stop draw into no pane of an earlier test's window.
+    monitor_test::forgetEarlierPanes();
     // Reloads run the program's processing instance: other tests find it as they left it.
     if (!again) {
       savedEnv_ = monitorProcessing;
       for (int g = 0; g < 4; ++g) savedGates_[g] = gateProcessing[g];
       savedBilateral_ = mode_bilateral;
+      savedMultigate_ = mode_multiporte;
       savedRawW_ = raw_w;
       savedFull_ = flag_record_full_spectre;
       for (int g = 0; g < 4; ++g) saved_[g] = pCurrentDopp[g];
@@ -82,6 +86,7 @@ class RecordingFixtureOn : public Base {
       pCurrentDopp[g] = &gates_[g];
     }
     mode_bilateral = 1;
+    mode_multiporte = 0;
     mode_module_Q7 = 0;
     flag_record_full_spectre = 1;
     file_mode = 0;
@@ -101,6 +106,7 @@ class RecordingFixtureOn : public Base {
     monitorProcessing = savedEnv_;
     for (int g = 0; g < 4; ++g) gateProcessing[g] = savedGates_[g];
     mode_bilateral = savedBilateral_;
+    mode_multiporte = savedMultigate_;
     raw_w = savedRawW_;
     flag_record_full_spectre = savedFull_;
     nb_col_env = 0;
@@ -160,7 +166,7 @@ class RecordingFixtureOn : public Base {
   DoppGate* saved_[4];
   ProcessingEnv savedEnv_;
   GateProcessing savedGates_[4];
-  int savedBilateral_ = 0, savedRawW_ = 0, savedFull_ = 1;
+  int savedBilateral_ = 0, savedMultigate_ = 0, savedRawW_ = 0, savedFull_ = 1;
 };
 
 using RecordingFixture = RecordingFixtureOn<::testing::Test>;

@@ -71,6 +71,9 @@ int on_fiche_patient(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
     return Pt_CONSUME;
   }
   const bool filled = patientCardFilled();
+  // A cancelled edit puts back the card as this edit found it, earlier
+  // accepted edits included.
+  const FichePatient before = CurrentPatient;
   if (filled) writeFichePatient(&CurrentPatient);
   const int ret = runCardProgram("/home/fiche_patient", "fiche_patient", filled ? "0" : "2");
   if (ret == -1) {
@@ -78,7 +81,7 @@ int on_fiche_patient(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
     return Pt_CONSUME;
   }
   std::printf("ret = %d\n", ret);
-  if (ret != 0) writeFichePatient(&Keep_CurrentPatient);
+  if (ret != 0) writeFichePatient(&before);
   focusMainWindow();
   if (readFichePatient() == 0) {
     CurrentPatient.dateExam = getDateExam();

@@ -67,6 +67,7 @@ class SaveFlow : public TempRootTest {
     unblockListBlocked();
     if (window_) PtDestroyWidget(window_);
     unsetenv("TCD_CARD_CANCEL");
+    unsetenv("TCD_CARD_PATIENT");
     TempRootTest::TearDown();
   }
   // Opens the question as the quit or redo would and presses a button.
@@ -163,16 +164,22 @@ TEST_F(SaveFlow, PlainSaveWritesTheArchiveAndBlocksTheSaveButton) {
   EXPECT_EQ(td::get("PtButtonMarqueurEvt", "blocked"), "0");
 }
 
-TEST_F(SaveFlow, PatientCardCancelWritesTheKeptCardBack) {
+TEST_F(SaveFlow, PatientCardCancelPutsBackTheCardAsTheEditFoundIt) {
+  // The start-up card was empty; an accepted edit made a new patient.
   Keep_CurrentPatient = FichePatient{};
-  std::strcpy(Keep_CurrentPatient.Name, "Kept");
-  std::strcpy(Keep_CurrentPatient.FirstName, "Card");
+  CurrentPatient = FichePatient{};
+  setenv("TCD_CARD_PATIENT", "LEROY;Jean;2;5;1960", 1);
+  on_fiche_patient(nullptr, nullptr, nullptr);
+  unsetenv("TCD_CARD_PATIENT");
+  ASSERT_STREQ(CurrentPatient.Name, "LEROY");
+  // The next edit cancelled: the accepted patient stays, on the card and in its file.
   flag_monitoring_saved = 2;
   setenv("TCD_CARD_CANCEL", "1", 1);
   on_fiche_patient(nullptr, nullptr, nullptr);
-  EXPECT_STREQ(CurrentPatient.Name, "Kept");
+  EXPECT_STREQ(CurrentPatient.Name, "LEROY");
+  EXPECT_STREQ(CurrentPatient.FirstName, "Jean");
   ASSERT_EQ(readFichePatient(), 0);
-  EXPECT_STREQ(CurrentPatient.Name, "Kept");
+  EXPECT_STREQ(CurrentPatient.Name, "LEROY");
 
   // Accepted: the card is read back with today's date; the saved monitoring is changed since.
   unsetenv("TCD_CARD_CANCEL");

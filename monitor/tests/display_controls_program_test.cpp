@@ -18,6 +18,7 @@
 #include "common/records/fiche_patient.h"
 #include "common/records/gate_records.h"
 #include "monitor/archive/config_preset.h"
+#include "monitor/tests/preset_state.h"
 #include "monitor/tests/program_child.h"
 #include "platform/gui/testing/screen_png.h"
 
@@ -33,6 +34,7 @@ class ControlsProgram : public ::testing::Test {
   void writePreset(int config, const char* name) {
     fs::create_directories(root_ / "home/listConfig");
     setenv("TCD_ROOT", root_.c_str(), 1);
+    const monitor_test::FreshPresetState fresh;
     transfertDefaultDopp();
     num_config = config;
     loadDefaultParameters(num_config);

@@ -23,6 +23,7 @@
 #include "devlib/media_device.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/export/text_rows_testing.h"
+#include "monitor/tests/preset_state.h"
 #include "monitor/tests/program_child.h"
 #include "platform/gui/testing/screen_png.h"
 
@@ -106,6 +107,7 @@ class ExportProgram : public ::testing::Test {
     fs::create_directories(root_ / "home/RestoreExam");
     fs::create_directories(root_ / "home/config");
     inRoot([] {
+      const monitor_test::FreshPresetState fresh;
       transfertDefaultDopp();
       num_config = 8;
       loadDefaultParameters(num_config);

@@ -15,6 +15,7 @@
 
 #include "common/records/gate_records.h"
 #include "monitor/archive/config_preset.h"
+#include "monitor/tests/preset_state.h"
 #include "monitor/tests/program_child.h"
 
 namespace {
@@ -30,6 +31,7 @@ class KeyProgram : public ::testing::Test {
   void writePreset() {
     fs::create_directories(root_ / "home/listConfig");
     setenv("TCD_ROOT", root_.c_str(), 1);
+    const monitor_test::FreshPresetState fresh;
     transfertDefaultDopp();
     num_config = 8;
     loadDefaultParameters(num_config);

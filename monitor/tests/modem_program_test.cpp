@@ -16,6 +16,7 @@
 #include "common/display/palette.h"
 #include "common/records/gate_records.h"
 #include "monitor/archive/config_preset.h"
+#include "monitor/tests/preset_state.h"
 #include "monitor/tests/program_child.h"
 #include "platform/gui/testing/screen_png.h"
 
@@ -32,6 +33,7 @@ class ModeMProgram : public ::testing::Test {
   void writePreset() {
     fs::create_directories(root_ / "home/listConfig");
     setenv("TCD_ROOT", root_.c_str(), 1);
+    const monitor_test::FreshPresetState fresh;
     transfertDefaultDopp();
     num_config = 4;
     loadDefaultParameters(num_config);

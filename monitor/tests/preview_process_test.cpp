@@ -19,6 +19,7 @@
 #include "common/records/fiche_patient.h"
 #include "common/records/gate_records.h"
 #include "monitor/archive/config_preset.h"
+#include "monitor/tests/preset_state.h"
 #include "monitor/tests/program_child.h"
 
 namespace {
@@ -90,6 +91,7 @@ class PreviewProcess : public ::testing::Test {
     std::strcpy(u.FirstName, "Claire");
     std::strcpy(u.AddressL1, "Hopital Nord");
     writeUserInFileInit(&u);
+    const monitor_test::FreshPresetState fresh;
     transfertDefaultDopp();
     num_config = 6;
     loadDefaultParameters(num_config);

@@ -13,11 +13,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/records/gate_records.h"
 #include "monitor/archive/config_preset.h"
+#include "monitor/tests/preset_state.h"
 #include "monitor/tests/program_child.h"
 #include "platform/gui/testing/screen_png.h"
 
@@ -34,6 +36,7 @@ class ReplayExportProgram : public ::testing::Test {
   void writePreset() {
     fs::create_directories(root_ / "home/listConfig");
     setenv("TCD_ROOT", root_.c_str(), 1);
+    const monitor_test::FreshPresetState fresh;
     transfertDefaultDopp();
     num_config = 6;
     loadDefaultParameters(num_config);
@@ -144,6 +147,59 @@ TEST_F(ReplayExportProgram, RecordingIsReplayedWithSoundAndExportedAsSoundAndVid
   };
   EXPECT_GT(brightShare(36, 46), 0.05) << "no replayed column at the sweep's start";
   EXPECT_LT(brightShare(36 + 290, 36 + 330), 0.02) << "the pane's right part was not cleared for the replay";
+}
+
+// Sound buffers the board received during each board playback (between its
+// playback-on and playback-off frames), in order.
+std::vector<int> soundPerPlayback(const fs::path& log) {
+  constexpr unsigned kPlaybackMode = 24;
+  std::vector<int> playbacks;
+  bool playing = false;
+  std::istringstream in(readFile(log));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream f(line);
+    std::string source, pid, time, kind;
+    unsigned target = 0, code = 0, arg = 0;
+    f >> source >> pid >> time >> kind >> std::hex >> target >> code >> arg;
+    if (kind == "frame" && code == kPlaybackMode) {
+      playing = arg == 1;
+      if (playing) playbacks.push_back(0);
+    } else if (kind == "sound" && playing) {
+      ++playbacks.back();
+    }
+  }
+  return playbacks;
+}
+
+// A recording shorter than the ring, replayed from its start over more
+// than a screen, paused and started again: the second start plays the
+// recorded sound as the first did.
+TEST_F(ReplayExportProgram, ShortRecordingPlaysWithSoundAgainAfterAPause) {
+  writePreset();
+  start("wait widget monitoring realized 1 30000\n"
+        "wait pulse 200 60000\n"
+        "click PtButtonStartMonitoring\n"
+        "wait pulse 1600 120000\n"
+        "click PtButtonStopMonitoring\n"
+        "wait widget PtButtonStartMonitoring realized 1 30000\n"
+        "key Home ctrl\n"
+        "click PtButtonWaveRecorder\n"
+        "click PtButtonStartSoundTrack\n"
+        "wait widget PtButtonPauseSoundTrack blocked 0 30000\n"
+        "wait pulse 500 30000\n"
+        "click PtButtonPauseSoundTrack\n"
+        "wait widget PtButtonStartSoundTrack blocked 0 30000\n"
+        "click PtButtonStartSoundTrack\n"
+        "wait widget PtButtonPauseSoundTrack blocked 0 30000\n"
+        "wait pulse 100 30000\n"
+        "click PtButtonPauseSoundTrack\n"
+        "wait widget PtButtonStartSoundTrack blocked 0 30000\n"
+        "quit 0\n");
+  ASSERT_EQ(monitor_test::waitChildExit(pid_, 240000), 0) << out();
+  const std::vector<int> sound = soundPerPlayback(root_ / "board.log");
+  ASSERT_EQ(sound.size(), 2u) << out();
+  EXPECT_GE(sound[0], 100);
+  EXPECT_GE(sound[1], 20);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "monitor/tests/preset_state.h"
 #include "monitor/tests/program_child.h"
 #include "platform/gui/testing/screen_png.h"
 
@@ -75,6 +76,7 @@ class MonitorProcess : public ::testing::Test {
   void writePreset(int config = 6, const char* name = "ThreeGates") {
     fs::create_directories(root_ / "home/listConfig");
     setenv("TCD_ROOT", root_.c_str(), 1);
+    const monitor_test::FreshPresetState fresh;
     transfertDefaultDopp();
     num_config = config;
     loadDefaultParameters(num_config);

@@ -51,6 +51,7 @@ class TrendZoneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     loadTrendResources();
+    monitor_test::forgetEarlierPanes();
     window_ = ApLinkWindow(nullptr, "monitoring");
     ASSERT_NE(window_, nullptr);
     initWidgetPointers();

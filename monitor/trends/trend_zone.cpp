@@ -236,8 +236,8 @@ void gotoPointingTimeZoom(int x) {
 }
 
 int on_pointingCursorZoom(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
-  if (fftStarted == 1) return Pt_CONSUME;
-  if (flag_monitoring == 0 || flag_window == 1) return Pt_CONTINUE;
+  // Live, with nothing recorded or under a dialog the click is no one's.
+  if (fftStarted == 1 || flag_monitoring == 0 || flag_window == 1) return Pt_CONSUME;
   if (cbinfo && isEndOfClick(cbinfo->event) && cbinfo->event->data.ptr.click_count == 1)
     gotoPointingTimeZoom(cbinfo->event->data.ptr.pos.x);
   return Pt_CONTINUE;

@@ -136,4 +136,37 @@ TEST_F(TrendZone, ASingleClickOnTheZoomMovesTheDisplayADoubleClickDoesNot) {
   EXPECT_EQ(num_col_aff, 6000);
 }
 
+// A click the zoom cannot take (live, nothing recorded, a dialog open) is
+// consumed and moves nothing; a click it takes goes on to other handlers.
+TEST_F(TrendZone, AClickTheZoomRefusesIsConsumed) {
+  struct Case {
+    int live, recording, dialog;
+    int result;
+  };
+  nb_col_env = 60000;
+  nb_buffer_file = 10;
+  num_last_colonne = 0;
+  trend_flag = 0;
+  PtWidget_t* zoom = ApWidget("PtTrendZoom0");
+  short gx = 0, gy = 0;
+  PtGetAbsPosition(ApWidget("PtGroupTrendZoom"), &gx, &gy);
+  PhEvent_t ev{};
+  ev.type = Ph_EV_BUT_RELEASE;
+  ev.subtype = Ph_EV_RELEASE_REAL;
+  ev.data.ptr.pos = PhPoint_t{short(gx + 150), short(gy + 50)};
+  ev.data.ptr.click_count = 1;
+  PtCallbackInfo_t info{Pt_CB_RAW, 0, &ev, nullptr};
+  for (const Case& c : {Case{1, 1, 0, Pt_CONSUME}, Case{0, 0, 0, Pt_CONSUME}, Case{0, 1, 1, Pt_CONSUME},
+                        Case{0, 1, 0, Pt_CONTINUE}}) {
+    fftStarted = c.live;
+    flag_monitoring = c.recording;
+    flag_window = c.dialog;
+    val_time_current = 59000;
+    EXPECT_EQ(on_pointingCursorZoom(zoom, nullptr, &info), c.result) << c.live << c.recording << c.dialog;
+    EXPECT_EQ(val_time_current, c.result == Pt_CONSUME ? 59000 : 54000) << c.live << c.recording << c.dialog;
+  }
+  fftStarted = 0;
+  flag_window = 0;
+}
+
 }  // namespace

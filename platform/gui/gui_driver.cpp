@@ -342,6 +342,7 @@ bool wheel(const std::string& name, int notches) {
 }
 
 void answer(const std::string& a) { pushAnswer(a); }
+void dropAnswers() { clearAnswers(); }
 
 std::string get(const std::string& widget, const std::string& resource, bool* ok) {
   std::string out;

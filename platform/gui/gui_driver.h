@@ -40,6 +40,8 @@ bool wheel(const std::string& widget, int notches);
 // "cancel" for file selection, a font name or "cancel" for fonts,
 // "print", "file <path>" or "cancel" for print selection.
 void answer(const std::string& a);
+// Drops the answers no dialog has taken yet (a test starting afresh).
+void dropAnswers();
 
 // A resource of a named widget as text: strings as they are, numbers in
 // decimal, colours as #RRGGBB, lists joined with '|'. Pseudo resources:

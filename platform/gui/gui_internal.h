@@ -259,6 +259,7 @@ int lastPulseValue();
 uint64_t tickCount();
 // Scripted answers for alerts and standard dialogs, oldest first.
 void pushAnswer(const std::string& answer);
+void clearAnswers();
 bool takeAnswer(std::string& out);
 void noteDialog(const std::string& kind, const std::string& title);
 uint64_t dialogCount();

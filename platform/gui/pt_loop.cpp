@@ -316,6 +316,11 @@ void pushAnswer(const std::string& a) {
   wakeLoop();
 }
 
+void clearAnswers() {
+  std::lock_guard<std::mutex> g(loop().answers_m);
+  loop().answers.clear();
+}
+
 bool takeAnswer(std::string& out) {
   std::lock_guard<std::mutex> g(loop().answers_m);
   if (loop().answers.empty()) return false;

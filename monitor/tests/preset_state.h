@@ -1,0 +1,65 @@
+// Test helper: the shared state a preset is written from, put as a freshly
+// started tcdmonitor has it, so that a preset the test process writes does
+// not carry what earlier tests of the process left (trend slots, M-mode,
+// emboli, module, layout word).
+#pragma once
+#include <algorithm>
+#include <iterator>
+
+#include "common/display/spectre_image.h"
+#include "common/emboli/param_emb.h"
+#include "common/processing/param_spectre.h"
+#include "monitor/gates/gate_globals.h"
+#include "monitor/recording/monitoring_state.h"
+#include "monitor/trends/trend_slots.h"
+#include "monitor/window/optional_module.h"
+
+namespace monitor_test {
+
+// Held while a preset is written: the state put as a fresh program has it,
+// and everything it changed put back when it goes.
+class FreshPresetState {
+ public:
+  FreshPresetState()
+      : fileMode_(file_mode), monitoring_(flag_monitoring), savePower_(flag_save_power_config),
+        alarm_(flag_alarm), embole_(flag_embole), module_(mode_module_Q7), resolOK_(flag_resol_monit_OK),
+        filter_(num_filter), slot_(trend_index), paramEmb_(CurrentParamEmb), spectre_(CurrentParamSpectre) {
+    std::copy(std::begin(TrendIndexList), std::end(TrendIndexList), slots_);
+    file_mode = 0;
+    flag_monitoring = 0;
+    flag_save_power_config = 0;
+    flag_alarm = 0;
+    flag_embole = 0;
+    mode_module_Q7 = 0;
+    flag_resol_monit_OK = 1;
+    num_filter = 0;
+    trend_index = 0;
+    for (TrendIndex& slot : TrendIndexList) slot = TrendIndex{};
+    CurrentParamEmb = kDefaultParamEmb;
+    initStructParamSpectre(CurrentParamSpectre);
+  }
+  ~FreshPresetState() {
+    file_mode = fileMode_;
+    flag_monitoring = monitoring_;
+    flag_save_power_config = savePower_;
+    flag_alarm = alarm_;
+    flag_embole = embole_;
+    mode_module_Q7 = module_;
+    flag_resol_monit_OK = resolOK_;
+    num_filter = filter_;
+    trend_index = slot_;
+    CurrentParamEmb = paramEmb_;
+    CurrentParamSpectre = spectre_;
+    std::copy(std::begin(slots_), std::end(slots_), TrendIndexList);
+  }
+  FreshPresetState(const FreshPresetState&) = delete;
+  FreshPresetState& operator=(const FreshPresetState&) = delete;
+
+ private:
+  int fileMode_, monitoring_, savePower_, alarm_, embole_, module_, resolOK_, filter_, slot_;
+  ParamEmb paramEmb_;
+  ParamSpectre spectre_;
+  TrendIndex slots_[kNbTrendSlots];
+};
+
+}  // namespace monitor_test
