@@ -249,14 +249,17 @@ TEST_F(BoardReplay, TheBoardsFractionOfAPairIsNoChangeOfRate) {
   constexpr int kColumns = 40, kNewResolutionAt = 30;
   const int start = num_col_aff;
   const uint16_t resolution = bufferOrder[start]->w(colw::kResolution);
-  for (int i = 0; i < kColumns; ++i) {
+  // The thread replays on its own pace, past the columns the test reads on a
+  // loaded machine: the ring's end keeps the later rate, so that no further
+  // change is made, and the frames are counted from before the set-up.
+  for (int i = 0; start + i < kRingLength; ++i) {
     const bool later = i >= kNewResolutionAt;
     bufferOrder[start + i]->w(colw::kResolution) = uint16_t(later ? resolution + 1 : resolution);
     for (int u = 0; u < 2; ++u) bufferOrderSoundTrack[u * kRingLength + start + i]->count = (later ? 39 : 19) + i % 2;
   }
+  const size_t mark = board_->mark();
   playSoundTrack(0);
   ASSERT_EQ(fftTimerStarted.load(), 1);
-  const size_t mark = board_->mark();
   int replayed = 0;
   Pulse p;
   while (replayed < kColumns && platform::channelReceive(chid, p, 10000))
@@ -266,8 +269,9 @@ TEST_F(BoardReplay, TheBoardsFractionOfAPairIsNoChangeOfRate) {
     }
   ASSERT_EQ(replayed, kColumns);
   const std::vector<uint32_t> frames = board_->framesFrom(mark);
-  EXPECT_EQ(std::count(frames.begin(), frames.end(), uint32_t(CMD_SOUND_BUFFER_SIZE)), 1);
-  EXPECT_EQ(std::count(frames.begin(), frames.end(), uint32_t(CMD_RESOLUTION)), 1);
+  // Once at the set-up, once at the new resolution.
+  EXPECT_EQ(std::count(frames.begin(), frames.end(), uint32_t(CMD_SOUND_BUFFER_SIZE)), 2);
+  EXPECT_EQ(std::count(frames.begin(), frames.end(), uint32_t(CMD_RESOLUTION)), 2);
 }
 
 TEST_F(BoardReplay, WithoutASoundTrackTheTimerReplaysSilently) {
