@@ -109,6 +109,9 @@ class TcddiagFlowTest : public ProgramRootTest {
       EXPECT_EQ(p.driver("screenshot " + question), "ok");
     }
     EXPECT_EQ(p.driver("answer 2"), "ok");
+    // The gauge reads 3 with the question still open: keys sent before it
+    // has taken its answer would go to it.
+    EXPECT_EQ(p.driver("wait answered"), "ok");
     EXPECT_EQ(p.driver("wait widget PtProgressProto gauge_value 3 30000"), "ok");
   }
 

@@ -508,6 +508,12 @@ bool command(const std::string& line, std::string& reply) {
       if (what == "tick") return result(waitTicks(ticks() + n, timeout), std::to_string(ticks()));
       return result(waitDialogs(dialogs() + n, timeout));
     }
+    // Every queued answer taken: the alert it answered has run its course.
+    if (what == "answered") {
+      int timeout = kDefaultWaitMs;
+      in >> timeout;
+      return result(waitUntil([] { return pendingAnswers() == 0; }, timeout));
+    }
     if (what == "widget") {
       std::string w, r, v;
       int timeout = kDefaultWaitMs;

@@ -261,6 +261,7 @@ uint64_t tickCount();
 void pushAnswer(const std::string& answer);
 void clearAnswers();
 bool takeAnswer(std::string& out);
+size_t pendingAnswers();
 void noteDialog(const std::string& kind, const std::string& title);
 uint64_t dialogCount();
 

@@ -329,6 +329,11 @@ bool takeAnswer(std::string& out) {
   return true;
 }
 
+size_t pendingAnswers() {
+  std::lock_guard<std::mutex> g(loop().answers_m);
+  return loop().answers.size();
+}
+
 void noteDialog(const std::string& kind, const std::string& title) {
   loop().dialogs++;
   if (getenv("TCD_DRIVER_TRACE")) fprintf(stderr, "[gui] dialog %s \"%s\"\n", kind.c_str(), title.c_str());
