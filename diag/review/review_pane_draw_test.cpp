@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -106,7 +108,26 @@ TEST_F(ReviewPaneDraw, ResolutionLinesOnlyAtChangesAtHalfTheirOffset) {
   EXPECT_TRUE(changeLines().empty());
 }
 
+// The resolution tables are globals: a test that switches to the old ones
+// puts the former ones back.
+struct ResolutionTablesGuard {
+  float resol[NB_RESOLUTION];
+  int32_t prf[NB_RESOLUTION];
+  int32_t sr[NB_RESOLUTION];
+  ResolutionTablesGuard() {
+    std::copy(std::begin(tab_resol), std::end(tab_resol), resol);
+    std::copy(std::begin(tab_PRF), std::end(tab_PRF), prf);
+    std::copy(std::begin(tab_SR), std::end(tab_SR), sr);
+  }
+  ~ResolutionTablesGuard() {
+    std::copy(std::begin(resol), std::end(resol), tab_resol);
+    std::copy(std::begin(prf), std::end(prf), tab_PRF);
+    std::copy(std::begin(sr), std::end(sr), tab_SR);
+  }
+};
+
 TEST(ReviewPaneCursor, VelocityByTheCosineOfTheAngle) {
+  const ResolutionTablesGuard tables;
   initTabResolution(0);
   ParamDop p{};
   p.probefrequency = 2;

@@ -21,6 +21,7 @@
 class AcquisitionFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    saved_length_ = buff_spectre_length;
     buff_spectre_length = BUFF_SPECTRE_SHORT;
     initRingTables();
     clearRings();
@@ -64,6 +65,7 @@ class AcquisitionFixture : public ::testing::Test {
     proto_Archive = saved_archive_;
     fftStarted = 0;
     num_colonne = 0;
+    buff_spectre_length = saved_length_;
   }
 
   ParamDop& param() { return exam_->vessels[0]->param; }
@@ -83,4 +85,5 @@ class AcquisitionFixture : public ::testing::Test {
   std::unique_ptr<Exam> exam_;
   Exam* saved_current_ = nullptr;
   Exam* saved_archive_ = nullptr;
+  int saved_length_ = 0;
 };

@@ -20,6 +20,7 @@
 #include "diag/tests/diag_root.h"
 #include "diag/vessel_file.h"
 #include "diag/working_set.h"
+#include "platform/gui/ap_runtime.h"
 
 namespace {
 
@@ -53,6 +54,9 @@ class ExamFileTest : public DiagRootTest {
  protected:
   void SetUp() override {
     DiagRootTest::SetUp();
+    // No window resources: a print frame left loadable by an earlier window
+    // test would add page images to every file written here.
+    ApClearResources();
     mode_archive = 1;
     flag_archive = 0;
     flag_snapshot = 0;

@@ -43,7 +43,16 @@ class TcddiagProgramTest : public ProgramRootTest {
   void SetUp() override {
     ProgramRootTest::SetUp();
     std::strcpy(pathname_exam, "/home/ArchiveExam");
+    // The program runs with the long ring; its vessel files are read back
+    // here with the same length, whatever an earlier test left.
+    saved_length_ = buff_spectre_length;
+    buff_spectre_length = BUFF_SPECTRE_MAX;
   }
+  void TearDown() override {
+    buff_spectre_length = saved_length_;
+    ProgramRootTest::TearDown();
+  }
+  int saved_length_ = 0;
 
   static std::unique_ptr<Exam> exam(const char* name, const char* file_name, bool acquired) {
     auto e = std::make_unique<Exam>();
