@@ -3,6 +3,7 @@
 // time axis, and the alarm switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -119,6 +120,9 @@ TEST(Baseline, StepsBy16AndWrapsFrom112ToZeroWithTheCursor) {
 class Cursor : public ::testing::Test {
  protected:
   void SetUp() override {
+    std::copy(std::begin(tab_resol), std::end(tab_resol), savedResol_);
+    std::copy(std::begin(tab_PRF), std::end(tab_PRF), savedPRF_);
+    std::copy(std::begin(tab_SR), std::end(tab_SR), savedSR_);
     initTabResolution(0);
     saved_ = pCurrentDopp[0];
     gate_ = DoppGate{};
@@ -128,7 +132,13 @@ class Cursor : public ::testing::Test {
     gate_.frequency = 2.0f;
     pCurrentDopp[0] = &gate_;
   }
-  void TearDown() override { pCurrentDopp[0] = saved_; }
+  // The older board's tables stay in force for every later test otherwise.
+  void TearDown() override {
+    pCurrentDopp[0] = saved_;
+    std::copy(std::begin(savedResol_), std::end(savedResol_), tab_resol);
+    std::copy(std::begin(savedPRF_), std::end(savedPRF_), tab_PRF);
+    std::copy(std::begin(savedSR_), std::end(savedSR_), tab_SR);
+  }
   std::string text(int value) {
     char t[32];
     cursorSpeedText(0, value, t, sizeof t);
@@ -136,6 +146,8 @@ class Cursor : public ::testing::Test {
   }
   DoppGate gate_{};
   DoppGate* saved_ = nullptr;
+  float savedResol_[NB_RESOLUTION];
+  int32_t savedPRF_[NB_RESOLUTION], savedSR_[NB_RESOLUTION];
 };
 
 TEST_F(Cursor, TextsInKilohertzAndInCentimetresPerSecond) {

@@ -12,6 +12,9 @@ namespace {
 class Resolution : public ::testing::Test {
  protected:
   void SetUp() override {
+    savedParams_ = CurrentParamSpectre;
+    savedBilateral_ = mode_bilateral;
+    savedSoundTrack_ = flag_record_sound_track;
     initTabResolution(1);
     transfertDefaultDopp();
     loadDefaultParameters(8);  // four 2 MHz gates, window 6
@@ -19,11 +22,21 @@ class Resolution : public ::testing::Test {
     mode_bilateral = 0;
     flag_record_sound_track = 1;
   }
+  // The M-mode depth and the bilateral flag set here bound every later
+  // recording's resolution: put them back.
+  void TearDown() override {
+    CurrentParamSpectre = savedParams_;
+    mode_bilateral = savedBilateral_;
+    flag_record_sound_track = savedSoundTrack_;
+  }
   // With a 2 MHz probe and no M-mode the shortest period is M-mode depth +
   // window + 3 in pulse repetition units.
   void limitFromModeMDepth(int depth) {
     CurrentParamSpectre.modeMValue[0] = CurrentParamSpectre.modeMValue[1] = uint8_t(depth);
   }
+
+  decltype(CurrentParamSpectre) savedParams_{};
+  int savedBilateral_ = 0, savedSoundTrack_ = 0;
 };
 
 TEST_F(Resolution, LimitAndHighSpeed) {

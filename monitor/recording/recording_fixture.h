@@ -71,6 +71,7 @@ class RecordingFixtureOn : public Base {
       savedMultigate_ = mode_multiporte;
       savedRawW_ = raw_w;
       savedFull_ = flag_record_full_spectre;
+      savedModeM_ = CurrentParamSpectre.modeM;
       for (int g = 0; g < 4; ++g) saved_[g] = pCurrentDopp[g];
       std::memcpy(savedPathnameExam_, pathname_exam, sizeof pathname_exam);
     }
@@ -89,6 +90,7 @@ class RecordingFixtureOn : public Base {
     mode_multiporte = 0;
     mode_module_Q7 = 0;
     flag_record_full_spectre = 1;
+    CurrentParamSpectre.modeM = 0;  // no M-mode section unless a test asks for one
     file_mode = 0;
     raw_w = 800;
     code_archive_monit = kCurrentBufferLayout;
@@ -109,6 +111,7 @@ class RecordingFixtureOn : public Base {
     mode_multiporte = savedMultigate_;
     raw_w = savedRawW_;
     flag_record_full_spectre = savedFull_;
+    CurrentParamSpectre.modeM = savedModeM_;
     nb_col_env = 0;
     val_time_current = 0;
     nb_buffer_file = 0;
@@ -166,7 +169,7 @@ class RecordingFixtureOn : public Base {
   DoppGate* saved_[4];
   ProcessingEnv savedEnv_;
   GateProcessing savedGates_[4];
-  int savedBilateral_ = 0, savedMultigate_ = 0, savedRawW_ = 0, savedFull_ = 1;
+  int savedBilateral_ = 0, savedMultigate_ = 0, savedRawW_ = 0, savedFull_ = 1, savedModeM_ = 0;
 };
 
 using RecordingFixture = RecordingFixtureOn<::testing::Test>;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/display/transfer_tables.h"
+#include "common/processing/param_spectre.h"
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
 #include "monitor/emboli/emboli_toggle.h"
@@ -100,6 +101,11 @@ class AcceleratedRecording : public ::testing::Test {
     flag_record_full_spectre = 1;
     mode_module_Q7 = 0;
     transfertDefaultDopp();
+    // The scenario's spectra are drawn for a display threshold of 0; any
+    // other left by an earlier test hides the emboli from detection.
+    savedSpectre_ = CurrentParamSpectre;
+    initStructParamSpectre(CurrentParamSpectre);
+    CurrentParamSpectre.threshold = 0;
     getModeConfig(8);
     num_config = 8;  // four gates on two units
     loadDefaultParameters(num_config);
@@ -130,12 +136,14 @@ class AcceleratedRecording : public ::testing::Test {
     nb_col_env = 0;
     val_time_current = 0;
     nb_buffer_file = 0;
+    CurrentParamSpectre = savedSpectre_;
     std::error_code ec;
     fs::remove_all(root_, ec);
     unsetenv("TCD_ROOT");
   }
 
   sim::Board& board() { return *devices_.board; }
+  ParamSpectre savedSpectre_{};
 
   // The window thread's part: every pulse through the input procedure,
   // until `done` or the time-out. As the main loop, it leaves the library

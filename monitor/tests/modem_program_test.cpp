@@ -67,7 +67,7 @@ TEST_F(ModeMProgram, ModeMOnAndBackWithDepthsMovedByClickAndDrag) {
         "screenshot " + live.string() + "\n"
         "click PtRawTrendModeM\n"
         "drag PtRectDepthModeM 0 40\n"
-        "call on_dialogParamModeM\n"
+        "click PtLabelDepth0ModeM\n"
         "wait widget PtButtonOkDepthModeM realized 1 30000\n"
         "set PtNumericIntegerNoiseThresholdModeM numeric_value 35\n"
         "click PtToggleButtonZoomModeMYes\n"

@@ -32,12 +32,14 @@ inline void loadTrendResources() {
   static const bool loaded = [] {
     monitor_test::initHeadlessGui();
     registerTrendCallbacks();
-    ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/windows.json");
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/trend_dialogs.json");
     return true;
   }();
   (void)loaded;
+  // Loaded each time: a test's own stand-in "monitoring" window, loaded
+  // since, would otherwise be the one linked.
+  ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/windows.json");
 }
 
 // Columns a stubbed analysis pass was asked for, in order.

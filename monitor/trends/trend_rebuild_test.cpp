@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -28,6 +29,10 @@ class TrendRebuild : public trend_test::TrendZoneTest {
     root_ = mkdtemp(tmpl);
     setenv("TCD_ROOT", root_.c_str(), 1);
     TrendZoneTest::SetUp();
+    // The live buffers go under the device's archive folder, whatever
+    // folder an earlier test left named.
+    std::memcpy(savedPathnameExam_, pathname_exam, sizeof pathname_exam);
+    std::strcpy(pathname_exam, "/home/ArchiveExam");
     ::mkdir((root_ + "/home").c_str(), 0700);
     ::mkdir((root_ + "/home/ArchiveExam").c_str(), 0700);
     ::mkdir(liveBufferDir().c_str(), 0700);
@@ -36,6 +41,7 @@ class TrendRebuild : public trend_test::TrendZoneTest {
     flag_restore = 0;
   }
   void TearDown() override {
+    std::memcpy(pathname_exam, savedPathnameExam_, sizeof pathname_exam);
     TrendZoneTest::TearDown();
     std::system(("rm -rf " + root_).c_str());
   }
@@ -54,6 +60,7 @@ class TrendRebuild : public trend_test::TrendZoneTest {
     return td::dialogs() - before;
   }
   std::string root_;
+  char savedPathnameExam_[sizeof pathname_exam];
 };
 
 TEST_F(TrendRebuild, AnalysesEveryRecordedColumnOnceInOrder) {
