@@ -47,6 +47,16 @@ class ReviewCardsTest : public ReviewWindowTest {
     exam->patient->dateExam = 20200101;
     exam->user = std::make_shared<FicheUser>(CurrentUser);
   }
+  // The user list's item at `pos` is chosen, as its combo box reports it.
+  void chooseUser(int pos) {
+    PtWidget_t* combo = ApWidget("PtComboBoxUserPres");
+    ASSERT_NE(combo, nullptr);
+    PtListCallback_t item{};
+    item.item_pos = pos;
+    PtCallbackInfo_t cb{};
+    cb.cbdata = &item;
+    on_changeUser(combo, nullptr, &cb);
+  }
   // The live examination becomes an opened examination file of patient
   // LEGRAND examined by Roux.
   Exam* reviewArchive() {
@@ -173,13 +183,8 @@ TEST_F(ReviewCardsTest, UserListOverAnArchiveChangesItsOperatorOnly) {
   Exam* archive = reviewArchive();
   flag_archive = 2;
   examSaved = STATE_SAVED;
-  PtWidget_t* combo = ApWidget("PtComboBoxUserPres");
-  ASSERT_NE(combo, nullptr);
-  PtListCallback_t item{};
-  item.item_pos = 2;
-  PtCallbackInfo_t cb{};
-  cb.cbdata = &item;
-  on_changeUser(combo, nullptr, &cb);
+  chooseUser(2);
+  if (HasFatalFailure()) return;
   ASSERT_NE(archive->user, nullptr);
   EXPECT_STREQ(archive->user->Name, "Petit");
   EXPECT_STREQ(archive->patient->userName, "Petit");
@@ -190,24 +195,17 @@ TEST_F(ReviewCardsTest, UserListOverAnArchiveChangesItsOperatorOnly) {
 }
 
 TEST_F(ReviewCardsTest, UserListItemIsTheSectionOfItsPosition) {
-  PtWidget_t* combo = ApWidget("PtComboBoxUserPres");
-  ASSERT_NE(combo, nullptr);
-  PtListCallback_t item{};
-  item.item_pos = 2;
-  PtCallbackInfo_t cb{};
-  cb.cbdata = &item;
-  on_changeUser(combo, nullptr, &cb);
+  chooseUser(2);
+  if (HasFatalFailure()) return;
   EXPECT_STREQ(CurrentUser.Name, "Petit");
   EXPECT_EQ(settingsUser(), "Petit");
   EXPECT_EQ(td::get("PtLabelExamByPres", "text_string"), "Petit Jean");
   EXPECT_EQ(examSaved, STATE_MODIFIED);
   // A position past the sections, or no user list: nothing changes.
   examSaved = STATE_SAVED;
-  item.item_pos = 3;
-  on_changeUser(combo, nullptr, &cb);
+  chooseUser(3);
   fs::remove(dev("/home/config/user.cfg"));
-  item.item_pos = 1;
-  on_changeUser(combo, nullptr, &cb);
+  chooseUser(1);
   EXPECT_STREQ(CurrentUser.Name, "Petit");
   EXPECT_EQ(examSaved, STATE_SAVED);
 }
