@@ -1,7 +1,9 @@
 // The sound-track replay of the real tcddiag program on the simulated board:
 // a frozen vessel played back with its sound (playback mode and sound frames
 // in the board log), paused, resumed and stopped by the board at the end of
-// its buffer, the pane's buttons read back through the test driver.
+// its buffer, the pane's buttons read back through the test driver. This
+// program keeps the pane below its window (no key or menu item shows it), so
+// its Start and Pause are run by the driver's call.
 #include <gtest/gtest.h>
 
 #include <chrono>

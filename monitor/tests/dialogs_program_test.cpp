@@ -169,11 +169,17 @@ TEST_F(DialogsProgram, EveryDialogOpensFromTheMenuAppliesAndCloses) {
       "screenshot " + shot("analog_inputs") + "\n"
       "click PtButtonOKParamIO\n" + released +
       "wait pulse 20 30000\n"
-      // The M-mode parameters, left by Escape.
-      "call on_dialogParamModeM\n"
+      // The M-mode parameters from a press on the M-mode depth scale, left
+      // by Escape; then back to the trends.
+      "click PtButtonModeM\n"
+      "wait widget PtButtonModeM text_string Trend 30000\n"
+      "wait pulse 20 30000\n"
+      "click PtLabelDepth0ModeM\n"
       "wait widget PtButtonOkDepthModeM realized 1 30000\n"
       "screenshot " + shot("modem") + "\n"
       "key Escape\n" + released +
+      "click PtButtonModeM\n"
+      "expect PtButtonModeM text_string Mode M\n"
       "wait pulse 20 30000\n" +
       // The probe dialog, applied live; the scale of the input trended by
       // the click above; the shortcut viewer, absent from this root.

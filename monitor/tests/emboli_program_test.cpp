@@ -107,14 +107,15 @@ class EmboliProgram : public ::testing::Test {
 
 TEST_F(EmboliProgram, DetectRecordLabelStepReclassifySaveAndRedo) {
   const std::vector<std::string> preset{"1", "FourGates"};
-  // 1. The settings: two artefact switches on and results-only recording,
-  // kept in the device file with its other sections.
+  // 1. The settings: two artefact switches on (the menu's "Set param
+  // module") and results-only recording (a right double click on the global
+  // trend), kept in the device file with its other sections.
   ASSERT_EQ(run(preset,
                 "wait widget monitoring realized 1 30000\nwait pulse 50 30000\n"
-                "call openDialogEmboleLevel\nwait widget Set_Embole_Level realized 1 10000\n"
+                "click PtMenuButtonDialog\nclick PtLabelMenuDialogParamModule\nwait widget Set_Embole_Level realized 1 10000\n"
                 "click PtToggleButtonDontScrollOnArtefact\nclick PtToggleButtonDontRecordArtefact\n"
                 "click PtButtonOKEmboleLevel\n"
-                "call launchMsgConfigRecordMonit\nwait widget ConfigRecordMonit realized 1 10000\n"
+                "dclick PtTrendIndex0 menu\nwait widget ConfigRecordMonit realized 1 10000\n"
                 "click PtToggleButtonRecordOnlyEnvelop\nclick PtButtonOKModeRecordSpectrum\nquit 0\n",
                 60000),
             0)
@@ -131,7 +132,7 @@ TEST_F(EmboliProgram, DetectRecordLabelStepReclassifySaveAndRedo) {
   const fs::path shot = root_ / "histogram.png";
   ASSERT_EQ(run(preset,
                 "wait widget monitoring realized 1 30000\nwait pulse 50 30000\n"
-                "call launchMsgConfigRecordMonit\nwait widget ConfigRecordMonit realized 1 10000\n"
+                "dclick PtTrendIndex0 menu\nwait widget ConfigRecordMonit realized 1 10000\n"
                 "get PtToggleButtonRecordOnlyEnvelop set\n"
                 "click PtToggleButtonRecordFullSpectrum\nclick PtButtonOKModeRecordSpectrum\n"
                 "click PtButtonStartDetection\nget PtButtonStartDetection text_string\n"
@@ -155,10 +156,10 @@ TEST_F(EmboliProgram, DetectRecordLabelStepReclassifySaveAndRedo) {
                 // Reclassified by a double click on the caption.
                 "dclick PtLabelNameEvent\nget PtLabelNameEvent text_string\nget PtLabelNbEmboleTot text_string\n"
                 // A threshold above every embolus: Yes recounts to nothing; back to 6.
-                "call openDialogEmboleLevel\nwait widget Set_Embole_Level realized 1 10000\n"
+                "click PtMenuButtonDialog\nclick PtLabelMenuDialogParamModule\nwait widget Set_Embole_Level realized 1 10000\n"
                 "set PtNumericIntegerMinIntensityThreshold numeric_value 60\nanswer 3\nclick PtButtonOKEmboleLevel\n"
                 "get PtLabelNbEmboleTot text_string\nget PtLabelIntEmb1 text_string\n"
-                "call openDialogEmboleLevel\nwait widget Set_Embole_Level realized 1 10000\n"
+                "click PtMenuButtonDialog\nclick PtLabelMenuDialogParamModule\nwait widget Set_Embole_Level realized 1 10000\n"
                 "set PtNumericIntegerMinIntensityThreshold numeric_value 6\nanswer 3\nclick PtButtonOKEmboleLevel\n"
                 "get PtLabelNbEmboleTot text_string\n"
                 // Saved, then left.
@@ -244,7 +245,7 @@ TEST_F(EmboliProgram, DetectRecordLabelStepReclassifySaveAndRedo) {
   ASSERT_EQ(run({"2", archive},
                 "wait widget monitoring realized 1 30000\nsleep 500\n"
                 "get PtLabelNbEmboleTot text_string\n"
-                "call openDialogEmboleLevel\nwait widget Set_Embole_Level realized 1 10000\n"
+                "click PtMenuButtonDialog\nclick PtLabelMenuDialogParamModule\nwait widget Set_Embole_Level realized 1 10000\n"
                 "get PtToggleButtonDontScrollOnArtefact set\nget PtToggleButtonDontRecordArtefact set\n"
                 "get PtToggleButtonAutoGainEmb set\nclick PtButtonCancelEmboleLevel\n"
                 "answer 1\nclick PtButtonStartDetection\n"

@@ -138,7 +138,7 @@ class ExportProgram : public ::testing::Test {
   static std::string exportEveryKind(const char* folder, const char* previous, const std::string& first = "") {
     std::string s;
     for (const Kind& k : kKinds) {
-      s += "call openDialogExport\nwait widget dialog_export realized 1 10000\n";
+      s += "click PtButtonExport\nwait widget dialog_export realized 1 10000\n";
       if (&k == kKinds) s += first;
       s += std::string("expect PtTextExportDir text_string ") + folder + "\n";
       if (std::strcmp(previous, k.toggle) != 0)
@@ -275,7 +275,10 @@ TEST_F(ExportProgram, TextKindsToALocalFolderAndAUsbKey) {
   const std::string shot = (root_ / "dialog.png").string();
   start({"2", archive},
         "wait widget monitoring realized 1 30000\nsleep 500\n"
-        "call openDialogExport\nwait widget dialog_export realized 1 10000\n"
+        // The export dialog opens from the review page's Export button (the
+        // page opens with a question about the printer this root lacks).
+        "answer 1\nclick PtButtonPrintPage\nwait widget presentation realized 1 30000\nwait answered 10000\n"
+        "click PtButtonExport\nwait widget dialog_export realized 1 10000\n"
         "snapshot dialog_export " + shot + "\n"
         "click PtButtonExportCancel\n" +
             exportEveryKind("/home/ArchiveExam/exports", "PtToggleButtonCourbes") +

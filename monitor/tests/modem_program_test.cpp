@@ -79,7 +79,7 @@ TEST_F(ModeMProgram, ModeMOnAndBackWithDepthsMovedByClickAndDrag) {
         "wait pulse 900 60000\n"
         "click PtButtonPedale1\n"
         "wait pulse 5 30000\n"
-        "call on_activateAudiogramme\n"
+        "key a\n"
         "wait widget PtLabelAudiogramme realized 1 30000\n"
         "screenshot " + audio.string() + "\n"
         "quit 0\n");

@@ -76,11 +76,11 @@ TEST_F(ReplayExportProgram, RecordingIsReplayedWithSoundAndExportedAsSoundAndVid
         "wait pulse 40 30000\n"
         "screenshot " + shot.string() + "\n"
         "expect PtButtonStartSoundTrack blocked 1\n"
-        "call on_pauseSoundTrack\n"
+        "click PtButtonPauseSoundTrack\n"
         "wait widget PtButtonStartSoundTrack blocked 0 30000\n"
         "click PtButtonStartSoundTrack\n"
         "wait widget PtButtonStopSoundTrack blocked 0 30000\n"
-        "call on_stopSoundTrack\n"
+        "click PtButtonStopSoundTrack\n"
         "wait widget PtButtonStartSoundTrack blocked 0 30000\n"
         // The sound file.
         "click PtButtonExportVideo\n"

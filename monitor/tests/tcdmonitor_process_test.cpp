@@ -471,7 +471,10 @@ TEST_F(MonitorProcess, TrendZoneFollowsSelectionClicksAndRebuild) {
   const std::string shot = (root_ / "rebuilt.png").string();
   start("mode fast\n", {"1", "OneGate"},
         "wait widget monitoring realized 1\nwait pulse 400 30000\n"
-        "call displayModuleAnalogIO\n"
+        "click PtButtonSelectModule\n"
+        "wait widget PtLabelMenuDialogSelectModuleAnalogIO realized 1 30000\n"
+        "click PtLabelMenuDialogSelectModuleAnalogIO\n"
+        "wait widget monitoring blocked 0 30000\nwait widget PtPaneInputIndex1 realized 1 30000\n"
         "click PtPaneIndexName0_1\nclick PtPaneIndexName1_1\nclick PtPaneInputIndex1\n"
         "get PtPaneIndexName0_1 fill_color\nget PtPaneInputIndex1 fill_color\n"
         "click PtButtonStartMonitoring\nsleep 12000\nclick PtButtonStopMonitoring\nsleep 2000\n"

@@ -106,14 +106,15 @@ PtWidget_t* liveWidget(const std::string& name) {
   return (w && !w->destroyed) ? w : nullptr;
 }
 
-bool pointerAt(PtWidget_t* w, unsigned long type, int clicks, PhPoint_t* at = nullptr) {
+bool pointerAt(PtWidget_t* w, unsigned long type, int clicks, PhPoint_t* at = nullptr,
+               unsigned buttons = Ph_BUTTON_SELECT) {
   PtWidget_t* win = windowOf(w);
   if (!visible(w)) return false;
   PhRect_t r = w->parent ? absRect(w) : PhRect_t{{0, 0}, {short(w->area.size.w - 1), short(w->area.size.h - 1)}};
   PhEvent_t ev{};
   ev.type = type;
   ev.data.ptr.pos = at ? *at : PhPoint_t{short((r.ul.x + r.lr.x) / 2), short((r.ul.y + r.lr.y) / 2)};
-  ev.data.ptr.buttons = Ph_BUTTON_SELECT;
+  ev.data.ptr.buttons = buttons;
   ev.data.ptr.click_count = static_cast<uint8_t>(clicks);
   return deliverPointer(win, &ev);
 }
@@ -245,17 +246,18 @@ bool call(const std::string& name) {
   });
 }
 
-bool click(const std::string& name, int clicks) {
+bool click(const std::string& name, int clicks, bool menuButton) {
+  const unsigned buttons = menuButton ? Ph_BUTTON_MENU : Ph_BUTTON_SELECT;
   return onGui([=] {
     PtWidget_t* w = liveWidget(name);
     if (!w) return false;
     bool ok = true;
     for (int i = 1; i <= clicks && ok; ++i) {
-      ok = pointerAt(w, Ph_EV_BUT_PRESS, i);
+      ok = pointerAt(w, Ph_EV_BUT_PRESS, i, nullptr, buttons);
       if (!ok) break;
       w = liveWidget(name) ? w : nullptr;
       if (!w) return true;
-      pointerAt(w, Ph_EV_BUT_RELEASE, i);
+      pointerAt(w, Ph_EV_BUT_RELEASE, i, nullptr, buttons);
       if (!liveWidget(name)) return true;
     }
     return ok;
@@ -443,10 +445,15 @@ bool command(const std::string& line, std::string& reply) {
   }
   if (cmd == "type") return result(typeText(rest()));
   if (cmd == "click" || cmd == "dclick") {
-    std::string w;
+    std::string w, more;
     int x = 0, y = 0;
-    in >> w;
-    if (cmd == "click" && (in >> x >> y)) return result(clickAt(w, x, y));
+    in >> w >> more;
+    // "menu": the pointer's menu (right) button.
+    if (more == "menu") return result(click(w, cmd == "dclick" ? 2 : 1, true), "");
+    if (cmd == "click" && !more.empty()) {
+      std::istringstream at(more + " " + rest());
+      if (at >> x >> y) return result(clickAt(w, x, y));
+    }
     return result(click(w, cmd == "dclick" ? 2 : 1), "");
   }
   if (cmd == "call") {

@@ -19,7 +19,8 @@ bool pressKey(uint32_t sym, uint32_t mods = 0);
 bool typeText(const std::string& text);
 // Clicks (clicks = 2: double-click) the centre of a named widget. Here and
 // below a name may be "outer/inner": the widget named inner under outer.
-bool click(const std::string& widget, int clicks = 1);
+// `menuButton`: with the pointer's menu (right) button instead of select.
+bool click(const std::string& widget, int clicks = 1, bool menuButton = false);
 // Clicks the point (x, y) of a named widget, from its top-left corner.
 bool clickAt(const std::string& widget, int x, int y);
 // Runs a callback of the program's name table (ApRegisterCallback) on the
