@@ -331,6 +331,44 @@ TEST_F(Gui, AnItemSharingItsNameWithAnotherSubmenusIsClickedAsOuterSlashInner) {
   PtDestroyWidget(win);
 }
 
+// The buttons and click count of each release a raw handler saw.
+int recordRelease(PtWidget_t*, void* data, PtCallbackInfo_t* cb) {
+  auto* seen = static_cast<std::vector<std::pair<unsigned, int>>*>(data);
+  const PhEvent_t* ev = cb->event;
+  if (ev && ev->type == Ph_EV_BUT_RELEASE) seen->emplace_back(ev->data.ptr.buttons, ev->data.ptr.click_count);
+  return Pt_CONTINUE;
+}
+
+TEST_F(Gui, ScriptClicksWithTheSelectOrTheMenuButton) {
+  PtWidget_t* win = PtCreateWidget(PtWindow, Pt_NO_PARENT, 0, nullptr);
+  PhArea_t wa{{0, 0}, {300, 200}};
+  PtSetResource(win, Pt_ARG_AREA, &wa, 0);
+  PtWidget_t* pane = PtCreateWidget(PtPane, win, 0, nullptr);
+  PhArea_t pa{{20, 20}, {100, 60}};
+  PtSetResource(pane, Pt_ARG_AREA, &pa, 0);
+  PtSetWidgetName(pane, "ClickedPane");
+  std::vector<std::pair<unsigned, int>> seen;
+  PtAddEventHandler(pane, Ph_EV_BUT_RELEASE, recordRelease, &seen);
+  PtRealizeWidget(win);
+  std::string reply;
+  struct Case {
+    const char* line;
+    std::vector<std::pair<unsigned, int>> releases;
+  } cases[] = {
+      {"click ClickedPane", {{Ph_BUTTON_SELECT, 1}}},
+      {"click ClickedPane 5 5", {{Ph_BUTTON_SELECT, 1}}},
+      {"click ClickedPane menu", {{Ph_BUTTON_MENU, 1}}},
+      {"dclick ClickedPane", {{Ph_BUTTON_SELECT, 1}, {Ph_BUTTON_SELECT, 2}}},
+      {"dclick ClickedPane menu", {{Ph_BUTTON_MENU, 1}, {Ph_BUTTON_MENU, 2}}},
+  };
+  for (const Case& c : cases) {
+    seen.clear();
+    EXPECT_TRUE(td::command(c.line, reply)) << c.line << ": " << reply;
+    EXPECT_EQ(seen, c.releases) << c.line;
+  }
+  PtDestroyWidget(win);
+}
+
 TEST_F(Gui, MalformedResourceFileNamesFileAndLine) {
   struct Case {
     const char* text;
