@@ -275,9 +275,9 @@ TEST_F(ExportProgram, TextKindsToALocalFolderAndAUsbKey) {
   const std::string shot = (root_ / "dialog.png").string();
   start({"2", archive},
         "wait widget monitoring realized 1 30000\nsleep 500\n"
-        // The export dialog opens from the review page's Export button (the
-        // page opens with a question about the printer this root lacks).
-        "answer 1\nclick PtButtonPrintPage\nwait widget presentation realized 1 30000\nwait answered 10000\n"
+        // The export dialog opens from the review page's Export button.
+        "expect PtButtonPedale1 text_string Preview\nclick PtButtonPedale1\n"
+        "wait widget presentation realized 1 30000\n"
         "click PtButtonExport\nwait widget dialog_export realized 1 10000\n"
         "snapshot dialog_export " + shot + "\n"
         "click PtButtonExportCancel\n" +
