@@ -6,24 +6,12 @@
 #include "monitor/recording/event_reclassify.h"
 #include "monitor/recording/event_stepping.h"
 #include "monitor/recording/label_dialog.h"
-#include "monitor/trends/trend_rebuild.h"
 #include "platform/gui/ap_runtime.h"
 
 namespace {
 
 int onStartDetection(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   startEmboliDetection();
-  return Pt_CONSUME;
-}
-
-// Until the pop-up menu opens it, the driver's `call` does.
-int openDialogEmboleLevel(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  if (!ApCreateModule("Set_Embole_Level", ApWidget("monitoring"), nullptr)) return Pt_CONTINUE;
-  return Pt_CONSUME;
-}
-
-int onConfigRecordMonit(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  launchMsgConfigRecordMonit();
   return Pt_CONSUME;
 }
 
@@ -45,8 +33,6 @@ void registerEmboliCallbacks() {
   ApRegisterCallback("fillEmboleLevel", fillEmboleLevel);
   ApRegisterCallback("on_setLevelOK", on_setLevelOK);
   ApRegisterCallback("hotkeyEmboleLevel", hotkeyEmboleLevel);
-  ApRegisterCallback("openDialogEmboleLevel", openDialogEmboleLevel);
-  ApRegisterCallback("launchMsgConfigRecordMonit", onConfigRecordMonit);
   ApRegisterCallback("fillModeRecordMonit", fillModeRecordMonit);
   ApRegisterCallback("on_validModeRecordSpectrum", on_validModeRecordSpectrum);
 }
