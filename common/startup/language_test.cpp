@@ -1,11 +1,9 @@
-#include "monitor/startup/language.h"
+#include "common/startup/language.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
-
-#include "monitor/startup/start_globals.h"
 
 namespace {
 
