@@ -87,7 +87,7 @@ TEST_F(MediaExport, NetworkShareIsConnectedWithTheWaitDialogShownAndReceivesTheE
   int result = 9;
   const std::string out = console([&] { result = setConnectionNet("wait_connect"); });
   watcher.join();
-  EXPECT_EQ(result, 0) << out;
+  EXPECT_EQ(result, NET_CONNECTED) << out;
   ASSERT_TRUE(shot);
   guitest::Screen screen(png);
   ASSERT_TRUE(screen.ok());

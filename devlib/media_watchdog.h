@@ -10,10 +10,7 @@
 #pragma once
 #include <pthread.h>
 
-// Medium kinds of typeWatchDogMedia.
-constexpr int MEDIA_LOCAL = 1;
-constexpr int MEDIA_REMOVABLE = 2;
-constexpr int MEDIA_NETWORK = 3;
+#include "devlib/media_kinds.h"
 
 extern pthread_mutex_t mutexDriverLib;
 extern int copyStatusLib;      // 1 once the guarded operation finished

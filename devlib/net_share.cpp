@@ -175,25 +175,25 @@ int setConnectionNet(const char* waitDialog) {
   if (checkHostConnection(&CurrentHostname, waitDialog) != 0) {
     std::puts("--> slay fs-cifs");
     stopShareDriver();
-    return -1;
+    return NET_HOST_DOWN;
   }
   int r = acessTimeOut(pathname_netarchive);
   if (r == -2) killDriverNet();
   if (r != 0) {
     std::puts("no access pathname_netarchive, triing  to connect network...");
-    if (init_network(&CurrentHostname, waitDialog) != 0) return -2;
+    if (init_network(&CurrentHostname, waitDialog) != 0) return NET_CONNECT_FAILED;
   }
   setPathNetArchiveWin(CurrentHostname.Path_Relative_Win);
   std::printf("lcfifs: pathNetArchiveGlobal=%s|%s|\n", pathNetArchiveGlobal, CurrentHostname.Path_Relative_Win);
   r = acessTimeOut(pathNetArchiveGlobal);
-  if (r == 0) return 0;
+  if (r == 0) return NET_CONNECTED;
   if (r == -2) {
     // The share hangs on the export folder: it is gone for this export.
     killDriverNet();
-    return -2;
+    return NET_CONNECT_FAILED;
   }
   std::perror("error pathname:");
   std::snprintf(pathNetArchiveGlobal, sizeof pathNetArchiveGlobal, "%.1023s", pathname_netarchive);
   CurrentHostname.Path_Relative_Win[0] = '\0';
-  return -3;
+  return NET_NO_EXPORT_FOLDER;
 }

@@ -15,7 +15,14 @@ int checkHostConnection(const NetConnection* record, const char* waitDialog);
 int launch_fscifs(const NetConnection* record, const char* waitDialog);
 // Prepares the mount point and connects in the record's mode; 0 or -1.
 int init_network(const NetConnection* record, const char* waitDialog);
-// 0 connected, -1 host not answering, -2 connection failed (also a share
-// that hangs on the export sub-folder: its driver is slain), -3 export
-// sub-folder unreachable (the mount point itself is used).
+// What setConnectionNet found; the values are those its callers have
+// always compared against.
+enum NetShareResult {
+  NET_CONNECTED = 0,
+  NET_HOST_DOWN = -1,        // the host does not answer the ping
+  NET_CONNECT_FAILED = -2,   // no mount (also a share that hangs on the export
+                             // sub-folder: its driver is slain)
+  NET_NO_EXPORT_FOLDER = -3  // export sub-folder unreachable: the mount point
+                             // itself is used
+};
 int setConnectionNet(const char* waitDialog);

@@ -20,7 +20,7 @@ TEST_F(NetShare, HostDownAsksTheDriverToQuitAndMountsNothing) {
   CurrentHostname.IP_num4 = 2;
   int result = 9;
   const std::string out = console([&] { result = setConnectionNet("wait_connect"); });
-  EXPECT_EQ(result, -1);
+  EXPECT_EQ(result, NET_HOST_DOWN);
   EXPECT_NE(out.find("IP_adress = 127.0.0.2"), std::string::npos) << out;
   EXPECT_NE(out.find("*** Host is down ***"), std::string::npos) << out;
   EXPECT_EQ(standinRuns(), (std::vector<std::string>{"ping|-o|-w3|127.0.0.2", "slay|-f|-s|QUIT|fs-cifs"}));
@@ -32,7 +32,7 @@ TEST_F(NetShare, PingThatCannotStartCountsAsAHostDown) {
   writeFile("/usr/bin/ping", "not a program");
   int result = 9;
   const std::string out = console([&] { result = setConnectionNet("wait_connect"); });
-  EXPECT_EQ(result, -1);
+  EXPECT_EQ(result, NET_HOST_DOWN);
   EXPECT_NE(out.find("*** Host is down ***"), std::string::npos) << out;
   EXPECT_EQ(standinRuns(), std::vector<std::string>{"slay|-f|-s|QUIT|fs-cifs"});
   expectWaitOver();
@@ -44,7 +44,7 @@ TEST_F(NetShare, PingThatNeverEndsIsCutOffAndTheHostCountsAsDown) {
   writeFile("/tmp/media_standins.cfg", "[ping]\nhang = 127.0.0.1\n");
   int result = 9;
   const std::string out = console([&] { result = setConnectionNet("wait_connect"); });
-  EXPECT_EQ(result, -1);
+  EXPECT_EQ(result, NET_HOST_DOWN);
   EXPECT_NE(out.find("Error Timeout ping 127.0.0.1\n"), std::string::npos) << out;
   EXPECT_NE(out.find("*** Host is down ***"), std::string::npos) << out;
   EXPECT_EQ(standinRuns(), (std::vector<std::string>{"ping|-o|-w3|127.0.0.1", "slay|-f|-s|QUIT|fs-cifs"}));
@@ -79,7 +79,7 @@ TEST_F(NetShare, ShareMountedWithinTheConnectionTimeKeepsThePasswordOffTheConsol
   standins("delay_ms = 300\n");
   int result = 9;
   const std::string out = console([&] { result = setConnectionNet("wait_connect"); });
-  EXPECT_EQ(result, 0) << out;
+  EXPECT_EQ(result, NET_CONNECTED) << out;
   EXPECT_NE(out.find("connection successful !"), std::string::npos) << out;
   EXPECT_STREQ(pathNetArchiveGlobal, "/network/export");
   EXPECT_EQ(std::filesystem::read_symlink(dev("/network")), dev("/srv/share"));
@@ -99,7 +99,7 @@ TEST_F(NetShare, ShareThatNeverAppearsFailsAfterTheConnectionTime) {
   connect_time = 1;
   int result = 9;
   const std::string out = console([&] { result = setConnectionNet("wait_connect"); });
-  EXPECT_EQ(result, -2);
+  EXPECT_EQ(result, NET_CONNECT_FAILED);
   EXPECT_NE(out.find("i = 100\n"), std::string::npos) << out;
   EXPECT_NE(out.find("unable to access /network\nerror connection..."), std::string::npos) << out;
   EXPECT_EQ(countRuns("slay|-f|-s|QUIT|fs-cifs"), 1);
@@ -121,7 +121,7 @@ TEST_F(NetShare, MissingExportFolderFallsBackToTheMountPoint) {
   std::filesystem::remove_all(dev("/srv/share/export"));
   int result = 9;
   const std::string out = console([&] { result = setConnectionNet("wait_connect"); });
-  EXPECT_EQ(result, -3);
+  EXPECT_EQ(result, NET_NO_EXPORT_FOLDER);
   EXPECT_NE(out.find("error pathname:"), std::string::npos) << out;
   EXPECT_STREQ(pathNetArchiveGlobal, "/network");
   EXPECT_STREQ(CurrentHostname.Path_Relative_Win, "");
@@ -133,7 +133,7 @@ TEST_F(NetShare, HangingExportFolderKillsTheDriverAndFails) {
   platform::hangMedium("net", "/network/export");
   int result = 9;
   const std::string out = console([&] { result = setConnectionNet("wait_connect"); });
-  EXPECT_EQ(result, -2);
+  EXPECT_EQ(result, NET_CONNECT_FAILED);
   EXPECT_NE(out.find("Error Timeout access /network/export"), std::string::npos) << out;
   EXPECT_EQ(countRuns("slay|-f|-9|fs-cifs"), 1);
 }
@@ -146,7 +146,7 @@ TEST_F(NetShare, QnetModeLinksTheMountPointToTheQnetFolder) {
   std::filesystem::create_directory_symlink(dev("/srv/old/gone"), dev("/network"));  // a stale link
   int result = 9;
   std::string out = console([&] { result = setConnectionNet("wait_connect"); });
-  EXPECT_EQ(result, 0) << out;
+  EXPECT_EQ(result, NET_CONNECTED) << out;
   EXPECT_NE(out.find("unlink /reseau"), std::string::npos) << out;
   EXPECT_NE(out.find("OK to read archives sur archive-pc !!"), std::string::npos) << out;
   EXPECT_EQ(std::filesystem::read_symlink(dev("/network")), dev("/net/archive-pc/home/archives"));
@@ -155,7 +155,7 @@ TEST_F(NetShare, QnetModeLinksTheMountPointToTheQnetFolder) {
   std::filesystem::remove(dev("/network"));
   std::strcpy(CurrentHostname.Path_ondix, "/net/other/home");
   out = console([&] { result = setConnectionNet("wait_connect"); });
-  EXPECT_EQ(result, -2);
+  EXPECT_EQ(result, NET_CONNECT_FAILED);
   EXPECT_NE(out.find("error qnet: can't access /net/other/home"), std::string::npos) << out;
 }
 

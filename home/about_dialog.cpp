@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/dialogs/widget_text.h"
 #include "devlib/board_channel.h"
 #include "devlib/board_commands.h"
 #include "home/home_globals.h"
@@ -15,10 +16,6 @@ namespace {
 // The service password, lower-case form; the upper-case form is derived.
 constexpr const char kServicePassword[] = "vesta";
 constexpr const char* kDefaultSystemVersion = "QNX 6.2.0 (SE)";
-
-void setText(const char* widget, const char* value) {
-  if (PtWidget_t* w = ApWidget(widget)) PtSetResource(w, Pt_ARG_TEXT_STRING, value, 0);
-}
 
 void destroy(const char* module) {
   if (PtWidget_t* w = ApWidget(module)) PtDestroyWidget(w);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dialogs/widget_text.h"
 #include "common/records/device_options.h"
 #include "devlib/board_fifo.h"
 #include "home/board_interrupts.h"
@@ -29,10 +30,6 @@ void setBlocked(const char* name, bool blocked) {
 void moveTo(const char* name, short x, short y) {
   PhPoint_t p{x, y};
   if (PtWidget_t* w = W(name)) PtSetResource(w, Pt_ARG_POS, &p, 0);
-}
-
-void setText(const char* name, const std::string& text) {
-  if (PtWidget_t* w = W(name)) PtSetResource(w, Pt_ARG_TEXT_STRING, text.c_str(), 0);
 }
 
 std::string field(const char* f, size_t width) { return std::string(f, strnlen(f, width)); }

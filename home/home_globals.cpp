@@ -1,6 +1,5 @@
 #include "home/home_globals.h"
 
-char* language = nullptr;
 std::atomic<int> modeReadOnly{1};
 char name_doppler[21] = "Ondix";
 char name_proto_explorer[401] = "**** MODE_EXPLORER ****";

@@ -4,11 +4,10 @@
 #include <atomic>
 
 #include "common/records/fiche_patient.h"
+#include "common/startup/language.h"
 
 struct PtBlockedList_t;
 
-// Language code of the interface: the part of ABLANG before "_".
-extern char* language;
 // 1 when the board could not be attached: nothing can be examined.
 extern std::atomic<int> modeReadOnly;
 // Product label of the main window.

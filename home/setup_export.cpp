@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/dialogs/widget_flags.h"
+#include "common/dialogs/widget_text.h"
 #include "common/export/export_dialog.h"
 #include "common/export/export_names.h"
 #include "home/base1.h"
@@ -31,10 +32,6 @@ enum OkOutcome { OK_FAILED, OK_DONE, OK_DECLINED };
 
 const char* const kTitles[4] = {"PtLabelExportProtocol", "PtLabelImportProtocol", "PtLabelExportConfig",
                                 "PtLabelImportConfig"};
-
-void setText(const char* widget, const char* value) {
-  if (PtWidget_t* w = ApWidget(widget)) PtSetResource(w, Pt_ARG_TEXT_STRING, value, 0);
-}
 
 std::string baseName(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -166,7 +163,7 @@ namespace home {
 
 void initDialogExport(PtWidget_t* parent) {
   // OK acts by mode_export alone: the kinds have no place here.
-  for (int kind = 1; kind <= 8; ++kind)
+  for (int kind = kExportKindFirst; kind <= kExportKindLast; ++kind)
     if (PtWidget_t* toggle = ApWidget(exportKindToggle(kind))) PtDestroyWidget(toggle);
   if (mode_export >= EXPORT_ENTRY && mode_export <= RESTORE_SETUP)
     if (PtWidget_t* dialog = ApWidget("dialog_export"))
@@ -205,7 +202,7 @@ int on_ExportOk(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
     const std::string target = std::string(dir) + "/" + name;
     const OkOutcome outcome = runMode(target);
     if (outcome == OK_FAILED) return Pt_CONTINUE;
-    if (outcome == OK_DONE) writeFileDialogCfg(dir, typeExportMedia, filterFileDialog, 0);
+    if (outcome == OK_DONE) writeFileDialogCfg(dir, typeExportMedia, filterFileDialog, EXPORT_NO_KIND);
     setWidgetFlags("PtButtonExportOk", Pt_BLOCKED | Pt_GHOST, true);
     setWidgetFlags("PtButtonExportCancel", Pt_BLOCKED | Pt_GHOST, true);
   } else if (widget != cancel && widget != ApWidget("dialog_export") && widget != nullptr) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "common/records/device_options.h"
+#include "common/startup/language.h"
 #include "devlib/archive_paths.h"
 #include "devlib/keyboard_serial.h"
 #include "home/board_interrupts.h"
@@ -34,23 +35,6 @@ int readBoolKey(const char* section, const char* key) {
 }
 
 }  // namespace
-
-char* GetLanguage(const char* ablang) {
-  char* code = static_cast<char*>(std::calloc(5, 1));
-  size_t n = std::strcspn(ablang, "_");
-  std::memcpy(code, ablang, std::min<size_t>(n, 4));
-  return code;
-}
-
-void initLang() {
-  const char* ablang = std::getenv("ABLANG");
-  if (!ablang) {
-    setenv("ABLANG", "en_US", 0);
-    ablang = "en_US";
-  }
-  std::free(language);
-  language = GetLanguage(ablang);
-}
 
 int readHomeOptionsInFile() {
   if (!PxConfigOpen("/home/configOndix.cfg", PXCONFIG_READ)) return -1;
@@ -84,7 +68,7 @@ void signalHandler(int signo) {
 }
 
 int start(int, char*[]) {
-  initLang();
+  initLang(false);
   readWinArchiveCfg();
   // Home's built-in options: nothing fitted, no device type, until the file says.
   resetConfigOndix();

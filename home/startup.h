@@ -3,10 +3,6 @@
 // GUI channel and pulse, and the interrupt thread.
 #pragma once
 
-// The language code of ABLANG (the text before the first "_"), newly allocated.
-char* GetLanguage(const char* ablang);
-// Sets `language` from ABLANG, setting ABLANG to "en_US" when unset.
-void initLang();
 // Home's own keys of the device options file, after the shared reader: the
 // product label, and the probe flags whose missing keys mean "not fitted".
 int readHomeOptionsInFile();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/dialogs/widget_flags.h"
+#include "common/dialogs/widget_text.h"
 #include "common/export/export_names.h"
 #include "devlib/archive_paths.h"
 #include "devlib/media_device.h"
@@ -22,8 +23,8 @@
 #include "platform/gui/photon.h"
 #include "platform/proc/pt_spawn.h"
 
-int typeExportMedia = 2;
-int typeExportData = 1;
+int typeExportMedia = MEDIA_REMOVABLE;
+int typeExportData = EXPORT_ENVELOPE;
 char pathname_root[kExportDirSize] = "";
 char directory_current[kExportDirSize] = "";
 char filterFileDialog[kExportFilterSize] = "*";
@@ -34,19 +35,21 @@ namespace {
 PtBlockedList_t* list_blocked = nullptr;
 PtWidget_t* export_parent = nullptr;
 
-const char* const kToggles[9] = {"",
-                                 "PtToggleButtonCourbes",
-                                 "PtToggleButtonIndices",
-                                 "PtToggleButtonPreview",
-                                 "PtToggleButtonVideo",
-                                 "PtToggleButtonBTB",
-                                 "PtToggleButtonSound",
-                                 "PtToggleButtonFCA",
-                                 "PtToggleButtonFCR"};
+// The toggle of each ExportKind, by its value.
+const char* const kToggles[kExportKindLast + 1] = {"",
+                                                   "PtToggleButtonCourbes",
+                                                   "PtToggleButtonIndices",
+                                                   "PtToggleButtonPreview",
+                                                   "PtToggleButtonVideo",
+                                                   "PtToggleButtonBTB",
+                                                   "PtToggleButtonSound",
+                                                   "PtToggleButtonFCA",
+                                                   "PtToggleButtonFCR"};
 // Tries of the local fall-back in a row when a folder cannot be reached.
 constexpr int kMaxLocalFallbacks = 100;
 // The order in which OK tests the toggles.
-const int kOkOrder[8] = {1, 2, 3, 4, 6, 7, 8, 5};
+const ExportKind kOkOrder[kExportKindLast] = {EXPORT_ENVELOPE, EXPORT_TRENDS, EXPORT_PREVIEW, EXPORT_VIDEO,
+                                              EXPORT_SOUND,    EXPORT_FCA,    EXPORT_FCR,     EXPORT_BTB};
 
 void copyBounded(char* dst, const char* src, size_t size) {
   if (dst != src) std::snprintf(dst, size, "%s", src);
@@ -60,10 +63,6 @@ std::string text(const char* name) {
   return s;
 }
 
-void setText(const char* widget, const char* value) {
-  if (PtWidget_t* w = ApWidget(widget)) PtSetResource(w, Pt_ARG_TEXT_STRING, value, 0);
-}
-
 int alert(PtWidget_t* parent, const char* title, const char* message, int n, const char** buttons, int dflt,
           int esc) {
   const std::string t = text(title), m = text(message);
@@ -75,7 +74,9 @@ int alert(PtWidget_t* parent, const char* title, const char* message, int n, con
 
 // The dialog paths hold 1023 characters: a longer medium root is not used.
 const char* mediumRoot(int medium) {
-  const char* root = medium == 2 ? pathname_device : medium == 3 ? pathname_netarchive : pathname_archive;
+  const char* root = medium == MEDIA_REMOVABLE ? pathname_device
+                     : medium == MEDIA_NETWORK ? pathname_netarchive
+                                               : pathname_archive;
   return std::strlen(root) < size_t(kExportDirSize) ? root : pathname_archive;
 }
 
@@ -127,7 +128,7 @@ void selectMedium(int medium) {
 
 }  // namespace
 
-const char* exportKindToggle(int kind) { return kind >= 1 && kind <= 8 ? kToggles[kind] : ""; }
+const char* exportKindToggle(int kind) { return isExportKind(kind) ? kToggles[kind] : ""; }
 
 void setModeDBase(PtWidget_t* button, int selected) {
   if (!button) return;
@@ -143,41 +144,41 @@ void setModeDBase(PtWidget_t* button, int selected) {
 }
 
 void displayModeArchive(int medium) {
-  if (medium < 1 || medium > 3) return;
+  if (medium < MEDIA_LOCAL || medium > MEDIA_NETWORK) return;
   const char* buttons[3] = {"PtButtonExportOndix", "PtButtonExportZip", "PtButtonExportNetwork"};
-  for (int m = 1; m <= 3; ++m) setModeDBase(ApWidget(buttons[m - 1]), m == medium);
+  for (int m = MEDIA_LOCAL; m <= MEDIA_NETWORK; ++m) setModeDBase(ApWidget(buttons[m - MEDIA_LOCAL]), m == medium);
 }
 
 void setModeExport(int medium) {
-  if (medium >= 1 && medium <= 3) copyBounded(pathname_root, mediumRoot(medium), sizeof pathname_root);
+  if (medium >= MEDIA_LOCAL && medium <= MEDIA_NETWORK) copyBounded(pathname_root, mediumRoot(medium), sizeof pathname_root);
   displayModeArchive(medium);
 }
 
 int setConnectionExport(int* medium, PtWidget_t* parent) {
   int result = 0;
   const auto local = [&] {
-    *medium = 1;
-    copyBounded(pathname_root, mediumRoot(1), sizeof pathname_root);
+    *medium = MEDIA_LOCAL;
+    copyBounded(pathname_root, mediumRoot(MEDIA_LOCAL), sizeof pathname_root);
   };
-  if (*medium == 2) {
+  if (*medium == MEDIA_REMOVABLE) {
     result = setConnectionDev();
     if (result == -1) AlertZipAbort(parent);
     if (result < 0)
       local();
     else
-      copyBounded(pathname_root, mediumRoot(2), sizeof pathname_root);
-  } else if (*medium == 3) {
+      copyBounded(pathname_root, mediumRoot(MEDIA_REMOVABLE), sizeof pathname_root);
+  } else if (*medium == MEDIA_NETWORK) {
     result = setConnectionNet("wait_connect");
-    if (result == -1) alertHostDown(parent);
-    if (result == -2) launchMsgConfigNetwork(parent);
-    // Every failure, the unreachable export sub-folder (-3) too, exports
-    // locally: the user sees where the file goes.
+    if (result == NET_HOST_DOWN) alertHostDown(parent);
+    if (result == NET_CONNECT_FAILED) launchMsgConfigNetwork(parent);
+    // Every failure, NET_NO_EXPORT_FOLDER too, exports locally: the user
+    // sees where the file goes.
     if (result < 0)
       local();
     else
-      copyBounded(pathname_root, mediumRoot(3), sizeof pathname_root);
+      copyBounded(pathname_root, mediumRoot(MEDIA_NETWORK), sizeof pathname_root);
   } else {
-    result = *medium == 1 ? 0 : -1;
+    result = *medium == MEDIA_LOCAL ? 0 : -1;
     local();
   }
   displayModeArchive(*medium);
@@ -218,13 +219,13 @@ int setCurrentDir(char* dir) {
     copyBounded(directory_current, mediumRoot(typeExportMedia), sizeof directory_current);
     std::strcpy(dir, directory_current);
   } else {
-    if (typeExportMedia == 2) killRestartDriverUSB();
-    if (typeExportMedia == 3) killDriverNet();
+    if (typeExportMedia == MEDIA_REMOVABLE) killRestartDriverUSB();
+    if (typeExportMedia == MEDIA_NETWORK) killDriverNet();
     // A hung medium is left at once for the local root, with Up bounded there.
     copyBounded(directory_current, pathname_archive, sizeof directory_current);
     copyBounded(pathname_root, pathname_archive, sizeof pathname_root);
     setPathInPtFileSel(directory_current);
-    displayModeArchive(1);
+    displayModeArchive(MEDIA_LOCAL);
     return access_result;
   }
   // Each fall-back to the local medium tries again; a medium that keeps
@@ -239,7 +240,7 @@ int setCurrentDir(char* dir) {
       --fallbacks_in_a_row;
     }
     copyBounded(pathname_root, pathname_archive, sizeof pathname_root);
-    displayModeArchive(1);
+    displayModeArchive(MEDIA_LOCAL);
   }
   return access_result;
 }
@@ -257,39 +258,42 @@ void initDialogExport(PtWidget_t* parent) {
   if (exportProgram.initKinds) {
     exportProgram.initKinds(parent);
   } else if (exportProgram.fileMode == 3) {
-    for (int k : {1, 2, 4, 6, 5}) setWidgetFlags(kToggles[k], blocked, true);
-    setWidgetFlags(kToggles[3], Pt_SET, true);
+    for (int k : {EXPORT_ENVELOPE, EXPORT_TRENDS, EXPORT_VIDEO, EXPORT_SOUND, EXPORT_BTB})
+      setWidgetFlags(kToggles[k], blocked, true);
+    setWidgetFlags(kToggles[EXPORT_PREVIEW], Pt_SET, true);
   } else {
-    for (int k : {1, 2, 3, 4, 6, 5}) setWidgetFlags(kToggles[k], Pt_SET, false);
+    for (int k : {EXPORT_ENVELOPE, EXPORT_TRENDS, EXPORT_PREVIEW, EXPORT_VIDEO, EXPORT_SOUND, EXPORT_BTB})
+      setWidgetFlags(kToggles[k], Pt_SET, false);
     const bool over_monitoring = exportProgram.overMonitoring && exportProgram.overMonitoring(parent);
     int kind = typeExportData;
-    if (kind <= 0 || kind > 8) kind = 3;
+    if (!isExportKind(kind)) kind = EXPORT_PREVIEW;
     // The video and the sound exist only when the monitoring window's export
     // just made them and opened the dialog on their kind; offered anywhere
     // else they would copy an earlier recording's, or nothing.
-    const bool product = over_monitoring && (kind == 4 || kind == 6);
-    if ((kind == 4 || kind == 6) && !product) kind = 3;
+    const bool made = kind == EXPORT_VIDEO || kind == EXPORT_SOUND;
+    const bool product = over_monitoring && made;
+    if (made && !product) kind = EXPORT_PREVIEW;
     // Over the monitoring window no preview page exists to export.
-    if (over_monitoring && kind == 3) kind = 1;
+    if (over_monitoring && kind == EXPORT_PREVIEW) kind = EXPORT_ENVELOPE;
     setWidgetFlags(kToggles[kind], Pt_SET, true);
     if (over_monitoring) {
-      setWidgetFlags(kToggles[3], blocked, true);
-      if (kind == 4)
-        for (int k : {1, 2, 6, 5}) setWidgetFlags(kToggles[k], blocked, true);
-      if (kind == 6)
-        for (int k : {1, 2, 4, 5}) setWidgetFlags(kToggles[k], blocked, true);
+      setWidgetFlags(kToggles[EXPORT_PREVIEW], blocked, true);
+      if (kind == EXPORT_VIDEO)
+        for (int k : {EXPORT_ENVELOPE, EXPORT_TRENDS, EXPORT_SOUND, EXPORT_BTB}) setWidgetFlags(kToggles[k], blocked, true);
+      if (kind == EXPORT_SOUND)
+        for (int k : {EXPORT_ENVELOPE, EXPORT_TRENDS, EXPORT_VIDEO, EXPORT_BTB}) setWidgetFlags(kToggles[k], blocked, true);
     }
-    if (kind != 4) setWidgetFlags(kToggles[4], blocked, true);
-    if (kind != 6) setWidgetFlags(kToggles[6], blocked, true);
+    if (kind != EXPORT_VIDEO) setWidgetFlags(kToggles[EXPORT_VIDEO], blocked, true);
+    if (kind != EXPORT_SOUND) setWidgetFlags(kToggles[EXPORT_SOUND], blocked, true);
   }
   // A kind this program has no writer for is never offered.
-  for (int k = 1; k <= 8; ++k)
+  for (int k = kExportKindFirst; k <= kExportKindLast; ++k)
     if (!exportProgram.writer[k]) setWidgetFlags(kToggles[k], blocked, true);
   // A folder left from another medium (or the settings' "/home" default)
   // is not on the removable medium or the share the dialog opens on: what
   // would be written there would not go where the lit medium says.
   const bool connected = setConnectionExport(&typeExportMedia, parent) >= 0;
-  if (connected && (typeExportMedia == 1 || insideRoot(dir, pathname_root)))
+  if (connected && (typeExportMedia == MEDIA_LOCAL || insideRoot(dir, pathname_root)))
     setCurrentDir(dir);
   else
     setCurrentDir(pathname_root);
@@ -297,7 +301,7 @@ void initDialogExport(PtWidget_t* parent) {
 
 int saveFileExport(const char* path, int kind) {
   std::printf("export file : %s\n", path);
-  int (*writer)(const char*) = kind > 0 && kind <= 8 ? exportProgram.writer[kind] : nullptr;
+  int (*writer)(const char*) = isExportKind(kind) ? exportProgram.writer[kind] : nullptr;
   if (writer) return writer(path);
   // A kind this program has no writer for wrote nothing: a failure the user
   // is told of, never a silent success.
@@ -356,7 +360,7 @@ int removeFile(const char* path) {
 int createNewDirectory(const char* path) { return mkdir(platform::devicePath(path).c_str(), 0777); }
 
 int on_ExportSelOndix(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  selectMedium(1);
+  selectMedium(MEDIA_LOCAL);
   return Pt_CONTINUE;
 }
 
@@ -365,17 +369,17 @@ int on_ExportSelZip(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
     AlertZipAbort(ApWidget("dialog_export"));
     return Pt_CONTINUE;
   }
-  selectMedium(2);
+  selectMedium(MEDIA_REMOVABLE);
   return Pt_CONTINUE;
 }
 
 int on_ExportSelNet(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   const int result = setConnectionNet("wait_connect");
-  if (result >= 0)
-    selectMedium(3);
-  else if (result == -1)
+  if (result == NET_CONNECTED)
+    selectMedium(MEDIA_NETWORK);
+  else if (result == NET_HOST_DOWN)
     alertHostDown(ApWidget("dialog_export"));
-  else if (result == -2)
+  else if (result == NET_CONNECT_FAILED)
     launchMsgConfigNetwork(ApWidget("dialog_export"));
   return Pt_CONTINUE;
 }
@@ -497,7 +501,7 @@ void runSetUp(const char* program, const char* arg0, const char* launch_error, c
     std::puts(launch_error);
   } else if (status != 0) {
     std::puts(launched);
-    if (medium == 3)
+    if (medium == MEDIA_NETWORK)
       readNetworkLabel();
     else
       readDeviceLabel();
@@ -513,12 +517,12 @@ void runSetUp(const char* program, const char* arg0, const char* launch_error, c
 }  // namespace
 
 int on_ExportConfNet(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  runSetUp("/home/init_network", "init_network", "error launch win init_network", "launch win config_ondix OK", 3);
+  runSetUp("/home/init_network", "init_network", "error launch win init_network", "launch win config_ondix OK", MEDIA_NETWORK);
   return Pt_CONTINUE;
 }
 
 int on_ExportConfZip(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  runSetUp("/home/init_hardware", "init_hardware", "error launch win init_device", "launch win init_device OK", 2);
+  runSetUp("/home/init_hardware", "init_hardware", "error launch win init_device", "launch win init_device OK", MEDIA_REMOVABLE);
   return Pt_CONTINUE;
 }
 
@@ -532,7 +536,7 @@ int on_ExportOk(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
     if (!name || std::sscanf(name, "%1s", word) != 1) return Pt_CONTINUE;
     // A name may only name a file in the shown folder.
     if (!exportNameAllowed(name)) return Pt_CONTINUE;
-    int kind = 1;
+    int kind = EXPORT_ENVELOPE;
     for (int k : kOkOrder)
       if (widgetSet(kToggles[k])) {
         kind = k;

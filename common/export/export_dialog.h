@@ -4,19 +4,21 @@
 // watchdog. The program gives its writers and its window state through
 // ExportProgram.
 #pragma once
+#include "common/export/export_kind.h"
 #include "common/export/export_settings.h"
+#include "devlib/media_kinds.h"
 #include "platform/gui/ap_runtime.h"
 
-extern int typeExportMedia;                       // 1 local, 2 removable, 3 network
-extern int typeExportData;                        // export kind 1 .. 8
+extern int typeExportMedia;                       // MEDIA_LOCAL .. MEDIA_NETWORK
+extern int typeExportData;                        // an ExportKind
 extern char pathname_root[kExportDirSize];        // Up never climbs above it
 extern char directory_current[kExportDirSize];
 extern char filterFileDialog[kExportFilterSize];
 
 // What a program lends the dialog.
 struct ExportProgram {
-  // Writer of each kind (index 1 .. 8); nullptr: the kind writes nothing.
-  int (*writer[9])(const char* path) = {};
+  // Writer of each ExportKind (its index); nullptr: the kind writes nothing.
+  int (*writer[kExportKindLast + 1])(const char* path) = {};
   // 3 when a snapshot archive is shown (only Preview, FCA and FCR).
   int fileMode = 0;
   // true when `parent` is the monitoring window (no preview page to export).
@@ -32,7 +34,7 @@ extern ExportProgram exportProgram;
 // Registers the dialog's callbacks in the program's name table.
 void registerExportDialogCallbacks();
 
-// The toggle widget of an export kind (1 .. 8), "" otherwise.
+// The toggle widget of an ExportKind, "" otherwise.
 const char* exportKindToggle(int kind);
 
 // Fills the open dialog over `parent`.
@@ -45,7 +47,7 @@ int setCurrentDir(char* dir);
 int setPathInPtFileSel(const char* dir);
 char* getCurrentDir(char* buffer);
 int setFilterPtFileSel(const char* filter);
-// The writer of `kind` on `path`: 0 for kind 0 or above 8, else its result.
+// The writer of `kind` on `path`: its result (-1 when the program has none).
 int saveFileExport(const char* path, int kind);
 
 // Alerts.

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/export/export_kind.h"
+
 bool exportNameAllowed(const char* name) {
   if (!name) return false;
   char word[2];
@@ -13,7 +15,10 @@ bool exportNameAllowed(const char* name) {
 
 std::string exportFinalPath(const char* dir, const char* name, int kind) {
   std::string base = name;
-  const char* ext = kind == 3 ? ".jpg" : kind == 4 ? ".mpg" : kind == 6 ? ".wav" : nullptr;
+  const char* ext = kind == EXPORT_PREVIEW ? ".jpg"
+                    : kind == EXPORT_VIDEO ? ".mpg"
+                    : kind == EXPORT_SOUND ? ".wav"
+                                           : nullptr;
   if (ext) {
     // The cut applies to the base name only: a "." in a folder is kept.
     const size_t dot = base.find('.');

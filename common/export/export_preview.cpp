@@ -5,6 +5,7 @@
 
 #include "common/archive/atomic_file.h"
 #include "common/archive/widget_picture.h"
+#include "common/export/export_kind.h"
 #include "common/export/export_names.h"
 #include "platform/devroot.h"
 #include "platform/gui/photon.h"
@@ -16,7 +17,8 @@ int exportPreview(const char* path) {
   const std::string dir = slash == std::string::npos ? "" : full.substr(0, slash);
   const std::string name = slash == std::string::npos ? full : full.substr(slash + 1);
   const std::string jpg =
-      slash == std::string::npos ? exportFinalPath(".", name.c_str(), 3).substr(2) : exportFinalPath(dir.c_str(), name.c_str(), 3);
+      slash == std::string::npos ? exportFinalPath(".", name.c_str(), EXPORT_PREVIEW).substr(2)
+                                 : exportFinalPath(dir.c_str(), name.c_str(), EXPORT_PREVIEW);
   PtWidget_t* page = ApWidget("PtScrollContainerPres");
   if (!page) {
     std::printf("no preview page to export\n");

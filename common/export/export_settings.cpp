@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "common/export/export_kind.h"
+#include "devlib/media_kinds.h"
 #include "platform/config/pxconfig.h"
 
 namespace {
@@ -22,9 +24,9 @@ int readFileDialogCfg(char* rootdir, int* medium, char* filter, int* kind) {
   char dir[1281] = "";
   char filt[31] = "";
   PxConfigReadString(kSection, "rootdir", "/home", dir, 1280);
-  PxConfigReadInt(kSection, "typeConnection", 2, medium);
+  PxConfigReadInt(kSection, "typeConnection", MEDIA_REMOVABLE, medium);
   PxConfigReadString(kSection, "filter", "*", filt, 30);
-  PxConfigReadInt(kSection, "typeExport", 1, kind);
+  PxConfigReadInt(kSection, "typeExport", EXPORT_ENVELOPE, kind);
   PxConfigClose();
   sync();
   // Too long for the dialog: an empty directory, which opens the medium root.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/export/export_kind.h"
 #include "common/export/export_names.h"
 #include "common/export/mpeg_encode.h"
 #include "common/export/video_frames.h"
@@ -55,7 +56,7 @@ int exportDataSound(const char* window, const char* path) {
     return -1;
   }
   std::printf("access %s successful!!\n", kSoundFile);
-  return copyExam(window, kSoundFile, finalName(path, 6).c_str());
+  return copyExam(window, kSoundFile, finalName(path, EXPORT_SOUND).c_str());
 }
 
 int exportDataVideo(const char* window, const char* path) {
@@ -70,5 +71,5 @@ int exportDataVideo(const char* window, const char* path) {
     if (runShell("cp  /tmp/brix.mpg /tmp/video_doppler.mpg") != 0) return -1;
     std::puts("video_doppler.mpg sans son...");
   }
-  return copyExam(window, kVideoFile, finalName(path, 4).c_str());
+  return copyExam(window, kVideoFile, finalName(path, EXPORT_VIDEO).c_str());
 }

@@ -9,6 +9,7 @@
 #include "common/archive/letter_widget.h"
 #include "common/archive/text_height.h"
 #include "common/report/message_alert.h"
+#include "devlib/key_symbols.h"
 
 LetterProgram letterProgram;
 int flag_letter_saved = 0;
@@ -280,11 +281,11 @@ int hotkeyLetter(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
   if (!k || !PkIsKeyDown(k->key_flags)) return Pt_CONTINUE;
   const uint32_t sym = k->key_sym;
   const bool ctrl = (k->key_mods & (Pk_KM_Ctrl | Pk_KM_Shift | Pk_KM_Alt)) == Pk_KM_Ctrl;
-  if (sym == 0xF0DB || (ctrl && (sym == 'p' || sym == 'P'))) {
+  if (sym == kKeyPrint || (ctrl && (sym == 'p' || sym == 'P'))) {
     printLetter();
-  } else if (sym == 0xF0DC || (ctrl && (sym == 's' || sym == 'S'))) {
+  } else if (sym == kKeySave || (ctrl && (sym == 's' || sym == 'S'))) {
     activateButtonSaveLetter();
-  } else if (sym == Pk_Escape || sym == 0xF0D7) {
+  } else if (sym == Pk_Escape || sym == kKeyPedal2) {
     activateButtonExitLetter();
     return Pt_CONSUME;
   } else if (sym == Pk_F1) {

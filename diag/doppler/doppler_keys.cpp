@@ -7,6 +7,7 @@
 #include "common/records/probe_physics.h"
 #include "devlib/board_tables.h"
 #include "devlib/command_group.h"
+#include "devlib/volume_keys.h"
 #include "diag/acquisition/vessel_acquisition.h"
 #include "diag/doppler/depth_model.h"
 #include "diag/doppler/speed_baseline.h"
@@ -160,7 +161,7 @@ class Decision {
   }
 
   void volume(int step) {
-    s().soundValue = std::clamp(s().soundValue + step, 0, 16);
+    s().soundValue = std::clamp(s().soundValue + step, 0, kMaxSoundValue);
     send({BoardOp::SoundValue, s().soundValue});
     send({BoardOp::Volume, s().soundValue});
     fx(kFxSaveVolume);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/dialogs/widget_text.h"
 #include "common/display/modem_image.h"
 #include "common/display/palette.h"
 #include "common/display/palette_strip.h"
@@ -52,10 +53,6 @@ struct Builder {
     return w;
   }
 };
-
-void setText(PtWidget_t* w, const char* text) {
-  if (w) PtSetResource(w, Pt_ARG_TEXT_STRING, text, 0);
-}
 
 double scaleOf(const ParamDop& p) { return depthScaleModeM(flag_visu_modeM, p.probefrequency); }
 int originOf(const ParamDop& p) {

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "common/dialogs/widget_text.h"
 #include "common/display/envelope_trace.h"
 #include "common/display/palette.h"
 #include "common/processing/velocity.h"
@@ -28,14 +29,15 @@ constexpr PgColor_t kBlack = 0x000000, kWhite = 0xFFFFFF, kBlue = 0x0000FF, kGre
 
 PtWidget_t* W(const char* name) { return ApWidget(name); }
 
-void setText(PtWidget_t* label, const char* fmt, ...) {
+// The label's text from a printf format.
+void setTextf(PtWidget_t* label, const char* fmt, ...) {
   if (!label) return;
   char text[256];
   va_list args;
   va_start(args, fmt);
   std::vsnprintf(text, sizeof text, fmt, args);
   va_end(args);
-  PtSetResource(label, Pt_ARG_TEXT_STRING, text, 0);
+  setText(label, text);
 }
 void setColor(PtWidget_t* w, PgColor_t c) {
   if (w) PtSetResource(w, Pt_ARG_COLOR, c, 0);
@@ -58,11 +60,11 @@ void scaleLabels(ParamDop* p, const char* prefix, const char* unitLabel) {
   const char* format;
   const char* unit;
   const float step = scaleStep(p, p->resolcode, &format, &unit);
-  setText(W(unitLabel), "%s", unit);
+  setTextf(W(unitLabel), "%s", unit);
   char name[40];
   for (int k = 0; k <= 8; ++k) {
     std::snprintf(name, sizeof name, "%s%d", prefix, k);
-    setText(W(name), format, (16 * k - p->decalage) * step);
+    setTextf(W(name), format, (16 * k - p->decalage) * step);
   }
 }
 
@@ -133,14 +135,14 @@ void affDepth(const ParamDop* p, PtWidget_t* label, const char* unit) {
 }
 
 void affWindow(const ParamDop* p, PtWidget_t* label) {
-  setText(label, "%2.1f mm", getCoefPtMM(p->probefrequency) * p->gate);
+  setTextf(label, "%2.1f mm", getCoefPtMM(p->probefrequency) * p->gate);
 }
 
 void affPower(ParamDop* p, PtWidget_t* power, PtWidget_t* thermal, int color) {
   if (p->powerconsigne > 7) p->powerconsigne = 0;
   const int mw = getPowerValue(p->powerconsigne, p->probefrequency, mode_boost);
-  setText(power, "%d mW", mw);
-  setText(thermal, "%1.2f", mw * 0.02);
+  setTextf(power, "%d mW", mw);
+  setTextf(thermal, "%1.2f", mw * 0.02);
   if (color != 1) return;
   if (mw < 21) {
     setFill(power, getColorGreen());
@@ -156,14 +158,14 @@ void affPower(ParamDop* p, PtWidget_t* power, PtWidget_t* thermal, int color) {
 
 void affGain(int value, PtWidget_t* gauge, PtWidget_t* label) {
   if (gauge) PtSetResource(gauge, Pt_ARG_GAUGE_VALUE, value, 0);
-  setText(label, "%d", value);
+  setTextf(label, "%d", value);
 }
 
 void affFiltre(int filter) {
   if (PtWidget_t* progress = W("PtProgressFilter")) PtSetResource(progress, Pt_ARG_GAUGE_VALUE, filter + 1, 0);
   static const char* const kFilters[] = {"100Hz", "200Hz", "400Hz", "600Hz"};
   if (CurrentParamSpectre.modeM == 1 && filter >= 0 && filter <= 3)
-    setText(W("PtLabelMsgFilterValue"), "Filter : %s", kFilters[filter]);
+    setTextf(W("PtLabelMsgFilterValue"), "Filter : %s", kFilters[filter]);
 }
 
 void affSound() {
@@ -171,15 +173,15 @@ void affSound() {
 }
 
 void affSigne(int sign, PtWidget_t* label) {
-  setText(label, sign == 0 ? "+" : " -");
+  setTextf(label, sign == 0 ? "+" : " -");
   setColor(label, sign == 0 ? getColorRed() : kBlue);
 }
 
-void affSonde(const ParamDop* p, PtWidget_t* label) { setText(label, "%s", nameInstru[probeNameIndex(p)]); }
+void affSonde(const ParamDop* p, PtWidget_t* label) { setTextf(label, "%s", nameInstru[probeNameIndex(p)]); }
 
-void affVesselName(const char* name, PtWidget_t* label) { setText(label, "%.48s", name); }
+void affVesselName(const char* name, PtWidget_t* label) { setTextf(label, "%.48s", name); }
 
-void affVesselSide(int code, PtWidget_t* label) { setText(label, "%s", side[std::clamp(code, 1, 3) - 1]); }
+void affVesselSide(int code, PtWidget_t* label) { setTextf(label, "%s", side[std::clamp(code, 1, 3) - 1]); }
 
 void affVesselPos(int count, int index) {
   PtWidget_t* progress = W("PtProgressProto");
@@ -192,7 +194,7 @@ void affVesselPos(int count, int index) {
   PtSetResource(progress, Pt_ARG_NUMERIC_SUFFIX, suffix, 0);
 }
 
-void affAngle(int angle, PtWidget_t* label) { setText(label, "%d", angle); }
+void affAngle(int angle, PtWidget_t* label) { setTextf(label, "%d", angle); }
 
 void affModePrintVessel(int excluded) {
   if (PtWidget_t* toggle = W("PtToggleButtonPrintVessel"))
@@ -216,9 +218,9 @@ void affSpeedLimitations(const ParamDop* p) {
   const float step = scaleStep(p, getResolMax(p), &format, &unit);
   const float low = (0 - p->decalage) * step, high = (128 - p->decalage) * step;
   if (p->type_resol == 2)
-    setText(W("PtLabelMsgSpeedLimitations"), "Speed limitations : (%1.0f cm/s, %1.0f cm/s)", low, high);
+    setTextf(W("PtLabelMsgSpeedLimitations"), "Speed limitations : (%1.0f cm/s, %1.0f cm/s)", low, high);
   else
-    setText(W("PtLabelMsgSpeedLimitations"), "Frequency limitations : (%1.1f kHz, %1.1f kHz)", low, high);
+    setTextf(W("PtLabelMsgSpeedLimitations"), "Frequency limitations : (%1.1f kHz, %1.1f kHz)", low, high);
 }
 
 void affSpeedDopp() {
@@ -233,14 +235,14 @@ void affSpeedDopp() {
     t0 = num_col_aff * 0.005;
   else
     t0 = num_col_aff > num_last_colonne ? (num_col_aff - num_last_colonne) * 0.005 : 0.0;
-  for (int k = 0; k < 9; ++k) setText(W(kNames[k]), "%2.1fs", t0 + k * 0.5 * speedDopp);
+  for (int k = 0; k < 9; ++k) setTextf(W(kNames[k]), "%2.1fs", t0 + k * 0.5 * speedDopp);
 }
 
 void affSpeedDoppVisaVis() {
   static const char* const kNames[] = {"PtLabelEchTps0DivVaV",  "PtLabelEchTps01DivVaV", "PtLabelEchTps1DivVaV",
                                        "PtLabelEchTps11DivVaV", "PtLabelEchTps2DivVaV",  "PtLabelEchTps21DivVaV",
                                        "PtLabelEchTps3DivVaV",  "PtLabelEchTps31DivVaV", "PtLabelEchTps4DivVaV"};
-  for (int k = 0; k < 9; ++k) setText(W(kNames[k]), "%2.1fs", k * 0.5 * speedDopp);
+  for (int k = 0; k < 9; ++k) setTextf(W(kNames[k]), "%2.1fs", k * 0.5 * speedDopp);
 }
 
 void enable_tcd_dopp(int depthGated, int probe) {
@@ -394,7 +396,7 @@ void affParamDopp(ParamDop* p, int withContralateral) {
   Vessel* pair = vessel ? vessel->visavis : nullptr;
   if (!pair) {
     disableParamVisavis();
-    for (const char* n : {"PtLabelVisaVisDopp", "PtLabelSideVaVDopp", "PtLabelInstruVaVDopp"}) setText(W(n), "%s", "");
+    for (const char* n : {"PtLabelVisaVisDopp", "PtLabelSideVaVDopp", "PtLabelInstruVaVDopp"}) setTextf(W(n), "%s", "");
     return;
   }
   affSonde(&pair->param, W("PtLabelInstruVaVDopp"));

@@ -58,7 +58,7 @@ int selectedSide() {
   return combo ? PtListSelectedPos(combo) : 0;
 }
 
-void setText(const char* widget, long resource, const char* label) {
+void setMessageResource(const char* widget, long resource, const char* label) {
   if (PtWidget_t* w = ApWidget(widget)) PtSetResource(w, resource, msgText(label), 0);
 }
 
@@ -117,10 +117,10 @@ int on_renameDopp(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   showTerritories(mask ? mask : uint16_t(kTranscranial));
   if (PtWidget_t* list = ApWidget("listVaisseau")) PtListSelectPos(list, 1);
   if (flag_rename_vessel == 1) {
-    setText("editVaisseau", Pt_ARG_WINDOW_TITLE, "PtLabelRenameVessel");
+    setMessageResource("editVaisseau", Pt_ARG_WINDOW_TITLE, "PtLabelRenameVessel");
   } else {
-    setText("editVaisseau", Pt_ARG_WINDOW_TITLE, "PtLabelNameAndNextVessel");
-    setText("PtButtonCancelV", Pt_ARG_TEXT_STRING, "PtLabelDefaultVesselName");
+    setMessageResource("editVaisseau", Pt_ARG_WINDOW_TITLE, "PtLabelNameAndNextVessel");
+    setMessageResource("PtButtonCancelV", Pt_ARG_TEXT_STRING, "PtLabelDefaultVesselName");
   }
   showModeNameVessel();
   return Pt_CONTINUE;

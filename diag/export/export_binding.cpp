@@ -79,8 +79,8 @@ int on_openDialogExport(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
 
 void openExportDialog() { openModal("presentation"); }
 
-void exportMPEGFile() { openOverDoppler("*.mpg", 4); }
-void exportWAVFile() { openOverDoppler("*.wav", 6); }
+void exportMPEGFile() { openOverDoppler("*.mpg", EXPORT_VIDEO); }
+void exportWAVFile() { openOverDoppler("*.wav", EXPORT_SOUND); }
 
 int on_ExportInit(PtWidget_t*, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   if (apinfo && apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
@@ -91,12 +91,12 @@ int on_ExportInit(PtWidget_t*, ApInfo_t* apinfo, PtCallbackInfo_t*) {
 void registerDiagExportCallbacks() {
   exportProgram = ExportProgram{};
   exportProgram.initKinds = initExportKinds;
-  exportProgram.writer[1] = fromSelectedVessel<exportDataBuffer>;
-  exportProgram.writer[3] = exportPreview;
-  exportProgram.writer[5] = fromSelectedVessel<exportDataMonitoringBTB>;
+  exportProgram.writer[EXPORT_ENVELOPE] = fromSelectedVessel<exportDataBuffer>;
+  exportProgram.writer[EXPORT_PREVIEW] = exportPreview;
+  exportProgram.writer[EXPORT_BTB] = fromSelectedVessel<exportDataMonitoringBTB>;
   // The video and sound kinds copy what the Doppler window's export made.
-  exportProgram.writer[4] = [](const char* path) { return exportDataVideo("doppler", path); };
-  exportProgram.writer[6] = [](const char* path) { return exportDataSound("doppler", path); };
+  exportProgram.writer[EXPORT_VIDEO] = [](const char* path) { return exportDataVideo("doppler", path); };
+  exportProgram.writer[EXPORT_SOUND] = [](const char* path) { return exportDataSound("doppler", path); };
   registerExportDialogCallbacks();
   ApRegisterCallback("on_ExportInit", on_ExportInit);
   ApRegisterCallback("on_openDialogExport", on_openDialogExport);

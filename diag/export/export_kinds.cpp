@@ -8,9 +8,11 @@
 namespace {
 
 constexpr unsigned bit(int kind) { return 1u << kind; }
-// Trend indices (2) has no writer here, FCA and FCR (7, 8) are not kinds of
-// this program: never offered.
-constexpr unsigned kNeverOffered = bit(2) | bit(7) | bit(8);
+// Trend indices has no writer here, FCA and FCR are not kinds of this
+// program: never offered.
+constexpr unsigned kNeverOffered = bit(EXPORT_TRENDS) | bit(EXPORT_FCA) | bit(EXPORT_FCR);
+// The texts come from the vessel's recorded columns.
+constexpr unsigned kTextKinds = bit(EXPORT_ENVELOPE) | bit(EXPORT_BTB);
 
 }  // namespace
 
@@ -19,31 +21,33 @@ ExportKindState exportKindState(int stored, bool overDoppler, int modeArchive, i
   st.ghosted = kNeverOffered;
   // An archive without its vessel files has only its review pages to give.
   if (modeArchive == 2 && flagArchive != 2) {
-    st.set = 3;
-    if (flagArchive == 1) st.ghosted |= bit(1) | bit(4) | bit(6) | bit(5);
+    st.set = EXPORT_PREVIEW;
+    if (flagArchive == 1) st.ghosted |= kTextKinds | bit(EXPORT_VIDEO) | bit(EXPORT_SOUND);
     return st;
   }
-  const bool known = stored == 1 || stored == 3 || stored == 4 || stored == 5 || stored == 6;
-  const bool product = stored == 4 || stored == 6;
-  const bool text = stored == 1 || stored == 5;
+  const bool known = stored == EXPORT_ENVELOPE || stored == EXPORT_PREVIEW || stored == EXPORT_VIDEO ||
+                     stored == EXPORT_BTB || stored == EXPORT_SOUND;
+  const bool product = stored == EXPORT_VIDEO || stored == EXPORT_SOUND;
+  const bool text = stored == EXPORT_ENVELOPE || stored == EXPORT_BTB;
   // A kind that cannot be offered over this window falls back to the
   // window's natural one: the page over the review, the envelope over the
   // Doppler window (where no review page exists).
-  if (!known || (overDoppler && stored == 3) || (!overDoppler && product) || (!overDoppler && text && !columns))
-    st.set = overDoppler ? 1 : 3;
+  if (!known || (overDoppler && stored == EXPORT_PREVIEW) || (!overDoppler && product) ||
+      (!overDoppler && text && !columns))
+    st.set = overDoppler ? EXPORT_ENVELOPE : EXPORT_PREVIEW;
   else
     st.set = stored;
   if (overDoppler) {
-    st.ghosted |= bit(3);
-    if (st.set == 4) st.ghosted |= bit(1) | bit(6) | bit(5);
-    if (st.set == 6) st.ghosted |= bit(1) | bit(4) | bit(5);
+    st.ghosted |= bit(EXPORT_PREVIEW);
+    if (st.set == EXPORT_VIDEO) st.ghosted |= kTextKinds | bit(EXPORT_SOUND);
+    if (st.set == EXPORT_SOUND) st.ghosted |= kTextKinds | bit(EXPORT_VIDEO);
   }
   // The video and the sound are made by the Doppler window's export, which
   // opens the dialog on its own kind: any other opening would copy what an
   // earlier export left, or nothing.
-  if (!(overDoppler && st.set == 4)) st.ghosted |= bit(4);
-  if (!(overDoppler && st.set == 6)) st.ghosted |= bit(6);
-  if (!overDoppler && !columns) st.ghosted |= bit(1) | bit(5);
+  if (!(overDoppler && st.set == EXPORT_VIDEO)) st.ghosted |= bit(EXPORT_VIDEO);
+  if (!(overDoppler && st.set == EXPORT_SOUND)) st.ghosted |= bit(EXPORT_SOUND);
+  if (!overDoppler && !columns) st.ghosted |= kTextKinds;
   return st;
 }
 
@@ -52,7 +56,7 @@ void initExportKinds(PtWidget_t* parent) {
   const ExportKindState st =
       exportKindState(typeExportData, overDoppler, mode_archive, flag_archive, selectedVesselHasColumns());
   const long blocked = Pt_BLOCKED | Pt_GHOST;
-  for (int k = 1; k <= 8; ++k) {
+  for (int k = kExportKindFirst; k <= kExportKindLast; ++k) {
     PtWidget_t* toggle = ApWidget(exportKindToggle(k));
     if (!toggle) continue;
     PtSetResource(toggle, Pt_ARG_FLAGS, (k == st.set ? Pt_SET : 0L) | (st.ghosts(k) ? blocked : 0L), Pt_SET | blocked);

@@ -5,7 +5,7 @@
 #pragma once
 
 struct ExportKindState {
-  int set = 0;            // the kind whose toggle is set (1 .. 6)
+  int set = 0;            // the ExportKind whose toggle is set
   unsigned ghosted = 0;   // bit k: the toggle of kind k is blocked and ghosted
   bool ghosts(int kind) const { return (ghosted >> kind) & 1u; }
 };

@@ -1,5 +1,6 @@
 #include "diag/flow/command_buttons.h"
 
+#include "common/dialogs/widget_text.h"
 #include "diag/acquisition/acquisition_thread.h"
 #include "diag/diag_globals.h"
 #include "diag/flow/flow_messages.h"
@@ -10,10 +11,6 @@
 #include "platform/gui/pt_resources.h"
 
 namespace {
-
-void setText(const char* widget, const char* label) {
-  if (PtWidget_t* w = ApWidget(widget)) PtSetResource(w, Pt_ARG_TEXT_STRING, msgText(label), 0);
-}
 
 void enable(const char* widget, bool on) {
   if (PtWidget_t* w = ApWidget(widget)) PtSetResource(w, Pt_ARG_FLAGS, on ? 0L : (Pt_BLOCKED | Pt_GHOST), Pt_BLOCKED | Pt_GHOST);
@@ -38,17 +35,19 @@ void setTextButtonDopp() {
   const bool acquired = exam && index_exam_current >= 0 && index_exam_current <= last &&
                         exam->vessels[static_cast<size_t>(index_exam_current)]->v.acquired;
 
-  setText("PtButtonFreezeSaveDopp", replay ? "PtLabelStopPlayback" : acquiring ? "PtButtonFreeze" : "PtButtonSaveNext");
+  setText("PtButtonFreezeSaveDopp",
+          msgText(replay ? "PtLabelStopPlayback" : acquiring ? "PtButtonFreeze" : "PtButtonSaveNext"));
   enable("PtButtonFreezeSaveDopp", !archiveFiles || replay);
-  setText("PtButtonSigneDopp", archiveFiles ? "PtLabelStartPlayback" : acquiring ? "PtButtonSigne" : "PtButtonRedo");
-  setText("PtButtonQuit", "PtLabelExit");
+  setText("PtButtonSigneDopp",
+          msgText(archiveFiles ? "PtLabelStartPlayback" : acquiring ? "PtButtonSigne" : "PtButtonRedo"));
+  setText("PtButtonQuit", msgText("PtLabelExit"));
   if (acquiring) {
-    setText("PtButtonRenameDopp", "PtLabelAdd");
+    setText("PtButtonRenameDopp", msgText("PtLabelAdd"));
     enable("PtButtonRenameDopp", addV_HP != 1 && !explorer);
     enable("PtButtonNextDopp", !(index_exam_current == last && !acquired && explorer));
     enable("PtButtonAddSameVessel", false);
   } else {
-    setText("PtButtonRenameDopp", "PtLabelRename");
+    setText("PtButtonRenameDopp", msgText("PtLabelRename"));
     enable("PtButtonRenameDopp", true);
     enable("PtButtonNextDopp", true);
     enable("PtButtonAddSameVessel", !archiveFiles);

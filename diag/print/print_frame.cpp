@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/dialogs/widget_text.h"
 #include "common/display/palette.h"
 #include "common/display/print_background.h"
 #include "diag/diag_globals.h"
@@ -63,10 +64,6 @@ std::string widgetName(int k) {
 }
 
 PtWidget_t* at(int slot, int k) { return printWidgets[slot][k]; }
-
-void setText(PtWidget_t* w, const char* text) {
-  if (w) PtSetResource(w, Pt_ARG_TEXT_STRING, text, 0);
-}
 
 PhArea_t areaOf(PtWidget_t* w) {
   PhArea_t a{};

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/dialogs/widget_text.h"
 #include "diag/diag_globals.h"
 #include "diag/exam_file.h"
 #include "diag/print/print_layout.h"
@@ -55,10 +56,6 @@ PtWidget_t* create(ApDBase_t* db, const std::string& name, PtWidget_t* parent, c
     else std::printf("erreur ApCreateDBWidget %s\n", table);
   }
   return w;
-}
-
-void setText(PtWidget_t* w, const std::string& text) {
-  if (w) PtSetResource(w, Pt_ARG_TEXT_STRING, text.c_str(), 0);
 }
 
 void moveTo(PtWidget_t* w, PhPoint_t pos) {

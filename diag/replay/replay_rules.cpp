@@ -24,8 +24,3 @@ int pausedFirstColumn(int current, int oldest, int speed) {
 
 bool replayAtEnd(int ringLength, int oldest, int current) { return ringLength - oldest <= current - oldest; }
 
-int volumeAfterKey(int volume, uint32_t sym) {
-  if (sym == kKeySoundPlus) return std::min(volume + 1, kMaxSoundValue);
-  if (sym == kKeySoundMinus) return std::max(volume - 1, 0);
-  return volume;
-}

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "devlib/key_symbols.h"
+#include "devlib/volume_keys.h"
 
 // One screen of the Doppler window: 800 display steps of speedDopp columns.
 constexpr int kScreenSteps = 800;
@@ -40,7 +41,3 @@ int pausedFirstColumn(int current, int oldest, int speed);
 // stored columns.
 bool replayAtEnd(int ringLength, int oldest, int current);
 
-// Front keys of the volume.
-constexpr int kMaxSoundValue = 16;
-// The volume after a volume key (held within 0..16); other keys leave it.
-int volumeAfterKey(int volume, uint32_t sym);

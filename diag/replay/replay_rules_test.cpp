@@ -65,14 +65,4 @@ TEST(ReplayRules, EndOfBufferAtTheRingLength) {
   EXPECT_TRUE(replayAtEnd(12000, 0, 12001));
 }
 
-TEST(ReplayRules, VolumeKeysStayWithinTheirRange) {
-  struct Case {
-    int volume;
-    uint32_t key;
-    int want;
-  } cases[] = {{6, kKeySoundPlus, 7},  {16, kKeySoundPlus, 16}, {6, kKeySoundMinus, 5},
-               {0, kKeySoundMinus, 0}, {6, 0xF00D, 6}};
-  for (const Case& k : cases) EXPECT_EQ(volumeAfterKey(k.volume, k.key), k.want) << k.volume << " " << k.key;
-}
-
 }  // namespace

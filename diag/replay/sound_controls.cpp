@@ -3,8 +3,8 @@
 #include "common/records/device_options.h"
 #include "devlib/board_channel.h"
 #include "devlib/board_commands.h"
-#include "devlib/command_group.h"
 #include "devlib/keyboard_serial.h"
+#include "devlib/volume_keys.h"
 #include "diag/acquisition/vessel_acquisition.h"
 #include "diag/doppler/menu_actions.h"
 #include "diag/doppler/param_labels.h"
@@ -12,7 +12,6 @@
 #include "diag/replay/replay_rules.h"
 #include "diag/startup/settings.h"
 #include "platform/gui/photon.h"
-#include "platform/kernel/thread.h"
 
 int flag_dialog_sound = 0;
 
@@ -80,18 +79,10 @@ int fillSoundDialog(PtWidget_t* dialog, ApInfo_t* apinfo, PtCallbackInfo_t*) {
 }
 
 int hotkeySound(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
-  const PhEvent_t* ev = cbinfo ? cbinfo->event : nullptr;
-  if (!ev || ev->type != Ph_EV_KEY || !PkIsKeyDown(ev->data.key.key_flags)) return Pt_CONTINUE;
-  ThreadCtl(_NTO_TCTL_IO, nullptr);
-  const uint32_t sym = ev->data.key.key_sym;
-  if (sym != kKeySoundPlus && sym != kKeySoundMinus) {
-    closeSoundDialog();
-    return Pt_CONSUME;
-  }
-  // Volume commands go out with the front keys held back.
-  CommandGroup pending;
-  setSoundVolume(volumeAfterKey(soundValue, sym));
-  return Pt_CONSUME;
+  VolumeDialogProgram program;
+  program.setVolume = setSoundVolume;
+  program.close = closeSoundDialog;
+  return volumeDialogKey(cbinfo, soundValue, program);
 }
 
 int on_exitSoundManager(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {

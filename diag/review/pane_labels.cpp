@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/dialogs/widget_text.h"
 #include "common/records/probe_physics.h"
 #include "devlib/board_tables.h"
 #include "diag/acquisition/acquisition_thread.h"
@@ -30,10 +31,6 @@ std::string format(const char* fmt, double value) {
   char text[48];
   std::snprintf(text, sizeof text, fmt, value);
   return text;
-}
-
-void setText(PtWidget_t* w, const std::string& text) {
-  if (w) PtSetResource(w, Pt_ARG_TEXT_STRING, text.c_str(), 0);
 }
 
 }  // namespace

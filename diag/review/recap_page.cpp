@@ -8,6 +8,7 @@
 
 #include "common/archive/letter_widget.h"
 #include "common/archive/text_height.h"
+#include "common/dialogs/widget_text.h"
 #include "common/display/palette.h"
 #include "diag/exam_file.h"
 #include "diag/review/recap_cells.h"
@@ -78,10 +79,6 @@ void placeCommentUnderRows(PtWidget_t* label) {
   PtWidgetArea(paneTabIndex, &a);
   const PhDim_t dim{a.size.w, static_cast<unsigned short>(bottom + 8)};
   PtSetResource(paneTabIndex, Pt_ARG_DIM, &dim, 0);
-}
-
-void setText(PtWidget_t* w, const std::string& text) {
-  if (w) PtSetResource(w, Pt_ARG_TEXT_STRING, text.c_str(), 0);
 }
 
 void fillLabelsWidgetTabRecap() {

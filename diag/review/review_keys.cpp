@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/records/name_field.h"
+#include "devlib/key_symbols.h"
 #include "diag/export/export_binding.h"
 #include "diag/flow/vessel_list.h"
 #include "diag/print/print_jobs.h"
@@ -21,8 +22,8 @@ PreviewKeyDecision hotkeyPreviewDecision(uint32_t sym, uint32_t mods, uint32_t f
   if (!PkIsKeyDown(flags)) return {};
   if (flags & Pk_KF_Key_Repeat) return {PreviewKey::Swallow};
   const bool ctrl = (mods & Pk_KM_Ctrl) != 0;
-  if (sym == 0xF0DB || sym == 0xF0D6 || (ctrl && (sym == 'p' || sym == 'P'))) return {PreviewKey::Print};
-  if (sym == Pk_Escape || sym == 0xF0D7) return {PreviewKey::Quit};
+  if (sym == kKeyPrint || sym == kKeyPedal1 || (ctrl && (sym == 'p' || sym == 'P'))) return {PreviewKey::Print};
+  if (sym == Pk_Escape || sym == kKeyPedal2) return {PreviewKey::Quit};
   if (sym == Pk_F1) return {PreviewKey::Return};
   if (sym == Pk_F5) return {PreviewKey::Export};
   if (st.focus_text) return {};

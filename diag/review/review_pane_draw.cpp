@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/dialogs/widget_text.h"
 #include "common/display/palette.h"
 #include "common/display/spectre_image.h"
 #include "common/display/stored_trace.h"
@@ -21,10 +22,6 @@ namespace {
 // (and those an examination file does not keep) are all zero.
 bool holdsColumn(const SpectrumBlock& b) {
   return std::any_of(b.w, b.w + 128, [](uint16_t x) { return x != 0; });
-}
-
-void setText(PtWidget_t* w, const char* text) {
-  if (w) PtSetResource(w, Pt_ARG_TEXT_STRING, text, 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dialogs/widget_text.h"
 #include "common/display/print_background.h"
 #include "common/records/fiche_patient.h"
 #include "common/records/probe_physics.h"
@@ -70,11 +71,6 @@ std::string widgetName(int k) {
 }
 
 PtWidget_t* at(int slot, int k) { return paneWidgets[slot][k]; }
-
-void setText(PtWidget_t* w, const char* text) {
-  if (w) PtSetResource(w, Pt_ARG_TEXT_STRING, text, 0);
-}
-void setText(const char* name, const std::string& text) { setText(ApWidget(name), text.c_str()); }
 
 void setFlags(PtWidget_t* w, long bits, long mask) {
   if (w) PtSetResource(w, Pt_ARG_FLAGS, bits, mask);

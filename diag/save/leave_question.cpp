@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/dialogs/text_wrap.h"
+#include "common/dialogs/widget_text.h"
 #include "common/records/fiche_patient.h"
 #include "diag/proto_model.h"
 #include "diag/save/exit_diag.h"
@@ -18,10 +19,6 @@ int flag_exam_modified = 0;
 int flag_cancel_exit = 0;
 
 namespace {
-
-void setText(const char* widget, const std::string& text) {
-  if (PtWidget_t* w = ApWidget(widget)) PtSetResource(w, Pt_ARG_TEXT_STRING, text.c_str(), 0);
-}
 
 void closeQuestion() {
   if (PtWidget_t* dialog = ApWidget("save_exam")) PtDestroyWidget(dialog);

@@ -10,7 +10,6 @@
 #include "diag/load_protocol.h"
 #include "platform/config/pxconfig.h"
 
-char* language = nullptr;
 int soundValue = 6;
 int code_scale_resol = 9;
 int flag_IO_active = 0;
@@ -24,24 +23,6 @@ namespace {
 constexpr const char* kFileInit = "/home/config/fileInit.cfg";
 constexpr const char* kAnalogOutput = "/home/config/analogOuput.cfg";
 }  // namespace
-
-char* GetLanguage(const char* locale) {
-  char* code = static_cast<char*>(std::calloc(5, 1));
-  if (code && locale) std::sscanf(locale, "%4[^_]", code);
-  return code;
-}
-
-void initLang() {
-  const char* ablang = std::getenv("ABLANG");
-  if (!ablang) {
-    setenv("ABLANG", "en_US", 0);
-    ablang = "en_US";
-  }
-  std::free(language);
-  language = GetLanguage(ablang);
-  GetListIndex(language);
-  GetListVessel(language);
-}
 
 int readParamModeExplorerInFile() {
   if (!PxConfigOpen(kFileInit, PXCONFIG_READ)) {

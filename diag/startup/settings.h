@@ -3,9 +3,8 @@
 // mode. Each reader leaves its variable as it was when the file cannot be
 // opened.
 #pragma once
+#include "common/startup/language.h"
 
-// Language code of ABLANG (the text before the first "_"); "en" by default.
-extern char* language;
 // Loudspeaker volume 0..16.
 extern int soundValue;
 // Resolution code whose range maps to the full analog output.
@@ -21,12 +20,6 @@ extern int flag_ask_next_vessel;
 // name of an unnamed vessel once it is stored.
 extern char label_no_name_vessel[49];
 extern int flag_name_vessel;
-
-// A newly allocated copy of the text before the first "_" (4 bytes at most).
-char* GetLanguage(const char* locale);
-// language from ABLANG, which is set to "en_US" when absent; the index
-// and vessel names follow it.
-void initLang();
 
 // "Mode Explorer" / "name_proto", "name_vessel" and "flag_name_vessel" of
 // fileInit.cfg into name_proto_explorer, label_no_name_vessel and flag_name_vessel;

@@ -7,6 +7,7 @@
 #include "common/records/gate_records.h"
 #include "devlib/board_channel.h"
 #include "devlib/command_group.h"
+#include "devlib/key_symbols.h"
 #include "monitor/controls/buzzer_alarm.h"
 #include "monitor/controls/display_steps.h"
 #include "monitor/controls/gate_steps.h"
@@ -38,8 +39,6 @@
 #include "platform/proc/pt_spawn.h"
 
 namespace {
-
-constexpr uint32_t kSoundPlus = 0x0BA6, kSoundMinus = 0x0BA7;
 
 KeyContext currentContext() {
   KeyContext c;
@@ -145,7 +144,7 @@ int hotkeyDopp4(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
   if (cbinfo == nullptr || cbinfo->event == nullptr) return Pt_CONTINUE;
   const PhKeyEvent_t key = *static_cast<const PhKeyEvent_t*>(PhGetData(cbinfo->event));
   // A replay takes no control but the loudspeaker volume.
-  if (fftTimerStarted == 1 && key.key_sym != kSoundPlus && key.key_sym != kSoundMinus) return Pt_CONSUME;
+  if (fftTimerStarted == 1 && key.key_sym != kKeySoundPlus && key.key_sym != kKeySoundMinus) return Pt_CONSUME;
   if (!PkIsKeyDown(key.key_flags)) return Pt_CONTINUE;
   for (int from = 1;;) {
     const KeyRow row = matchKeyRow(key.key_sym, key.key_mods, key.key_flags, currentContext(), from);

@@ -2,17 +2,10 @@
 
 #include <initializer_list>
 
+#include "devlib/key_symbols.h"
 #include "platform/gui/pt_types.h"
 
 namespace {
-
-// Function-key symbols of the front keyboard beyond the PC's F12.
-constexpr uint32_t kF13 = 0xF0CA, kF14 = 0xF0CB, kF15 = 0xF0CC, kF16 = 0xF0CD, kF17 = 0xF0CE, kF18 = 0xF0CF,
-                   kF19 = 0xF0D0, kF20 = 0xF0D1, kF21 = 0xF0D2, kF22 = 0xF0D3, kF23 = 0xF0D4, kF24 = 0xF0D5,
-                   kF25 = 0xF0D6, kF26 = 0xF0D7, kF27 = 0xF0D8, kF28 = 0xF0D9, kF29 = 0xF0DA, kF30 = 0xF0DB,
-                   kF31 = 0xF0DC;
-// Keys of the front keyboard outside the function keys.
-constexpr uint32_t kBaselineDown = 0x0BA3, kBaselineUp = 0x0BA4, kSoundPlus = 0x0BA6, kSoundMinus = 0x0BA7;
 
 bool any(uint32_t sym, std::initializer_list<uint32_t> set) {
   for (uint32_t s : set)
@@ -35,19 +28,19 @@ KeyRow matchKeyRow(uint32_t sym, uint32_t mods, uint32_t flags, const KeyContext
     KeyAction action;
   };
   const Row rows[] = {
-      /* 1 */ {any(sym, {' ', kF25}) && !repeat, KeyAction::Pedal},
-      /* 2 */ {sym == kF30, KeyAction::PrintPage},
+      /* 1 */ {any(sym, {' ', kKeyF25}) && !repeat, KeyAction::Pedal},
+      /* 2 */ {sym == kKeyPrint, KeyAction::PrintPage},
       /* 3 */ {sym == 'p' && mods == Pk_KM_Ctrl, KeyAction::PrintPage},
-      /* 4 */ {sym == kF31, KeyAction::SaveMonitoring},
+      /* 4 */ {sym == kKeySave, KeyAction::SaveMonitoring},
       /* 5 */ {sym == 's' && mods == Pk_KM_Ctrl, KeyAction::SaveMonitoring},
       /* 6 */ {sym == Pk_Escape, KeyAction::ExitMonitoring},
       /* 7 */ {any(sym, {'a', 'A'}) && frozen && !c.replay, KeyAction::Audiogram},
-      /* 8 */ {any(sym, {Pk_F1, kF26}), KeyAction::SignRedo},
+      /* 8 */ {any(sym, {Pk_F1, kKeyF26}), KeyAction::SignRedo},
       /* 9 */ {any(sym, {'h', 'H'}), KeyAction::Help},
       /* 10 */ {any(sym, {'w', 'W'}) && frozen, KeyAction::SoundTrack},
-      /* 11 */ {any(sym, {kF29, 'X'}) && c.live, KeyAction::SoundOnOff},
-      /* 12 */ {sym == kSoundPlus, KeyAction::VolumeUp},
-      /* 12 */ {sym == kSoundMinus, KeyAction::VolumeDown},
+      /* 11 */ {any(sym, {kKeySoundOnOff, 'X'}) && c.live, KeyAction::SoundOnOff},
+      /* 12 */ {sym == kKeySoundPlus, KeyAction::VolumeUp},
+      /* 12 */ {sym == kKeySoundMinus, KeyAction::VolumeDown},
       /* 13 */ {fr(Pk_F10), KeyAction::NextGate},
       /* 14 */ {sym == Pk_Tab, KeyAction::NextGate},
       /* 15 */ {sym == 'Z' && c.modeM, KeyAction::ModeMView},
@@ -61,30 +54,32 @@ KeyRow matchKeyRow(uint32_t sym, uint32_t mods, uint32_t flags, const KeyContext
       /* 23 */ {sym == Pk_Up && frozen, KeyAction::CursorUp},
       /* 24 */ {sym == Pk_Down && frozen, KeyAction::CursorDown},
       /* 25 */ {sym == Pk_Delete, KeyAction::BuzzerOff},
-      /* 26 */ {(any(sym, {'B', Pk_F2, '+'}) || fr(kBaselineUp)) && !c.fixedFilter, KeyAction::BaselineUp},
-      /* 27 */ {(sym == '-' || fr(kBaselineDown)) && !c.fixedFilter && c.baseline >= 16, KeyAction::BaselineDown},
-      /* 28 */ {fr(kF23) || sym == Pk_F8, KeyAction::GainUp},
-      /* 29 */ {fr(kF24) || sym == Pk_F7, KeyAction::GainDown},
+      /* 26 */ {(any(sym, {'B', Pk_F2, '+'}) || fr(kKeyBaselineUp)) && !c.fixedFilter, KeyAction::BaselineUp},
+      /* 27 */ {(sym == '-' || fr(kKeyBaselineDown)) && !c.fixedFilter && c.baseline >= 16, KeyAction::BaselineDown},
+      /* 28 */ {fr(kKeyGainPlus) || sym == Pk_F8, KeyAction::GainUp},
+      /* 29 */ {fr(kKeyGainMinus) || sym == Pk_F7, KeyAction::GainDown},
       /* 30 */ {sym == Pk_F3, KeyAction::Speed},
       /* 31 */ {sym == Pk_F4 && c.pulsed, KeyAction::ModeMSwitch},
       /* 32 */ {sym == Pk_F5, KeyAction::F5},
       /* 33 */ {sym == Pk_F6, KeyAction::F6},
       // Any other key while frozen goes on (below).
-      /* 34 */ {fr(kF19) || sym == Pk_F10, KeyAction::ResolutionUp},
-      /* 35 */ {fr(kF20) || sym == Pk_F9, KeyAction::ResolutionDown},
-      /* 36 */ {fr(kF21) || sym == 'K', KeyAction::ProbeNext},
-      /* 37 */ {fr(kF22), KeyAction::ProbePrevious},
+      /* 34 */ {fr(kKeyResolPlus) || sym == Pk_F10, KeyAction::ResolutionUp},
+      /* 35 */ {fr(kKeyResolMinus) || sym == Pk_F9, KeyAction::ResolutionDown},
+      /* 36 */ {fr(kKeyProbeNext) || sym == 'K', KeyAction::ProbeNext},
+      /* 37 */ {fr(kKeyProbePrevious), KeyAction::ProbePrevious},
       /* 38 */ {(sym == Pk_F11 || sym == 'F') && !c.fixedFilter, KeyAction::FilterCycle},
       /* 39 */ {sym == Pk_Up && !c.fixedFilter, KeyAction::FilterUp},
       /* 40 */ {sym == Pk_Down && !c.fixedFilter, KeyAction::FilterDown},
       /* 41 */ {sym == 'M', KeyAction::ModeMDepthUp},
-      /* 42 */ {fr(kF13) || fr(kF27) || sym == 'Y', c.modeFocus ? KeyAction::ModeMDepthUp : KeyAction::DepthUp},
+      /* 42 */ {fr(kKeyDepthPlus) || fr(kKeyPedal3) || sym == 'Y',
+                c.modeFocus ? KeyAction::ModeMDepthUp : KeyAction::DepthUp},
       /* 43 */ {sym == 'L', KeyAction::ModeMDepthDown},
-      /* 44 */ {fr(kF14) || fr(kF28) || sym == 'T', c.modeFocus ? KeyAction::ModeMDepthDown : KeyAction::DepthDown},
-      /* 45 */ {fr(kF15) || sym == 'I', KeyAction::GateUp},
-      /* 46 */ {fr(kF16) || sym == 'U', KeyAction::GateDown},
-      /* 47 */ {fr(kF17) || sym == 'P', KeyAction::PowerUp},
-      /* 48 */ {fr(kF18) || sym == 'O', KeyAction::PowerDown},
+      /* 44 */ {fr(kKeyDepthMinus) || fr(kKeyPedal4) || sym == 'T',
+                c.modeFocus ? KeyAction::ModeMDepthDown : KeyAction::DepthDown},
+      /* 45 */ {fr(kKeyGatePlus) || sym == 'I', KeyAction::GateUp},
+      /* 46 */ {fr(kKeyGateMinus) || sym == 'U', KeyAction::GateDown},
+      /* 47 */ {fr(kKeyPowerPlus) || sym == 'P', KeyAction::PowerUp},
+      /* 48 */ {fr(kKeyPowerMinus) || sym == 'O', KeyAction::PowerDown},
   };
   // Row numbers as the table counts them: both volume keys are row 12.
   auto rowNumber = [](int index) { return index < 12 ? index + 1 : index; };

@@ -68,18 +68,13 @@ int on_sliderSoundMove(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinfo) 
 }
 
 int hotkeySound(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
-  const PhEvent_t* ev = cbinfo ? cbinfo->event : nullptr;
-  if (!ev || ev->type != Ph_EV_KEY || !PkIsKeyDown(ev->data.key.key_flags)) return Pt_CONTINUE;
-  ThreadCtl(_NTO_TCTL_IO, nullptr);
-  const uint32_t sym = ev->data.key.key_sym;
-  if (sym != kKeySoundPlus && sym != kKeySoundMinus) {
-    closeDialog();
-    return Pt_CONSUME;
-  }
-  CommandGroup group;
-  setSoundVolume(soundValue + (sym == kKeySoundPlus ? 1 : -1));
-  moveSliderSoundValue(soundValue);
-  return Pt_CONSUME;
+  VolumeDialogProgram program;
+  program.setVolume = [](int volume) {
+    setSoundVolume(volume);
+    moveSliderSoundValue(soundValue);
+  };
+  program.close = closeDialog;
+  return volumeDialogKey(cbinfo, soundValue, program);
 }
 
 int on_exitSoundManager(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {

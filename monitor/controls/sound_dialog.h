@@ -4,9 +4,8 @@
 // settings file; any other key, or letting the slider go, closes the
 // dialog. The spectra keep sweeping while it is open.
 #pragma once
+#include "devlib/volume_keys.h"
 #include "platform/gui/ap_runtime.h"
-
-constexpr int kMaxSoundValue = 16;
 
 int on_dialogSound(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 int fillSoundDialog(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);

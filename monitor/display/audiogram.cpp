@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/dialogs/widget_text.h"
 #include "common/records/gate_records.h"
 #include "monitor/controls/monitor_dialogs.h"
 #include "monitor/display/audiogram_math.h"
@@ -60,10 +61,6 @@ PtWidget_t* W(const char* name) { return ptPaneAudiogramme ? ApWidget(name) : nu
 
 void setEnabled(PtWidget_t* w, bool on) {
   if (w) PtSetResource(w, Pt_ARG_FLAGS, on ? 0L : Pt_BLOCKED | Pt_GHOST, Pt_BLOCKED | Pt_GHOST);
-}
-
-void setText(PtWidget_t* w, const std::string& text) {
-  if (w) PtSetResource(w, Pt_ARG_TEXT_STRING, text.c_str(), 0);
 }
 
 void clearCurves() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/dialogs/widget_text.h"
 #include "common/display/modem_image.h"
 #include "common/emboli/multigate.h"
 #include "common/processing/param_spectre.h"
@@ -46,10 +47,6 @@ int activeFreq() { return pCurrentDopp[num_spectre_actif] ? pCurrentDopp[num_spe
 
 void moveWidget(PtWidget_t* w, PhPoint_t p) {
   if (w) PtSetResource(w, Pt_ARG_POS, &p, 0);
-}
-
-void setText(PtWidget_t* w, const char* text) {
-  if (w) PtSetResource(w, Pt_ARG_TEXT_STRING, text, 0);
 }
 
 void block(PtWidget_t* w, bool blocked) {

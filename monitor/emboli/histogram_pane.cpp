@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/dialogs/widget_text.h"
 #include "common/emboli/emboli_counts.h"
 #include "common/records/gate_records.h"
 #include "monitor/display/modem_controls.h"
@@ -48,10 +49,6 @@ void createNamed(ApDBase_t* db, const char* name, PtWidget_t* parent) {
   char global[64];
   std::snprintf(global, sizeof global, "pt%s", name + 2);
   create(db, name, parent, global);
-}
-
-void setText(PtWidget_t* w, const char* text) {
-  if (w) PtSetResource(w, Pt_ARG_TEXT_STRING, text, 0);
 }
 
 void setNumber(PtWidget_t* w, int value) {

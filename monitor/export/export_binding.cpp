@@ -47,11 +47,11 @@ int on_ExportInit(PtWidget_t* window, ApInfo_t* apinfo, PtCallbackInfo_t*) {
 void registerExportCallbacks() {
   exportProgram.overMonitoring = overMonitoring;
   exportProgram.afterClose = repaintAfterExport;
-  exportProgram.writer[1] = exportDataBufferFullIO;
-  exportProgram.writer[2] = exportDataTrend;
-  exportProgram.writer[5] = exportDataMonitoringBTB;
-  exportProgram.writer[7] = exportDataFCA;
-  exportProgram.writer[8] = exportDataFCR;
+  exportProgram.writer[EXPORT_ENVELOPE] = exportDataBufferFullIO;
+  exportProgram.writer[EXPORT_TRENDS] = exportDataTrend;
+  exportProgram.writer[EXPORT_BTB] = exportDataMonitoringBTB;
+  exportProgram.writer[EXPORT_FCA] = exportDataFCA;
+  exportProgram.writer[EXPORT_FCR] = exportDataFCR;
   registerExportDialogCallbacks();
   ApRegisterCallback("on_ExportInit", on_ExportInit);
   ApRegisterCallback("openDialogExport", openDialogExport);

@@ -129,12 +129,12 @@ int encodeMPEG(const char* name, int frames) { return encodeMPEG("monitoring", n
 int exportDataSound(const char* path) { return exportDataSound("monitoring", path); }
 int exportDataVideo(const char* path) { return exportDataVideo("monitoring", path); }
 
-void openExportDialogMPEGFile() { openExportDialog("*.mpg", 4); }
-void openExportDialogSoundFile() { openExportDialog("*.wav", 6); }
+void openExportDialogMPEGFile() { openExportDialog("*.mpg", EXPORT_VIDEO); }
+void openExportDialogSoundFile() { openExportDialog("*.wav", EXPORT_SOUND); }
 
 void registerVideoCallbacks() {
-  exportProgram.writer[4] = exportDataVideo;
-  exportProgram.writer[6] = exportDataSound;
+  exportProgram.writer[EXPORT_VIDEO] = exportDataVideo;
+  exportProgram.writer[EXPORT_SOUND] = exportDataSound;
   ApRegisterCallback("on_exportVideo", on_exportVideo);
   ApRegisterCallback("fillDialogSetUpVideo", fillDialogSetUpVideo);
   ApRegisterCallback("on_selectDataWaveExport", on_selectDataWaveExport);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/dialogs/widget_text.h"
 #include "common/processing/velocity.h"
 #include "common/records/gate_records.h"
 #include "common/records/name_field.h"
@@ -28,10 +29,6 @@ constexpr int kProbeTypeSS = 15;
 DoppGate* shownGate(int g) {
   if (g < 0 || g > 3 || pCurrentDopp[g] == nullptr || pCurrentDopp[g]->probeType == 0) return nullptr;
   return pCurrentDopp[g];
-}
-
-void setText(PtWidget_t* w, const char* text) {
-  if (w) PtSetResource(w, Pt_ARG_TEXT_STRING, text, 0);
 }
 
 void setColors(PtWidget_t* w, PgColor_t fill, PgColor_t text) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/dialogs/widget_text.h"
 #include "monitor/controls/monitor_dialogs.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/replay/replay_state.h"
@@ -44,9 +45,8 @@ void bindFields() {
     }
 }
 
-void setText(PtWidget_t* w, const char* text, size_t size) {
-  if (w) PtSetResource(w, Pt_ARG_TEXT_STRING, std::string(text, strnlen(text, size)).c_str(), 0);
-}
+// A fixed-width field of the record, not always terminated.
+void setFieldText(PtWidget_t* w, const char* text, size_t size) { setText(w, std::string(text, strnlen(text, size))); }
 
 void setNumber(PtWidget_t* w, double v) {
   if (w) PtSetResource(w, Pt_ARG_NUMERIC_VALUE, &v, 0);
@@ -63,8 +63,8 @@ int fillDialogAnalogIO(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) 
   if (!monitorProcessing.analog) return Pt_CONTINUE;
   for (int n = 0; n < 4; ++n) {
     const InputIndex& in = monitorProcessing.analog->InputIndexList[n];
-    setText(ptTextNameInput[n], in.name, sizeof in.name);
-    setText(ptTextUnitInput[n], in.unit, sizeof in.unit);
+    setFieldText(ptTextNameInput[n], in.name, sizeof in.name);
+    setFieldText(ptTextUnitInput[n], in.unit, sizeof in.unit);
     setNumber(ptNumericFloatInputMin[n], in.clampMin);
     setNumber(ptNumericFloatInputMax[n], in.clampMax);
     setNumber(ptNumericFloatCalib[n], in.gain);

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/dialogs/widget_text.h"
 #include "common/export/exam_text.h"
 #include "common/export/export_dialog.h"
 #include "common/records/gate_records.h"
 #include "common/report/header_texts.h"
+#include "devlib/key_symbols.h"
 #include "monitor/archive/monitoring_archive.h"
 #include "monitor/display/presentation_return.h"
 #include "monitor/display/snapshot_background.h"
@@ -26,10 +28,6 @@
 namespace {
 
 constexpr const char* kPresentation = "presentation";
-
-void setText(PtWidget_t* w, const std::string& text) {
-  if (w) PtSetResource(w, Pt_ARG_TEXT_STRING, text.c_str(), 0);
-}
 
 // Archives have no user to change; a snapshot archive has no exam to return to.
 void blockButton(const char* name, bool blocked) {
@@ -159,11 +157,11 @@ int hotkeyPreview4(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
   auto* k = static_cast<PhKeyEvent_t*>(PhGetData(cbinfo->event));
   if (!k || !PkIsFirstDown(k->key_flags)) return Pt_CONTINUE;
   const uint32_t sym = k->key_sym;
-  if (sym == 0xF0DB || sym == 0xF0D6 || ((sym == 'p' || sym == 'P') && ctrlAlone(*k))) {
+  if (sym == kKeyPrint || sym == kKeyPedal1 || ((sym == 'p' || sym == 'P') && ctrlAlone(*k))) {
     launchMsgPrintPage();
-  } else if (sym == 0xF0DC || ((sym == 's' || sym == 'S') && ctrlAlone(*k))) {
+  } else if (sym == kKeySave || ((sym == 's' || sym == 'S') && ctrlAlone(*k))) {
     activateButtonSavePreview();
-  } else if (sym == Pk_Escape || sym == 0xF0D7) {
+  } else if (sym == Pk_Escape || sym == kKeyPedal2) {
     quitPreviewMONIT();
   } else if (sym == Pk_F1) {
     if (file_mode != 3) goBackToWinMonitoring();
@@ -207,5 +205,5 @@ void registerPreviewCallbacks() {
   ApRegisterCallback("on_printPage", onPrintPage);
   bindLetterWindow();
   registerLetterCallbacks();
-  exportProgram.writer[3] = exportPreview;
+  exportProgram.writer[EXPORT_PREVIEW] = exportPreview;
 }

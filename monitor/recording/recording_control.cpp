@@ -63,7 +63,8 @@ const char* msgText(const char* label) {
   return text;
 }
 
-void setText(const char* widget, const char* label) {
+// The message `label` as the widget's text; a missing message is reported.
+void setMessageText(const char* widget, const char* label) {
   PtWidget_t* w = ApWidget(widget);
   if (!w) return;
   const char* text = msgText(label);
@@ -232,18 +233,18 @@ void showModeMonitoring() {
   fill("PtPolygonMonitoringState", stateColour);
   fill("PtPaneTrend", recording ? kTrendRecording : -1);
   if (!recording && live) {  // set-up
-    setText("PtLabelInfoMonitoring", "PtLabelSpectrumSetUp");
-    setText("PtButtonStartMonitoring", "PtLabelStartMonitoring");
+    setMessageText("PtLabelInfoMonitoring", "PtLabelSpectrumSetUp");
+    setMessageText("PtButtonStartMonitoring", "PtLabelStartMonitoring");
     toFront("PtButtonStartMonitoring");
-    setText("PtButtonPedale1", "PtButtonFreeze");
+    setMessageText("PtButtonPedale1", "PtButtonFreeze");
     enable("PtButtonExitMonitoring", true);
-    setText("PtButtonMarqueurEvt", "PtLabelConfig");
-    setText("PtButtonSigne", "PtButtonPlusMoins");
+    setMessageText("PtButtonMarqueurEvt", "PtLabelConfig");
+    setMessageText("PtButtonSigne", "PtButtonPlusMoins");
     enable("PtButtonSigne", true);
     enable("PtButtonModeM", true);
     enable("PtButtonStartDetection", true);
-    setText("PtButtonPrevious", "PtLabelStart");
-    setText("PtButtonNext", "PtLabelStop");
+    setMessageText("PtButtonPrevious", "PtLabelStart");
+    setMessageText("PtButtonNext", "PtLabelStop");
     enable("PtButtonPrevious", true);
     enable("PtButtonNext", false);
     enable("PtButtonPrintPage", true);
@@ -251,12 +252,12 @@ void showModeMonitoring() {
     enable("PtButtonWaveRecorder", false);
     enable("PtButtonAudiogramme", false);
   } else if (!recording) {  // spectrum playback
-    setText("PtLabelInfoMonitoring", "PtLabelSpectrumPlayback");
+    setMessageText("PtLabelInfoMonitoring", "PtLabelSpectrumPlayback");
     enable("PtButtonStartMonitoring", false);
-    setText("PtButtonPedale1", "PtButtonPreview");
+    setMessageText("PtButtonPedale1", "PtButtonPreview");
     enable("PtButtonExitMonitoring", true);
-    setText("PtButtonMarqueurEvt", "PtLabelSave");
-    setText("PtButtonSigne", "PtButtonRedo");
+    setMessageText("PtButtonMarqueurEvt", "PtLabelSave");
+    setMessageText("PtButtonSigne", "PtButtonRedo");
     enable("PtButtonSigne", true);
     enable("PtButtonPrevious", false);
     enable("PtButtonNext", false);
@@ -265,32 +266,32 @@ void showModeMonitoring() {
     enable("PtButtonWaveRecorder", false);
     enable("PtButtonAudiogramme", false);
   } else if (live) {  // recording
-    setText("PtLabelInfoMonitoring", "PtLabelRecording");
+    setMessageText("PtLabelInfoMonitoring", "PtLabelRecording");
     toFront("PtButtonStopMonitoring");
     enable("PtButtonStopMonitoring", true);
-    setText("PtButtonPedale1", "PtButtonFreeze");
+    setMessageText("PtButtonPedale1", "PtButtonFreeze");
     enable("PtButtonPedale1", false);
-    setText("PtButtonMarqueurEvt", "PtLabelMarker");
-    setText("PtButtonSigne", "PtButtonPlusMoins");
+    setMessageText("PtButtonMarqueurEvt", "PtLabelMarker");
+    setMessageText("PtButtonSigne", "PtButtonPlusMoins");
     enable("PtButtonSigne", false);
-    setText("PtButtonPrevious", "PtLabelStart");
-    setText("PtButtonNext", "PtLabelStop");
+    setMessageText("PtButtonPrevious", "PtLabelStart");
+    setMessageText("PtButtonNext", "PtLabelStop");
     enable("PtButtonPrevious", false);
     enable("PtButtonNext", true);
     enable("PtButtonPrintPage", false);
     enable("PtButtonWaveRecorder", false);
     enable("PtButtonAudiogramme", false);
   } else {  // monitoring playback
-    setText("PtLabelInfoMonitoring", "PtLabelMonitoringPlayback");
+    setMessageText("PtLabelInfoMonitoring", "PtLabelMonitoringPlayback");
     enable("PtButtonStartMonitoring", false);
     enable("PtButtonStopMonitoring", false);
-    setText("PtButtonPedale1", "PtButtonPreview");
+    setMessageText("PtButtonPedale1", "PtButtonPreview");
     enable("PtButtonExitMonitoring", true);
-    setText("PtButtonMarqueurEvt", "PtLabelSave");
-    setText("PtButtonSigne", "PtButtonRedo");
+    setMessageText("PtButtonMarqueurEvt", "PtLabelSave");
+    setMessageText("PtButtonSigne", "PtButtonRedo");
     enable("PtButtonSigne", true);
-    setText("PtButtonPrevious", "PtLabelPrevious");
-    setText("PtButtonNext", "PtLabelNext");
+    setMessageText("PtButtonPrevious", "PtLabelPrevious");
+    setMessageText("PtButtonNext", "PtLabelNext");
     enable("PtButtonPrevious", true);
     enable("PtButtonNext", true);
     enable("PtButtonPrintPage", true);

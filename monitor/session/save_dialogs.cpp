@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/archive/archive_file.h"
+#include "common/dialogs/widget_text.h"
 #include "common/records/exam_date.h"
 #include "common/records/fiche_patient.h"
 #include "monitor/archive/config_preset.h"
@@ -34,10 +35,6 @@ constexpr const char* kSaveMonitoring = "Save_monitoring";
 constexpr const char* kSavePreview = "Save_preview";
 
 PtWidget_t* mainWindow() { return ApWidget(flag_preview == 1 ? "presentation" : "monitoring"); }
-
-void setText(const char* widget, const char* label) {
-  if (PtWidget_t* w = ApWidget(widget)) PtSetResource(w, Pt_ARG_TEXT_STRING, msgText(label).c_str(), 0);
-}
 
 void ghost(const char* widget) {
   if (PtWidget_t* w = ApWidget(widget)) PtSetResource(w, Pt_ARG_FLAGS, Pt_GHOST | Pt_BLOCKED, Pt_GHOST | Pt_BLOCKED);
@@ -112,7 +109,7 @@ int fillMsgSaveMonit(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   if (PtWidget_t* parent = mainWindow()) list_blocked = PtBlockWindow(parent, Ph_CURSOR_INHERIT, Pg_BLACK);
   const QuestionLabels q = saveMonitoringLabels(flag_exit, flag_redo, flag_monitoring_saved);
   if (widget) PtSetResource(widget, Pt_ARG_WINDOW_TITLE, msgText(q.title).c_str(), 0);
-  setText("PtLabelMsgSaveMonitoring", q.text);
+  setText("PtLabelMsgSaveMonitoring", msgText(q.text));
   return Pt_CONTINUE;
 }
 
@@ -126,7 +123,7 @@ int fillMsgSavePreview(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) 
   if (PtWidget_t* parent = mainWindow()) list_blocked = PtBlockWindow(parent, Ph_CURSOR_INHERIT, Pg_BLACK);
   const QuestionLabels q = savePreviewLabels(flag_exit, flag_redo, flag_preview_saved);
   if (widget) PtSetResource(widget, Pt_ARG_WINDOW_TITLE, msgText(q.title).c_str(), 0);
-  setText("PtLabelMsgSavePreview", q.text);
+  setText("PtLabelMsgSavePreview", msgText(q.text));
   return Pt_CONTINUE;
 }
 
@@ -136,7 +133,7 @@ int on_SaveMonitoring(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
   int saved = 0;
   if (std::strcmp(name, "PtButtonSaveMonitoringYes") == 0) {
     answer = SaveAnswer::Yes;
-    setText("PtLabelMsgSaveMonitoring", "PtLabelWaitSaveMonitoring");
+    setText("PtLabelMsgSaveMonitoring", msgText("PtLabelWaitSaveMonitoring"));
     for (const char* b : {"PtButtonSaveMonitoringYes", "PtButtonSaveMonitoringNo", "PtButtonCancelSaveMonitoring"})
       ghost(b);
     PtFlush();

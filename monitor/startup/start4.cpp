@@ -41,7 +41,7 @@
 #include "monitor/replay/sound_track_module.h"
 #include "monitor/replay/sound_track_player.h"
 #include "monitor/startup/command_line.h"
-#include "monitor/startup/language.h"
+#include "common/startup/language.h"
 #include "monitor/startup/start_globals.h"
 #include "platform/devroot.h"
 #include "platform/gui/pt_loop.h"

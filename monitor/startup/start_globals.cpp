@@ -1,6 +1,5 @@
 #include "monitor/startup/start_globals.h"
 
-char* language = nullptr;
 char file_name[21] = "";
 char pathname_exam[101] = "/home/ArchiveExam";
 char file_name_monit[21] = "";

@@ -6,8 +6,8 @@
 
 #include "common/processing/index_catalogue.h"
 #include "common/records/fiche_patient.h"
+#include "common/startup/language.h"
 
-extern char* language;               // language code from ABLANG (at most 4 characters)
 extern char file_name[21];           // archive opened in modes 2 and 3
 extern char pathname_exam[101];      // directory of the archives
 extern char file_name_monit[21];     // name the monitoring was last saved under

@@ -1,11 +1,9 @@
-#include "monitor/startup/language.h"
+#include "common/startup/language.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
-
-#include "monitor/startup/start_globals.h"
 
 namespace {
 
@@ -22,14 +20,24 @@ TEST(Language, CodeBeforeTheUnderscore) {
 }
 
 TEST(Language, DefaultsToEnglishAndSetsAblang) {
+  // The language, ABLANG and the name lists go back as they were.
+  const char* ablang = getenv("ABLANG");
+  const std::string savedAblang = ablang ? ablang : "";
+  const std::string savedLanguage = language ? language : "";
+  const bool hadLanguage = language != nullptr;
   unsetenv("ABLANG");
-  initLang();
+  initLang(false);
   EXPECT_STREQ(language, "en");
   EXPECT_STREQ(getenv("ABLANG"), "en_US");
   setenv("ABLANG", "fr_FR", 1);
-  initLang();
+  initLang(false);
   EXPECT_STREQ(language, "fr");
-  unsetenv("ABLANG");
+  if (ablang)
+    setenv("ABLANG", savedAblang.c_str(), 1);
+  else
+    unsetenv("ABLANG");
+  free(language);
+  language = hadLanguage ? GetLanguage(savedLanguage.c_str()) : nullptr;
 }
 
 }  // namespace
