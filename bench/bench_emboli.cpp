@@ -22,22 +22,21 @@
 #include "monitor/emboli/monitor_emboli.h"
 #include "monitor/emboli/offline_detection.h"
 #include "monitor/emboli/stock_event_queue.h"
+#include "monitor/emboli/testing/offline_rings.h"
 #include "monitor/intake/intake_state.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/recording/monitoring_state.h"
 
 namespace {
 
-constexpr int kRing = 12000;
+using offline_testing::kRing;
 constexpr int kHalf = 6000;
 constexpr int kFiles = 4;               // distinct half-ring files on disk, read in turn
 constexpr long kLength = 30L * 60 * 200;  // 30 minutes
 
 // Half-ring files as the recording leaves them: each gate's 6000 raw columns in turn.
-struct FileRecording : OfflineColumnSource {
+struct FileRecording : offline_testing::OfflineRings {
   std::string dir;
-  std::vector<ColonneSpectre> rawStore[4], procStore[4];
-  std::vector<ColonneSpectre*> raw[4], proc[4];
 
   FileRecording() {
     dir = (std::filesystem::temp_directory_path() / "bench_emboli").string();
@@ -54,14 +53,6 @@ struct FileRecording : OfflineColumnSource {
       FILE* out = std::fopen(path(f).c_str(), "wb");
       for (int g = 0; g < 4; ++g) std::fwrite(half[g].data(), sizeof(ColonneSpectre), kHalf, out);
       std::fclose(out);
-    }
-    for (int g = 0; g < 4; ++g) {
-      rawStore[g].resize(kRing);
-      procStore[g].resize(kRing);
-      for (int i = 0; i < kRing; ++i) {
-        raw[g].push_back(&rawStore[g][i]);
-        proc[g].push_back(&procStore[g][i]);
-      }
     }
   }
   ~FileRecording() override { std::filesystem::remove_all(dir); }
@@ -85,8 +76,6 @@ struct FileRecording : OfflineColumnSource {
     readHalf(last - 1, kHalf);
     return true;
   }
-  ColonneSpectre* const* rawRing(int g) override { return raw[g].data(); }
-  ColonneSpectre* const* processedRing(int g) override { return proc[g].data(); }
 };
 
 void setUpGates(DoppGate (&records)[4]) {

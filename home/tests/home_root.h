@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/devroot.h"
 
@@ -41,6 +42,13 @@ class HomeRootTest : public ::testing::Test {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+  }
+  // The lines of a text, a last one without its newline included.
+  static std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
   }
   // A test configuration: kind byte, three zero bytes, 50-byte program name.
   static std::string testConfig(uint8_t kind, const std::string& program) {

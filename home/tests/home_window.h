@@ -88,17 +88,10 @@ class HomeWindowTest : public HomeRootTest {
 
   // The command lines the stand-ins logged, one per run.
   std::vector<std::string> children() {
-    std::vector<std::string> lines;
-    std::string text = readFile("/tmp/children.log"), line;
-    for (char c : text) {
-      if (c == '\n') {
-        lines.push_back(line);
-        line.clear();
-      } else {
-        line += c;
-      }
-    }
-    return lines;
+    // A line a stand-in is still writing counts once it ends.
+    std::string text = readFile("/tmp/children.log");
+    text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+    return linesOf(text);
   }
 
   // Waits for the end of the running child (its end callback has run).

@@ -36,21 +36,6 @@ class SetupMutation : public BackupTest {
   static constexpr const char* kInProtoSub = "/home/proto/sub/x";
 };
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (char c : text) {
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 TEST_F(SetupMutation, ProtocolList) {
   const std::string good =
       "Transcranial basic|/home/proto/a.pro\nCarotid|/home/proto/b.pro\n**** MODE_EXPLORER ****|/home/proto/c.pro\n";

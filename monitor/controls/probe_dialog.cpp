@@ -52,9 +52,8 @@ long number(const char* name, long fallback) {
   PtWidget_t* w = ApWidget(name);
   return w ? PtGetLong(w, Pt_ARG_NUMERIC_VALUE) : fallback;
 }
-// Chosen as a list position, so that the box's field shows the item too.
 void selectItem(const char* name, long item) {
-  if (PtWidget_t* w = ApWidget(name)) PtListSelectPos(w, int(item));
+  if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_CBOX_SEL_ITEM, item, 0);
 }
 int selectedItem(const char* name) {
   PtWidget_t* w = ApWidget(name);

@@ -65,6 +65,11 @@ TEST_F(ScaleEnvDialog, GateZeroAboveTheStoredCodeIsWrittenAtOpening) {
   EXPECT_EQ(code_scale_resol_keep, 7);
   EXPECT_EQ(td::get("PtComboBoxScaleEnv_kHz", "selected"), "8");
   EXPECT_EQ(td::get("PtComboBoxScaleEnv_cms", "selected"), "8");
+  // The fields show the chosen range, not an empty box.
+  for (const char* box : {"PtComboBoxScaleEnv_kHz", "PtComboBoxScaleEnv_cms"}) {
+    EXPECT_NE(td::get(box, "text_string"), "") << box;
+    EXPECT_EQ(td::get(box, "text_string"), td::get(box, "selected_text")) << box;
+  }
   EXPECT_EQ(storedCode(), 7);
 }
 

@@ -21,6 +21,7 @@
 #include "monitor/emboli/monitor_emboli.h"
 #include "monitor/emboli/offline_detection.h"
 #include "monitor/emboli/stock_event_queue.h"
+#include "monitor/emboli/testing/offline_rings.h"
 #include "monitor/intake/intake_state.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/monitoring_state.h"
@@ -30,25 +31,11 @@
 
 namespace offline_testing {
 
-constexpr int kRing = 12000;
-
 // A recording kept in memory as its half-ring files would hold it: raw columns per gate.
-struct StoredRecording : OfflineColumnSource {
+struct StoredRecording : OfflineRings {
   std::vector<ColonneSpectre> columns[4];  // every recorded column
-  std::vector<ColonneSpectre> rawStore[4], procStore[4];
-  std::vector<ColonneSpectre*> raw[4], proc[4];
   int loads = 0;
 
-  StoredRecording() {
-    for (int g = 0; g < 4; ++g) {
-      rawStore[g].resize(kRing);
-      procStore[g].resize(kRing);
-      for (int i = 0; i < kRing; ++i) {
-        raw[g].push_back(&rawStore[g][i]);
-        proc[g].push_back(&procStore[g][i]);
-      }
-    }
-  }
   long length() const { return long(columns[0].size()); }
   OfflineRecording recording() const override {
     const long n = length();
@@ -67,8 +54,6 @@ struct StoredRecording : OfflineColumnSource {
       for (int i = 0; i < kRing; ++i) rawStore[g][i] = columns[g][size_t(first + i)];
     return true;
   }
-  ColonneSpectre* const* rawRing(int g) override { return raw[g].data(); }
-  ColonneSpectre* const* processedRing(int g) override { return proc[g].data(); }
 };
 
 struct Found {

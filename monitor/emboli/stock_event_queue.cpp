@@ -131,10 +131,15 @@ void freeStockEvent(TransportEvent* n) {
 
 void scruteTimerEvent() {
   EvtLock lock;
-  const uint32_t due = uint32_t(raw_w / 2);
+  const uint32_t half = uint32_t(raw_w / 2);
+  // Before the ring's first wrap an event's window cannot begin before row
+  // 0: one nearer the start reaches further and is saved once the recording
+  // got to its end, not with its last columns still empty.
+  const bool firstPass = flag_embole != 2 && bufferFill != 1;
   for (TransportEvent* n = p_stock_evt_debut; n;) {
     // Off line the node is taken (and freed) as soon as it is ready.
     TransportEvent* next = n->next;
+    const uint32_t due = firstPass && n->column < half ? 2 * half - n->column : half;
     if (!n->ready && ++n->age >= due) {
       n->ready = 1;
       if (flag_embole == 2) saveCurrentDataEvent();

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "common/records/event_detail_pool.h"
 #include "monitor/emboli/event_list.h"
+#include "monitor/intake/rings.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/display/pane_layout.h"
@@ -14,8 +16,21 @@ namespace {
 
 class StockQueue : public ::testing::Test {
  protected:
-  void SetUp() override { reset(); }
-  void TearDown() override { reset(); }
+  // Markers take the ring's write position: mid-ring, away from the start of a recording.
+  void SetUp() override {
+    keptColumn_ = num_colonne;
+    keptFill_ = bufferFill;
+    num_colonne = 5000;
+    bufferFill = 0;
+    reset();
+  }
+  void TearDown() override {
+    reset();
+    num_colonne = keptColumn_;
+    bufferFill = keptFill_;
+  }
+  int keptColumn_ = 0;
+  uint8_t keptFill_ = 0;
   static void reset() {
     clearStockEvents();
     clearEventList();
@@ -64,6 +79,39 @@ TEST_F(StockQueue, EventsAgeUntilHalfTheWindow) {
   EXPECT_EQ(tab_event[0]->time, 10);
   EXPECT_EQ(eventDetail(*tab_event[1])->marker.column, 11);
   EXPECT_EQ(stockEventNodesInUse(), 0);
+}
+
+// An event's window is saved when it is ready: before the ring's first wrap
+// one nearer the start than half a window begins at row 0 and is ready only
+// once the recording reached the window's end; after the wrap, and off line,
+// half a window after it.
+TEST_F(StockQueue, AnEventNearTheStartOfTheRecordingIsReadyOnceItsWindowIsRecorded) {
+  struct Case {
+    int column;
+    uint8_t wrapped;
+    int embole;
+    int steps;
+  } cases[] = {
+      {100, 0, 1, 700}, {0, 0, 1, 800}, {399, 0, 1, 401}, {400, 0, 1, 400},
+      {5000, 0, 1, 400}, {100, 1, 1, 400}, {100, 0, 2, 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("column " + std::to_string(c.column) + " wrapped " + std::to_string(c.wrapped) + " flag_embole " +
+                 std::to_string(c.embole));
+    reset();
+    num_colonne = c.column;
+    bufferFill = c.wrapped;
+    flag_embole = c.embole;
+    ASSERT_NE(queueMarker(c.column), nullptr);
+    for (int i = 0; i < c.steps - 1; ++i) scruteTimerEvent();
+    EXPECT_EQ(readyCount(), 0);
+    scruteTimerEvent();
+    if (c.embole == 2) {
+      EXPECT_EQ(nb_event, 1);  // off line the ready node enters the list at once
+    } else {
+      EXPECT_EQ(readyCount(), 1);
+    }
+  }
 }
 
 TEST_F(StockQueue, AThousandEventsAtMostAndEveryNodeAndDetailReturns) {

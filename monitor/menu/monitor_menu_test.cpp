@@ -269,6 +269,8 @@ TEST_F(MonitorMenu, VesselEditorNamesTheActiveGateFromTheTerritoryLists) {
   ASSERT_TRUE(td::pressKey(Pk_F1));
   const int next = side % 3 + 1;
   EXPECT_EQ(td::get("PtComboBoxSide", "selected"), std::to_string(next));
+  EXPECT_EQ(td::get("PtComboBoxSide", "text_string"), td::get("PtComboBoxSide", "selected_text"));
+  EXPECT_NE(td::get("PtComboBoxSide", "text_string"), "");
   EXPECT_EQ(td::get(next == 1 ? "PtToggleDroite" : next == 2 ? "PtToggleGauche" : "PtToggleSans", "set"), "1");
   // An empty name keeps the editor open.
   ASSERT_TRUE(td::set("EditVaisseau", "text_string", ""));

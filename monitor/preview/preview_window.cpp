@@ -1,5 +1,6 @@
 #include "monitor/preview/preview_window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -44,13 +45,23 @@ bool ctrlAlone(const PhKeyEvent_t& k) {
   return (k.key_mods & (Pk_KM_Ctrl | Pk_KM_Shift | Pk_KM_Alt)) == Pk_KM_Ctrl;
 }
 
+// How far the container scrolls: the page's bottom against the container's height.
+int pageScrollLimit(PtWidget_t* scroll) {
+  PtWidget_t* page = ApWidget("PtPaneFrameP");
+  if (!page) return 0;
+  PhArea_t view{}, frame{};
+  PtWidgetArea(scroll, &view);
+  PtWidgetArea(page, &frame);
+  return std::max(0, frame.pos.y + frame.size.h - view.size.h);
+}
+
 void scrollPage(uint32_t sym) {
   PtWidget_t* scroll = ApWidget("PtScrollContainerPres");
   if (!scroll) return;
   PhPoint_t* pos = nullptr;
   PtGetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &pos, 0);
   PhPoint_t next = pos ? *pos : PhPoint_t{0, 0};
-  next.y = short(previewScroll(next.y, sym));
+  next.y = short(previewScroll(next.y, sym, pageScrollLimit(scroll)));
   PtSetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &next, 0);
 }
 
@@ -61,19 +72,19 @@ int onPrintPage(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
 
 }  // namespace
 
-int previewScroll(int position, uint32_t keySym) {
+int previewScroll(int position, uint32_t keySym, int limit) {
   int step = 0;
   switch (keySym) {
-    case Pk_Home: step = -2000; break;
-    case Pk_End: step = 2000; break;
+    case Pk_Home: step = -limit; break;
+    case Pk_End: step = limit; break;
     case Pk_Pg_Up: step = -300; break;
     case Pk_Pg_Down: step = 300; break;
     case Pk_Up: step = -50; break;
     case Pk_Down: step = 50; break;
     default: return -1;
   }
-  const int next = position + step;
-  return next < 0 ? 0 : next > kPreviewScrollMax ? kPreviewScrollMax : next;
+  const int top = std::max(0, limit);
+  return std::clamp(std::clamp(position, 0, top) + step, 0, top);
 }
 
 PreviewStep previewPageStep(int replay, int recording, int live) {
@@ -165,7 +176,7 @@ int hotkeyPreview4(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
     quitPreviewMONIT();
   } else if (sym == Pk_F1) {
     if (file_mode != 3) goBackToWinMonitoring();
-  } else if (previewScroll(0, sym) >= 0) {
+  } else if (previewScroll(0, sym, 0) >= 0) {
     scrollPage(sym);
   } else {
     return Pt_CONTINUE;

@@ -4,10 +4,9 @@
 #pragma once
 #include "platform/gui/photon.h"
 
-// Scroll steps of the page container and the bounds of its vertical position.
-constexpr int kPreviewScrollMax = 2000;
-// The new vertical position after a scroll key, or -1 for any other key.
-int previewScroll(int position, uint32_t keySym);
+// The new vertical position of the page container after a scroll key, within
+// 0 and `limit` (how far the page scrolls), or -1 for any other key.
+int previewScroll(int position, uint32_t keySym, int limit);
 
 // What the print key of the monitoring window leads to.
 enum class PreviewStep { Nothing, Open, StopThenOpen };

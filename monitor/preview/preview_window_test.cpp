@@ -115,13 +115,19 @@ TEST(PreviewScroll, KeysMoveThePageWithinItsBounds) {
   struct Case {
     int from;
     uint32_t key;
+    int limit;
     int to;
   } cases[] = {
-      {0, Pk_Up, 0},        {0, Pk_Pg_Up, 0},      {0, Pk_Home, 0},      {0, Pk_Down, 50},
-      {0, Pk_Pg_Down, 300}, {0, Pk_End, 2000},     {1980, Pk_Down, 2000}, {2000, Pk_Pg_Down, 2000},
-      {2000, Pk_Up, 1950},  {100, Pk_Home, 0},     {0, Pk_F5, -1},
+      {0, Pk_Up, 2000, 0},         {0, Pk_Pg_Up, 2000, 0},       {0, Pk_Home, 2000, 0},
+      {0, Pk_Down, 2000, 50},      {0, Pk_Pg_Down, 2000, 300},   {0, Pk_End, 2000, 2000},
+      {1980, Pk_Down, 2000, 2000}, {2000, Pk_Pg_Down, 2000, 2000}, {2000, Pk_Up, 2000, 1950},
+      {100, Pk_Home, 2000, 0},     {0, Pk_F5, 2000, -1},
+      // A page that scrolls 140 pixels: no key goes past it, and back from there moves at once.
+      {0, Pk_End, 140, 140},       {0, Pk_Pg_Down, 140, 140},    {140, Pk_Pg_Up, 140, 0},
+      {140, Pk_Up, 140, 90},       {2000, Pk_Up, 140, 90},       {50, Pk_Down, 0, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(previewScroll(c.from, c.key), c.to) << c.from << " " << c.key;
+  for (const Case& c : cases)
+    EXPECT_EQ(previewScroll(c.from, c.key, c.limit), c.to) << c.from << " " << c.key << " " << c.limit;
 }
 
 TEST(PreviewStep, PrintKeyByState) {
@@ -180,12 +186,27 @@ TEST_F(PreviewWindow, PageKeysScrollAndF1Returns) {
     PtGetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &p, 0);
     return p ? int(p->y) : -1;
   };
+  // The page is 140 pixels taller than the container: End shows its bottom,
+  // and every key back up moves the page at once.
+  const int limit = [] {
+    PhArea_t view{}, page{};
+    PtWidgetArea(ApWidget("PtScrollContainerPres"), &view);
+    PtWidgetArea(ApWidget("PtPaneFrameP"), &page);
+    return page.pos.y + page.size.h - view.size.h;
+  }();
+  ASSERT_GT(limit, 50);
+  ASSERT_LT(limit, 300);
   td::pressKey(Pk_Up);
   EXPECT_EQ(pos(), 0);
   td::pressKey(Pk_End);
-  EXPECT_EQ(pos(), 2000);
+  EXPECT_EQ(pos(), limit);
+  td::pressKey(Pk_Pg_Down);
+  EXPECT_EQ(pos(), limit);
+  td::pressKey(Pk_Up);
+  EXPECT_EQ(pos(), limit - 50);
+  td::pressKey(Pk_End);
   td::pressKey(Pk_Pg_Up);
-  EXPECT_EQ(pos(), 1700);
+  EXPECT_EQ(pos(), 0);
   td::pressKey(Pk_F1);
   EXPECT_EQ(ApWidget("presentation"), nullptr);
   EXPECT_EQ(flag_preview, 0);

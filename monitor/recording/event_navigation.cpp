@@ -13,6 +13,7 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/intake/column_processing.h"
 #include "monitor/intake/intake_state.h"
+#include "monitor/intake/rings.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/trend_arrays.h"
@@ -27,6 +28,11 @@
 namespace {
 
 bool skipped(int i) { return flagDontScrollOnArtefact == 1 && tab_event[i] && isArtefact(*tab_event[i]); }
+
+// How far the display's time runs ahead of the recording's columns: a
+// stopped recording shorter than the ring lies at the end of the ordered
+// ring, from num_last_colonne on; a longer one keeps its own columns.
+long displayOffset() { return nb_col_env > kRingLength ? 0 : num_last_colonne; }
 
 void setLabel(const char* name, const char* text) {
   if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_TEXT_STRING, text, 0);
@@ -75,7 +81,7 @@ int detectAlarmIndex() {
 
 void searchCurrentEvent() {
   if (nb_event <= 0) return;
-  const long t = val_time_current;
+  const long t = val_time_current - displayOffset();
   int chosen = 0;
   if (t >= 1 && t >= tab_event[0]->time) {
     int before = -1;
@@ -124,7 +130,7 @@ void gotoCurrentEvent() {
   if (num_current_event < 0) num_current_event = 0;
   loadBufferEventInFile(int(tab_event[num_current_event]->number));
   speedDopp = 1;
-  val_time_current = tab_event[num_current_event]->time - raw_w / 2;
+  val_time_current = displayOffset() + tab_event[num_current_event]->time - raw_w / 2;
   if (fftStarted == 0) {
     enableSpeedButton(false);
     showNbEvent();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "monitor/emboli/event_list.h"
+#include "monitor/recording/buffer_files.h"
 #include "monitor/recording/event_stepping.h"
+#include "monitor/intake/rings.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/recording/recording_control.h"
 #include "monitor/recording/recording_fixture.h"
@@ -100,6 +102,27 @@ TEST_F(EventStepping, StepsThroughTheEventsOfAStoppedRecording) {
     // The page shown is centred on the event.
     EXPECT_EQ(val_time_current, tab_event[s.expected]->time - raw_w / 2);
   }
+}
+
+// A stopped recording shorter than the ring lies at the end of the ordered
+// ring, from num_last_colonne on: the page shown is centred on the event
+// there, and the event nearest the page is found there too.
+TEST_F(EventStepping, EventsOfARecordingShorterThanTheRingAreShownWhereTheyLie) {
+  stoppedRecordingWithEvents();
+  setbufferOrder();  // as the stop orders the ring
+  ASSERT_EQ(num_last_colonne, kRingLength - 4000);
+  val_time_current = num_last_colonne + 2100;
+  on_gotoNextEvent(nullptr, nullptr, nullptr);  // none shown: the nearest
+  EXPECT_EQ(num_current_event, 1);
+  for (const int expected : {2, 1, 0}) {
+    if (expected == 2)
+      on_gotoNextEvent(nullptr, nullptr, nullptr);
+    else
+      on_gotoPreviousEvent(nullptr, nullptr, nullptr);
+    ASSERT_EQ(num_current_event, expected);
+    EXPECT_EQ(val_time_current, num_last_colonne + tab_event[expected]->time - raw_w / 2);
+  }
+  num_last_colonne = 0;
 }
 
 TEST_F(EventStepping, NoEventsNoStep) {

@@ -4,7 +4,9 @@
 // leaves the records as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <filesystem>
 
 #include "common/records/exam_date.h"
@@ -23,6 +25,7 @@
 #include "monitor/tests/gui_fixture.h"
 #include "platform/config/pxconfig.h"
 #include "platform/gui/gui_driver.h"
+#include "platform/gui/pg_draw.h"
 #include "platform/gui/photon.h"
 
 namespace {
@@ -99,6 +102,63 @@ TEST_F(SaveFlow, QuestionIsWordedByTheActionAndTheSaveState) {
   EXPECT_FALSE(questionOpen());
   EXPECT_FALSE(PtWindowIsBlocked(window_));
   EXPECT_EQ(flag_monitoring, 1);
+}
+
+// Every wording of both questions, in English and in French, shows whole:
+// no line of the question or of a button is wider than its widget.
+TEST_F(SaveFlow, QuestionsShowTheirWholeTextInEitherLanguage) {
+  auto linesFit = [](const char* name) {
+    PtWidget_t* w = ApWidget(name);
+    if (!w) return ::testing::AssertionFailure() << name << " missing";
+    PhArea_t a{};
+    PtWidgetArea(w, &a);
+    const int inner = a.size.w - 2 * int(PtGetLong(w, Pt_ARG_BEVEL_WIDTH)) - 2 * int(PtGetLong(w, Pt_ARG_MARGIN_WIDTH));
+    const std::string text = PtGetString(w, Pt_ARG_TEXT_STRING);
+    const char* font = PtGetString(w, Pt_ARG_TEXT_FONT);
+    for (size_t start = 0; start <= text.size();) {
+      const size_t end = std::min(text.find('\n', start), text.size());
+      const std::string line = text.substr(start, end - start);
+      PhRect_t e{};
+      PfExtentText(&e, nullptr, font, line.c_str(), unsigned(line.size()));
+      if (e.lr.x - e.ul.x + 1 > inner)
+        return ::testing::AssertionFailure() << name << ": \"" << line << "\" is " << e.lr.x - e.ul.x + 1
+                                             << " pixels wide, the widget shows " << inner;
+      start = end + 1;
+    }
+    return ::testing::AssertionSuccess();
+  };
+  struct Question {
+    const char* dialog;
+    int (*open)();
+    int* saved;
+    const char* widgets[4];
+  } questions[] = {
+      {"Save_monitoring", launchMsgSaveMonitoring, &flag_monitoring_saved,
+       {"PtLabelMsgSaveMonitoring", "PtButtonSaveMonitoringYes", "PtButtonSaveMonitoringNo",
+        "PtButtonCancelSaveMonitoring"}},
+      {"Save_preview", launchMsgSavePreview, &flag_preview_saved,
+       {"PtLabelMsgSavePreview", "PtButtonSavePreviewYes", "PtButtonSavePreviewNo", "PtButtonCancelSavePreview"}},
+  };
+  for (const char* lang : {"fr_FR", "en_US"}) {
+    setenv("ABLANG", lang, 1);
+    ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/save_dialogs.json");
+    for (const Question& q : questions)
+      for (const int action : {0, 1, 2})  // save, exit, redo
+        for (const int saved : {0, 1}) {
+          SCOPED_TRACE(std::string(lang) + " " + q.dialog + " action " + std::to_string(action) + " saved " +
+                       std::to_string(saved));
+          flag_exit = action == 1;
+          flag_redo = action == 2;
+          *q.saved = saved;
+          q.open();
+          ASSERT_NE(ApWidget(q.dialog), nullptr);
+          for (const char* name : q.widgets) EXPECT_TRUE(linesFit(name));
+          PtDestroyWidget(ApWidget(q.dialog));
+          unblockListBlocked();
+        }
+  }
+  flag_exit = flag_redo = 0;
+  flag_preview_saved = 0;
 }
 
 // After "Yes", a save that cannot be written neither leaves nor starts a

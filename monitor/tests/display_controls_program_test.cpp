@@ -197,14 +197,8 @@ TEST_F(ControlsProgram, ProbeDialogFromThePaneProgramsTheChosenProbe) {
   EXPECT_EQ(label[0], "Probe 4MHz - g1");
   // Probe configuration frames of unit 0 (target 0), their codes in order.
   std::vector<unsigned> codes;
-  std::istringstream in(monitor_test::readFile(root_ / "board.log"));
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream f(line);
-    std::string source, pid, time, kind;
-    unsigned target = 0, code = 0, arg = 0;
-    f >> source >> pid >> time >> kind >> std::hex >> target >> code >> arg;
-    if (kind == "frame" && code == 32 && target == 0) codes.push_back(arg);
-  }
+  for (const monitor_test::BoardFrame& f : monitor_test::boardFrameRecords(root_ / "board.log"))
+    if (f.code == 32 && f.target == 0) codes.push_back(f.arg);
   ASSERT_GE(codes.size(), 2u) << out();
   EXPECT_EQ(codes.front(), 3u);  // the preset's 2 MHz probe
   EXPECT_TRUE(codes.back() == 4u || codes.back() == 5u) << codes.back();  // 4 MHz, pulsed or not

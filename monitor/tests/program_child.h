@@ -46,9 +46,14 @@ inline int waitChildExit(pid_t& pid, int timeout_ms) {
   return -1;
 }
 
-// Command codes of the board frames in the log, in order.
-inline std::vector<int> boardFrames(const std::filesystem::path& log) {
-  std::vector<int> codes;
+// One frame the board received: its unit, command code and argument.
+struct BoardFrame {
+  unsigned target = 0, code = 0, arg = 0;
+};
+
+// The board frames in the log, in order.
+inline std::vector<BoardFrame> boardFrameRecords(const std::filesystem::path& log) {
+  std::vector<BoardFrame> frames;
   // The program may be writing its last line: read complete lines only.
   std::string text = readFile(log);
   text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
@@ -57,10 +62,17 @@ inline std::vector<int> boardFrames(const std::filesystem::path& log) {
   while (std::getline(in, line)) {
     std::istringstream f(line);
     std::string source, pid, time, kind;
-    unsigned target = 0, code = 0;
-    f >> source >> pid >> time >> kind >> std::hex >> target >> code;
-    if (kind == "frame") codes.push_back(int(code));
+    BoardFrame frame;
+    f >> source >> pid >> time >> kind >> std::hex >> frame.target >> frame.code >> frame.arg;
+    if (kind == "frame") frames.push_back(frame);
   }
+  return frames;
+}
+
+// Command codes of the board frames in the log, in order.
+inline std::vector<int> boardFrames(const std::filesystem::path& log) {
+  std::vector<int> codes;
+  for (const BoardFrame& f : boardFrameRecords(log)) codes.push_back(int(f.code));
   return codes;
 }
 

@@ -62,14 +62,8 @@ class WindowControlsProgram : public ::testing::Test {
   // Arguments of the board's volume frames, in order.
   std::vector<unsigned> volumes() {
     std::vector<unsigned> v;
-    std::istringstream in(monitor_test::readFile(root_ / "board.log"));
-    for (std::string line; std::getline(in, line);) {
-      std::istringstream f(line);
-      std::string source, pid, time, kind;
-      unsigned target = 0, code = 0, arg = 0;
-      f >> source >> pid >> time >> kind >> std::hex >> target >> code >> arg;
-      if (kind == "frame" && code == kVolume) v.push_back(arg);
-    }
+    for (const monitor_test::BoardFrame& f : monitor_test::boardFrameRecords(root_ / "board.log"))
+      if (f.code == kVolume) v.push_back(f.arg);
     return v;
   }
 

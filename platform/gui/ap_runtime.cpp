@@ -508,9 +508,7 @@ void applyResource(PtWidget_t* w, const ModuleDef& m, const ResName& r, const js
         std::vector<unsigned short> sel;
         for (auto& i : v) sel.push_back(static_cast<unsigned short>(i.get<int>()));
         if (PtWidgetIsClass(w, PtComboBox) && !sel.empty()) {
-          res(w, Pt_ARG_CBOX_SEL_ITEM).l = sel[0];
-          auto& items = res(w, Pt_ARG_ITEMS).items;
-          if (sel[0] >= 1 && sel[0] <= items.size()) res(w, Pt_ARG_TEXT_STRING).s = items[sel[0] - 1];
+          PtSetResource(w, Pt_ARG_CBOX_SEL_ITEM, long(sel[0]), 0);
         } else {
           PtSetResource(w, r.id, sel.data(), long(sel.size()));
         }

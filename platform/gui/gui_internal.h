@@ -269,6 +269,7 @@ uint64_t dialogCount();
 void classEventButton(PtWidget_t* w, PhEvent_t* ev);
 void textKey(PtWidget_t* w, const PhKeyEvent_t& k);
 void listChanged(PtWidget_t* w);
+void comboSelect(PtWidget_t* w, long pos);
 void trendAppend(PtWidget_t* w, const short* data, int n);
 void fsRefresh(PtWidget_t* w);
 

@@ -14,6 +14,7 @@
 
 #include "platform/gui/display.h"
 #include "platform/gui/gui_driver.h"
+#include "platform/gui/gui_internal.h"
 #include "platform/gui/photon.h"
 #include "platform/gui/testing/xvfb_child.h"
 #include "platform/print/pp_print.h"
@@ -70,6 +71,54 @@ TEST_F(GuiServices, ModalAlertFromAnotherThreadUnderTheLibraryLockIsAnsweredBySc
   while (result < 0 && std::chrono::steady_clock::now() < end) PtBkgdHandlerProcess();
   worker.join();
   EXPECT_EQ(result, 2);
+}
+
+// A dialog is as wide as its title: a long title over a short message or a
+// prompt's field shows whole in the title bar.
+TEST_F(GuiServices, AlertTitleLongerThanItsMessageShowsWhole) {
+  struct Case {
+    const char* title;
+    const char* message;
+    bool prompt;
+  } cases[] = {
+      {"Recording of the monitoring spectrum impossible", "Disk full", false},
+      {"Enregistrement du spectre du monitoring impossible", "", false},
+      {"Name of the new configuration of the monitoring", "Name :", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::atomic<int> result{-1};
+    const uint64_t before = td::dialogs();
+    std::thread worker([&] {
+      PtEnter(0);
+      const char* b[] = {"OK"};
+      char text[16] = "";
+      result = c.prompt ? PtPrompt(nullptr, nullptr, c.title, nullptr, c.message, nullptr, 1, b, nullptr, 1, 1,
+                                   sizeof text, text, nullptr, nullptr, 0)
+                        : PtAlert(nullptr, nullptr, c.title, nullptr, c.message, "helv14", 1, b, nullptr, 1, 1, 0);
+      PtLeave(0);
+    });
+    ASSERT_TRUE(td::waitDialogs(before + 1, 5000));
+    {
+      PtEnter(0);
+      int bars = 0;
+      gui::forEachWidget([&](PtWidget_t* w) {
+        if (!PtWidgetIsClass(w, PtLabel) || w->destroyed || gui::resString(w, Pt_ARG_TEXT_STRING) != c.title) return;
+        ++bars;
+        const PhRect_t e = gui::textExtent(c.title, gui::resString(w, Pt_ARG_TEXT_FONT));
+        const int inner = w->area.size.w - 2 * int(gui::resLong(w, Pt_ARG_MARGIN_WIDTH, 2));
+        EXPECT_LE(e.lr.x - e.ul.x + 1, inner);
+        EXPECT_LE(w->area.pos.x + w->area.size.w, w->parent->area.size.w);
+      });
+      EXPECT_EQ(bars, 1);
+      PtLeave(0);
+    }
+    td::answer("1");
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (result < 0 && std::chrono::steady_clock::now() < end) PtBkgdHandlerProcess();
+    worker.join();
+    EXPECT_EQ(result, 1);
+  }
 }
 
 // A letter marked with '&' in a button's text chooses that button, typed in

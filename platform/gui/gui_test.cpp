@@ -369,6 +369,27 @@ TEST_F(Gui, ScriptClicksWithTheSelectOrTheMenuButton) {
   PtDestroyWidget(win);
 }
 
+// Programs choose a combo box's item through its resource: the field must show it.
+TEST_F(Gui, ComboBoxFieldShowsTheItemChosenThroughItsResource) {
+  PtWidget_t* win = PtCreateWidget(PtWindow, Pt_NO_PARENT, 0, nullptr);
+  PtWidget_t* box = PtCreateWidget(PtComboBox, win, 0, nullptr);
+  PtSetWidgetName(box, "TestCombo");
+  const char* rows[] = {"Right", "Left", "Both"};
+  PtListAddItems(box, rows, 3, 0);
+  PtRealizeWidget(win);
+  struct Case {
+    long item;
+    const char* selected;
+    const char* field;
+  } cases[] = {{2, "2", "Left"}, {3, "3", "Both"}, {1, "1", "Right"}, {0, "0", ""}, {4, "0", ""}};
+  for (const Case& c : cases) {
+    PtSetResource(box, Pt_ARG_CBOX_SEL_ITEM, c.item, 0);
+    EXPECT_EQ(td::get("TestCombo", "selected"), c.selected) << c.item;
+    EXPECT_EQ(td::get("TestCombo", "text_string"), c.field) << c.item;
+  }
+  PtDestroyWidget(win);
+}
+
 TEST_F(Gui, MalformedResourceFileNamesFileAndLine) {
   struct Case {
     const char* text;

@@ -72,6 +72,17 @@ int onKey(PtWidget_t*, void* data, PtCallbackInfo_t* cb) {
   return Pt_CONTINUE;
 }
 
+// The font of a dialog's title bar.
+constexpr const char* kTitleFont = "helv12b";
+
+// The narrowest dialog that shows its whole title in its bar (the bar is
+// inset by 2 and its label keeps a margin of 2 either side).
+int titleFitWidth(const char* title) {
+  if (!title || !*title) return 0;
+  const PhRect_t e = textExtent(title, kTitleFont);
+  return std::min(1000, e.lr.x - e.ul.x + 1 + 16);
+}
+
 PtWidget_t* makeWindow(PtWidget_t* parent, const PhPoint_t* location, const char* title, int w, int h) {
   PtWidget_t* win = PtCreateWidget(PtWindow, Pt_NO_PARENT, 0, nullptr);
   PtSetResource(win, Pt_ARG_WINDOW_TITLE, title ? title : "", 0);
@@ -88,7 +99,7 @@ PtWidget_t* makeWindow(PtWidget_t* parent, const PhPoint_t* location, const char
   PtSetArg(&args[0], Pt_ARG_TEXT_STRING, title ? title : "", 0);
   PtSetArg(&args[1], Pt_ARG_FILL_COLOR, 0x304080, 0);
   PtSetArg(&args[2], Pt_ARG_COLOR, 0xFFFFFF, 0);
-  PtSetArg(&args[3], Pt_ARG_TEXT_FONT, "helv12b", 0);
+  PtSetArg(&args[3], Pt_ARG_TEXT_FONT, kTitleFont, 0);
   PtWidget_t* bar = PtCreateWidget(PtLabel, win, 4, args);
   PhArea_t ba{{2, 2}, {static_cast<unsigned short>(w - 4), 20}};
   PtSetResource(bar, Pt_ARG_AREA, &ba, 0);
@@ -185,7 +196,7 @@ int messageBox(PtWidget_t* parent, const PhPoint_t* location, const char* title,
     total += sizes.back().w + (i ? 10 : 0);
     bh = std::max(bh, int(sizes.back().h));
   }
-  width = std::min(1000, std::max(width, total + 40));
+  width = std::min(1000, std::max({width, total + 40, titleFitWidth(title)}));
   int lh = fontHeight(font) + 2;
   int height = 24 + 14 + int(msg.size()) * lh + 14 + extra_h + bh + 14;
   PtWidget_t* win = makeWindow(parent, location, title, width, height);
@@ -278,7 +289,7 @@ int PtFileSelection(PtWidget_t* parent, const PhPoint_t* pos, const char* title,
   // A selector over a folder that does not exist cannot be shown.
   std::error_code ec;
   if (!std::filesystem::is_directory(platform::devicePath(root_dir ? root_dir : "/"), ec)) return -1;
-  int w = 420, h = 360;
+  int w = std::max(420, titleFitWidth(title)), h = 360;
   PtWidget_t* win = makeWindow(parent, pos, title, w, h);
   noteDialog("file", title ? title : "");
   PtWidget_t* fsel = PtCreateWidget(PtFileSel, win, 0, nullptr);
@@ -321,7 +332,7 @@ const char* PtFontSelection(PtWidget_t* parent, const PhPoint_t* pos, const char
   static std::string chosen;
   static const char* fonts[] = {"helv10", "helv12", "helv14", "helv18", "helv12b", "helv14b",
                                 "times10", "times12", "times14", "times18", "times12b", "cour12"};
-  int w = 320, h = 330;
+  int w = std::max(320, titleFitWidth(title)), h = 330;
   PtWidget_t* win = makeWindow(parent, pos, title, w, h);
   noteDialog("font", title ? title : "");
   PtWidget_t* list = PtCreateWidget(PtList, win, 0, nullptr);
@@ -367,7 +378,7 @@ int PtPrintSelect(PtWidget_t* parent, const PhPoint_t* location, const char* tit
   auto text = [&](int id, const char* fallback) {
     return custom[size_t(id)].empty() ? std::string(fallback) : custom[size_t(id)];
   };
-  int w = 380, h = 180;
+  int w = std::max(380, titleFitWidth(title)), h = 180;
   PtWidget_t* win = makeWindow(parent, location, title, w, h);
   noteDialog("print", title ? title : "");
   auto line = [&](const std::string& s, int y) {

@@ -76,6 +76,10 @@ void listChanged(PtWidget_t* w) {
   damageWidget(w);
 }
 
+void comboSelect(PtWidget_t* w, long pos) {
+  if (isCombo(w)) select(w, int(std::clamp(pos, 0L, long(items(w).size()) + 1)));
+}
+
 void listDraw(PtWidget_t* w) {
   int sel = PtListSelectedPos(w);
   drawRows(w, items(w), sel, int(resLong(w, Pt_ARG_TOP_ITEM_POS, 1)));

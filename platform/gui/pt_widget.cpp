@@ -436,6 +436,8 @@ int PtSetResourceRaw(PtWidget_t* w, long type, long value, long len) {
         auto& s = res(w, type);
         if (hi >= lo) s.l = std::clamp(s.l, lo, hi);
       }
+      // A combo box's field shows the item chosen, whoever chose it.
+      if (type == Pt_ARG_CBOX_SEL_ITEM) comboSelect(w, value);
       break;
     case Kind::String: {
       auto& s = res(w, type);
