@@ -10,8 +10,6 @@ PtBlockedList_t* blockOf(PtWidget_t* window, unsigned short cursor) {
   return window ? PtBlockWindow(window, cursor, Pg_BLACK) : nullptr;
 }
 
-WindowBlock& dialog_block = *new WindowBlock;
-
 }  // namespace
 
 WindowBlock::WindowBlock(unsigned short cursor) : list_(blockOf(ApWidget("monitoring"), cursor)) {}
@@ -43,6 +41,9 @@ void WindowBlock::end() {
   if (list_) PtUnblockWindows(std::exchange(list_, nullptr));
 }
 
-WindowBlock& dialogBlock() { return dialog_block; }
+WindowBlock& dialogBlock() {
+  static WindowBlock& held = *new WindowBlock;
+  return held;
+}
 
-PtBlockedList_t*& list_blocked = dialog_block.list();
+PtBlockedList_t*& list_blocked = dialogBlock().list();
