@@ -17,6 +17,7 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/recording/monitoring_state.h"
+#include "monitor/state/window_block.h"
 #include "monitor/window/optional_module.h"
 #include "monitor/trends/trend_slots.h"
 #include "platform/devroot.h"
@@ -203,7 +204,7 @@ int on_changeLabelConfig(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinfo
 int displayNameConfig(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   if (apinfo && apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
   if (widget) PtWindowToFront(widget);
-  blockWindow();
+  dialogBlock().block();
   flag_window = 1;
   if (PtWidget_t* field = ApWidget("PtTextNameConfig")) PtSetResource(field, Pt_ARG_TEXT_STRING, name_config, 0);
   readSavePowerConfigInFile();

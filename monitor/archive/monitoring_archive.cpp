@@ -33,6 +33,7 @@
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/state/window_block.h"
 #include "monitor/window/optional_module.h"
 #include "platform/devroot.h"
 #include "platform/gui/pg_draw.h"
@@ -167,12 +168,9 @@ void moveBufferBack(const std::string& dir) {
 // saves again, so nothing is written this time.
 void fillPatientCardFirst() {
   sendMsgValidPatient(ApWidget("Save_monitoring"), ApWidget("PtButtonSaveMonitoringYes"));
-  PtBlockedList_t* blocked = PtBlockAllWindows(nullptr, Ph_CURSOR_WAIT, Pg_BLACK);
+  WindowBlock blocked = WindowBlock::allWindows(Ph_CURSOR_WAIT);
   const char* argv[] = {"fiche_patient", "2", nullptr};
-  if (PtSpawnWait("/home/fiche_patient", argv, nullptr, nullptr, nullptr) == -1) {
-    PtUnblockWindows(blocked);
-    return;
-  }
+  if (PtSpawnWait("/home/fiche_patient", argv, nullptr, nullptr, nullptr) == -1) return;
   if (readFichePatient() == 0) {
     CurrentPatient.dateExam = getDateExam();
     refreshInfoLabels();
@@ -180,7 +178,7 @@ void fillPatientCardFirst() {
   } else {
     printf("error reading fiche patient \n");
   }
-  PtUnblockWindows(blocked);
+  blocked.end();
   if (PtWidget_t* w = ApWidget(flag_preview == 1 ? "presentation" : "monitoring")) PtWindowFocus(w);
 }
 

@@ -12,9 +12,9 @@
 #include "monitor/archive/config_preset.h"
 #include "monitor/config/config_callbacks.h"
 #include "monitor/controls/control_callbacks.h"
-#include "monitor/controls/monitor_dialogs.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/state/window_block.h"
 #include "monitor/tests/gui_fixture.h"
 #include "platform/gui/gui_driver.h"
 

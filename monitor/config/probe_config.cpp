@@ -14,11 +14,14 @@
 #include "monitor/controls/board_handback.h"
 #include "monitor/gates/board_programming.h"
 #include "monitor/gates/gate_globals.h"
+#include "monitor/state/window_block.h"
 #include "platform/devroot.h"
 
-PtBlockedList_t* list_blocked_init = nullptr;
-
 namespace {
+
+// Every other window, blocked from the dialog's showing to its close; never
+// destroyed, as dialogBlock().
+WindowBlock& config_block = *new WindowBlock;
 
 constexpr const char* kDialog = "Probe_configuration";
 constexpr const char* kList = "PtListProbeConfig";
@@ -62,8 +65,7 @@ void fillConfigList(PtWidget_t* list) {
 }
 
 void closeProbeConfig(PtWidget_t* widget) {
-  PtUnblockWindows(list_blocked_init);
-  list_blocked_init = nullptr;
+  config_block.end();
   if (PtWidget_t* dialog = dialogWindow(widget)) PtDestroyWidget(dialog);
 }
 
@@ -76,6 +78,8 @@ void startChosenConfiguration(PtWidget_t* widget) {
 }
 
 }  // namespace
+
+PtBlockedList_t*& list_blocked_init = config_block.list();
 
 int configListPosition(int config) {
   if (config < 1 || config > list_config.count || !list_config.items[config - 1].text[0]) return 0;
@@ -99,8 +103,8 @@ int showProbeConfig(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   }
   if (access(platform::devicePath("/home/configOndix.cfg").c_str(), F_OK) == 0) readConfigOndixInFile();
   fillConfigList(configList(dialog));
-  if (list_blocked_init) PtUnblockWindows(list_blocked_init);
-  list_blocked_init = PtBlockAllWindows(dialog, Ph_CURSOR_INHERIT, Pg_BLACK);
+  config_block.end();
+  config_block = WindowBlock::allWindows(Ph_CURSOR_INHERIT, dialog);
   return Pt_CONTINUE;
 }
 

@@ -5,8 +5,8 @@
 #pragma once
 #include "platform/gui/photon.h"
 
-// Windows blocked while the dialog is open.
-extern PtBlockedList_t* list_blocked_init;
+// Windows the dialog's block holds while it is open (null when none).
+extern PtBlockedList_t*& list_blocked_init;
 
 // Set-up function of the dialog: the options file read again, the list of
 // the device's configurations, the item num_config selected, the other

@@ -7,6 +7,7 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/gates/gate_pair.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/state/window_block.h"
 #include "platform/gui/photon.h"
 
 namespace {
@@ -18,8 +19,7 @@ constexpr int kMaxGapSteps = 32;
 void closeDialog() {
   if (PtWidget_t* dialog = ApWidget(kDialog)) PtDestroyWidget(dialog);
   flag_window = 0;
-  if (list_blocked) PtUnblockWindows(list_blocked);
-  list_blocked = nullptr;
+  dialogBlock().end();
   redrawPaneSpectre();
 }
 
@@ -40,8 +40,7 @@ int fillDepthGap(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
     if (widget) PtWindowToFront(widget);
     return Pt_CONTINUE;
   }
-  if (list_blocked) PtUnblockWindows(list_blocked);
-  list_blocked = PtBlockWindow(ApWidget("monitoring"), Ph_CURSOR_INHERIT, Pg_BLACK);
+  dialogBlock().block(Ph_CURSOR_INHERIT);
   flag_window = 1;
   const DoppGate& d = *pCurrentDopp[num_spectre_actif];
   if (PtWidget_t* field = ApWidget(kField)) {

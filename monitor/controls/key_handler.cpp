@@ -34,6 +34,7 @@
 #include "monitor/replay/sound_track_player.h"
 #include "monitor/session/save_dialogs.h"
 #include "monitor/session/save_state.h"
+#include "monitor/state/window_block.h"
 #include "platform/gui/pt_loop.h"
 #include "platform/kernel/thread.h"
 #include "platform/proc/pt_spawn.h"
@@ -128,11 +129,11 @@ void runAction(KeyAction action, const PhKeyEvent_t& key) {
 
 void runKeyboardShortcuts() {
   flag_window = 1;
-  PtBlockedList_t* blocked = PtBlockAllWindows(nullptr, 0, 0);
+  WindowBlock blocked = WindowBlock::allWindows(Ph_CURSOR_INHERIT);
   const char* const argv[] = {"keyboard_shortcut", nullptr};
   if (PtSpawnWait("/home/keyboard_shortcut", argv, nullptr, nullptr, nullptr) == -1)
     std::printf("Error open keyboard_shortcut!!!\n");
-  PtUnblockWindows(blocked);
+  blocked.end();
   flag_window = 0;
   damageWindowDoppler();
 }

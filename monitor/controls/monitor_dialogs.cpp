@@ -7,9 +7,8 @@
 #include "monitor/display/spectre_draw.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/state/window_block.h"
 #include "platform/gui/photon.h"
-
-PtBlockedList_t* list_blocked = nullptr;
 
 void redrawPaneSpectre() {
   if (fftStarted == 1) return;
@@ -26,17 +25,10 @@ void damageWindowDoppler() {
     for (int& ok : damage_modeM_ok) ok = 0;
 }
 
-void blockWindow() {
-  if (list_blocked) PtUnblockWindows(list_blocked);
-  list_blocked = nullptr;
-  if (PtWidget_t* window = ApWidget("monitoring")) list_blocked = PtBlockWindow(window, 0xE90A, Pg_BLACK);
-}
-
 void closeMonitorDialog(PtWidget_t* dialog) {
   flag_window = 0;
   if (dialog) PtDestroyWidget(dialog);
   redrawPaneSpectre();
   if (PtWidget_t* main = ApWidget("monitoring")) PtDamageWidget(main);
-  if (list_blocked) PtUnblockWindows(list_blocked);
-  list_blocked = nullptr;
+  dialogBlock().end();
 }

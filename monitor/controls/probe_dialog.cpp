@@ -17,6 +17,7 @@
 #include "monitor/replay/replay_state.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/session/save_state.h"
+#include "monitor/state/window_block.h"
 #include "platform/gui/photon.h"
 #include "platform/gui/pt_list.h"
 
@@ -88,8 +89,7 @@ void restoreRecords() {
 void closeDialog() {
   flag_window = 0;
   if (PtWidget_t* dialog = ApWidget(kDialog)) PtDestroyWidget(dialog);
-  if (list_blocked) PtUnblockWindows(list_blocked);
-  list_blocked = nullptr;
+  dialogBlock().end();
   keptGate = -1;
   redrawPaneSpectre();
 }
@@ -132,8 +132,7 @@ int fillDialogSonde(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
     return Pt_CONTINUE;
   }
   const int g = num_spectre_actif;
-  if (list_blocked) PtUnblockWindows(list_blocked);
-  list_blocked = PtBlockWindow(ApWidget("monitoring"), Ph_CURSOR_INHERIT, Pg_BLACK);
+  dialogBlock().block(Ph_CURSOR_INHERIT);
   flag_window = 1;
   keepRecords(g);
   const DoppGate& d = *pCurrentDopp[g];

@@ -13,6 +13,7 @@
 #include "monitor/gates/gate_globals.h"
 #include "monitor/session/message_texts.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/state/window_block.h"
 #include "platform/gui/photon.h"
 
 int code_scale_resol_keep = 5;
@@ -74,7 +75,7 @@ void updateCurrentScaleEnv(int code) {
 int fillScaleEnvCalibration(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   if (apinfo && apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
   if (widget) PtWindowToFront(widget);
-  blockWindow();
+  dialogBlock().block();
   flag_window = 1;
   readConfigScaleEnvInFile();
   if (gate0Resolution() > code_scale_resol) {

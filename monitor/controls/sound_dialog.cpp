@@ -11,6 +11,7 @@
 #include "monitor/gates/doppler_settings.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/state/window_block.h"
 #include "platform/gui/photon.h"
 #include "platform/kernel/thread.h"
 
@@ -21,8 +22,7 @@ constexpr const char* kSlider = "PtSliderSoundValue";
 
 void closeDialog() {
   if (PtWidget_t* dialog = ApWidget(kDialog)) PtDestroyWidget(dialog);
-  if (list_blocked) PtUnblockWindows(list_blocked);
-  list_blocked = nullptr;
+  dialogBlock().end();
   damageWindowDoppler();
   redrawPaneSpectre();
 }
@@ -52,10 +52,9 @@ int fillSoundDialog(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
     if (PtWidget_t* slider = ApWidget(kSlider)) PtContainerGiveFocus(slider, nullptr);
     return Pt_CONTINUE;
   }
-  if (list_blocked) PtUnblockWindows(list_blocked);
   // The window is held for the dialog, but the volume changes nothing that
   // is drawn: the spectra go on sweeping under it (flag_window stays 0).
-  list_blocked = PtBlockWindow(ApWidget("monitoring"), Ph_CURSOR_INHERIT, Pg_BLACK);
+  dialogBlock().block(Ph_CURSOR_INHERIT);
   moveSliderSoundValue(soundValue);
   return Pt_CONTINUE;
 }

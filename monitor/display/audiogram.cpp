@@ -6,7 +6,6 @@
 
 #include "common/dialogs/widget_text.h"
 #include "common/records/gate_records.h"
-#include "monitor/controls/monitor_dialogs.h"
 #include "monitor/display/audiogram_math.h"
 #include "monitor/display/draw_state.h"
 #include "monitor/display/modem_controls.h"
@@ -20,6 +19,7 @@
 #include "monitor/recording/event_navigation.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/recording/monitoring_state.h"
+#include "monitor/state/window_block.h"
 #include "platform/gui/photon.h"
 
 int flag_audiogramme = 0;
@@ -314,8 +314,7 @@ int on_selectAudioCurve(PtWidget_t* toggle, ApInfo_t*, PtCallbackInfo_t*) {
 }
 
 int unblockWindow(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  if (list_blocked) PtUnblockWindows(list_blocked);
-  list_blocked = nullptr;
+  dialogBlock().end();
   if (PtWidget_t* window = ApWidget("monitoring")) PtSetResource(window, Pt_ARG_CURSOR_TYPE, 0xE900L, 0);
   return Pt_CONTINUE;
 }

@@ -7,10 +7,10 @@
 #include "common/processing/index_catalogue.h"
 #include "common/processing/index_names.h"
 #include "common/processing/transfer_table.h"
-#include "monitor/controls/monitor_dialogs.h"
 #include "monitor/display/display_modes.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/state/window_block.h"
 #include "platform/gui/pt_list.h"
 #include "platform/gui/pt_resources.h"
 
@@ -83,7 +83,7 @@ int displayIndiceInCombo(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*
   if (apinfo && apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
   flag_window = 1;
   if (widget) PtWindowToFront(widget);
-  blockWindow();
+  dialogBlock().block();
   const int g = num_spectre_actif >= 0 && num_spectre_actif < 4 ? num_spectre_actif : 0;
   const DoppGate* gate = pCurrentDopp[g];
   for (const StructIndice*& p : TabIndiceValide) p = nullptr;

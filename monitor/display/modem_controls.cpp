@@ -13,7 +13,6 @@
 #include "common/records/probe_physics.h"
 #include "devlib/board_commands.h"
 #include "devlib/board_tables.h"
-#include "monitor/controls/monitor_dialogs.h"
 #include "monitor/display/active_gate.h"
 #include "monitor/display/draw_state.h"
 #include "monitor/display/modem_draw.h"
@@ -28,6 +27,7 @@
 #include "monitor/labels/parameter_labels.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/state/window_block.h"
 #include "platform/gui/photon.h"
 
 namespace {
@@ -382,7 +382,7 @@ int on_paneModeM(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* info) {
 int on_dialogParamModeM(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   if (flag_window == 1) return Pt_CONSUME;
   PtWidget_t* window = ApWidget("monitoring");
-  blockWindow();
+  dialogBlock().block();
   flag_window = 1;
   ApCreateModule("dialogParamModeM", window, nullptr);
   // The press on the depth scale opened the dialog: it goes no further.
@@ -399,8 +399,7 @@ int on_validParamModeM(PtWidget_t* button, ApInfo_t*, PtCallbackInfo_t*) {
   }
   if (PtWidget_t* dialog = ApWidget("dialogParamModeM")) PtDestroyWidget(dialog);
   flag_window = 0;
-  if (list_blocked) PtUnblockWindows(list_blocked);
-  list_blocked = nullptr;
+  dialogBlock().end();
   if (!acquiring())
     for (int u = 0; u < 2; ++u) damageModeMWidget(u);
   affParamModeM(CurrentParamSpectre.modeM);

@@ -16,8 +16,8 @@
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/session/message_texts.h"
 #include "monitor/session/save_state.h"
-#include "monitor/session/window_blocking.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/state/window_block.h"
 #include "monitor/trends/trend_zone.h"
 #include "platform/config/pxconfig.h"
 #include "platform/gui/pt_dialogs.h"
@@ -54,15 +54,14 @@ int toggleOf(const char* name, int fallback) {
 }
 
 void blockMain() {
-  unblockListBlocked();
-  if (PtWidget_t* main = ApWidget("monitoring")) list_blocked = PtBlockWindow(main, Ph_CURSOR_INHERIT, Pg_BLACK);
+  dialogBlock().block(Ph_CURSOR_INHERIT);
   flag_window = 1;
 }
 
 void closeDialog(const char* module) {
   flag_window = 0;
   redrawPaneSpectre();
-  unblockListBlocked();
+  dialogBlock().end();
   if (PtWidget_t* d = ApWidget(module)) PtDestroyWidget(d);
 }
 
@@ -221,7 +220,7 @@ int on_validModeRecordSpectrum(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*)
   }
   flag_window = 0;
   damageWindowDoppler();
-  unblockListBlocked();
+  dialogBlock().end();
   if (PtWidget_t* d = ApWidget(kRecordDialog)) PtDestroyWidget(d);
   return Pt_CONTINUE;
 }

@@ -28,18 +28,18 @@
 #include "monitor/replay/sound_track_player.h"
 #include "monitor/session/message_texts.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/state/window_block.h"
 #include "platform/devroot.h"
 #include "platform/gui/photon.h"
 #include "platform/kernel/thread.h"
 
 namespace {
 
-PtBlockedList_t* setup_blocked = nullptr;  // the monitoring window under the set-up dialog
+// The monitoring window under the set-up dialog, from its opening to its
+// close; never destroyed, as dialogBlock().
+WindowBlock& setup_block = *new WindowBlock;
 
-void unblockSetup() {
-  if (setup_blocked) PtUnblockWindows(setup_blocked);
-  setup_blocked = nullptr;
-}
+void unblockSetup() { setup_block.end(); }
 
 int onSetupDestroyed(PtWidget_t*, void*, PtCallbackInfo_t*) {
   unblockSetup();
@@ -63,8 +63,7 @@ int on_exportVideo(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
 
 int fillDialogSetUpVideo(PtWidget_t* dialog, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   if (apinfo && apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
-  PtWidget_t* window = ApWidget("monitoring");
-  if (window && !setup_blocked) setup_blocked = PtBlockWindow(window, Ph_CURSOR_WAIT, 0);
+  if (!setup_block.holds()) setup_block.block(Ph_CURSOR_WAIT);
   if (dialog) PtAddCallback(dialog, Pt_CB_DESTROYED, onSetupDestroyed, nullptr);
   showVideoSizeToggles();
   return Pt_CONTINUE;

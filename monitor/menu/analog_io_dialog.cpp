@@ -5,10 +5,10 @@
 #include <string>
 
 #include "common/dialogs/widget_text.h"
-#include "monitor/controls/monitor_dialogs.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/replay/replay_state.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/state/window_block.h"
 #include "monitor/trends/click_events.h"
 #include "monitor/trends/trend_selection.h"
 #include "monitor/window/window_widgets.h"
@@ -57,7 +57,7 @@ void setNumber(PtWidget_t* w, double v) {
 int fillDialogAnalogIO(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   if (apinfo && apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
   if (widget) PtWindowToFront(widget);
-  blockWindow();
+  dialogBlock().block();
   flag_window = 1;
   bindFields();
   if (!monitorProcessing.analog) return Pt_CONTINUE;

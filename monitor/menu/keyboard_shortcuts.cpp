@@ -7,13 +7,13 @@
 
 #include "monitor/controls/monitor_dialogs.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/state/window_block.h"
 #include "platform/gui/photon.h"
 #include "platform/proc/pt_spawn.h"
 
 void openDialogKeyboardShortcuts() {
   if (flag_window == 1) return;
-  PtWidget_t* window = ApWidget("monitoring");
-  PtBlockedList_t* blocked = window ? PtBlockWindow(window, Ph_CURSOR_INHERIT, Pg_BLACK) : nullptr;
+  WindowBlock blocked(Ph_CURSOR_INHERIT);
   flag_window = 1;
   // The viewer is given this program's process number.
   const std::string pid = std::to_string(getpid());
@@ -24,6 +24,6 @@ void openDialogKeyboardShortcuts() {
   fflush(stdout);
   redrawPaneSpectre();
   damageWindowDoppler();
-  if (blocked) PtUnblockWindows(blocked);
+  blocked.end();
   flag_window = 0;
 }

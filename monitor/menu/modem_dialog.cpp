@@ -4,11 +4,10 @@
 #include "common/display/modem_image.h"
 #include "common/records/gate_records.h"
 #include "common/records/probe_physics.h"
-#include "monitor/controls/monitor_dialogs.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/gates/show_config.h"
-#include "monitor/session/window_blocking.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/state/window_block.h"
 #include "platform/gui/photon.h"
 
 namespace {
@@ -58,7 +57,7 @@ int exitDialogModeM(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   if (PtWidget_t* dialog = ApWidget("dialogParamModeM")) PtDestroyWidget(dialog);
   showConfig(num_config, 0);
   flag_window = 0;
-  unblockListBlocked();
+  dialogBlock().end();
   return Pt_CONSUME;
 }
 

@@ -15,13 +15,13 @@
 #include "monitor/menu/modem_dialog.h"
 #include "monitor/menu/vessel_dialog.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/session/window_blocking.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/emboli/histogram_pane.h"
 #include "monitor/replay/sound_track_module.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/controls/buzzer_alarm.h"
 #include "monitor/recording/label_dialog.h"
+#include "monitor/state/window_block.h"
 #include "monitor/trends/trend_scale.h"
 #include "monitor/trends/trend_selection.h"
 #include "monitor/window/analog_module.h"
@@ -133,14 +133,14 @@ int fillSelectModuleMenu(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
   if (flag_window == 1) return Pt_CONSUME;
   PtWidget_t* button = widget ? widget : ApWidget("PtButtonSelectModule");
   if (!button) return Pt_CONSUME;
-  blockWindow();
+  dialogBlock().block();
   flag_window = 1;
   createMenuPopup(button, create_module_items, [] { on_closeMenuSelectModule(nullptr, nullptr, nullptr); });
   return Pt_CONSUME;
 }
 
 int on_closeMenuSelectModule(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  unblockListBlocked();
+  dialogBlock().end();
   flag_window = 0;
   damageWindowDoppler();
   if (PtWidget_t* window = monitoringWindow()) PtDamageWidget(window);

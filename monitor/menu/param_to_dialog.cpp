@@ -14,6 +14,7 @@
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/session/message_texts.h"
+#include "monitor/state/window_block.h"
 #include "platform/gui/photon.h"
 
 namespace {
@@ -59,7 +60,7 @@ int fillParamTO(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   std::snprintf(label, sizeof label, "(%s: %s)", msgText("PtLabelTimeMPA").c_str(), time);
   if (PtWidget_t* w = ApWidget("PtLabelPressureTimeBox")) PtSetResource(w, Pt_ARG_TEXT_STRING, label, 0);
   if (widget) PtWindowToFront(widget);
-  blockWindow();
+  dialogBlock().block();
   return Pt_CONTINUE;
 }
 

@@ -5,6 +5,7 @@
 #include "monitor/controls/monitor_dialogs.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/state/window_block.h"
 #include "platform/gui/photon.h"
 
 namespace {
@@ -22,7 +23,7 @@ constexpr CoefField kFields[] = {{"PtNumericFloatCoeffA", &ParamSpectre::coefA},
 int fillParamSpectre(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   if (apinfo && apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
   if (widget) PtWindowToFront(widget);
-  blockWindow();
+  dialogBlock().block();
   flag_window = 1;
   for (const CoefField& f : kFields)
     if (PtWidget_t* w = ApWidget(f.name)) {

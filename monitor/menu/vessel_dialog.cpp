@@ -15,6 +15,7 @@
 #include "monitor/menu/monitor_menu.h"
 #include "monitor/menu/vessel_rename.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/state/window_block.h"
 #include "platform/gui/photon.h"
 
 uint16_t territoire = kTranscranial;
@@ -65,7 +66,7 @@ int fillVesselName(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
     return Pt_CONTINUE;
   }
   if (widget) PtWindowToFront(widget);
-  blockWindow();
+  dialogBlock().block();
   flag_window = 1;
   const DoppGate* d = (num_spectre_actif >= 0 && num_spectre_actif < 4) ? pCurrentDopp[num_spectre_actif] : nullptr;
   if (PtWidget_t* field = ApWidget("EditVaisseau"))

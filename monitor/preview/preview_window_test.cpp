@@ -30,7 +30,7 @@
 #include "monitor/session/save_dialogs.h"
 #include "monitor/session/save_state.h"
 #include "monitor/session/session_callbacks.h"
-#include "monitor/session/window_blocking.h"
+#include "monitor/state/window_block.h"
 #include "monitor/tests/gui_fixture.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/pt_text.h"
@@ -81,7 +81,7 @@ class PreviewWindow : public TempRootTest {
   void TearDown() override {
     for (const char* m : {"save_letter", "dialog_letter", "Save_preview", "presentation"})
       if (PtWidget_t* w = ApWidget(m)) PtDestroyWidget(w);
-    unblockListBlocked();
+    dialogBlock().end();
     freeBufferImage();
     freeLetter();
     TempRootTest::TearDown();

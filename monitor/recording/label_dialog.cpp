@@ -9,8 +9,8 @@
 #include "monitor/intake/intake_state.h"
 #include "monitor/recording/event_labels.h"
 #include "monitor/recording/monitoring_state.h"
-#include "monitor/session/window_blocking.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/state/window_block.h"
 #include "platform/gui/pt_list.h"
 #include "platform/gui/pt_resources.h"
 #include "platform/kernel/channel.h"
@@ -50,7 +50,7 @@ void closeDialog() {
   flag_window = 0;
   redrawPaneSpectre();
   if (fftStarted == 1) damageWindowDoppler();
-  unblockListBlocked();
+  dialogBlock().end();
   if (PtWidget_t* d = ApWidget(kDialog)) PtDestroyWidget(d);
 }
 
@@ -77,8 +77,7 @@ int fillLabelEvent(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   if (apinfo && apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
   presetListLabel(listLabel);
   if (widget) PtWidgetToFront(widget);
-  unblockListBlocked();
-  if (PtWidget_t* main = ApWidget("monitoring")) list_blocked = PtBlockWindow(main, Ph_CURSOR_INHERIT, Pg_BLACK);
+  dialogBlock().block(Ph_CURSOR_INHERIT);
   flag_window = 1;
   flag_add_event_OK = 1;
   std::printf(".....readListLabelEvent.....\n");

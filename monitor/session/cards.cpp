@@ -12,6 +12,7 @@
 #include "monitor/session/message_texts.h"
 #include "monitor/session/save_state.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/state/window_block.h"
 #include "platform/proc/pt_spawn.h"
 
 namespace {
@@ -46,10 +47,8 @@ void markCardChange() {
 
 int runCardProgram(const char* path, const char* name, const char* arg) {
   const char* argv[] = {name, arg, nullptr};
-  PtBlockedList_t* blocked = PtBlockAllWindows(nullptr, Ph_CURSOR_WAIT, Pg_BLACK);
-  const int status = PtSpawnWait(path, argv, nullptr, nullptr, nullptr);
-  PtUnblockWindows(blocked);
-  return status;
+  const WindowBlock blocked = WindowBlock::allWindows(Ph_CURSOR_WAIT);
+  return PtSpawnWait(path, argv, nullptr, nullptr, nullptr);
 }
 
 bool patientCardFilled() { return CurrentPatient.Name[0] != 0 && CurrentPatient.FirstName[0] != 0; }

@@ -26,7 +26,7 @@
 #include "monitor/session/message_texts.h"
 #include "monitor/session/save_state.h"
 #include "monitor/recording/label_dialog.h"
-#include "monitor/session/window_blocking.h"
+#include "monitor/state/window_block.h"
 #include "platform/kernel/thread.h"
 
 namespace {
@@ -42,7 +42,7 @@ void ghost(const char* widget) {
 
 void closeQuestion(const char* module) {
   if (PtWidget_t* d = ApWidget(module)) PtDestroyWidget(d);
-  unblockListBlocked();
+  dialogBlock().end();
 }
 
 const char* pressed(PtWidget_t* widget) {
@@ -105,8 +105,7 @@ int fillMsgSaveMonit(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   std::snprintf(title, sizeof title, "%s %s", msgText("PtLabelMonitoringFull").c_str(),
                 msgText("PtLabelMonitoringFullType").c_str());
   if (PtWidget_t* pane = ApWidget("PtPaneSaveMonitoring")) PtSetResource(pane, Pt_ARG_TITLE, title, 0);
-  unblockListBlocked();
-  if (PtWidget_t* parent = mainWindow()) list_blocked = PtBlockWindow(parent, Ph_CURSOR_INHERIT, Pg_BLACK);
+  dialogBlock().block(Ph_CURSOR_INHERIT, mainWindow());
   const QuestionLabels q = saveMonitoringLabels(flag_exit, flag_redo, flag_monitoring_saved);
   if (widget) PtSetResource(widget, Pt_ARG_WINDOW_TITLE, msgText(q.title).c_str(), 0);
   setText("PtLabelMsgSaveMonitoring", msgText(q.text));
@@ -119,8 +118,7 @@ int fillMsgSavePreview(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) 
   std::snprintf(title, sizeof title, "%s %s", msgText("PtLabelPreviewOnly").c_str(),
                 msgText("PtLabelPreviewOnlyType").c_str());
   if (PtWidget_t* pane = ApWidget("PtPaneSavePreview")) PtSetResource(pane, Pt_ARG_TITLE, title, 0);
-  unblockListBlocked();
-  if (PtWidget_t* parent = mainWindow()) list_blocked = PtBlockWindow(parent, Ph_CURSOR_INHERIT, Pg_BLACK);
+  dialogBlock().block(Ph_CURSOR_INHERIT, mainWindow());
   const QuestionLabels q = savePreviewLabels(flag_exit, flag_redo, flag_preview_saved);
   if (widget) PtSetResource(widget, Pt_ARG_WINDOW_TITLE, msgText(q.title).c_str(), 0);
   setText("PtLabelMsgSavePreview", msgText(q.text));

@@ -20,8 +20,8 @@
 #include "monitor/session/save_dialogs.h"
 #include "monitor/session/save_state.h"
 #include "monitor/session/session_callbacks.h"
-#include "monitor/session/window_blocking.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/state/window_block.h"
 #include "monitor/tests/gui_fixture.h"
 #include "platform/config/pxconfig.h"
 #include "platform/gui/gui_driver.h"
@@ -67,7 +67,7 @@ class SaveFlow : public TempRootTest {
   }
   void TearDown() override {
     if (PtWidget_t* d = ApWidget("Save_monitoring")) PtDestroyWidget(d);
-    unblockListBlocked();
+    dialogBlock().end();
     if (window_) PtDestroyWidget(window_);
     unsetenv("TCD_CARD_CANCEL");
     unsetenv("TCD_CARD_PATIENT");
@@ -154,7 +154,7 @@ TEST_F(SaveFlow, QuestionsShowTheirWholeTextInEitherLanguage) {
           ASSERT_NE(ApWidget(q.dialog), nullptr);
           for (const char* name : q.widgets) EXPECT_TRUE(linesFit(name));
           PtDestroyWidget(ApWidget(q.dialog));
-          unblockListBlocked();
+          dialogBlock().end();
         }
   }
   flag_exit = flag_redo = 0;

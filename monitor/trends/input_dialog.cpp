@@ -6,8 +6,8 @@
 #include "monitor/controls/monitor_dialogs.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/session/save_state.h"
-#include "monitor/session/window_blocking.h"
 #include "monitor/startup/start_globals.h"
+#include "monitor/state/window_block.h"
 #include "monitor/trends/trend_scale.h"
 #include "monitor/trends/trend_selection.h"
 #include "monitor/trends/trend_zone.h"
@@ -72,7 +72,7 @@ int on_ParamInputOK(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
   redrawTrendZone();
   flag_window = 0;
   redrawPaneSpectre();
-  unblockListBlocked();
+  dialogBlock().end();
   if (PtWidget_t* dialog = ApWidget("config_analog_IO")) PtDestroyWidget(dialog);
   return Pt_CONTINUE;
 }

@@ -1,3 +1,4 @@
+#include "monitor/state/window_block.h"
 #include "monitor/trends/trend_scale.h"
 #include "monitor/replay/replay_state.h"
 
@@ -13,7 +14,6 @@
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/session/message_texts.h"
 #include "monitor/session/save_state.h"
-#include "monitor/session/window_blocking.h"
 #include "monitor/trends/trend_slots.h"
 #include "monitor/trends/trend_zone.h"
 #include "monitor/window/optional_module.h"
@@ -94,7 +94,7 @@ void closeScaleDialog() {
   redrawTrendZone();
   flag_window = 0;
   redrawPaneSpectre();
-  unblockListBlocked();
+  dialogBlock().end();
   forgetDialogTables();
 }
 
@@ -168,7 +168,7 @@ int on_dialogScaleIndex(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
 
 int fillScaleIndex(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
   if (widget) PtWindowToFront(widget);
-  if (!list_blocked) list_blocked = PtBlockWindow(ApWidget("monitoring"), 0, 0);
+  if (!dialogBlock().holds()) dialogBlock().block(Ph_CURSOR_INHERIT);
   flag_window = 1;
   fillDialogTables();
   for (int s = 0; s < 4; ++s) {

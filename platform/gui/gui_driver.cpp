@@ -130,6 +130,7 @@ std::string readResource(PtWidget_t* w, const std::string& r, bool& ok) {
   ok = true;
   if (r == "realized") return visible(w) ? "1" : "0";
   if (r == "blocked") return isEffectivelyBlocked(w) ? "1" : "0";
+  if (r == "block_cursor") return std::to_string(windowOf(w) ? windowOf(w)->cursor : 0);
   if (r == "set") return (w->flags & Pt_SET) ? "1" : "0";
   if (r == "selected") return std::to_string(PtWidgetIsClass(w, PtFileSel) ? w->fs_current + 1 : PtListSelectedPos(w));
   if (r == "selected_text") {
