@@ -13,8 +13,8 @@
 #include "monitor/config/config_callbacks.h"
 #include "monitor/controls/control_callbacks.h"
 #include "monitor/controls/monitor_dialogs.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
 #include "platform/gui/gui_driver.h"
 

@@ -9,8 +9,8 @@
 #include "devlib/keyboard_serial.h"
 #include "monitor/controls/monitor_dialogs.h"
 #include "monitor/gates/doppler_settings.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/start_globals.h"
 #include "platform/gui/photon.h"
 #include "platform/kernel/thread.h"
 

@@ -9,8 +9,8 @@
 #include "common/processing/transfer_table.h"
 #include "monitor/controls/monitor_dialogs.h"
 #include "monitor/display/display_modes.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/start_globals.h"
 #include "platform/gui/pt_list.h"
 #include "platform/gui/pt_resources.h"
 

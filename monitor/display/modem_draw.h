@@ -17,6 +17,11 @@ int minDepthOfUnitModeM(int unit);
 // One live column of the unit at the M-mode sweep position (every
 // speedDopp-th column only).
 void drawSpectreModeM(int c, int unit);
+// The M-mode page of a unit from the ordered ring (c clamped as in
+// displayData; in configuration 3 the narrower image ends with the page),
+// and the unit's event window; displayDataModeM returns the clamped c.
+int displayDataModeM(int c, int unit, display::DrawPoint origin);
+void displayDataEventModeM(int c, int unit, display::DrawPoint origin);
 // Draw function of the M-mode widgets (ptRawModeM).
 void rawDrawModeM(PtWidget_t* widget, PhTile_t* damage);
 // Damages the unit's M-mode widget, when the pane is built.

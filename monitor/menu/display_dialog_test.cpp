@@ -16,10 +16,10 @@
 #include "common/processing/param_spectre.h"
 #include "monitor/controls/monitor_dialogs.h"
 #include "monitor/display/index_combos.h"
-#include "monitor/display/pane_widgets.h"
+#include "monitor/state/pane_widgets.h"
 #include "monitor/menu/monitor_menu.h"
-#include "monitor/session/save_state.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/save_state.h"
+#include "monitor/state/start_globals.h"
 #include "monitor/trends/trend_fixture.h"
 #include "platform/gui/gui_driver.h"
 

@@ -5,10 +5,10 @@
 #include "common/records/gate_records.h"
 #include "common/records/probe_physics.h"
 #include "monitor/controls/monitor_dialogs.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/gates/show_config.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/window/show_config.h"
 #include "monitor/session/window_blocking.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/start_globals.h"
 #include "platform/gui/photon.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "monitor/replay/replay_state.h"
+#include "monitor/state/replay_state.h"
 #include "monitor/menu/monitor_menu.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +15,16 @@
 #include "monitor/archive/config_preset.h"
 #include "monitor/config/config_callbacks.h"
 #include "monitor/controls/monitor_dialogs.h"
-#include "monitor/display/pane_widgets.h"
+#include "monitor/state/pane_widgets.h"
 #include "common/processing/param_to.h"
 #include "monitor/menu/param_to_dialog.h"
 #include "common/records/vessel_list.h"
 #include "common/vessels/vessel_editor.h"
 #include "monitor/menu/vessel_dialog.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/startup/start_globals.h"
-#include "monitor/window/optional_module.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/monitoring_state.h"
+#include "monitor/state/start_globals.h"
+#include "monitor/state/draw_state.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
 

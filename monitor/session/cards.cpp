@@ -7,11 +7,11 @@
 #include "common/records/fiche_patient.h"
 #include "monitor/archive/monitoring_archive.h"
 #include "monitor/display/presentation_return.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/preview/preview_window.h"
-#include "monitor/session/message_texts.h"
-#include "monitor/session/save_state.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/labels/message_texts.h"
+#include "monitor/state/save_state.h"
+#include "monitor/state/start_globals.h"
 #include "platform/proc/pt_spawn.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "common/processing/index_names.h"
 #include "common/records/vessel_list.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/start_globals.h"
 
 char* GetLanguage(const char* locale) {
   char* code = static_cast<char*>(calloc(5, 1));

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/start_globals.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "monitor/emboli/event_list.h"
+#include "monitor/state/event_list.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/start_globals.h"
 
 char* language = nullptr;
 char file_name[21] = "";

@@ -1,16 +1,15 @@
-#include "monitor/emboli/stock_event_queue.h"
+#include "monitor/recording/stock_event_queue.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "common/records/event_detail_pool.h"
-#include "monitor/emboli/event_list.h"
-#include "monitor/intake/intake_state.h"
-#include "monitor/intake/rings.h"
-#include "monitor/display/pane_layout.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/event_list.h"
+#include "monitor/state/intake_state.h"
+#include "monitor/state/rings.h"
+#include "monitor/state/pane_layout.h"
+#include "monitor/state/monitoring_state.h"
 #include "monitor/recording/buffer_files.h"
-#include "monitor/recording/event_navigation.h"
 #include "platform/kernel/channel.h"
 
 TransportEvent* p_stock_evt_debut = nullptr;

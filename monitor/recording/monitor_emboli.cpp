@@ -1,8 +1,8 @@
-#include "monitor/emboli/monitor_emboli.h"
+#include "monitor/recording/monitor_emboli.h"
 
-#include "monitor/emboli/stock_event_queue.h"
-#include "monitor/intake/intake_state.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/recording/stock_event_queue.h"
+#include "monitor/state/intake_state.h"
+#include "monitor/state/monitoring_state.h"
 #include "platform/kernel/channel.h"
 
 namespace {

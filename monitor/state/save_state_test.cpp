@@ -1,4 +1,4 @@
-#include "monitor/session/save_state.h"
+#include "monitor/state/save_state.h"
 
 #include <gtest/gtest.h>
 

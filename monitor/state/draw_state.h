@@ -9,3 +9,4 @@ extern int pos_col_aff;      // x offset of the live sweep, shared by all panes 
 // Per gate: 0 until the pane's background has been cleared for the live sweep.
 extern int damage_spectre_ok[4];
 extern int posAxeFFT[4];    // zero line of each gate's spectrum
+extern int mode_module_Q7;  // 0 emboli histogram module, 1 analog-input module

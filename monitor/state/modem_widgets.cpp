@@ -1,4 +1,4 @@
-#include "monitor/display/modem_widgets.h"
+#include "monitor/state/modem_widgets.h"
 
 PtWidget_t* ptPaneModeM;
 PtWidget_t* ptRawPaletteModeM;

@@ -1,4 +1,4 @@
-#include "monitor/display/pane_layout.h"
+#include "monitor/state/pane_layout.h"
 
 namespace {
 

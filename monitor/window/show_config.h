@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/display/envelope_trace.h"  // courbeAff
-#include "monitor/display/draw_state.h"     // speedDopp
+#include "monitor/state/draw_state.h"     // speedDopp
 
 // When gate 0 is in use, its curves and sweep speed become the display's.
 void initGlobalVariables();

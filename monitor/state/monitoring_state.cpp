@@ -1,4 +1,4 @@
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/monitoring_state.h"
 
 int num_filter = 0;
 float max_correl[4];

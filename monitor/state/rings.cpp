@@ -1,4 +1,4 @@
-#include "monitor/intake/rings.h"
+#include "monitor/state/rings.h"
 
 namespace {
 

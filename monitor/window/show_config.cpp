@@ -1,14 +1,15 @@
-#include "monitor/gates/show_config.h"
+#include "monitor/window/show_config.h"
 
 #include <cstdio>
 
 #include "common/records/gate_records.h"
 #include "monitor/gates/board_calls.h"
 #include "monitor/gates/board_programming.h"
+#include "monitor/display/gate_parameters.h"
 #include "monitor/display/modem_controls.h"
-#include "monitor/display/pane_layout.h"
+#include "monitor/state/pane_layout.h"
 #include "monitor/display/spectre_panes.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/trends/trend_scale.h"
 #include "monitor/trends/trend_selection.h"
 #include "monitor/window/analog_module.h"

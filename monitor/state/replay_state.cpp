@@ -1,4 +1,4 @@
-#include "monitor/replay/replay_state.h"
+#include "monitor/state/replay_state.h"
 
 std::atomic<int> fftTimerStarted{0};
 std::atomic<int> mode_create_video{0};

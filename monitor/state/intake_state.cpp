@@ -1,4 +1,4 @@
-#include "monitor/intake/intake_state.h"
+#include "monitor/state/intake_state.h"
 
 std::atomic<int> int_local{0};
 std::atomic<uint8_t> intDMA{0};

@@ -1,4 +1,4 @@
-#include "monitor/session/message_texts.h"
+#include "monitor/labels/message_texts.h"
 
 #include "common/report/message_alert.h"
 

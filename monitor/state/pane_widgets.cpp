@@ -1,4 +1,4 @@
-#include "monitor/display/pane_widgets.h"
+#include "monitor/state/pane_widgets.h"
 
 #define TCD_DEFINE_GATE_ARRAY(name) GateWidgetArray name = {};
 TCD_SPECTRE_PANE_ARRAYS(TCD_DEFINE_GATE_ARRAY)

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "common/processing/param_to.h"
-#include "monitor/processing/monitor_processing.h"
 
 extern int num_filter;          // index smoothing filter level (1..5)
 extern float max_correl[4];

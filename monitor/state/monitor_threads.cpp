@@ -1,4 +1,4 @@
-#include "monitor/startup/monitor_threads.h"
+#include "monitor/state/monitor_threads.h"
 
 std::mutex mutex_write;
 std::condition_variable cond_write;

@@ -1,4 +1,4 @@
-#include "monitor/trends/trend_slots.h"
+#include "monitor/state/trend_slots.h"
 
 TrendIndex TrendIndexList[kNbTrendSlots] = {};
 int32_t TrendIndexPos[kNbTrendSlots] = {1, 1, 1, 1};

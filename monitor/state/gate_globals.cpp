@@ -1,4 +1,4 @@
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 
 std::atomic<int> modeReadOnly{0};
 int file_mode = 0;
