@@ -96,15 +96,6 @@ constexpr long kTrendRecording = 0xFFDEBD;
 
 }  // namespace
 
-int getTimeExam() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%H%M%S", &local);
-  return int(std::atol(text));
-}
-
 int getMaxPowerMonit() {
   int power = 0;
   for (int g = 0; g < 4; ++g)

@@ -4,8 +4,8 @@
 // and the end-of-monitoring alert.
 #pragma once
 
-extern int real_time_start;   // HHMMSS of the recording's start
-// current_time_monit (monitor/archive/monitoring_archive.h): HHMMSS shown by the window's clock.
+#include "monitor/state/monitoring_state.h"  // real_time_start, getTimeExam
+// current_time_monit (monitor/state/archive_state.h): HHMMSS shown by the window's clock.
 
 constexpr int kEventLimit = 1000;
 constexpr long kColumnLimit = 4320000;  // 6 hours
@@ -18,6 +18,5 @@ void activateButtonPedale();
 int startRecording();
 void stopAcquisition();
 void showModeMonitoring();
-int getTimeExam();
 int getMaxPowerMonit();
 void launchMsgEndMonitoring(int limit);

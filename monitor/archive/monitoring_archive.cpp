@@ -45,10 +45,6 @@
 #include "monitor/labels/message_texts.h"
 #include "platform/gui/photon.h"
 
-int flag_new_name_dbase = 0;
-int current_time_monit = 0;
-PhImage_t* ImgSnapshot = nullptr;
-uint32_t size_ImgSnapshot = 0;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/records/gate_records.h"
-#include "monitor/display/modem_draw.h"
+#include "monitor/state/draw_state.h"
 #include "monitor/display/presentation_return.h"
 #include "monitor/state/draw_state.h"
 #include "monitor/display/spectre_draw.h"

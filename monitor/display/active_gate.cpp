@@ -10,8 +10,6 @@
 #include "monitor/gates/gate_limits.h"
 #include "monitor/labels/parameter_labels.h"
 #include "monitor/state/monitoring_state.h"
-#include "monitor/archive/config_preset.h"
-#include "monitor/recording/label_dialog.h"
 
 int mode_focus = 0;
 

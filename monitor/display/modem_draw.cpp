@@ -20,8 +20,6 @@
 #include "monitor/state/monitoring_state.h"
 #include "platform/gui/pg_draw.h"
 
-int pos_col_aff_modeM = 0;
-int damage_modeM_ok[2] = {0, 0};
 
 namespace {
 

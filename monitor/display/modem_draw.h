@@ -3,12 +3,9 @@
 // event's window; and the geometry the depth controls read.
 #pragma once
 #include "common/display/draw_sink.h"
+#include "monitor/state/draw_state.h"
 #include "platform/gui/pt_widget.h"
 
-// x offset of the live M-mode sweep, advanced by unit 0.
-extern int pos_col_aff_modeM;
-// Per unit: 0 until the widget's background has been cleared for the live sweep.
-extern int damage_modeM_ok[2];
 
 // Pixel columns of an M-mode image: 334 beside a second unit, else 800.
 int getRawWideModeM(int bilateral);

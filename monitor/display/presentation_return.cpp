@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "common/records/gate_records.h"
-#include "monitor/archive/monitoring_archive.h"
+#include "monitor/state/archive_state.h"
 #include "monitor/state/pane_widgets.h"
 #include "monitor/state/save_state.h"
 #include "platform/gui/photon.h"

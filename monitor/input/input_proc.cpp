@@ -27,7 +27,6 @@
 #include "monitor/state/start_globals.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/event_navigation.h"
-#include "monitor/acquisition/recording_control.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/state/replay_state.h"
 #include "monitor/state/window_tables.h"

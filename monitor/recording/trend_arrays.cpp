@@ -6,7 +6,7 @@
 
 #include "monitor/display/audiogram.h"
 #include "monitor/state/draw_state.h"
-#include "monitor/display/modem_draw.h"
+#include "monitor/state/draw_state.h"
 #include "monitor/state/pane_layout.h"
 #include "monitor/emboli/emboli_histogram.h"
 #include "monitor/state/event_list.h"

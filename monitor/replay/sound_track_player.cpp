@@ -9,7 +9,7 @@
 #include "devlib/board_commands.h"
 #include "monitor/state/draw_state.h"
 #include "monitor/display/modem_controls.h"
-#include "monitor/display/modem_draw.h"
+#include "monitor/state/draw_state.h"
 #include "monitor/state/pane_layout.h"
 #include "monitor/export/video_capture.h"
 #include "monitor/state/gate_globals.h"

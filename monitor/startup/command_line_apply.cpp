@@ -12,7 +12,6 @@
 #include "common/archive/archive_file.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/crash_restore.h"
-#include "monitor/acquisition/recording_control.h"
 #include "monitor/archive/monitoring_archive.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/startup/command_line.h"

@@ -15,3 +15,5 @@ extern int flag_event;          // 1: a stored event's window is shown
 extern int flag_alarm;          // 1: index alarms on
 extern int num_current_buffer;  // half-ring pair loaded, -1 for the ring
 extern int real_time_start;     // HHMMSS of the recording's start
+// The time of day as HHMMSS.
+int getTimeExam();

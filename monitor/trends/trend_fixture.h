@@ -13,7 +13,7 @@
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/intake_state.h"
 #include "monitor/state/rings.h"
-#include "monitor/archive/monitoring_archive.h"
+#include "monitor/state/archive_state.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/state/start_globals.h"

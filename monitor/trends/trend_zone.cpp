@@ -6,7 +6,7 @@
 
 #include "common/processing/beat_analysis.h"
 #include "common/records/gate_records.h"
-#include "monitor/archive/monitoring_archive.h"
+#include "monitor/state/archive_state.h"
 #include "monitor/state/draw_state.h"
 #include "monitor/state/pane_layout.h"
 #include "monitor/state/gate_globals.h"
@@ -15,7 +15,6 @@
 #include "monitor/state/rings.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/buffer_files.h"
-#include "monitor/acquisition/recording_control.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/state/monitoring_state.h"
