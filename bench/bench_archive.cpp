@@ -22,12 +22,12 @@
 #include "common/records/gate_records.h"
 #include "monitor/export/btb_export.h"
 #include "monitor/export/envelope_export.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/intake/intake_state.h"
-#include "monitor/intake/rings.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/intake_state.h"
+#include "monitor/state/rings.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/recording_paths.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/monitoring_state.h"
 #include "platform/devroot.h"
 
 namespace {

@@ -17,15 +17,15 @@
 #include "common/emboli/testing/emboli_chain.h"
 #include "common/processing/testing/emboli_generator.h"
 #include "common/records/gate_records.h"
-#include "monitor/display/pane_layout.h"
-#include "monitor/emboli/event_list.h"
-#include "monitor/emboli/monitor_emboli.h"
+#include "monitor/state/pane_layout.h"
+#include "monitor/state/event_list.h"
+#include "monitor/recording/monitor_emboli.h"
 #include "monitor/emboli/offline_detection.h"
-#include "monitor/emboli/stock_event_queue.h"
 #include "monitor/emboli/testing/offline_rings.h"
-#include "monitor/intake/intake_state.h"
+#include "monitor/recording/stock_event_queue.h"
+#include "monitor/state/intake_state.h"
 #include "monitor/recording/trend_arrays.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/monitoring_state.h"
 
 namespace {
 

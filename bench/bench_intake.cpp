@@ -6,7 +6,7 @@
 
 #include "common/acquisition/dma_block.h"
 #include "monitor/intake/column_store.h"
-#include "monitor/intake/rings.h"
+#include "monitor/state/rings.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include "common/records/gate_records.h"
 #include "common/records/name_field.h"
 #include "monitor/archive/config_preset.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/processing/monitor_processing.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/trends/trend_slots.h"
+#include "monitor/state/monitoring_state.h"
+#include "monitor/state/trend_slots.h"
 #include "platform/devroot.h"
 
 namespace {

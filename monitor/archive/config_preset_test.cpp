@@ -12,10 +12,10 @@
 #include "common/records/probe_physics.h"
 #include "common/tests/file_mutations.h"
 #include "common/tests/temp_root.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/window/optional_module.h"
-#include "monitor/trends/trend_slots.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/monitoring_state.h"
+#include "monitor/state/draw_state.h"
+#include "monitor/state/trend_slots.h"
 
 namespace {
 

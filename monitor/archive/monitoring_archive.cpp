@@ -21,36 +21,31 @@
 #include "common/records/fiche_patient.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/archive/preview_page.h"
-#include "monitor/display/draw_state.h"
+#include "monitor/state/draw_state.h"
 #include "monitor/emboli/emboli_histogram.h"
-#include "monitor/emboli/event_list.h"
-#include "monitor/emboli/monitor_emboli.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/intake/intake_state.h"
-#include "monitor/intake/rings.h"
+#include "monitor/state/event_list.h"
+#include "monitor/recording/monitor_emboli.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/intake_state.h"
+#include "monitor/state/rings.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/crash_restore.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/monitoring_state.h"
 #include "monitor/recording/trend_arrays.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/start_globals.h"
 #include "monitor/state/window_block.h"
-#include "monitor/window/optional_module.h"
 #include "platform/devroot.h"
 #include "platform/gui/pg_draw.h"
 #include "platform/gui/pt_loop.h"
 #include "platform/proc/pt_spawn.h"
-#include "monitor/session/save_state.h"
+#include "monitor/state/save_state.h"
 #include "monitor/display/active_gate.h"
 #include "monitor/display/presentation_return.h"
 #include "monitor/display/snapshot_background.h"
 #include "monitor/session/cards.h"
-#include "monitor/session/message_texts.h"
+#include "monitor/labels/message_texts.h"
 #include "platform/gui/photon.h"
 
-int flag_new_name_dbase = 0;
-int current_time_monit = 0;
-PhImage_t* ImgSnapshot = nullptr;
-uint32_t size_ImgSnapshot = 0;
 
 namespace {
 

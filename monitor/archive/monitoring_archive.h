@@ -6,12 +6,7 @@
 
 #include "common/archive/archive_file.h"
 
-struct PhImage_t;
-
-extern int flag_new_name_dbase;     // a new name was chosen: the save updates the exam index
-extern int current_time_monit;      // HHMMSS of a snapshot, or of the end of a recording
-extern PhImage_t* ImgSnapshot;      // the current snapshot picture
-extern uint32_t size_ImgSnapshot;
+#include "monitor/state/archive_state.h"
 
 // New names "monit%y%m%d_%H%M%S" (type 2) or "event%y%m%d_%H%M%S" (type 3).
 char* getNewNameArchiveMonitoring(int type);

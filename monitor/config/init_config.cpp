@@ -4,13 +4,13 @@
 
 #include "common/records/gate_records.h"
 #include "monitor/emboli/emboli_histogram.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/gates/show_config.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/window/show_config.h"
 #include "monitor/recording/trend_arrays.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/monitoring_state.h"
 #include "monitor/window/optional_module.h"
 #include "monitor/controls/alarm_controls.h"
-#include "monitor/trends/trend_slots.h"
+#include "monitor/state/trend_slots.h"
 
 const uint32_t trend_color[kNbTrendSlots] = {0x827FFE, 0xFE7F7F, 0x2B7E80, 0xD655FE};
 

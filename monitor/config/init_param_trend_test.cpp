@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "common/records/event_detail_pool.h"
-#include "monitor/emboli/event_list.h"
-#include "monitor/emboli/stock_event_queue.h"
+#include "monitor/state/event_list.h"
+#include "monitor/recording/stock_event_queue.h"
 #include "monitor/recording/trend_arrays.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/monitoring_state.h"
 
 namespace {
 

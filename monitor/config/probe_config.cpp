@@ -12,8 +12,9 @@
 #include "monitor/menu/param_to_dialog.h"
 #include "monitor/config/init_config.h"
 #include "monitor/controls/board_handback.h"
+#include "monitor/acquisition/acquisition_start.h"
 #include "monitor/gates/board_programming.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/state/window_block.h"
 #include "platform/devroot.h"
 

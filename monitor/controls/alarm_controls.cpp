@@ -1,8 +1,8 @@
 #include "monitor/controls/alarm_controls.h"
 
 #include "monitor/controls/buzzer_alarm.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/monitoring_state.h"
 #include "platform/gui/photon.h"
 
 void showAlarmState() {

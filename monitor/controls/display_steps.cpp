@@ -7,14 +7,14 @@
 #include "monitor/display/active_gate.h"
 #include "monitor/display/modem_controls.h"
 #include "monitor/display/modem_draw.h"
-#include "monitor/display/pane_widgets.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/pane_widgets.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
 #include "monitor/labels/parameter_labels.h"
 #include "monitor/controls/palette_controls.h"
 #include "monitor/controls/sweep_controls.h"
 #include "monitor/controls/velocity_cursor.h"
-#include "monitor/session/save_state.h"
+#include "monitor/state/save_state.h"
 #include "platform/gui/pt_widget.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "common/records/gate_records.h"
 #include "devlib/board_commands.h"
-#include "monitor/display/pane_widgets.h"
+#include "monitor/state/pane_widgets.h"
 #include "monitor/gates/doppler_settings.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/gates/resolution.h"
 #include "monitor/labels/parameter_labels.h"
 #include "platform/gui/photon.h"

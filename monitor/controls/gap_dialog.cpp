@@ -4,9 +4,10 @@
 
 #include "common/records/gate_records.h"
 #include "monitor/controls/monitor_dialogs.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/display/gate_parameters.h"
 #include "monitor/gates/gate_pair.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/start_globals.h"
 #include "monitor/state/window_block.h"
 #include "platform/gui/photon.h"
 
@@ -61,6 +62,7 @@ int saveSetDepthGap() {
   const int gap = field ? gapStepsOfMillimetres(PtGetDouble(field, Pt_ARG_NUMERIC_VALUE), d.coefPtMM) : d.gap;
   if (checkGapValid(gap, CurrentParamSpectre.modeM) != 0) return -1;
   setGapDepthDigital(d.depth, gap, g);
+  showPairDepths(g);
   return 0;
 }
 

@@ -9,11 +9,12 @@
 #include "monitor/controls/probe_view.h"
 #include "monitor/display/modem_controls.h"
 #include "monitor/gates/board_programming.h"
+#include "monitor/display/gate_parameters.h"
 #include "monitor/gates/gate_pair.h"
 #include "monitor/gates/probe_select.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/monitoring_state.h"
 #include "monitor/gates/board_calls.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
 #include "monitor/gates/resolution.h"
 #include "monitor/labels/parameter_labels.h"
@@ -75,7 +76,7 @@ bool stepDepthPlain(int g, int dir, int limit) {
     depthModeM(u) = uint8_t(depthModeM(u) + dir);
     setDepthModeM(u, depthModeM(u));
   }
-  adjustDepthSpectre(g, depth);
+  showDepthChange(g, adjustDepthSpectre(g, depth));
   std::printf(dir > 0 ? "depth canal %d ++\n" : "depth canal %d --\n", g);
   return true;
 }
@@ -97,7 +98,7 @@ bool stepDepthWithWindow(int g, int dir) {
   std::printf(dir > 0 ? "DEPTH++ : depth = %d, depth_M = %d\n" : "DEPTH-- : depth = %d, depth_M = %d\n",
               d->depth + dir, md);
   setDepthModeM(u, md);
-  adjustDepthSpectre(g, d->depth + dir);
+  showDepthChange(g, adjustDepthSpectre(g, d->depth + dir));
   return true;
 }
 
@@ -210,7 +211,7 @@ void stepDepth(int g, int dir) {
     const bool inside = dir > 0 ? d->depth < limit : d->depth > limit;
     if (inside) {
       moved = pairAllows(g, d->depth + dir);
-      if (moved) adjustDepthSpectre(g, d->depth + dir);
+      if (moved) showDepthChange(g, adjustDepthSpectre(g, d->depth + dir));
     } else {
       moved = atWindowEdge && limit == spectral && stepDepthWithWindow(g, dir);
     }
@@ -281,6 +282,7 @@ void stepGateLength(int g, int dir) {
   if (dir < 0) {
     if (d->gate < kMinGateLength + 1) return;
     setGateMultigateDigital(d->gate - 1, g, l);
+    showGateLengths(g, l);
     followGateLength(g);
     applyResolutionLimit(g);
     return;
@@ -298,6 +300,7 @@ void stepGateLength(int g, int dir) {
   std::printf("current_instru->gate set = %d\n", length);
   followGateLength(g);
   setGateMultigateDigital(length, g, l);
+  showGateLengths(g, l);
   applyResolutionLimit(g);
 }
 

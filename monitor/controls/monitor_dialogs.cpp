@@ -3,10 +3,10 @@
 #include "common/records/gate_records.h"
 #include "monitor/display/modem_draw.h"
 #include "monitor/display/presentation_return.h"
-#include "monitor/display/draw_state.h"
+#include "monitor/state/draw_state.h"
 #include "monitor/display/spectre_draw.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/start_globals.h"
 #include "monitor/state/window_block.h"
 #include "platform/gui/photon.h"
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "common/records/gate_records.h"
-#include "monitor/display/modem_draw.h"
+#include "monitor/state/draw_state.h"
 #include "monitor/display/presentation_return.h"
-#include "monitor/display/draw_state.h"
+#include "monitor/state/draw_state.h"
 #include "monitor/display/spectre_draw.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "common/display/transfer_tables.h"
 #include "common/records/gate_records.h"
-#include "monitor/display/pane_widgets.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/pane_widgets.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/labels/parameter_labels.h"
 #include "platform/gui/photon.h"
 

@@ -10,9 +10,9 @@
 #include "devlib/board_tables.h"
 #include "monitor/controls/analog_output_settings.h"
 #include "monitor/controls/monitor_dialogs.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/session/message_texts.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/labels/message_texts.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/start_globals.h"
 #include "monitor/state/window_block.h"
 #include "platform/gui/photon.h"
 

@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "monitor/display/audiogram.h"
-#include "monitor/display/draw_state.h"
-#include "monitor/display/pane_layout.h"
-#include "monitor/intake/intake_state.h"
-#include "monitor/intake/rings.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/draw_state.h"
+#include "monitor/state/pane_layout.h"
+#include "monitor/state/intake_state.h"
+#include "monitor/state/rings.h"
+#include "monitor/state/monitoring_state.h"
 #include "monitor/recording/trend_arrays.h"
-#include "monitor/replay/replay_state.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/replay_state.h"
+#include "monitor/state/start_globals.h"
 #include "monitor/window/archive_presentation.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "common/processing/velocity.h"
 #include "common/records/gate_records.h"
 #include "devlib/board_tables.h"
-#include "monitor/display/pane_widgets.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/session/save_state.h"
+#include "monitor/state/pane_widgets.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/save_state.h"
 #include "platform/gui/photon.h"
 
 int flag_slider = 0;

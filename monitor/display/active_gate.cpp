@@ -1,17 +1,15 @@
-#include "monitor/display/audiogram.h"
-#include "monitor/display/draw_state.h"
+#include "monitor/state/draw_state.h"
 #include "monitor/display/active_gate.h"
 
+#include <cassert>
+
 #include "common/records/gate_records.h"
-#include "monitor/display/modem_widgets.h"
-#include "monitor/display/pane_widgets.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/modem_widgets.h"
+#include "monitor/state/pane_widgets.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
 #include "monitor/labels/parameter_labels.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/archive/config_preset.h"
-#include "monitor/controls/buzzer_alarm.h"
-#include "monitor/recording/label_dialog.h"
+#include "monitor/state/monitoring_state.h"
 
 int mode_focus = 0;
 
@@ -19,6 +17,14 @@ namespace {
 
 constexpr long kBlockedGhost = Pt_BLOCKED | Pt_GHOST;
 constexpr long kHiddenFlag = 1024;
+
+constexpr int kMaxFollowers = 4;
+ActiveGateFollower followers[kMaxFollowers] = {};
+int nb_followers = 0;
+
+void tellFollowers() {
+  for (int i = 0; i < nb_followers; ++i) followers[i]();
+}
 
 bool inUse(int g) { return pCurrentDopp[g] && pCurrentDopp[g]->probeType != 0; }
 bool modeMShown() { return CurrentParamSpectre.modeM == 1; }
@@ -49,11 +55,18 @@ void activate(int g) {
   fillPanes(g);
   if (modeMShown()) showActiveCursorModeM(g);
   showModeLigneBaseHS();
-  redrawTrendAudio(num_col_aff);
+  tellFollowers();
   if (modeMShown()) showActivePaneModeM(-1);
 }
 
 }  // namespace
+
+void addActiveGateFollower(ActiveGateFollower follower) {
+  for (int i = 0; i < nb_followers; ++i)
+    if (followers[i] == follower) return;
+  assert(nb_followers < kMaxFollowers);
+  followers[nb_followers++] = follower;
+}
 
 FocusStep nextFocus(int a, int focus, bool modeM) {
   if (focus == 1) return {nextInUse(a), 0};
@@ -82,7 +95,7 @@ void showActiveSpectre(int g) {
   fillPanes(g);
   if (modeMShown()) showActiveCursorModeM(g);
   showModeLigneBaseHS();
-  redrawTrendAudio(num_col_aff);
+  tellFollowers();
 }
 
 void showActiveGate() { showActiveSpectre(num_spectre_actif); }
@@ -130,10 +143,4 @@ void showModeLigneBaseHS() {
     enableButton("PtButtonBaseLign", true);
   }
   showModeHS();
-}
-
-void showModeHS() {
-  for (int g = 0; g < 4; ++g)
-    if (inUse(g) && ptLabelUnitResolDopp[g])
-      PtSetResource(ptLabelUnitResolDopp[g], Pt_ARG_COLOR, pCurrentDopp[g]->modeHS == 1 ? 0xFF0000L : 0x000000L, 0);
 }

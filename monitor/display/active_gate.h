@@ -22,8 +22,12 @@ void showActiveCursorModeM(int g);
 void showActivePaneModeM(int u);
 // Sign and base-line buttons by the probe of gate 0 and the state.
 void showModeLigneBaseHS();
-// Resolution-unit labels red for gates in high-speed mode.
-void showModeHS();
+
+// Views that follow the active gate (the audiogram shows its unit's sound)
+// register once; each is told after the panes show a newly active gate.
+// Registering one again changes nothing.
+using ActiveGateFollower = void (*)();
+void addActiveGateFollower(ActiveGateFollower follower);
 
 // Where the focus key goes from gate `active` with `focus` (mode_focus):
 // the gate to activate (or `active` itself) and the new mode_focus.

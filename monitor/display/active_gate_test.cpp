@@ -1,4 +1,5 @@
 #include "monitor/display/active_gate.h"
+#include "monitor/labels/parameter_labels.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +7,9 @@
 #include <vector>
 
 #include "common/records/gate_records.h"
-#include "monitor/display/pane_widgets.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/pane_widgets.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/monitoring_state.h"
 #include "monitor/session/session_callbacks.h"
 #include "monitor/tests/gui_fixture.h"
 #include "platform/gui/gui_driver.h"

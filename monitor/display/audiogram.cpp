@@ -1,24 +1,26 @@
 #include "monitor/display/audiogram.h"
-#include "monitor/replay/replay_state.h"
+#include "monitor/state/replay_state.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "common/dialogs/widget_text.h"
 #include "common/records/gate_records.h"
+#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/active_gate.h"
 #include "monitor/display/audiogram_math.h"
-#include "monitor/display/draw_state.h"
+#include "monitor/state/draw_state.h"
 #include "monitor/display/modem_controls.h"
-#include "monitor/display/pane_layout.h"
+#include "monitor/state/pane_layout.h"
 #include "monitor/display/spectre_draw.h"
-#include "monitor/emboli/event_list.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/event_list.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
-#include "monitor/intake/intake_state.h"
-#include "monitor/intake/rings.h"
+#include "monitor/state/intake_state.h"
+#include "monitor/state/rings.h"
 #include "monitor/recording/event_navigation.h"
-#include "monitor/startup/start_globals.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/monitoring_state.h"
+#include "monitor/state/start_globals.h"
 #include "monitor/state/window_block.h"
 #include "platform/gui/photon.h"
 
@@ -325,4 +327,6 @@ void registerAudiogramCallbacks() {
   ApRegisterCallback("on_zoomAudioV", on_zoomAudioV);
   ApRegisterCallback("on_selectAudioCurve", on_selectAudioCurve);
   ApRegisterCallback("unblockWindow", unblockWindow);
+  addPageOverlay(traceMarkerAudiogramme);
+  addActiveGateFollower([] { redrawTrendAudio(num_col_aff); });
 }

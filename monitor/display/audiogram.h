@@ -34,4 +34,6 @@ int on_zoomAudioH(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
 int on_zoomAudioV(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
 int on_selectAudioCurve(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
 int unblockWindow(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
+// Its widget callbacks, its bar over the spectrum pages and its redraw when
+// another gate becomes the active one.
 void registerAudiogramCallbacks();

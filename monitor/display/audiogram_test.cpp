@@ -2,7 +2,7 @@
 // display, the labels, and the view on a monitoring window over the sound
 // rings (window bar, zooms, switching, event windows).
 #include "monitor/display/audiogram.h"
-#include "monitor/replay/replay_state.h"
+#include "monitor/state/replay_state.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@
 #include "common/display/recording_sink.h"
 #include "common/records/gate_records.h"
 #include "monitor/display/audiogram_math.h"
-#include "monitor/display/draw_state.h"
-#include "monitor/display/pane_layout.h"
-#include "monitor/emboli/event_list.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/intake/intake_state.h"
-#include "monitor/intake/rings.h"
-#include "monitor/startup/start_globals.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/draw_state.h"
+#include "monitor/state/pane_layout.h"
+#include "monitor/state/event_list.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/intake_state.h"
+#include "monitor/state/rings.h"
+#include "monitor/state/start_globals.h"
+#include "monitor/state/monitoring_state.h"
 #include "monitor/tests/gui_fixture.h"
 #include "platform/gui/pt_trend.h"
 

@@ -3,9 +3,8 @@
 #include <cstdio>
 
 #include "common/dialogs/widget_flags.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/recording/recording_control.h"
-#include "monitor/session/message_texts.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/labels/message_texts.h"
 
 namespace {
 

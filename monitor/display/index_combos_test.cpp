@@ -8,7 +8,7 @@
 #include <set>
 
 #include "common/processing/index_names.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/start_globals.h"
 #include "monitor/trends/trend_fixture.h"
 #include "platform/gui/gui_driver.h"
 

@@ -14,23 +14,31 @@
 #include "devlib/board_commands.h"
 #include "devlib/board_tables.h"
 #include "monitor/display/active_gate.h"
-#include "monitor/display/draw_state.h"
+#include "monitor/state/draw_state.h"
 #include "monitor/display/modem_draw.h"
 #include "monitor/display/modem_pane.h"
-#include "monitor/display/modem_widgets.h"
-#include "monitor/display/pane_widgets.h"
+#include "monitor/state/modem_widgets.h"
+#include "monitor/state/pane_widgets.h"
 #include "monitor/gates/board_programming.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/display/gate_parameters.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
 #include "monitor/gates/resolution.h"
-#include "monitor/intake/rings.h"
+#include "monitor/state/rings.h"
 #include "monitor/labels/parameter_labels.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/monitoring_state.h"
+#include "monitor/state/start_globals.h"
 #include "monitor/state/window_block.h"
 #include "platform/gui/photon.h"
 
 namespace {
+
+// A depth control moved to `position`: the rules move the gate, this
+// control shows what moved.
+void moveDepthTo(int position, int g) {
+  showDepthChange(g, adjustDepth(position, g));
+  affParamDopp();
+}
 
 constexpr int kWindowModeMSteps = 32;
 constexpr int kPixelsPerStepZoomed = 8;
@@ -216,6 +224,16 @@ void affSpeedLimitations(DoppGate* record) {
   setText(ptLabelMsgSpeedLimitations, text);
 }
 
+void showDepthChange(int g, const DepthChange& change) {
+  if (change.result != 0) return;
+  affDepth(g);
+  if (change.modeMMarks) {
+    const DoppGate* d = pCurrentDopp[g];
+    affDepthModeM(g, d->depth, d->gate, change.offset, 1);
+    affSpeedLimitations(pCurrentDopp[num_spectre_actif]);
+  }
+}
+
 void affParamDoppPlayback(int g, int M) {
   if (!inUse(g)) return;
   affDepth(g);
@@ -298,7 +316,7 @@ int on_moveSliderDepthModeM(PtWidget_t* slider, ApInfo_t*, PtCallbackInfo_t* inf
     default: return Pt_CONTINUE;
   }
   const int a = num_spectre_actif;
-  if (inUse(a) && ptSliderDepthM[markIndex(a)] == slider) adjustDepth(cb->position, a);
+  if (inUse(a) && ptSliderDepthM[markIndex(a)] == slider) moveDepthTo(cb->position, a);
   return Pt_CONTINUE;
 }
 
@@ -344,7 +362,7 @@ int on_endDraggingRectDepthModeM(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* info)
   area.pos.y = short(drop->rect.ul.y - py);
   PtSetResource(rect, Pt_ARG_AREA, &area, 0);
   const int centre = std::clamp(drop->rect.ul.y + area.size.h / 2 - sy, 0, 255);
-  adjustDepth(centre, num_spectre_actif);
+  moveDepthTo(centre, num_spectre_actif);
   return Pt_CONTINUE;
 }
 
@@ -360,7 +378,7 @@ int on_pointing(PtWidget_t* raw, ApInfo_t*, PtCallbackInfo_t* info) {
   if ((ptr->buttons & Ph_BUTTON_SELECT) && (ptr->key_mods & Pk_KM_Ctrl)) return Pt_CONTINUE;
   // Window coordinates here carry no frame: the image's top row is depth position 0.
   const int y = std::clamp(ptr->pos.y - getOffsetPaneModeM() - getOffsetRawModeM(unit), 0, 256);
-  adjustDepth(y, num_spectre_actif);
+  moveDepthTo(y, num_spectre_actif);
   return Pt_CONTINUE;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/gui/ap_runtime.h"
 
 struct DoppGate;
+struct DepthChange;
 
 // 1: builds the pane when the active gate is depth-gated and none exists;
 // 0: removes it. While acquiring the board is set up again for the mode.
@@ -24,6 +25,9 @@ void showScaleDepthModeM(int unit);
 void affParamModeM(int M);
 void affSeuilAffineModeM();
 void affSpeedLimitations(DoppGate* record);
+// Shows what a depth change of channel g moved: its depth label and, in
+// M-mode, its marks and the speed limits; nothing when it was refused.
+void showDepthChange(int g, const DepthChange& change);
 // The M-mode parameters stored with the displayed column, back into the gates.
 void adjustParamModeM(int column);
 void affParamDoppPlayback(int g, int M);

@@ -1,5 +1,5 @@
 #include "monitor/display/modem_draw.h"
-#include "monitor/replay/replay_state.h"
+#include "monitor/state/replay_state.h"
 
 #include <algorithm>
 
@@ -7,18 +7,19 @@
 #include "common/display/palette.h"
 #include "common/records/gate_records.h"
 #include "devlib/board_tables.h"
-#include "monitor/display/draw_state.h"
-#include "monitor/display/modem_widgets.h"
-#include "monitor/display/spectre_draw.h"
+#include "monitor/state/draw_state.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/modem_widgets.h"
+#include "monitor/display/page_math.h"
+#include "monitor/state/pane_layout.h"
+#include "common/records/device_options.h"
 #include "monitor/gates/gate_limits.h"
-#include "monitor/intake/intake_state.h"
-#include "monitor/intake/rings.h"
-#include "monitor/startup/start_globals.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/intake_state.h"
+#include "monitor/state/rings.h"
+#include "monitor/state/start_globals.h"
+#include "monitor/state/monitoring_state.h"
 #include "platform/gui/pg_draw.h"
 
-int pos_col_aff_modeM = 0;
-int damage_modeM_ok[2] = {0, 0};
 
 namespace {
 
@@ -63,6 +64,26 @@ void drawSpectreModeM(int c, int unit) {
   PtCalcCanvas(ptRawModeM[unit], &canvas);
   const int o = getOffsetModeM(flag_visu_modeM, col.paramModeM[1], minDepthOfUnitModeM(unit));
   traceSpectreModeM(col.data, {canvas.ul.x + pos_col_aff_modeM, canvas.ul.y}, col.paramModeM[0], o, unit, 1);
+}
+
+int displayDataModeM(int c, int unit, display::DrawPoint origin) {
+  setPaletteMMode();
+  c = getNumColBeginPage(c);
+  if (unit < 0 || unit > 1) return c;
+  const int w = getRawWideModeM(mode_bilateral);
+  const int first = num_config == 3 ? c + raw_w - w : c;
+  traceSpectreModeMImg(bufferOrderModeM + unit * kRingLength, origin, std::max(speedDopp, 1), kRingLength, unit, 1, first,
+                       w, minDepthOfUnitModeM(unit));
+  return c;
+}
+
+void displayDataEventModeM(int, int unit, display::DrawPoint origin) {
+  setPaletteMMode();
+  if (unit < 0 || unit > 1) return;
+  // In configuration 3 the narrower image shows the middle of the window.
+  const int first = num_config == 3 ? 233 : 0;
+  traceSpectreModeMImg(pTab_event_modeM + unit * kEventWindowLength, origin, 1, kEventWindowLength, unit, 1, first,
+                       getRawWideModeM(mode_bilateral), minDepthOfUnitModeM(unit));
 }
 
 void rawDrawModeM(PtWidget_t* w, PhTile_t* damage) {

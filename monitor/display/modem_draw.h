@@ -3,12 +3,9 @@
 // event's window; and the geometry the depth controls read.
 #pragma once
 #include "common/display/draw_sink.h"
+#include "monitor/state/draw_state.h"
 #include "platform/gui/pt_widget.h"
 
-// x offset of the live M-mode sweep, advanced by unit 0.
-extern int pos_col_aff_modeM;
-// Per unit: 0 until the widget's background has been cleared for the live sweep.
-extern int damage_modeM_ok[2];
 
 // Pixel columns of an M-mode image: 334 beside a second unit, else 800.
 int getRawWideModeM(int bilateral);
@@ -17,6 +14,11 @@ int minDepthOfUnitModeM(int unit);
 // One live column of the unit at the M-mode sweep position (every
 // speedDopp-th column only).
 void drawSpectreModeM(int c, int unit);
+// The M-mode page of a unit from the ordered ring (c clamped as in
+// displayData; in configuration 3 the narrower image ends with the page),
+// and the unit's event window; displayDataModeM returns the clamped c.
+int displayDataModeM(int c, int unit, display::DrawPoint origin);
+void displayDataEventModeM(int c, int unit, display::DrawPoint origin);
 // Draw function of the M-mode widgets (ptRawModeM).
 void rawDrawModeM(PtWidget_t* widget, PhTile_t* damage);
 // Damages the unit's M-mode widget, when the pane is built.

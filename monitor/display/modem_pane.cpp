@@ -6,7 +6,7 @@
 #include "common/display/palette_strip.h"
 #include "common/records/gate_records.h"
 #include "monitor/display/modem_draw.h"
-#include "monitor/display/modem_widgets.h"
+#include "monitor/state/modem_widgets.h"
 #include "platform/gui/ap_runtime.h"
 
 namespace {

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "monitor/state/draw_state.h"
+#include "monitor/state/pane_layout.h"
+#include "monitor/state/rings.h"
+
 int clampPageStart(int c, int n, int w, int length) {
   const int last = std::max(0, length - n * w);
   if (c == -1 || c > last) return last;
@@ -26,3 +30,6 @@ bool eventArrowX(const EventArrowInput& in, int& x) {
   if (in.k > g) x = in.px + in.f * (in.k - g - (in.nextEmbolus ? in.nextH : 0));
   return true;
 }
+
+int getNumColBeginPage(int c) { return clampPageStart(c, std::max(speedDopp, 1), raw_w, kRingLength); }
+int getNumColEndPage(int c) { return pageEndColumn(c, std::max(speedDopp, 1), raw_w); }

@@ -7,6 +7,9 @@
 int clampPageStart(int c, int n, int w, int length);
 // Last column of the page that starts at `first`.
 inline int pageEndColumn(int first, int n, int w) { return first + n * w - 1; }
+// Page arithmetic with n = speedDopp and W = raw_w over the 12000-column ring.
+int getNumColBeginPage(int c);
+int getNumColEndPage(int c);
 // The sweep moves one pixel to the right and starts again at 0 once it
 // has passed the right edge `rawW`.
 inline int nextSweepPos(int pos, int rawW) { return pos + 1 > rawW ? 0 : pos + 1; }

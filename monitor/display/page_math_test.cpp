@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "monitor/display/spectre_draw.h"
-#include "monitor/display/pane_layout.h"
-#include "monitor/display/draw_state.h"
+#include "monitor/state/pane_layout.h"
+#include "monitor/state/draw_state.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "monitor/display/pane_layout.h"
+#include "monitor/state/pane_layout.h"
 
 namespace {
 

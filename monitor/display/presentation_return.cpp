@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "common/records/gate_records.h"
-#include "monitor/archive/monitoring_archive.h"
-#include "monitor/display/pane_widgets.h"
-#include "monitor/session/save_state.h"
+#include "monitor/state/archive_state.h"
+#include "monitor/state/pane_widgets.h"
+#include "monitor/state/save_state.h"
 #include "platform/gui/photon.h"
 
 int flag_preview = 0;

@@ -1,6 +1,6 @@
 #include "monitor/display/snapshot_background.h"
 
-#include "monitor/archive/monitoring_archive.h"
+#include "monitor/state/archive_state.h"
 
 int white_background = 0;
 

@@ -1,8 +1,8 @@
-#include "monitor/display/audiogram.h"
-#include "monitor/replay/replay_state.h"
+#include "monitor/state/replay_state.h"
 #include "monitor/display/spectre_draw.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 
 #include "common/display/envelope_trace.h"
@@ -14,20 +14,18 @@
 #include "common/processing/param_spectre.h"
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
-#include "monitor/display/draw_state.h"
+#include "monitor/state/draw_state.h"
 #include "monitor/display/modem_draw.h"
 #include "monitor/display/page_math.h"
-#include "monitor/display/pane_layout.h"
-#include "monitor/display/pane_widgets.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/intake/intake_state.h"
-#include "monitor/intake/rings.h"
+#include "monitor/state/pane_layout.h"
+#include "monitor/state/pane_widgets.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/intake_state.h"
+#include "monitor/state/rings.h"
 #include "monitor/recording/buffer_files.h"
-#include "monitor/recording/event_navigation.h"
-#include "monitor/emboli/event_list.h"
-#include "monitor/startup/start_globals.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/display/modem_controls.h"
+#include "monitor/state/event_list.h"
+#include "monitor/state/start_globals.h"
+#include "monitor/state/monitoring_state.h"
 #include "monitor/labels/parameter_labels.h"
 #include "platform/gui/pg_draw.h"
 
@@ -101,6 +99,14 @@ int last_col_drawn[4] = {-1, -1, -1, -1};
 void drawSpectreAt(int c, int gate, DrawPoint canvas, int pos);
 void drawLiveColumns(int gate, DrawPoint origin);
 
+constexpr int kMaxPageOverlays = 4;
+PageOverlay page_overlays[kMaxPageOverlays] = {};
+int nb_page_overlays = 0;
+
+void drawPageOverlays(DrawPoint origin) {
+  for (int i = 0; i < nb_page_overlays; ++i) page_overlays[i](origin);
+}
+
 EventRecord* currentEvent() {
   if (num_current_event < 0 || num_current_event >= nb_event || num_current_event >= 1000) return nullptr;
   return tab_event[num_current_event];
@@ -158,9 +164,6 @@ void drawSpectreAcq() {
     if (CurrentParamSpectre.modeM == 1 && (g == 0 || g == 2)) damageModeMWidget(g / 2);
   }
 }
-
-int getNumColBeginPage(int c) { return clampPageStart(c, columnsPerPixel(), raw_w, kRingLength); }
-int getNumColEndPage(int c) { return pageEndColumn(c, columnsPerPixel(), raw_w); }
 
 void drawSpectreInCanvas(int c, int gate, DrawPoint canvas) { drawSpectreAt(c, gate, canvas, pos_col_aff); }
 
@@ -231,14 +234,12 @@ int displayData(int c, int gate, DrawPoint origin) {
   const int end = c / n * n + n * raw_w;
   for (int k = c; k < end && k < kRingLength; ++k)
     traceMarkers(table, kRingLength, gate, k, {origin.x + (k - c) / n, origin.y}, n);
-  traceMarkerAudiogramme(origin);
+  drawPageOverlays(origin);
   return c;
 }
 
 void displayDataEvent(EventRecord*, int, int gate, DrawPoint origin) {
   if (flag_record_full_spectre || gate < 0 || gate > 3) return;
-  flag_event = 1;
-  speedDopp = 1;
   ColonneSpectre* const* table = eventWindow(gate);
   if (table[0] != nullptr) resol_M1[gate] = table[0]->w(colw::kResolution);
   traceSpectreImg(table, 0, gate, 1, kEventWindowLength, origin, raw_w, halfHeight());
@@ -251,11 +252,10 @@ void displayDataEvent(EventRecord*, int, int gate, DrawPoint origin) {
     traceMarkers(table, kEventWindowLength, gate, k, at, 1);
     if (f == 1 || f == 2) traceMarkerEvent(table, kEventWindowLength, gate, k, at);
   }
-  traceMarkerAudiogramme(origin);
+  drawPageOverlays(origin);
 }
 
 void displayMarkerEventFullSpectre(EventRecord*, int gate, DrawPoint origin) {
-  speedDopp = 1;
   if (gate < 0 || gate > 3) return;
   const int f = pCurrentDopp[gate]->freqCode;
   if (f != 1 && f != 2) return;
@@ -298,29 +298,9 @@ void traceMarkerEvent(ColonneSpectre* const*, int, int gate, int k, DrawPoint p)
   traceFleche({x, y}, 0xFFFF00, 4, 1);
 }
 
-int displayDataModeM(int c, int unit, DrawPoint origin) {
-  setPaletteMMode();
-  c = getNumColBeginPage(c);
-  if (unit < 0 || unit > 1) return c;
-  const int w = getRawWideModeM(mode_bilateral);
-  const int first = num_config == 3 ? c + raw_w - w : c;
-  traceSpectreModeMImg(bufferOrderModeM + unit * kRingLength, origin, columnsPerPixel(), kRingLength, unit, 1, first,
-                       w, minDepthOfUnitModeM(unit));
-  return c;
-}
-
-void displayDataEventModeM(int, int unit, DrawPoint origin) {
-  setPaletteMMode();
-  speedDopp = 1;
-  if (unit < 0 || unit > 1) return;
-  // In configuration 3 the narrower image shows the middle of the window.
-  const int first = num_config == 3 ? 233 : 0;
-  traceSpectreModeMImg(pTab_event_modeM + unit * kEventWindowLength, origin, 1, kEventWindowLength, unit, 1, first,
-                       getRawWideModeM(mode_bilateral), minDepthOfUnitModeM(unit));
-}
-
-int affSpectreEvent(int, int value) {
-  showModeEvent();
-  speedDopp = 1;
-  return flag_record_full_spectre ? 0 : value;
+void addPageOverlay(PageOverlay overlay) {
+  for (int i = 0; i < nb_page_overlays; ++i)
+    if (page_overlays[i] == overlay) return;
+  assert(nb_page_overlays < kMaxPageOverlays);
+  page_overlays[nb_page_overlays++] = overlay;
 }

@@ -3,13 +3,11 @@
 #pragma once
 #include "common/display/draw_sink.h"
 #include "common/processing/colonne_spectre.h"
+#include "monitor/display/page_math.h"
 #include "platform/gui/pt_widget.h"
 
 struct EventRecord;
 
-// Page arithmetic with n = speedDopp and W = raw_w over the 12000-column ring.
-int getNumColBeginPage(int c);
-int getNumColEndPage(int c);
 
 // Draw function of the spectrum widgets (ptRawSpectre): the frozen page or
 // event window when neither acquisition nor replay runs, else the next live
@@ -40,12 +38,9 @@ void displayMarkerEventFullSpectre(EventRecord* event, int gate, display::DrawPo
 // The event arrow at the window's centre column k, pixel position p.
 void traceMarkerEvent(ColonneSpectre* const* table, int length, int gate, int k, display::DrawPoint p);
 
-// The M-mode page of a unit from the ordered ring (c clamped as in
-// displayData; in configuration 3 the narrower image ends with the page),
-// and the unit's event window; displayDataModeM returns the clamped c.
-int displayDataModeM(int c, int unit, display::DrawPoint origin);
-void displayDataEventModeM(int c, int unit, display::DrawPoint origin);
 
-// Switches to the event display at one column per pixel: 0 when the
-// recording keeps full spectra, else `value`.
-int affSpectreEvent(int unused, int value);
+// Marks that other views draw over every frozen page and event window, after
+// the spectrum (the audiogram's window bar): each view registers its own once,
+// so the page's draw names none of them. Registering one again changes nothing.
+using PageOverlay = void (*)(display::DrawPoint origin);
+void addPageOverlay(PageOverlay overlay);

@@ -1,5 +1,5 @@
 #include "monitor/display/spectre_draw.h"
-#include "monitor/replay/replay_state.h"
+#include "monitor/state/replay_state.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,14 @@
 #include "common/display/spectre_image.h"
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
-#include "monitor/display/draw_state.h"
-#include "monitor/display/pane_layout.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/intake/intake_state.h"
-#include "monitor/intake/rings.h"
-#include "monitor/emboli/event_list.h"
-#include "monitor/startup/start_globals.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/draw_state.h"
+#include "monitor/state/pane_layout.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/intake_state.h"
+#include "monitor/state/rings.h"
+#include "monitor/state/event_list.h"
+#include "monitor/state/start_globals.h"
+#include "monitor/state/monitoring_state.h"
 
 namespace {
 
@@ -132,9 +132,10 @@ TEST_F(DrawPath, EventWindowAndItsArrow) {
   nb_event = 1;
   num_current_event = 0;
   nb_col_env = 100000;
+  flag_event = 1;  // as the event display leaves it
+  speedDopp = 2;
   displayDataEvent(&ev, 0, 0, {45, 28});
-  EXPECT_EQ(flag_event, 1);
-  EXPECT_EQ(speedDopp, 1);
+  EXPECT_EQ(speedDopp, 2);  // drawing changes no setting: one column a pixel all the same
   auto images = sink.images();
   ASSERT_EQ(images.size(), 1u);
   EXPECT_EQ(images[0].x2, 800);
@@ -152,6 +153,7 @@ TEST_F(DrawPath, EventWindowAndItsArrow) {
   displayDataEvent(&ev, 0, 2, {45, 28});
   for (const DrawCall& l : sink.lines()) EXPECT_NE(l.colour, 0xFFFF00u);
   flag_record_full_spectre = 1;
+  speedDopp = 1;
 }
 
 }  // namespace

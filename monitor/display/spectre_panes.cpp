@@ -5,10 +5,10 @@
 
 #include "common/processing/param_spectre.h"
 #include "common/records/gate_records.h"
-#include "monitor/display/draw_state.h"
-#include "monitor/display/pane_layout.h"
+#include "monitor/state/draw_state.h"
+#include "monitor/state/pane_layout.h"
 #include "monitor/display/pane_plan.h"
-#include "monitor/display/pane_widgets.h"
+#include "monitor/state/pane_widgets.h"
 #include "monitor/display/spectre_draw.h"
 #include "platform/gui/ap_runtime.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/records/gate_records.h"
-#include "monitor/display/pane_layout.h"
-#include "monitor/display/pane_widgets.h"
+#include "monitor/state/pane_layout.h"
+#include "monitor/state/pane_widgets.h"
 #include "monitor/tests/gui_fixture.h"
 
 namespace {

@@ -19,21 +19,21 @@
 #include "common/processing/gate_binding.h"
 #include "common/processing/testing/beat_generator.h"
 #include "common/records/gate_records.h"
-#include "monitor/display/draw_state.h"
-#include "monitor/display/pane_layout.h"
+#include "monitor/state/draw_state.h"
+#include "monitor/state/pane_layout.h"
 #include "monitor/display/page_display.h"
-#include "monitor/display/pane_widgets.h"
+#include "monitor/state/pane_widgets.h"
 #include "monitor/display/spectre_draw.h"
 #include "monitor/display/spectre_panes.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/intake/column_processing.h"
-#include "monitor/intake/intake_state.h"
-#include "monitor/intake/rings.h"
+#include "monitor/state/intake_state.h"
+#include "monitor/state/rings.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/processing/monitor_processing.h"
-#include "monitor/emboli/event_list.h"
-#include "monitor/startup/start_globals.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/event_list.h"
+#include "monitor/state/start_globals.h"
+#include "monitor/state/monitoring_state.h"
 #include "monitor/tests/gui_fixture.h"
 #include "platform/gui/testing/screen_png.h"
 #include "platform/gui/display.h"
@@ -265,8 +265,8 @@ TEST_F(SpectreScreenshot, FrozenPageAndEventWindow) {
   nb_event = 0;
   Screen screen(png);
   ASSERT_TRUE(screen.ok());
-  EXPECT_EQ(speedDopp, 1);
-  // One column a pixel: pixel x shows event column x.
+  EXPECT_EQ(speedDopp, n);  // drawing the event window changes no setting
+  // One column a pixel whatever the sweep speed: pixel x shows event column x.
   const PhPoint_t o0 = rawOrigin(0);
   const int zero0 = 2 * pCurrentDopp[0]->baseline;
   int same = 0, count = 0;

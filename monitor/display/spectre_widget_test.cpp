@@ -5,19 +5,19 @@
 #include <vector>
 
 #include "common/display/recording_sink.h"
-#include "monitor/replay/replay_state.h"
+#include "monitor/state/replay_state.h"
 #include "common/display/spectre_image.h"
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
-#include "monitor/display/draw_state.h"
-#include "monitor/display/pane_layout.h"
-#include "monitor/display/pane_widgets.h"
+#include "monitor/state/draw_state.h"
+#include "monitor/state/pane_layout.h"
+#include "monitor/state/pane_widgets.h"
 #include "monitor/display/spectre_draw.h"
 #include "monitor/display/spectre_panes.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/intake/rings.h"
-#include "monitor/startup/start_globals.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/rings.h"
+#include "monitor/state/start_globals.h"
+#include "monitor/state/monitoring_state.h"
 #include "monitor/tests/gui_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "monitor/session/message_texts.h"
+#include "monitor/labels/message_texts.h"
 #include "platform/gui/pt_dialogs.h"
 
 int launchMsgRedoEmboliDetection() {

@@ -2,11 +2,11 @@
 
 #include "common/emboli/emboli_counts.h"
 #include "monitor/emboli/histogram_pane.h"
-#include "monitor/emboli/event_list.h"
-#include "monitor/emboli/monitor_emboli.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/event_list.h"
+#include "monitor/recording/monitor_emboli.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/recording/event_navigation.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/monitoring_state.h"
 
 int nb_embole_max = 20;
 int emb_scale_max = 50;

@@ -8,15 +8,15 @@
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
 #include "monitor/emboli/histogram_pane.h"
-#include "monitor/emboli/monitor_emboli.h"
+#include "monitor/recording/monitor_emboli.h"
 #include "monitor/emboli/offline_detection.h"
 #include "monitor/emboli/emboli_alerts.h"
 #include "monitor/gates/board_calls.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/monitoring_state.h"
 #include "monitor/recording/archive_column_source.h"
-#include "monitor/window/optional_module.h"
+#include "monitor/state/draw_state.h"
 
 int setModeEmboleConfig(int mode) {
   for (int g = 0; g < 4; ++g) {

@@ -11,11 +11,11 @@
 #include "common/records/gate_records.h"
 #include "monitor/emboli/emboli_histogram.h"
 #include "monitor/emboli/emboli_level.h"
-#include "monitor/emboli/monitor_emboli.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/recording/monitor_emboli.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/monitoring_state.h"
 #include "monitor/tests/gui_fixture.h"
-#include "monitor/window/optional_module.h"
+#include "monitor/state/draw_state.h"
 #include "platform/gui/photon.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "common/records/gate_records.h"
 #include "common/export/export_text_file.h"
 #include "monitor/export/recording_walk.h"
-#include "monitor/intake/rings.h"
+#include "monitor/state/rings.h"
 #include "monitor/processing/monitor_processing.h"
 
 namespace {

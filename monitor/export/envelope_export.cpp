@@ -8,9 +8,9 @@
 #include "devlib/board_tables.h"
 #include "common/export/export_text_file.h"
 #include "monitor/export/recording_walk.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/intake/rings.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/rings.h"
+#include "monitor/state/monitoring_state.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "monitor/export/export_binding.h"
 
 #include "common/export/export_dialog.h"
+#include "common/records/gate_records.h"
 #include "monitor/controls/monitor_dialogs.h"
 #include "monitor/display/presentation_return.h"
 #include "monitor/display/spectre_draw.h"
@@ -8,8 +9,8 @@
 #include "monitor/export/envelope_export.h"
 #include "monitor/export/result_files.h"
 #include "monitor/export/trend_export.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/monitoring_state.h"
 #include "platform/gui/photon.h"
 
 namespace {

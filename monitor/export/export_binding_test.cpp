@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "common/export/export_dialog.h"
-#include "monitor/display/draw_state.h"
+#include "monitor/state/draw_state.h"
 #include "monitor/display/presentation_return.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/monitoring_state.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <string>
 
-#include "monitor/intake/intake_state.h"
-#include "monitor/intake/rings.h"
+#include "monitor/state/intake_state.h"
+#include "monitor/state/rings.h"
 #include "monitor/recording/buffer_files.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/monitoring_state.h"
 #include "monitor/recording/recording_paths.h"
 #include "platform/devroot.h"
 

@@ -10,15 +10,15 @@
 #include "common/records/gate_records.h"
 #include "common/records/probe_physics.h"
 #include "devlib/board_tables.h"
-#include "monitor/emboli/event_list.h"
-#include "monitor/emboli/monitor_emboli.h"
+#include "monitor/state/event_list.h"
+#include "monitor/recording/monitor_emboli.h"
 #include "common/export/export_text_file.h"
 #include "monitor/export/recording_walk.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/intake/intake_state.h"
-#include "monitor/intake/rings.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/intake_state.h"
+#include "monitor/state/rings.h"
+#include "monitor/state/monitoring_state.h"
+#include "monitor/state/start_globals.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "common/export/video_frames.h"
 #include "common/export/wav_file.h"
 #include "common/records/gate_records.h"
-#include "monitor/display/draw_state.h"
-#include "monitor/display/pane_layout.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/draw_state.h"
+#include "monitor/state/pane_layout.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
-#include "monitor/intake/rings.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/rings.h"
+#include "monitor/state/monitoring_state.h"
 
 int generateBuffSound() {
   const bool event = flag_event == 1;

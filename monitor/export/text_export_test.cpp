@@ -20,16 +20,16 @@
 #include "common/records/event_detail_pool.h"
 #include "common/records/fiche_patient.h"
 #include "devlib/board_tables.h"
-#include "monitor/emboli/event_list.h"
-#include "monitor/emboli/monitor_emboli.h"
+#include "monitor/state/event_list.h"
+#include "monitor/recording/monitor_emboli.h"
 #include "monitor/export/btb_export.h"
 #include "monitor/export/envelope_export.h"
 #include "monitor/export/result_files.h"
 #include "monitor/export/trend_export.h"
 #include "monitor/export/text_rows_testing.h"
-#include "monitor/recording/recording_control.h"
+#include "monitor/acquisition/recording_control.h"
 #include "monitor/recording/recording_fixture.h"
-#include "monitor/trends/trend_slots.h"
+#include "monitor/state/trend_slots.h"
 
 namespace {
 

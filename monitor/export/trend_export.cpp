@@ -2,10 +2,10 @@
 
 #include "common/export/export_text_file.h"
 #include "monitor/export/recording_walk.h"
-#include "monitor/intake/intake_state.h"
+#include "monitor/state/intake_state.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/trends/trend_rebuild.h"
-#include "monitor/trends/trend_slots.h"
+#include "monitor/state/trend_slots.h"
 #include "platform/gui/photon.h"
 
 int exportDataTrend(const char* path) {

@@ -9,11 +9,11 @@
 #include <sstream>
 
 #include "common/tests/temp_root.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/intake/intake_state.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/intake_state.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/trend_arrays.h"
-#include "monitor/trends/trend_slots.h"
+#include "monitor/state/trend_slots.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "common/export/video_frames.h"
-#include "monitor/replay/replay_state.h"
+#include "monitor/state/replay_state.h"
 #include "monitor/replay/sound_track_player.h"
-#include "monitor/session/message_texts.h"
+#include "monitor/labels/message_texts.h"
 #include "platform/gui/photon.h"
 
 void setVideoFrameSize(int fullScreen) {

@@ -1,5 +1,5 @@
 // Per-gate programming of the Doppler board from the four gate records and
-// the spectrum parameters, and the start of a monitoring's acquisition.
+// the spectrum parameters.
 #pragma once
 
 // Programs the board for all four gates; M is the M-mode flag, and
@@ -7,10 +7,5 @@
 // FFT stopped.
 void setParamDopp(int M, int configureProbes);
 void setParamDoppDigital(int M, int configureProbes);
-// Clears the rings and live state, starts the FFT and the sound.
-void startAcquisition();
 // Both units to a neutral probe, unit 1 unconfigured.
 void initDefaultProbe();
-// Parameter labels of every gate in use.
-void affParamDopp();
-void affParamTO();

@@ -1,4 +1,5 @@
 #include "monitor/gates/board_programming.h"
+#include "monitor/acquisition/acquisition_start.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,10 @@
 #include "common/records/gate_records.h"
 #include "devlib/board_tables.h"
 #include "devlib/tests/board_fixture.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
-#include "monitor/intake/rings.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/rings.h"
+#include "monitor/state/monitoring_state.h"
 #include "platform/devroot.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "monitor/gates/doppler_settings.h"
 
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 #include "platform/config/pxconfig.h"
 
 namespace {

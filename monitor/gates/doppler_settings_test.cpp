@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 #include "platform/devroot.h"
 
 namespace {

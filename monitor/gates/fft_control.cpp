@@ -5,10 +5,10 @@
 
 #include "devlib/board_fifo.h"
 #include "monitor/gates/board_calls.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/intake/rings.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/rings.h"
 #include "monitor/recording/buffer_files.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/monitoring_state.h"
 
 namespace {
 constexpr int kFifoWords = 512;

@@ -7,8 +7,8 @@
 
 #include "devlib/board_fifo.h"
 #include "devlib/tests/board_fixture.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/intake/rings.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/rings.h"
 
 namespace {
 

@@ -10,11 +10,8 @@
 #include "common/records/probe_physics.h"
 #include "devlib/board_tables.h"
 #include "monitor/gates/board_calls.h"
-#include "monitor/gates/board_programming.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/gates/resolution.h"
-#include "monitor/display/modem_controls.h"
-#include "monitor/labels/parameter_labels.h"
 
 namespace {
 
@@ -187,7 +184,7 @@ int recupParamModeM(const uint8_t record[7], int unit, int channel) {
   return record[0];
 }
 
-int adjustDepthSpectre(int channel, int newDepth) {
+DepthChange adjustDepthSpectre(int channel, int newDepth) {
   const int unit = getCurrentKavirex(channel);
   DoppGate* r = gateRecord(channel);
   const int M = CurrentParamSpectre.modeM;
@@ -207,7 +204,7 @@ int adjustDepthSpectre(int channel, int newDepth) {
     const int gap = std::abs(partner->depth - depth);
     if (gap > kWindowModeM) {
       std::printf("new gap out of range !!! new_gap = %d > NB_PORTE_MODE_M\n", gap);
-      return -1;
+      return DepthChange{-1, false, offset};
     }
     r->gap = partner->gap = uint8_t(gap);
     std::printf("new_gap = %d\n", gap);
@@ -218,15 +215,10 @@ int adjustDepthSpectre(int channel, int newDepth) {
   std::printf("depth_rel = %d\n", rel);
   setDepthRelative(unit, rel);
 
-  affDepth(channel);
-  if (M) {
-    affDepthModeM(channel, r->depth, r->gate, offset, 1);
-    affSpeedLimitations(gateRecord(num_spectre_actif));
-  }
-  return 0;
+  return DepthChange{0, M != 0, offset};
 }
 
-void adjustDepth(int sliderValue, int channel) {
+DepthChange adjustDepth(int sliderValue, int channel) {
   DoppGate* r = gateRecord(channel);
   const int unit = getCurrentKavirex(channel);
   int depth;
@@ -236,9 +228,9 @@ void adjustDepth(int sliderValue, int channel) {
   } else {
     depth = roundValue(float(sliderValue) * 0.125f) + modeMDepth(unit);
   }
-  adjustDepthSpectre(channel, depth);
+  const DepthChange change = adjustDepthSpectre(channel, depth);
   const int before = r->resolution;
   getNewResolHS(r, before, CurrentParamSpectre.modeM);
   setParamResolution(before, r->resolution, r->modeHS);
-  affParamDopp();
+  return change;
 }

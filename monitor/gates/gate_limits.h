@@ -33,6 +33,14 @@ void setCurrentDepthModeM();
 void recordParamModeM(uint8_t record[7], int unit, int channel);
 int recupParamModeM(const uint8_t record[7], int unit, int channel);
 
-// Depth controls: 0, or -1 when the pair's gap would exceed 32 (no change).
-int adjustDepthSpectre(int channel, int newDepth);
-void adjustDepth(int sliderValue, int channel);
+// What a depth change leaves the control that made it to show: the rules
+// below move the gates and program the board, the caller repaints.
+struct DepthChange {
+  int result = 0;         // 0, or -1 when the pair's gap would exceed 32 (no change)
+  bool modeMMarks = false;  // M-mode: the gate's marks and the speed limits moved too
+  int offset = 0;         // emission offset the M-mode marks are placed with
+};
+DepthChange adjustDepthSpectre(int channel, int newDepth);
+// A slider or pointer position of the depth: the depth, then the resolution
+// it allows (the board is told both; the caller repaints the parameters too).
+DepthChange adjustDepth(int sliderValue, int channel);

@@ -10,7 +10,7 @@
 #include "devlib/tests/board_fixture.h"
 #include "common/records/gate_records.h"
 #include "common/records/probe_physics.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 
 namespace {
 
@@ -162,10 +162,12 @@ std::vector<uint32_t> frameArgs(sim::Board& board, uint32_t code) {
 TEST_F(GateLimits, DepthMovesOfAPair) {
   testing::internal::CaptureStdout();
   // Second gate of the pair (partner at 34): a gap of 33 is refused.
-  EXPECT_EQ(adjustDepthSpectre(1, 67), -1);
+  EXPECT_EQ(adjustDepthSpectre(1, 67).result, -1);
   EXPECT_EQ(CurrentPen2M1g2.depth, 40);
   EXPECT_EQ(CurrentPen2M1g2.gap, 6);
-  EXPECT_EQ(adjustDepthSpectre(1, 66), 0);
+  const DepthChange moved = adjustDepthSpectre(1, 66);
+  EXPECT_EQ(moved.result, 0);
+  EXPECT_FALSE(moved.modeMMarks);  // outside M-mode only the depth label follows
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("new gap out of range !!! new_gap = 33 > NB_PORTE_MODE_M"), std::string::npos) << out;
   EXPECT_EQ(CurrentPen2M1g2.depth, 66);
@@ -193,7 +195,10 @@ TEST_F(GateLimits, DepthMovesOfAPair) {
   CurrentParamSpectre.modeMValue[0] = 40;
   CurrentPen2M1g1.gate = 4;
   board().log().clear();
-  EXPECT_EQ(adjustDepthSpectre(0, 50), 0);
+  const DepthChange inWindow = adjustDepthSpectre(0, 50);
+  EXPECT_EQ(inWindow.result, 0);
+  EXPECT_TRUE(inWindow.modeMMarks);  // the caller moves the M-mode marks with the depth
+  EXPECT_EQ(inWindow.offset, 0);
   EXPECT_EQ(CurrentPen2M1g1.depth, 50);
   EXPECT_EQ(frameArgs(board(), 36), std::vector<uint32_t>{8});  // 50 - 2 - 40
   adjustDepthSpectre(0, 90);  // the M-mode window bounds it: 40 - 2 + 32

@@ -4,20 +4,15 @@
 
 #include "common/records/gate_records.h"
 #include "common/records/probe_physics.h"
-#include "monitor/display/modem_controls.h"
 #include "monitor/gates/board_calls.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
-#include "monitor/labels/parameter_labels.h"
 
 void setGateMultigateDigital(int window, int g, int l) {
   if (g < 0 || g > 3) return;
   pCurrentDopp[g]->gate = uint8_t(window);
   if (l >= 0 && l <= 3) pCurrentDopp[l]->gate = uint8_t(window);
   setWindow(getCurrentKavirex(g), window);
-  affGate(g);
-  if (l >= 0 && l <= 3) affGate(l);
-  if (CurrentParamSpectre.modeM == 1) affParamModeM(1);
 }
 
 int checkGapValid(int gap, int M) {
@@ -46,7 +41,4 @@ void setGapDepthDigital(int depth, int gap, int g) {
   const int lower = l >= 0 ? std::min(g, l) : g;
   setDepthModeM(u, pCurrentDopp[lower]->depth);
   setGap(u, gap);
-  affDepth(g);
-  if (l >= 0) affDepth(l);
-  if (CurrentParamSpectre.modeM == 1) affParamModeM(1);
 }

@@ -6,7 +6,7 @@
 #include "common/records/gate_records.h"
 #include "common/records/probe_physics.h"
 #include "monitor/gates/board_calls.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
 
 namespace {

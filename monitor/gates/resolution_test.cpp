@@ -5,7 +5,7 @@
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
 #include "devlib/board_tables.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 
 namespace {
 

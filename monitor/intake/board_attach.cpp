@@ -4,7 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 
 namespace {
 

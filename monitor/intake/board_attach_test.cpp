@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 
 namespace {
 

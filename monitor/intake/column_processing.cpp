@@ -6,12 +6,12 @@
 #include "common/processing/traitement_spectre.h"
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/intake/intake_state.h"
-#include "monitor/intake/rings.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/intake_state.h"
+#include "monitor/state/rings.h"
 #include "monitor/processing/monitor_processing.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/window/optional_module.h"
+#include "monitor/state/monitoring_state.h"
+#include "monitor/state/draw_state.h"
 
 StructIndice& getTabIndice(int g, int k) { return getTabIndice(gateProcessing[g].indices, k); }
 StructIndice& getTabIndiceN(int g, int k) { return getTabIndiceN(gateProcessing[g].indices, k); }

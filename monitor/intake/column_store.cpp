@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "monitor/intake/rings.h"
+#include "monitor/state/rings.h"
 
 void storeColumnBlock(const dma::ColumnView& v, int col, bool analogIO) {
   if (v.refused || col < 0 || col >= kRingLength) return;

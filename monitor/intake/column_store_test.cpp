@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "monitor/intake/rings.h"
+#include "monitor/state/rings.h"
 
 namespace {
 

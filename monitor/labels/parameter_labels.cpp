@@ -11,12 +11,10 @@
 #include "common/records/probe_physics.h"
 #include "common/records/vessel_list.h"
 #include "devlib/board_tables.h"
-#include "monitor/display/pane_widgets.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/display/modem_controls.h"
+#include "monitor/state/pane_widgets.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/labels/parameter_labels.h"
 #include "platform/gui/photon.h"
-#include "monitor/display/active_gate.h"
 
 char short_name[32];
 
@@ -252,4 +250,10 @@ void affResolution(int r) {
     }
   }
   showModeHS();
+}
+
+void showModeHS() {
+  for (int g = 0; g < 4; ++g)
+    if (pCurrentDopp[g] && pCurrentDopp[g]->probeType != 0 && ptLabelUnitResolDopp[g])
+      PtSetResource(ptLabelUnitResolDopp[g], Pt_ARG_COLOR, pCurrentDopp[g]->modeHS == 1 ? 0xFF0000L : 0x000000L, 0);
 }

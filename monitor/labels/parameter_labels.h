@@ -22,3 +22,5 @@ void affFiltre();
 void affResolution(int r);
 // short_name = the first character of each of the name's first six words.
 void keepVesselInitial(const char* name);
+// Resolution-unit labels red for gates in high-speed mode.
+void showModeHS();

@@ -8,8 +8,8 @@
 #include "common/records/gate_records.h"
 #include "common/records/vessel_list.h"
 #include "devlib/board_tables.h"
-#include "monitor/display/pane_widgets.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/pane_widgets.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/tests/gui_fixture.h"
 #include "platform/gui/photon.h"
 

@@ -7,14 +7,14 @@
 #include <cstring>
 
 #include "common/records/gate_records.h"
-#include "monitor/display/draw_state.h"
-#include "monitor/display/pane_layout.h"
-#include "monitor/display/pane_widgets.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/intake/intake_state.h"
-#include "monitor/intake/rings.h"
+#include "monitor/state/draw_state.h"
+#include "monitor/state/pane_layout.h"
+#include "monitor/state/pane_widgets.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/intake_state.h"
+#include "monitor/state/rings.h"
 #include "monitor/recording/buffer_files.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/monitoring_state.h"
 #include "monitor/recording/trend_arrays.h"
 #include "platform/gui/photon.h"
 

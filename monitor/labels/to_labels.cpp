@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "monitor/display/pane_widgets.h"
-#include "monitor/session/message_texts.h"
+#include "monitor/state/pane_widgets.h"
+#include "monitor/labels/message_texts.h"
 #include "platform/gui/photon.h"
 
 namespace {

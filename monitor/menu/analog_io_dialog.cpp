@@ -6,12 +6,12 @@
 
 #include "common/dialogs/widget_text.h"
 #include "monitor/processing/monitor_processing.h"
-#include "monitor/replay/replay_state.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/replay_state.h"
+#include "monitor/state/start_globals.h"
 #include "monitor/state/window_block.h"
 #include "monitor/trends/click_events.h"
 #include "monitor/trends/trend_selection.h"
-#include "monitor/window/window_widgets.h"
+#include "monitor/state/window_tables.h"
 #include "platform/gui/photon.h"
 
 PtWidget_t* ptTextNameInput[4];

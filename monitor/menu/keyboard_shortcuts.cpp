@@ -6,7 +6,7 @@
 #include <string>
 
 #include "monitor/controls/monitor_dialogs.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/start_globals.h"
 #include "monitor/state/window_block.h"
 #include "platform/gui/photon.h"
 #include "platform/proc/pt_spawn.h"

@@ -4,10 +4,11 @@
 #include "common/display/modem_image.h"
 #include "common/records/gate_records.h"
 #include "common/records/probe_physics.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/gates/show_config.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/start_globals.h"
 #include "monitor/state/window_block.h"
+#include "monitor/window/show_config.h"
 #include "platform/gui/photon.h"
 
 namespace {

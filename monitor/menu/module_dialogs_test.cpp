@@ -18,7 +18,7 @@
 #include "monitor/trends/trend_fixture.h"
 #include "monitor/trends/trend_selection.h"
 #include "monitor/window/analog_module.h"
-#include "monitor/window/optional_module.h"
+#include "monitor/state/draw_state.h"
 #include "platform/gui/gui_driver.h"
 
 namespace {

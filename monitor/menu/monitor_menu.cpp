@@ -1,4 +1,4 @@
-#include "monitor/replay/replay_state.h"
+#include "monitor/state/replay_state.h"
 #include "monitor/menu/monitor_menu.h"
 
 #include <cstring>
@@ -8,14 +8,14 @@
 #include "monitor/controls/monitor_dialogs.h"
 #include "monitor/controls/probe_dialog.h"
 #include "monitor/display/audiogram.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/menu/analog_io_dialog.h"
 #include "monitor/menu/display_dialog.h"
 #include "monitor/menu/keyboard_shortcuts.h"
 #include "monitor/menu/modem_dialog.h"
 #include "monitor/menu/vessel_dialog.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/monitoring_state.h"
+#include "monitor/state/start_globals.h"
 #include "monitor/emboli/histogram_pane.h"
 #include "monitor/replay/sound_track_module.h"
 #include "monitor/archive/config_preset.h"
@@ -25,7 +25,7 @@
 #include "monitor/trends/trend_scale.h"
 #include "monitor/trends/trend_selection.h"
 #include "monitor/window/analog_module.h"
-#include "monitor/window/optional_module.h"
+#include "monitor/state/draw_state.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "monitor/replay/replay_state.h"
+#include "monitor/state/replay_state.h"
 #include "monitor/menu/param_to_dialog.h"
 
 #include <cstdio>
@@ -8,12 +8,14 @@
 #include "common/processing/param_to.h"
 #include "common/records/gate_records.h"
 #include "monitor/controls/monitor_dialogs.h"
+#include "monitor/acquisition/acquisition_start.h"
+#include "monitor/display/gate_parameters.h"
 #include "monitor/gates/board_programming.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/intake/rings.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/startup/start_globals.h"
-#include "monitor/session/message_texts.h"
+#include "monitor/labels/message_texts.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/monitoring_state.h"
+#include "monitor/state/rings.h"
+#include "monitor/state/start_globals.h"
 #include "monitor/state/window_block.h"
 #include "platform/gui/photon.h"
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "monitor/controls/monitor_dialogs.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/start_globals.h"
 #include "monitor/state/window_block.h"
 #include "platform/gui/photon.h"
 

@@ -11,10 +11,10 @@
 #include "common/vessels/vessel_dialog_widgets.h"
 #include "common/vessels/vessel_editor.h"
 #include "monitor/controls/monitor_dialogs.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/menu/monitor_menu.h"
 #include "monitor/menu/vessel_rename.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/start_globals.h"
 #include "monitor/state/window_block.h"
 #include "platform/gui/photon.h"
 

@@ -4,9 +4,9 @@
 
 #include "common/records/gate_records.h"
 #include "common/records/name_field.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/labels/parameter_labels.h"
-#include "monitor/session/save_state.h"
+#include "monitor/state/save_state.h"
 
 namespace {
 

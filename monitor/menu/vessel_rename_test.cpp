@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/records/gate_records.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/session/save_state.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/save_state.h"
 
 namespace {
 

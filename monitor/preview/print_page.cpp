@@ -6,10 +6,10 @@
 #include "common/report/print_job.h"
 #include "common/report/print_texts.h"
 #include "devlib/printers.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/preview/preview_window.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/session/message_texts.h"
+#include "monitor/state/monitoring_state.h"
+#include "monitor/labels/message_texts.h"
 #include "platform/gui/photon.h"
 #include "platform/print/pp_print.h"
 

@@ -1,8 +1,8 @@
 #include "monitor/processing/monitor_processing.h"
 
 #include "devlib/board_tables.h"
-#include "monitor/emboli/monitor_emboli.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/recording/monitor_emboli.h"
+#include "monitor/state/gate_globals.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "common/processing/gate_binding.h"
 #include "common/processing/gate_processing.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 
 extern ProcessingEnv monitorProcessing;
 extern GateProcessing gateProcessing[4];

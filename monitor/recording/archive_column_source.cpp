@@ -1,7 +1,7 @@
 #include "monitor/recording/archive_column_source.h"
 
-#include "monitor/intake/intake_state.h"
-#include "monitor/intake/rings.h"
+#include "monitor/state/intake_state.h"
+#include "monitor/state/rings.h"
 #include "monitor/recording/buffer_files.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "monitor/recording/recording_control.h"
+#include "monitor/acquisition/recording_control.h"
 #include "monitor/recording/recording_fixture.h"
 
 using namespace rectest;

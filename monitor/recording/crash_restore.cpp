@@ -10,7 +10,7 @@
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/recording_alerts.h"
 #include "monitor/recording/recording_paths.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/start_globals.h"
 #include "platform/devroot.h"
 
 bool restorableRecordingOnDisk() {

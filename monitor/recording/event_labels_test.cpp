@@ -11,12 +11,12 @@
 #include <sstream>
 #include <string>
 
-#include "monitor/emboli/stock_event_queue.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/intake/intake_state.h"
+#include "monitor/recording/stock_event_queue.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/intake_state.h"
 #include "monitor/recording/label_dialog.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/monitoring_state.h"
+#include "monitor/state/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
 #include "platform/devroot.h"
 #include "platform/gui/gui_driver.h"

@@ -6,19 +6,19 @@
 
 #include "common/processing/index_names.h"
 #include "common/records/gate_records.h"
-#include "monitor/display/draw_state.h"
-#include "monitor/display/pane_layout.h"
-#include "monitor/emboli/event_list.h"
-#include "monitor/emboli/stock_event_queue.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/draw_state.h"
+#include "monitor/state/pane_layout.h"
+#include "monitor/state/event_list.h"
+#include "monitor/recording/stock_event_queue.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/intake/column_processing.h"
-#include "monitor/intake/intake_state.h"
-#include "monitor/intake/rings.h"
+#include "monitor/state/intake_state.h"
+#include "monitor/state/rings.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/trend_arrays.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/trends/trend_slots.h"
+#include "monitor/state/monitoring_state.h"
+#include "monitor/state/trend_slots.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_resources.h"
 #include "platform/gui/pt_widget.h"
@@ -144,6 +144,7 @@ EventRecord* getInfoEvent() {
   if (num_current_event >= nb_event) num_current_event = nb_event - 1;
   if (num_current_event < 0) num_current_event = 0;
   flag_event = 1;
+  speedDopp = 1;  // the event window shows one column a pixel
   EventRecord* ev = tab_event[num_current_event];
   loadBufferEventInFile(int(ev->number));
   return ev;
@@ -188,6 +189,12 @@ void showModeEvent() {
     setLabel("PtLabelNameEvent", "");
     enableSpeedButton(true);
   }
+}
+
+int affSpectreEvent(int, int value) {
+  showModeEvent();
+  speedDopp = 1;
+  return flag_record_full_spectre ? 0 : value;
 }
 
 void showNbEvent() {

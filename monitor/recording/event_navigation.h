@@ -1,6 +1,6 @@
 // The event list seen by the operator: index alarms raised once a second,
 // the choice of the current event, its window and position, its caption and
-// the counters. The list itself is monitor/emboli/event_list.h.
+// the counters. The list itself is monitor/state/event_list.h.
 #pragma once
 #include <string>
 
@@ -26,4 +26,7 @@ EventRecord* getInfoEvent();
 std::string eventCaption(const EventRecord& ev);
 void showTypeEvent(const EventRecord* ev);
 void showModeEvent();
+// Switches to the event display at one column per pixel: 0 when the
+// recording keeps full spectra, else `value`.
+int affSpectreEvent(int unused, int value);
 void showNbEvent();

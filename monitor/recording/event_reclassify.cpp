@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "monitor/emboli/emboli_histogram.h"
-#include "monitor/emboli/event_list.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/intake/intake_state.h"
+#include "monitor/state/event_list.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/intake_state.h"
 #include "monitor/recording/event_navigation.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/monitoring_state.h"
 #include "monitor/recording/trend_arrays.h"
-#include "monitor/session/save_state.h"
+#include "monitor/state/save_state.h"
 #include "monitor/trends/trend_curves.h"
 
 namespace {

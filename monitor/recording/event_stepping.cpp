@@ -1,12 +1,12 @@
 #include "monitor/recording/event_stepping.h"
 
-#include "monitor/emboli/event_list.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/event_list.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/recording/event_navigation.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/recording/recording_control.h"
-#include "monitor/replay/replay_state.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/monitoring_state.h"
+#include "monitor/acquisition/recording_control.h"
+#include "monitor/state/replay_state.h"
+#include "monitor/state/start_globals.h"
 
 namespace {
 

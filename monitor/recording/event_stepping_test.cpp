@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "monitor/emboli/event_list.h"
+#include "monitor/acquisition/recording_control.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/event_stepping.h"
-#include "monitor/intake/rings.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/recording/recording_control.h"
+#include "monitor/state/event_list.h"
+#include "monitor/state/monitoring_state.h"
+#include "monitor/state/rings.h"
 #include "monitor/recording/recording_fixture.h"
-#include "monitor/replay/replay_state.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/replay_state.h"
+#include "monitor/state/start_globals.h"
 
 using namespace rectest;
 

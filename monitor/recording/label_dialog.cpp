@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "monitor/controls/monitor_dialogs.h"
-#include "monitor/emboli/stock_event_queue.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/intake/intake_state.h"
+#include "monitor/recording/stock_event_queue.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/intake_state.h"
 #include "monitor/recording/event_labels.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/monitoring_state.h"
+#include "monitor/state/start_globals.h"
 #include "monitor/state/window_block.h"
 #include "platform/gui/pt_list.h"
 #include "platform/gui/pt_resources.h"

@@ -1,7 +1,7 @@
 #include "monitor/recording/recording_paths.h"
 
-#include "monitor/gates/gate_globals.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/start_globals.h"
 #include "platform/devroot.h"
 
 std::string liveBufferDir() { return platform::devicePath(std::string(pathname_exam) + "/rep_saveMonitoring"); }

@@ -4,11 +4,11 @@
 #include <chrono>
 #include <cstdio>
 
-#include "monitor/gates/gate_globals.h"
-#include "monitor/intake/intake_state.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/intake_state.h"
 #include "monitor/recording/buffer_files.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/startup/monitor_threads.h"
+#include "monitor/state/monitoring_state.h"
+#include "monitor/state/monitor_threads.h"
 
 namespace {
 

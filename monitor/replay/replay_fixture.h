@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "common/export/video_frames.h"
-#include "monitor/display/draw_state.h"
+#include "monitor/state/draw_state.h"
 #include "monitor/recording/recording_fixture.h"
-#include "monitor/replay/replay_state.h"
+#include "monitor/state/replay_state.h"
 #include "monitor/replay/sound_track_module.h"
 #include "monitor/replay/sound_track_player.h"
 #include "monitor/tests/gui_fixture.h"

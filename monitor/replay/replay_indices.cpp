@@ -3,7 +3,7 @@
 #include "common/processing/beat_analysis.h"
 #include "common/processing/gate_binding.h"
 #include "common/records/gate_records.h"
-#include "monitor/intake/rings.h"
+#include "monitor/state/rings.h"
 #include "monitor/processing/monitor_processing.h"
 
 void recomputeReplayIndices(int col) {

@@ -12,11 +12,11 @@
 
 #include "common/export/video_frames.h"
 #include "devlib/board_channel.h"
-#include "monitor/display/draw_state.h"
+#include "monitor/state/draw_state.h"
 #include "monitor/export/video_capture.h"
 #include "monitor/input/input_proc.h"
 #include "monitor/replay/replay_fixture.h"
-#include "monitor/replay/replay_state.h"
+#include "monitor/state/replay_state.h"
 #include "monitor/replay/sound_track_module.h"
 #include "monitor/replay/sound_track_player.h"
 #include "monitor/tests/gui_fixture.h"

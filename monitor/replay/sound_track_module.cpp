@@ -1,11 +1,11 @@
 #include "monitor/replay/sound_track_module.h"
 
-#include "monitor/gates/gate_globals.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/replay/replay_state.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/monitoring_state.h"
+#include "monitor/state/replay_state.h"
 #include "monitor/replay/sound_track_player.h"
 #include "monitor/controls/velocity_cursor.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/start_globals.h"
 #include "platform/gui/photon.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "monitor/display/display_modes.h"
 #include "monitor/display/presentation_return.h"
 #include "monitor/display/snapshot_background.h"
-#include "monitor/recording/recording_control.h"
+#include "monitor/acquisition/recording_control.h"
 #include "monitor/session/cards.h"
 #include "monitor/session/save_dialogs.h"
 #include "platform/gui/photon.h"

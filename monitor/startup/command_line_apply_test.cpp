@@ -6,16 +6,16 @@
 
 #include "common/records/gate_records.h"
 #include "common/report/letter_window.h"
-#include "monitor/session/save_state.h"
+#include "monitor/state/save_state.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/archive/monitoring_archive.h"
 #include "platform/gui/pt_types.h"
 #include "common/tests/temp_root.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/recording/recording_control.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/monitoring_state.h"
+#include "monitor/acquisition/recording_control.h"
 #include "monitor/startup/command_line.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/start_globals.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #pragma once
 #include <cstdlib>
 
-#include "monitor/display/pane_widgets.h"
+#include "monitor/state/pane_widgets.h"
 #include "monitor/emboli/histogram_pane.h"
-#include "monitor/window/window_widgets.h"
+#include "monitor/state/window_tables.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "monitor/intake/board_attach.h"
-#include "monitor/intake/interrupt_thread.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/acquisition/interrupt_thread.h"
+#include "monitor/state/start_globals.h"
 #include "platform/kernel/channel.h"
 #include "sim/install.h"
 

@@ -9,10 +9,10 @@
 #include "common/display/spectre_image.h"
 #include "common/emboli/param_emb.h"
 #include "common/processing/param_spectre.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/trends/trend_slots.h"
-#include "monitor/window/optional_module.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/monitoring_state.h"
+#include "monitor/state/trend_slots.h"
+#include "monitor/state/draw_state.h"
 
 namespace monitor_test {
 

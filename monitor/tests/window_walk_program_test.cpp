@@ -18,8 +18,8 @@
 
 #include "common/records/gate_records.h"
 #include "monitor/archive/config_preset.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/trends/trend_slots.h"
+#include "monitor/state/monitoring_state.h"
+#include "monitor/state/trend_slots.h"
 #include "monitor/tests/gui_fixture.h"
 #include "monitor/tests/program_child.h"
 #include "platform/gui/photon.h"

@@ -5,8 +5,8 @@
 
 #include "monitor/controls/monitor_dialogs.h"
 #include "monitor/processing/monitor_processing.h"
-#include "monitor/session/save_state.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/save_state.h"
+#include "monitor/state/start_globals.h"
 #include "monitor/state/window_block.h"
 #include "monitor/trends/trend_scale.h"
 #include "monitor/trends/trend_selection.h"

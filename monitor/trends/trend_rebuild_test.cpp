@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "monitor/recording/recording_paths.h"
-#include "monitor/startup/start_globals.h"
+#include "monitor/state/start_globals.h"
 #include "monitor/trends/trend_fixture.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/pt_trend.h"

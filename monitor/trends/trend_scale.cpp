@@ -1,6 +1,6 @@
 #include "monitor/state/window_block.h"
 #include "monitor/trends/trend_scale.h"
-#include "monitor/replay/replay_state.h"
+#include "monitor/state/replay_state.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,16 +8,16 @@
 
 #include "monitor/archive/config_preset.h"
 #include "monitor/controls/monitor_dialogs.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/processing/monitor_processing.h"
-#include "monitor/startup/start_globals.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/session/message_texts.h"
-#include "monitor/session/save_state.h"
-#include "monitor/trends/trend_slots.h"
+#include "monitor/labels/message_texts.h"
+#include "monitor/state/monitoring_state.h"
+#include "monitor/state/save_state.h"
+#include "monitor/state/start_globals.h"
+#include "monitor/state/trend_slots.h"
 #include "monitor/trends/trend_zone.h"
-#include "monitor/window/optional_module.h"
-#include "monitor/window/window_widgets.h"
+#include "monitor/state/draw_state.h"
+#include "monitor/state/window_tables.h"
 #include "platform/gui/pt_list.h"
 #include "platform/gui/pt_resources.h"
 

@@ -9,11 +9,11 @@
 
 #include "monitor/archive/config_preset.h"
 #include "monitor/processing/monitor_processing.h"
-#include "monitor/session/save_state.h"
+#include "monitor/state/save_state.h"
 #include "monitor/trends/input_dialog.h"
 #include "monitor/trends/trend_fixture.h"
 #include "monitor/window/analog_module.h"
-#include "monitor/window/optional_module.h"
+#include "monitor/state/draw_state.h"
 #include "platform/gui/gui_driver.h"
 
 namespace {

@@ -1,25 +1,25 @@
 #include "monitor/trends/trend_selection.h"
-#include "monitor/replay/replay_state.h"
+#include "monitor/state/replay_state.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "common/processing/index_names.h"
 #include "common/records/gate_records.h"
-#include "monitor/display/pane_widgets.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/pane_widgets.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/intake/column_processing.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/event_navigation.h"
-#include "monitor/startup/start_globals.h"
-#include "monitor/recording/monitoring_state.h"
+#include "monitor/state/start_globals.h"
+#include "monitor/state/monitoring_state.h"
 #include "monitor/trends/click_events.h"
 #include "monitor/trends/trend_scale.h"
-#include "monitor/trends/trend_slots.h"
+#include "monitor/state/trend_slots.h"
 #include "monitor/trends/trend_zone.h"
-#include "monitor/window/optional_module.h"
+#include "monitor/state/draw_state.h"
 #include "platform/gui/contrast.h"
-#include "monitor/window/window_widgets.h"
+#include "monitor/state/window_tables.h"
 #include "platform/gui/pt_resources.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // rebuilt from the colours, the clicks that are refused, and the count
 // mended when it disagrees with the panes.
 #include "monitor/trends/trend_selection.h"
-#include "monitor/replay/replay_state.h"
+#include "monitor/state/replay_state.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 
 #include "common/records/gate_records.h"
 #include "monitor/archive/config_preset.h"
-#include "monitor/display/pane_widgets.h"
+#include "monitor/state/pane_widgets.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/trends/trend_fixture.h"
-#include "monitor/window/optional_module.h"
+#include "monitor/state/draw_state.h"
 #include "platform/gui/contrast.h"
 #include "platform/gui/gui_driver.h"
 

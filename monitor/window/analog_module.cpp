@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "monitor/display/modem_widgets.h"
+#include "monitor/state/modem_widgets.h"
 #include "monitor/emboli/emboli_toggle.h"
-#include "monitor/gates/gate_globals.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/processing/monitor_processing.h"
-#include "monitor/recording/monitoring_state.h"
-#include "monitor/window/optional_module.h"
+#include "monitor/state/monitoring_state.h"
+#include "monitor/state/draw_state.h"
 #include "monitor/display/modem_controls.h"
 #include "monitor/trends/trend_selection.h"
 #include "monitor/window/optional_module.h"

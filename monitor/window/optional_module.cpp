@@ -10,7 +10,6 @@
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_resources.h"
 
-int mode_module_Q7 = 0;
 
 void showModuleQ7(int module) {
   if (module == 1) setAnalogIOPres();

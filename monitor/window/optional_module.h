@@ -1,8 +1,8 @@
 // The optional module at the bottom right of the monitoring window: the
 // emboli histogram or the analog-input panes, and the main window's title.
 #pragma once
+#include "monitor/state/draw_state.h"  // mode_module_Q7
 
-extern int mode_module_Q7;  // 0 emboli histogram module, 1 analog-input module
 
 // Builds the module's pane for `module`, then shows its information.
 void showModuleQ7(int module);

@@ -1,9 +1,9 @@
 #include "monitor/window/presentation_start.h"
 
 #include "common/records/gate_records.h"
-#include "monitor/display/pane_layout.h"
-#include "monitor/gates/gate_globals.h"
-#include "monitor/session/save_state.h"
+#include "monitor/state/pane_layout.h"
+#include "monitor/state/gate_globals.h"
+#include "monitor/state/save_state.h"
 #include "monitor/preview/preview_window.h"
 #include "platform/gui/photon.h"
 

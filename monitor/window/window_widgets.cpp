@@ -4,32 +4,16 @@
 
 #include "common/records/gate_records.h"
 #include "monitor/emboli/histogram_pane.h"
-#include "monitor/display/pane_widgets.h"
+#include "monitor/state/pane_widgets.h"
 #include "monitor/trends/trend_scale.h"
 #include "monitor/trends/trend_selection.h"
 #include "monitor/window/analog_module.h"
-#include "monitor/window/optional_module.h"
+#include "monitor/state/draw_state.h"
 #include "monitor/controls/envelope_output.h"
 #include "monitor/emboli/histogram_pane.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/contrast.h"
 #include "platform/gui/pt_resources.h"
-
-PtWidget_t* ptTrendIndex[4];
-PtWidget_t* ptTrendZoom[4];
-PtWidget_t* ptNumericFloatIndex[4];
-PtWidget_t* ptNumericFloatMin[4];
-PtWidget_t* ptNumericFloatMax[4];
-PtWidget_t* ptLabelTrendIndexScale[20];
-
-PtWidget_t* ptLabelIndice[16];
-PtWidget_t* ptLabelIndiceN[16];
-
-PtWidget_t* ptPaneInputIndex[4];
-PtWidget_t* ptProgressInput[4];
-PtWidget_t* ptLabelInputMin[4];
-PtWidget_t* ptLabelInputMax[4];
-PtWidget_t* ptLabelInputValue[4];
 
 namespace {
 

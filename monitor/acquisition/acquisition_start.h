@@ -1,0 +1,5 @@
+// The start of a monitoring's acquisition.
+#pragma once
+
+// Clears the rings and live state, starts the FFT and the sound.
+void startAcquisition();

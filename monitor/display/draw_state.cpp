@@ -1,8 +1,0 @@
-#include "monitor/display/draw_state.h"
-
-int speedDopp = 1;
-int num_col_aff = 0;
-int num_col_aff_acq = 0;
-int pos_col_aff = 0;
-int damage_spectre_ok[4] = {0, 0, 0, 0};
-int posAxeFFT[4];
