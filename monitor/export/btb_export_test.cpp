@@ -36,7 +36,6 @@ class BeatToBeatExport : public rectest::RecordingFixture {
     // tables as a monitoring sets them, and columns that carry their resolution.
     for (int g : {0, 2}) setParamAffineSpectre(g, 16, 20);
     flag_resol_monit_OK = 1;
-    fftStarted = 1;
   }
   void TearDown() override {
     saved_ = false;
