@@ -1,10 +1,13 @@
 #include "monitor/export/btb_export.h"
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "common/processing/beat_analysis.h"
 #include "common/processing/gate_binding.h"
 #include "common/processing/param_spectre.h"
+#include "common/processing/peaks.h"
 #include "common/records/gate_records.h"
 #include "common/export/export_text_file.h"
 #include "monitor/export/recording_walk.h"
@@ -24,6 +27,8 @@ struct ExportGates {
   ProcessingEnv env = monitorProcessing;
   GateProcessing gate[4];
   GateSettings settings[4];
+  // The beat detector of a walk that loads pairs (see BeatWindow).
+  StructCorrelSpectre detector[4];
 
   ExportGates() {
     env.fftStarted = false;
@@ -37,6 +42,7 @@ struct ExportGates {
       gate[g] = gateProcessing[g];
       settings[g] = gateSettingsOf(*pCurrentDopp[g], g, nullptr);
       initIndices(env, gate[g]);
+      initStructCorrelSpectre(detector[g]);
       // The index set as processing leaves it: the gate's probe and vessel.
       gate[g].calcul.frequency = settings[g].frequency;
       gate[g].calcul.diameter = settings[g].diameter;
@@ -76,6 +82,39 @@ void rowHeader(ExportTextFile& out) {
   out.put("\t\n");
 }
 
+// The columns the beat measure looks back at, in recording time order. The
+// walk loads the recording pair by pair and then the ring, each load into the
+// same order positions and processed by a run of its own from its first
+// column: a look back across a load in the order tables reads another time's
+// column, and two runs flag the beats near a load at columns of their own (a
+// beat may be flagged by neither, or by both). So the window keeps the
+// visited columns in time order, and over such a walk the beats are found
+// again by one run of the detector over the loads' envelopes. Only the
+// derived words are kept: the measure reads nothing else. The window holds
+// more than the longest beat (kNoBeatLimit) and the farthest systole or
+// end-diastole the detector reports.
+class BeatWindow {
+ public:
+  static constexpr int kLength = 1024;
+  static_assert(kLength > kNoBeatLimit + kCorrelHistory);
+
+  BeatWindow() : store_(size_t(4) * kLength), table_(size_t(4) * kLength) {
+    for (size_t i = 0; i < table_.size(); ++i) table_[i] = &store_[i];
+  }
+  // Column `time` of gate g, as the walk visited it.
+  static int slotOf(long time) { return int(time % kLength); }
+  ColonneSpectre& put(int g, long time, const ColonneSpectre& column) {
+    ColonneSpectre& c = store_[size_t(g) * kLength + slotOf(time)];
+    std::memcpy(c.words, column.words, sizeof column.words);
+    return c;
+  }
+  ColonneSpectre* const* ring(int g) const { return &table_[size_t(g) * kLength]; }
+
+ private:
+  std::vector<ColonneSpectre> store_;
+  std::vector<ColonneSpectre*> table_;
+};
+
 // Cells of a gate's group: RC, four velocities, three beat measures, PRF.
 constexpr int kGroupCells = 9;
 
@@ -101,6 +140,8 @@ int exportDataMonitoringBTB(const char* path) {
   ExportTextFile out(path);
   if (!out.open()) return -1;
   auto st = std::make_unique<ExportGates>();
+  BeatWindow window;
+  const bool oneRun = walkLoadsPairs();
   out.put("%s\n", "Full monitoring data for indices calculation in Beat To Beat:");
   out.put("%s\t\n", "");
   probeLines(out, *st);
@@ -108,9 +149,16 @@ int exportDataMonitoringBTB(const char* path) {
   const int result = walkRecording([&](int p, long time) {
     for (int g = 0; g < 4; ++g) {
       if (!inUse(g)) continue;
-      ColonneSpectre* const* ring = &bufferOrder[g * kRingLength];
-      traitement(st->env, st->gate[g], st->settings[g], ring, kRingLength, p, 1);
-      if (ring[p]->w(colw::kFwdBeatFlag) == 1) beatRow(out, g, st->gate[g].calcul, time);
+      ColonneSpectre& c = window.put(g, time, *bufferOrder[g * kRingLength + p]);
+      if (oneRun) {
+        calculPositionPics(st->detector[g], c, st->settings[g].toProbe, 1);
+        // The reverse pass of the column processing clears the areas of any
+        // other probe.
+        if (!st->settings[g].toProbe) c.w(colw::kFlowArea) = c.w(colw::kRiseArea) = 0;
+      }
+      const int slot = BeatWindow::slotOf(time);
+      traitement(st->env, st->gate[g], st->settings[g], window.ring(g), BeatWindow::kLength, slot, 1);
+      if (c.w(colw::kFwdBeatFlag) == 1) beatRow(out, g, st->gate[g].calcul, time);
     }
   });
   if (result != 0) {

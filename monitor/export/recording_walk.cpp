@@ -34,12 +34,14 @@ void restoreShownPair() {
   if (trend_flag == 1 && num_current_buffer >= 0) loadBufferInFile(num_current_buffer, false);
 }
 
+bool walkLoadsPairs() { return num_last_colonne == 0 && nb_buffer_file > 0 && nb_col_env > kRingLength; }
+
 int walkRecording(const RecordingVisitor& visit) {
   const long env = nb_col_env;
   const int files = nb_buffer_file;
   const int last = num_last_colonne;
   int B = 0;
-  if (last == 0 && files > 0 && env > kRingLength) {
+  if (walkLoadsPairs()) {
     for (int b = 0;; b += 2) {
       if (!pairOnDisk(b) || loadBufferInFile(b, false) != 1) {
         loadBufferOrderInFile();

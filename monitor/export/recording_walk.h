@@ -8,6 +8,11 @@
 // Called for each column: order position 0 .. 11999, time index >= 0.
 using RecordingVisitor = std::function<void(int position, long time)>;
 
+// True when the walk loads pairs of half-ring files before the ring (a
+// stopped recording longer than the ring): each load is processed by a run
+// of its own, from its first column.
+bool walkLoadsPairs();
+
 // 0 when every column was visited. -1 (errno set) when a pair of half-ring
 // files or the ring's own file cannot be loaded: the walk stops there,
 // without an alert of its own, and the ring's own order is reloaded. Either
