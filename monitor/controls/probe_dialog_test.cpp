@@ -27,6 +27,7 @@
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
+#include "monitor/tests/stand_in_modules.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
 #include "platform/gui/pt_list.h"
@@ -47,7 +48,9 @@ class ControlDialogs : public testboard::BoardTest {
     registerControlCallbacks();
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/control_dialogs.json");
-    ApLoadResources(TCD_SOURCE_DIR "/monitor/tests/resources/session_test.json");
+    // A small "monitoring" window stands in for the program's.
+    standIns_.load(TCD_SOURCE_DIR "/monitor/tests/resources/session_test.json",
+                   {TCD_SOURCE_DIR "/resources/tcdmonitor/windows.json"});
     window_ = ApLinkWindow(nullptr, "monitoring");
     std::filesystem::create_directories(root_ / "home/config");
     clearSpectrePaneArrays();
@@ -90,6 +93,8 @@ class ControlDialogs : public testboard::BoardTest {
   void choose(int item) { td::select("PtComboBoxProbeMenu", item); }
 
   PtWidget_t* window_ = nullptr;
+
+  monitor_test::StandInModules standIns_;
 };
 
 TEST_F(ControlDialogs, ProbeDialogOpensOnlyForTheFirstGateOutsideALiveRecording) {

@@ -21,6 +21,7 @@
 #include "monitor/session/window_blocking.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
+#include "monitor/tests/stand_in_modules.h"
 #include "platform/config/pxconfig.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
@@ -37,7 +38,9 @@ class SaveFlow : public TempRootTest {
     registerSessionCallbacks();
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/save_dialogs.json");
-    ApLoadResources(TCD_SOURCE_DIR "/monitor/tests/resources/session_test.json");
+    // A small "monitoring" window stands in for the program's.
+    standIns_.load(TCD_SOURCE_DIR "/monitor/tests/resources/session_test.json",
+                   {TCD_SOURCE_DIR "/resources/tcdmonitor/windows.json"});
     window_ = ApLinkWindow(nullptr, "monitoring");
     ASSERT_NE(window_, nullptr);
     fs::create_directories(dev("/home/ArchiveExam"));
@@ -86,6 +89,8 @@ class SaveFlow : public TempRootTest {
   }
 
   PtWidget_t* window_ = nullptr;
+
+  monitor_test::StandInModules standIns_;
 };
 
 TEST_F(SaveFlow, QuestionIsWordedByTheActionAndTheSaveState) {

@@ -19,6 +19,7 @@
 #include "monitor/session/session_callbacks.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
+#include "monitor/tests/stand_in_modules.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
 
@@ -38,7 +39,9 @@ class SaveRedo : public testboard::BoardTest {
     registerSessionCallbacks();
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/save_dialogs.json");
-    ApLoadResources(TCD_SOURCE_DIR "/monitor/tests/resources/session_test.json");
+    // A small "monitoring" window stands in for the program's.
+    standIns_.load(TCD_SOURCE_DIR "/monitor/tests/resources/session_test.json",
+                   {TCD_SOURCE_DIR "/resources/tcdmonitor/windows.json"});
     window_ = ApLinkWindow(nullptr, "monitoring");
     std::filesystem::create_directories(root_ / "home/config");
     resetConfigOndix();
@@ -70,6 +73,8 @@ class SaveRedo : public testboard::BoardTest {
   }
 
   PtWidget_t* window_ = nullptr;
+
+  monitor_test::StandInModules standIns_;
 };
 
 TEST_F(SaveRedo, NoStartsANewAcquisition) {
