@@ -55,6 +55,8 @@ class Replay : public RecordingFixture {
     ASSERT_NE(window_, nullptr);
     std::filesystem::create_directories(platform::devicePath("/tmp"));
     requests_ = false;
+    globals_.keep(flag_monitoring, flag_event, modeReadOnly, speedDopp, num_spectre_actif, fftTimerStarted,
+                  mode_create_video, num_col_aff, num_col_aff_acq);
     feed(3000);
     fftStarted = 0;
     setbufferOrder();  // the 3000 columns at the ring's end: 9000 .. 11999
