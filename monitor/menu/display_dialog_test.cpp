@@ -87,10 +87,9 @@ class DisplayDialog : public trend_test::TrendZoneTest {
     root_ = mkdtemp(tmpl);
     setenv("TCD_ROOT", root_.c_str(), 1);
     std::filesystem::create_directories(root_ + "/home/config");
-    savedParam_ = CurrentParamSpectre;
+    saved_.keep(CurrentParamSpectre, pCurrentDopp, num_spectre_actif, flag_resol_monit_OK, flag_monitoring_saved);
     for (int g = 0; g < 4; ++g) {
       std::memset(&gates_[g], 0, sizeof gates_[g]);
-      saved_[g] = pCurrentDopp[g];
       pCurrentDopp[g] = &gates_[g];
     }
     gates_[0].probeType = gates_[2].probeType = 1;
@@ -108,8 +107,6 @@ class DisplayDialog : public trend_test::TrendZoneTest {
     PtBkgdHandlerProcess();
     if (list_blocked) PtUnblockWindows(list_blocked);
     list_blocked = nullptr;
-    for (int g = 0; g < 4; ++g) pCurrentDopp[g] = saved_[g];
-    CurrentParamSpectre = savedParam_;
     TrendZoneTest::TearDown();
     std::filesystem::remove_all(root_);
     unsetenv("TCD_ROOT");
@@ -123,8 +120,6 @@ class DisplayDialog : public trend_test::TrendZoneTest {
   static bool blocked(const char* name) { return td::get(name, "blocked") == "1"; }
 
   DoppGate gates_[4];
-  DoppGate* saved_[4] = {};
-  ParamSpectre savedParam_{};
   std::string root_;
 };
 

@@ -24,8 +24,8 @@ class TrendSelection : public trend_test::TrendZoneTest {
   void SetUp() override {
     TrendZoneTest::SetUp();
     std::memset(gates_, 0, sizeof gates_);
+    saved_.keep(pCurrentDopp, trend_index, current_color, TrendIndexPos, mode_module_Q7, monitorProcessing.analog);
     for (int g = 0; g < 4; ++g) {
-      saved_[g] = pCurrentDopp[g];
       gates_[g].probeType = g < 2 ? 1 : 0;  // gates 0 and 1 in use
       pCurrentDopp[g] = &gates_[g];
       for (int k = 0; k < 4; ++k) {
@@ -47,12 +47,9 @@ class TrendSelection : public trend_test::TrendZoneTest {
     setInputIndices(analogInputIndices);
   }
   void TearDown() override {
-    for (int g = 0; g < 4; ++g) {
-      pCurrentDopp[g] = saved_[g];
+    for (int g = 0; g < 4; ++g)
       for (int k = 0; k < 4; ++k) paneArray(k)[g] = nullptr;
-    }
     for (PtWidget_t*& p : ptPaneInputIndex) p = nullptr;
-    mode_module_Q7 = 0;
     TrendZoneTest::TearDown();
   }
   static PtWidget_t** paneArray(int k) {
@@ -70,7 +67,6 @@ class TrendSelection : public trend_test::TrendZoneTest {
     return on_paneIndice(pane, nullptr, &info);
   }
   DoppGate gates_[4];
-  DoppGate* saved_[4] = {};
 };
 
 TEST_F(TrendSelection, FiveClicksFillFourSlotsTheFifthPaneStaysWhite) {
