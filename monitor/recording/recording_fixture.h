@@ -60,7 +60,6 @@ class RecordingFixtureOn : public Base {
     ::mkdir((root_ + "/home").c_str(), 0700);
     ::mkdir((root_ + "/home/ArchiveExam").c_str(), 0700);
     ::mkdir((root_ + "/home/RestoreExam").c_str(), 0700);
-    ::mkdir(liveBufferDir().c_str(), 0700);
     layoutColumnRings();
     // The start and the stop draw into no pane of an earlier test's window.
     monitor_test::forgetEarlierPanes();
@@ -73,6 +72,7 @@ class RecordingFixtureOn : public Base {
     // The live buffers are made under the archive folder: whatever folder a
     // test before left named, this one starts from the device's own.
     std::strcpy(pathname_exam, "/home/ArchiveExam");
+    ::mkdir(liveBufferDir().c_str(), 0700);
     for (int g = 0; g < 4; ++g) {
       gates_[g] = DoppGate{};
       gates_[g].probeType = (g == 0 || g == 2) ? 1 : 0;

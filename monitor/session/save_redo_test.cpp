@@ -19,6 +19,7 @@
 #include "monitor/session/session_callbacks.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
+#include "monitor/tests/saved_globals.h"
 #include "monitor/tests/stand_in_modules.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
@@ -44,6 +45,8 @@ class SaveRedo : public testboard::BoardTest {
                    {TCD_SOURCE_DIR "/resources/tcdmonitor/windows.json"});
     window_ = ApLinkWindow(nullptr, "monitoring");
     std::filesystem::create_directories(root_ / "home/config");
+    saved_.keep(pathname_exam, CurrentParamSpectre, num_config, modeReadOnly, file_mode, num_spectre_actif,
+                fftStarted, flag_monitoring, flag_monitoring_saved, flag_exit, flag_redo);
     resetConfigOndix();
     initTabResolution(1);
     transfertDefaultDopp();
@@ -64,6 +67,7 @@ class SaveRedo : public testboard::BoardTest {
   }
   void TearDown() override {
     if (window_) PtDestroyWidget(window_);
+    saved_.restore();
     BoardTest::TearDown();
   }
   size_t starts() {
@@ -75,6 +79,7 @@ class SaveRedo : public testboard::BoardTest {
   PtWidget_t* window_ = nullptr;
 
   monitor_test::StandInModules standIns_;
+  monitor_test::SavedGlobals saved_;
 };
 
 TEST_F(SaveRedo, NoStartsANewAcquisition) {
