@@ -16,6 +16,7 @@
 #include "monitor/gates/gate_limits.h"
 #include "monitor/intake/rings.h"
 #include "monitor/recording/monitoring_state.h"
+#include "monitor/tests/saved_globals.h"
 #include "platform/devroot.h"
 
 namespace {
@@ -46,6 +47,8 @@ class BoardProgramming : public testboard::BoardTest {
   void SetUp() override {
     BoardTest::SetUp();
     std::filesystem::create_directories(root_ / "home/config");
+    saved_.keep(CurrentParamSpectre, modeReadOnly, file_mode, flag_extern, mode_boost, num_spectre_actif, soundValue,
+                flag_embole, fftStarted, num_config);
     resetConfigOndix();
     initTabResolution(1);
     transfertDefaultDopp();
@@ -60,6 +63,10 @@ class BoardProgramming : public testboard::BoardTest {
     soundValue = 6;
     flag_embole = 0;
     fftStarted = 0;
+  }
+  void TearDown() override {
+    saved_.restore();
+    BoardTest::TearDown();
   }
   void configure(int config) {
     loadDefaultParameters(config);
@@ -76,6 +83,7 @@ class BoardProgramming : public testboard::BoardTest {
     setParamDopp(M, 1);
     return frames();
   }
+  monitor_test::SavedGlobals saved_;
 };
 
 // Frames of one unit's depth-gated set-up, in the order they are sent.
