@@ -103,7 +103,7 @@ class DisplayDialog : public trend_test::TrendZoneTest {
     flag_monitoring_saved = 0;
   }
   void TearDown() override {
-    if (PtWidget_t* d = ApWidget("indices_courbe_aff")) PtDestroyWidget(d);
+    while (PtWidget_t* d = ApWidget("indices_courbe_aff")) PtDestroyWidget(d);
     PtBkgdHandlerProcess();
     if (list_blocked) PtUnblockWindows(list_blocked);
     list_blocked = nullptr;
@@ -112,6 +112,8 @@ class DisplayDialog : public trend_test::TrendZoneTest {
     unsetenv("TCD_ROOT");
   }
   void open() {
+    // The one dialog of that name: a click finds its buttons, not those of a dialog an earlier test left.
+    while (PtWidget_t* d = ApWidget("indices_courbe_aff")) PtDestroyWidget(d);
     ASSERT_NE(ApCreateModule("indices_courbe_aff", window_, nullptr), nullptr);
     ASSERT_EQ(flag_window, 1);
     ASSERT_EQ(PtWindowIsBlocked(window_), 1);

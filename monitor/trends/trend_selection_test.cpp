@@ -10,6 +10,7 @@
 
 #include "common/records/gate_records.h"
 #include "monitor/archive/config_preset.h"
+#include "monitor/controls/monitor_dialogs.h"
 #include "monitor/display/pane_widgets.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/trends/trend_fixture.h"
@@ -47,6 +48,11 @@ class TrendSelection : public trend_test::TrendZoneTest {
     setInputIndices(analogInputIndices);
   }
   void TearDown() override {
+    // The display dialog a double click opened goes with its test, and gives the window back.
+    while (PtWidget_t* d = ApWidget("indices_courbe_aff")) PtDestroyWidget(d);
+    PtBkgdHandlerProcess();
+    if (list_blocked) PtUnblockWindows(list_blocked);
+    list_blocked = nullptr;
     for (int g = 0; g < 4; ++g)
       for (int k = 0; k < 4; ++k) paneArray(k)[g] = nullptr;
     for (PtWidget_t*& p : ptPaneInputIndex) p = nullptr;
