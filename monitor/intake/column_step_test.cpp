@@ -212,17 +212,12 @@ class ThreadWake : public ColumnStep {
  protected:
   void SetUp() override {
     ColumnStep::SetUp();
-    saved_ = bufferPCI;
+    globals_.keep(bufferPCI, timer_start_valid);
     bufferPCI = reinterpret_cast<uint8_t*>(block_.data());
     timer_start_valid = 201;  // past the start watchdog
     int_local = 0;
     intDMA = 0;
   }
-  void TearDown() override {
-    bufferPCI = saved_;
-    ColumnStep::TearDown();
-  }
-  uint8_t* saved_ = nullptr;
 };
 
 TEST_F(ThreadWake, StatusAndColumnInOneWake) {
