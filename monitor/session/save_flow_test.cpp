@@ -13,6 +13,8 @@
 #include "common/tests/temp_root.h"
 #include "monitor/display/presentation_return.h"
 #include "monitor/gates/gate_globals.h"
+#include "monitor/intake/intake_state.h"
+#include "monitor/recording/buffer_files.h"
 #include "monitor/recording/monitoring_state.h"
 #include "monitor/session/cards.h"
 #include "monitor/session/save_dialogs.h"
@@ -21,6 +23,7 @@
 #include "monitor/session/window_blocking.h"
 #include "monitor/startup/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
+#include "monitor/tests/saved_globals.h"
 #include "monitor/tests/stand_in_modules.h"
 #include "platform/config/pxconfig.h"
 #include "platform/gui/gui_driver.h"
@@ -46,6 +49,9 @@ class SaveFlow : public TempRootTest {
     fs::create_directories(dev("/home/ArchiveExam"));
     fs::create_symlink(TCD_BINARY_DIR "/bin/fiche_patient", dev("/home/fiche_patient"));
     fs::create_symlink(TCD_BINARY_DIR "/bin/fiche_user", dev("/home/fiche_user"));
+    saved_.keep(pathname_exam, num_config, CurrentPatient, CurrentUser, Keep_CurrentPatient, file_mode, file_name,
+                flag_monitoring, fftStarted, flag_preview, flag_monitoring_saved, flag_exit, flag_redo, nb_buffer_file,
+                nb_col_env);
     std::strcpy(pathname_exam, "/home/ArchiveExam");
     transfertDefaultDopp();
     num_config = 1;
@@ -63,6 +69,8 @@ class SaveFlow : public TempRootTest {
     flag_preview = 0;
     flag_monitoring_saved = 0;
     flag_exit = flag_redo = 0;
+    // A recording that wrote no half-ring file yet: none to move into the archive.
+    nb_buffer_file = 0;
     unsetenv("TCD_CARD_CANCEL");
   }
   void TearDown() override {
@@ -71,6 +79,7 @@ class SaveFlow : public TempRootTest {
     if (window_) PtDestroyWidget(window_);
     unsetenv("TCD_CARD_CANCEL");
     unsetenv("TCD_CARD_PATIENT");
+    saved_.restore();
     TempRootTest::TearDown();
   }
   // Opens the question as the quit or redo would and presses a button.
@@ -91,6 +100,7 @@ class SaveFlow : public TempRootTest {
   PtWidget_t* window_ = nullptr;
 
   monitor_test::StandInModules standIns_;
+  monitor_test::SavedGlobals saved_;
 };
 
 TEST_F(SaveFlow, QuestionIsWordedByTheActionAndTheSaveState) {

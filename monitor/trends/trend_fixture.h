@@ -60,7 +60,8 @@ class TrendZoneTest : public ::testing::Test {
     initWidgetPointers();
     passedColumns().clear();
     setTrendColumnPass(recordColumn);
-    saved_.keep(TrendIndexList, tab_trend);
+    saved_.keep(TrendIndexList, tab_trend, nb_buffer_file, nb_col_env, num_colonne, trend_time, val_time_current,
+                bufferFill, file_mode, num_col_aff);
     std::memset(TrendIndexList, 0, sizeof TrendIndexList);
     std::memset(tab_trend, 0, sizeof tab_trend);
     saved_.set(fftStarted, 0);
