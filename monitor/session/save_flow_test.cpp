@@ -12,6 +12,7 @@
 #include "common/records/gate_records.h"
 #include "common/tests/temp_root.h"
 #include "monitor/display/presentation_return.h"
+#include "monitor/emboli/event_list.h"
 #include "monitor/gates/gate_globals.h"
 #include "monitor/intake/intake_state.h"
 #include "monitor/recording/buffer_files.h"
@@ -69,8 +70,11 @@ class SaveFlow : public TempRootTest {
     flag_preview = 0;
     flag_monitoring_saved = 0;
     flag_exit = flag_redo = 0;
-    // A recording that wrote no half-ring file yet: none to move into the archive.
+    // A recording that wrote no half-ring file yet and holds no event: none
+    // to move into the archive.
     nb_buffer_file = 0;
+    nb_col_env = 0;
+    clearEventList();
     unsetenv("TCD_CARD_CANCEL");
   }
   void TearDown() override {
