@@ -99,6 +99,7 @@ class OfflineDetectionFixture : public ::testing::Test {
     // The redo question is an alert: answered by the driver.
     setenv("TCD_HEADLESS", "1", 1);
     PtInit(nullptr);
+    td::dropAnswers();  // an answer an earlier test queued is not this test's
     globals_.keep(tableaffine, raw_w);
     for (int g = 0; g < 4; ++g) {
       saved[g] = pCurrentDopp[g];
