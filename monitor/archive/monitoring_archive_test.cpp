@@ -26,6 +26,7 @@
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
 #include "monitor/state/save_state.h"
+#include "monitor/tests/saved_globals.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ class MonitoringArchiveTest : public TempRootTest {
  protected:
   void SetUp() override {
     TempRootTest::SetUp();
+    saved_.keep(pathname_exam, num_config, CurrentPatient, CurrentUser, file_mode, file_name, flag_monitoring_saved,
+                fftStarted, flag_record_full_spectre, mode_module_Q7, nb_col_env, nb_buffer_file, flag_monitoring,
+                num_last_colonne, real_time_start, flag_preview);
     std::strcpy(pathname_exam, "/home/ArchiveExam");
     std::filesystem::create_directories(dev("/home/ArchiveExam/rep_saveMonitoring"));
     transfertDefaultDopp();
@@ -64,8 +68,10 @@ class MonitoringArchiveTest : public TempRootTest {
   void TearDown() override {
     clearEventList();
     freeLetter();
+    saved_.restore();
     TempRootTest::TearDown();
   }
+  monitor_test::SavedGlobals saved_;
   static void fillTrends(int seconds) {
     trend_time = seconds;
     for (int k = 0; k < 4; ++k)

@@ -34,6 +34,7 @@
 #include "monitor/tests/gui_fixture.h"
 #include "monitor/tests/live_board.h"
 #include "monitor/state/trend_slots.h"
+#include "monitor/tests/saved_globals.h"
 #include "platform/devroot.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/kernel/channel.h"
@@ -72,9 +73,12 @@ class ProbeConfigDialog : public ::testing::Test {
     board_ = std::make_unique<LiveBoard>(root_);
     ASSERT_TRUE(board_->attached());
     resetConfigOndix();
+    saved_.keep(file_mode, modeReadOnly, name_config, num_config, num_spectre_actif, fftStarted, flag_monitoring);
     file_mode = 0;
     modeReadOnly = 0;
     name_config[0] = '\0';
+    fftStarted = 0;  // the dialog starts the acquisition, not a test before
+    flag_monitoring = 0;
     transfertDefaultDopp();
     loadDefaultParameters(1);
     window_ = monitor_test::openTestMonitoringWindow();
@@ -90,6 +94,7 @@ class ProbeConfigDialog : public ::testing::Test {
     board_.reset();
     transfertDefaultDopp();  // the defaults a test changed
     resetConfigOndix();
+    saved_.restore();
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
@@ -108,6 +113,7 @@ class ProbeConfigDialog : public ::testing::Test {
   fs::path root_;
   std::unique_ptr<LiveBoard> board_;
   PtWidget_t* window_ = nullptr;
+  monitor_test::SavedGlobals saved_;
 };
 
 TEST_F(ProbeConfigDialog, ListsTheDevicesConfigurationsAndBlocksTheWindow) {

@@ -37,6 +37,7 @@
 #include "common/display/modem_image.h"
 #include "monitor/tests/gui_fixture.h"
 #include "monitor/tests/live_board.h"
+#include "monitor/tests/saved_globals.h"
 #include "platform/devroot.h"
 #include "sim/install.h"
 
@@ -61,6 +62,9 @@ class KeyHandler : public ::testing::Test {
     fs::create_directories(root_ / "home/config");
     fs::create_directories(root_ / "tmp");
     monitor_test::initHeadlessGui();
+    saved_.keep(timer_start_valid, num_config, fftStarted, flag_monitoring, fftTimerStarted, flag_preview, flag_window,
+                num_spectre_actif, mode_focus, flag_extern, CurrentParamSpectre.modeM, soundValue, modeReadOnly,
+                file_mode);
     // The board is not started here: the start watchdog must not take
     // "live" (fftStarted 1) without columns for a board that never started.
     timer_start_valid = 201;
@@ -77,8 +81,8 @@ class KeyHandler : public ::testing::Test {
     resetState();
     fftStarted = 0;
     board_.reset();
-    timer_start_valid = 0;
     transfertDefaultDopp();
+    saved_.restore();
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
@@ -93,6 +97,8 @@ class KeyHandler : public ::testing::Test {
     flag_extern = 0;
     CurrentParamSpectre.modeM = 0;
     soundValue = 6;
+    modeReadOnly = 0;  // a board that takes commands
+    file_mode = 0;
   }
 
   int press(uint32_t sym, uint32_t mods = 0, uint32_t flags = kDown) {
@@ -114,6 +120,7 @@ class KeyHandler : public ::testing::Test {
 
   fs::path root_;
   std::unique_ptr<monitor_test::LiveBoard> board_;
+  monitor_test::SavedGlobals saved_;
 };
 
 std::string framesText(const std::vector<uint32_t>& frames) {

@@ -27,6 +27,8 @@
 #include "monitor/state/monitoring_state.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
+#include "monitor/tests/saved_globals.h"
+#include "monitor/tests/stand_in_modules.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
 #include "platform/gui/pt_list.h"
@@ -47,9 +49,13 @@ class ControlDialogs : public testboard::BoardTest {
     registerControlCallbacks();
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/control_dialogs.json");
-    ApLoadResources(TCD_SOURCE_DIR "/monitor/tests/resources/session_test.json");
+    // A small "monitoring" window stands in for the program's.
+    standIns_.load(TCD_SOURCE_DIR "/monitor/tests/resources/session_test.json",
+                   {TCD_SOURCE_DIR "/resources/tcdmonitor/windows.json"});
     window_ = ApLinkWindow(nullptr, "monitoring");
     std::filesystem::create_directories(root_ / "home/config");
+    saved_.keep(pathname_exam, CurrentParamSpectre, num_config, num_spectre_actif, modeReadOnly, file_mode,
+                fftStarted, flag_monitoring, flag_window);
     clearSpectrePaneArrays();
     resetConfigOndix();
     initTabResolution(1);
@@ -70,9 +76,7 @@ class ControlDialogs : public testboard::BoardTest {
     for (const char* d : {"Sonde", "Set_Gap_Depth", "dialog_sound"})
       if (PtWidget_t* w = ApWidget(d)) PtDestroyWidget(w);
     if (window_) PtDestroyWidget(window_);
-    fftStarted = 0;
-    flag_window = 0;
-    num_config = 1;
+    saved_.restore();
     resetConfigOndix();
     BoardTest::TearDown();
   }
@@ -90,6 +94,9 @@ class ControlDialogs : public testboard::BoardTest {
   void choose(int item) { td::select("PtComboBoxProbeMenu", item); }
 
   PtWidget_t* window_ = nullptr;
+
+  monitor_test::StandInModules standIns_;
+  monitor_test::SavedGlobals saved_;
 };
 
 TEST_F(ControlDialogs, ProbeDialogOpensOnlyForTheFirstGateOutsideALiveRecording) {

@@ -12,6 +12,7 @@
 #include "monitor/state/monitoring_state.h"
 #include "monitor/session/session_callbacks.h"
 #include "monitor/tests/gui_fixture.h"
+#include "monitor/tests/saved_globals.h"
 #include "platform/gui/gui_driver.h"
 
 namespace {
@@ -26,6 +27,8 @@ class ActiveGate : public ::testing::Test {
   void SetUp() override {
     monitor_test::initHeadlessGui();
     window_ = monitor_test::openTestMonitoringWindow();
+    // The records are the fixture's: no later test may reach them through pCurrentDopp.
+    saved_.keep(pCurrentDopp, CurrentParamSpectre.modeM, num_spectre_actif, mode_focus);
     for (int g = 0; g < 4; ++g) {
       records_[g] = DoppGate{};
       pCurrentDopp[g] = &records_[g];
@@ -39,6 +42,7 @@ class ActiveGate : public ::testing::Test {
   void TearDown() override {
     clearSpectrePaneArrays();
     if (window_) PtDestroyWidget(window_);
+    saved_.restore();
   }
   void configure(std::vector<GateSetup> gates) {
     for (size_t g = 0; g < gates.size(); ++g) {
@@ -60,6 +64,7 @@ class ActiveGate : public ::testing::Test {
 
   DoppGate records_[4];
   PtWidget_t* window_ = nullptr;
+  monitor_test::SavedGlobals saved_;
 };
 
 TEST_F(ActiveGate, FocusKeyCycle) {

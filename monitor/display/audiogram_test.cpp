@@ -21,6 +21,7 @@
 #include "monitor/state/start_globals.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/tests/gui_fixture.h"
+#include "monitor/tests/saved_globals.h"
 #include "platform/gui/pt_trend.h"
 
 namespace {
@@ -79,24 +80,25 @@ class AudiogramView : public ::testing::Test {
     window = ApLinkWindow(nullptr, "monitoring", noSetup);
     ASSERT_NE(window, nullptr);
     layoutColumnRings();
+    saved.keep(pCurrentDopp, flag_audiogramme);
     for (int g = 0; g < 4; ++g) {
-      saved[g] = pCurrentDopp[g];
       own[g] = DoppGate{};
       own[g].probeType = 0;
       pCurrentDopp[g] = &own[g];
     }
-    num_spectre_actif = 0;
-    fftStarted = 0;
-    fftTimerStarted = 0;
-    flag_event = 0;
-    speedDopp = 1;
-    raw_w = 800;
-    mode_widget = 1;
-    coefH = 30;
-    coefV = 1;
-    flag_curve_audio_Re = flag_curve_audio_Im = 1;
-    num_col_aff = 1000;
-    val_time_current = 0;
+    saved.set(num_spectre_actif, 0);
+    saved.set(fftStarted, 0);
+    saved.set(fftTimerStarted, 0);
+    saved.set(flag_event, 0);
+    saved.set(speedDopp, 1);
+    saved.set(raw_w, 800);
+    saved.set(mode_widget, 1);
+    saved.set(coefH, 30);
+    saved.set(coefV, 1);
+    saved.set(flag_curve_audio_Re, 1);
+    saved.set(flag_curve_audio_Im, 1);
+    saved.set(num_col_aff, 1000);
+    saved.set(val_time_current, 0);
   }
   void TearDown() override {
     fftStarted = 0;
@@ -105,7 +107,7 @@ class AudiogramView : public ::testing::Test {
     setModuleAudiogrammeOFF();
     PtDestroyWidget(window);
     PtFlush();
-    for (int g = 0; g < 4; ++g) pCurrentDopp[g] = saved[g];
+    saved.restore();
   }
   // Every column of the unit's ring (or event window) holds `count` pairs:
   // real part k + 1 + i, imaginary part -(i + 1).
@@ -125,7 +127,7 @@ class AudiogramView : public ::testing::Test {
   }
   PtWidget_t* window = nullptr;
   DoppGate own[4];
-  DoppGate* saved[4];
+  monitor_test::SavedGlobals saved;
 };
 
 TEST_F(AudiogramView, RedrawFillsBothCurvesAndTheLabels) {

@@ -9,6 +9,7 @@
 #include "monitor/acquisition/recording_control.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/tests/gui_fixture.h"
+#include "monitor/tests/stand_in_modules.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/pt_text.h"
 
@@ -19,7 +20,9 @@ class DisplayModes : public ::testing::Test {
   void SetUp() override {
     monitor_test::initHeadlessGui();
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
-    ApLoadResources(TCD_SOURCE_DIR "/monitor/tests/resources/session_test.json");
+    // A small "monitoring" window stands in for the program's.
+    standIns_.load(TCD_SOURCE_DIR "/monitor/tests/resources/session_test.json",
+                   {TCD_SOURCE_DIR "/resources/tcdmonitor/windows.json"});
     window_ = ApLinkWindow(nullptr, "monitoring");
     ASSERT_NE(window_, nullptr);
   }
@@ -31,6 +34,8 @@ class DisplayModes : public ::testing::Test {
   static bool blocked(const char* name) { return PtWidgetFlags(ApWidget(name)) & Pt_BLOCKED; }
 
   PtWidget_t* window_ = nullptr;
+
+  monitor_test::StandInModules standIns_;
 };
 
 TEST_F(DisplayModes, NoSpectrumWithoutAnyEnvelopeIsRefused) {

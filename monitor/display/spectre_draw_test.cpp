@@ -9,13 +9,14 @@
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
 #include "monitor/state/draw_state.h"
-#include "monitor/state/pane_layout.h"
+#include "monitor/state/event_list.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/intake_state.h"
-#include "monitor/state/rings.h"
-#include "monitor/state/event_list.h"
-#include "monitor/state/start_globals.h"
 #include "monitor/state/monitoring_state.h"
+#include "monitor/state/pane_layout.h"
+#include "monitor/state/rings.h"
+#include "monitor/state/start_globals.h"
+#include "monitor/tests/saved_globals.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ class DrawPath : public ::testing::Test {
  protected:
   void SetUp() override {
     layoutColumnRings();
+    saved_.keep(CurrentParamSpectre, mode_widget, pane_w, pane_h, raw_w, init_raw_w, init_raw_h, speedDopp,
+                pos_col_aff, fftTimerStarted, flag_event, flag_resol_monit_OK, resol_M1);
     createBuffImageDraw(800);
     for (int g = 0; g < 4; ++g) {
       gates[g] = DoppGate{};
@@ -50,10 +53,11 @@ class DrawPath : public ::testing::Test {
     destroyBuffImageDraw();
     for (int i = 0; i < 1000; ++i) tab_event[i] = nullptr;
     nb_event = 0;
-    flag_event = 0;
+    saved_.restore();
   }
   DoppGate gates[4];
   DoppGate* saved[4];
+  monitor_test::SavedGlobals saved_;
   display::RecordingSink sink;
   display::ScopedDrawSink scoped{sink};
 };

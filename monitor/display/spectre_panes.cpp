@@ -111,7 +111,7 @@ void buildGate(const std::vector<PaneItem>& plan, ApDBase_t* db, int mode_widget
       const bool group = isGroup(it);
       w = ApCreateDBWidget(db, it.widget.c_str(), parent, at, group ? 0 : 1, group ? nullptr : &noResize);
     }
-    if (entries != nullptr) entries[gate] = w;
+    if (entries != nullptr) keepPaneWidget(entries[gate], w);
     box.keep(it, w);
     if (w == nullptr) {
       report(it, gate);

@@ -43,7 +43,7 @@ class SpectrePanes : public ::testing::Test {
     transfertDefaultDopp();
   }
   void TearDown() override {
-    PtDestroyWidget(window);
+    if (window) PtDestroyWidget(window);
     clearSpectrePaneArrays();
     for (int g = 0; g < 4; ++g) pCurrentDopp[g] = saved[g];
   }
@@ -179,6 +179,21 @@ TEST_F(SpectrePanes, RebuildLeavesNothingOfThePreviousLayout) {
   // The gates that lost their pane point at no widget.
   EXPECT_EQ(ptRawSpectre[3], nullptr);
   EXPECT_EQ(paneSpectre[2], nullptr);
+}
+
+// A window closed with its panes leaves no entry pointing into it: the labels
+// written afterwards (a resolution change, a redraw) find no widget.
+TEST_F(SpectrePanes, ClosedWindowLeavesNoEntryPointingIntoIt) {
+  useGates({gate(3, 1, 2), gate(4, 1, 2), gate(6, 1, 2), gate(7, 1, 2)});
+  setWidgetPresentation(8, 3);
+  ASSERT_NE(ptLabelRes0[0], nullptr);
+  ASSERT_NE(ptLabelIndexValue0[3], nullptr);
+  PtDestroyWidget(window);
+  window = nullptr;
+#define TCD_EXPECT_FORGOTTEN(name) \
+  for (int g = 0; g < 4; ++g) EXPECT_EQ(name[g], nullptr) << #name "[" << g << "]";
+  TCD_SPECTRE_PANE_ARRAYS(TCD_EXPECT_FORGOTTEN)
+#undef TCD_EXPECT_FORGOTTEN
 }
 
 TEST_F(SpectrePanes, MissingWidgetsAreReportedAndTheBuildGoesOn) {

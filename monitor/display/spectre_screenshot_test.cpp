@@ -78,6 +78,8 @@ class SpectreScreenshot : public ::testing::Test {
     ASSERT_NE(window, nullptr);
     for (int g = 0; g < 4; ++g) saved[g] = pCurrentDopp[g];
     layoutColumnRings();
+    // Past the columns a test runs, the rings hold nothing an earlier test left.
+    for (int i = 0; i < kNbGates * kRingLength; ++i) *tab_ech_FFT[i] = *tab_ech_brut[i] = ColonneSpectre{};
     transfertDefaultDopp();
     loadDefaultParameters(8);  // four gates in the 2 x 2 layout
     getModeConfig(8);

@@ -22,6 +22,7 @@
 #include "monitor/state/save_state.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
+#include "monitor/tests/saved_globals.h"
 #include "platform/devroot.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
@@ -56,6 +57,9 @@ class EmboliLevel : public ::testing::Test {
     }();
     (void)loaded;
     window_ = ApLinkWindow(nullptr, "monitoring", noSetup);
+    saved_.keep(CurrentParamEmb, monitorEmboli.counts, val_max_scale_embole, flagDontRecordArtefact,
+                flagDontScrollOnArtefact, flagAutoGainEmb, flag_record_full_spectre, flag_monitoring, flag_embole,
+                fftStarted, flag_window, flag_monitoring_saved);
     setHistogramPres();
     CurrentParamEmb = kDefaultParamEmb;
     td::dropAnswers();  // this test's alerts take this test's answers
@@ -82,8 +86,10 @@ class EmboliLevel : public ::testing::Test {
     fftStarted = 0;
     flag_window = 0;
     flag_monitoring_saved = 0;
+    saved_.restore();
     std::system(("rm -rf " + root_).c_str());
   }
+  monitor_test::SavedGlobals saved_;
   void open() { ASSERT_NE(ApCreateModule("Set_Embole_Level", window_, nullptr), nullptr); }
   bool ghosted(const char* name) { return td::get(name, "blocked") == "1"; }
   std::string deviceFile() {

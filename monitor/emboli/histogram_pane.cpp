@@ -8,6 +8,7 @@
 #include "common/records/gate_records.h"
 #include "monitor/display/modem_controls.h"
 #include "monitor/state/modem_widgets.h"
+#include "monitor/state/pane_widgets.h"
 #include "monitor/emboli/emboli_histogram.h"
 #include "monitor/recording/monitor_emboli.h"
 #include "monitor/state/gate_globals.h"
@@ -129,18 +130,18 @@ void setHistogramPres() {
 }
 
 void initEmboleWidgetPointers() {
-  ptPaneHisto = ApWidget("PtPaneHisto");
+  keepPaneWidget(ptPaneHisto, ApWidget("PtPaneHisto"));
   for (int k = 0; k < 8; ++k) {
-    ptRect_R[k] = numbered("PtRectD", k);
-    ptRect_L[k] = numbered("PtRectG", k);
+    keepPaneWidget(ptRect_R[k], numbered("PtRectD", k));
+    keepPaneWidget(ptRect_L[k], numbered("PtRectG", k));
   }
-  ptLineIntensity = ApWidget("PtLineIntensity");
-  ptLabelNbEmb1 = ApWidget("PtLabelNbEmb1");
-  ptLabelNbEmb2 = ApWidget("PtLabelNbEmb2");
-  ptLabelNbEmboleR = ApWidget("PtLabelNbEmboleR");
-  ptLabelNbEmboleL = ApWidget("PtLabelNbEmboleL");
-  ptLabelNbEmboleTot = ApWidget("PtLabelNbEmboleTot");
-  for (int k = 0; k < 9; ++k) ptLabelIntEmb[k] = numbered("PtLabelIntEmb", k);
+  keepPaneWidget(ptLineIntensity, ApWidget("PtLineIntensity"));
+  keepPaneWidget(ptLabelNbEmb1, ApWidget("PtLabelNbEmb1"));
+  keepPaneWidget(ptLabelNbEmb2, ApWidget("PtLabelNbEmb2"));
+  keepPaneWidget(ptLabelNbEmboleR, ApWidget("PtLabelNbEmboleR"));
+  keepPaneWidget(ptLabelNbEmboleL, ApWidget("PtLabelNbEmboleL"));
+  keepPaneWidget(ptLabelNbEmboleTot, ApWidget("PtLabelNbEmboleTot"));
+  for (int k = 0; k < 9; ++k) keepPaneWidget(ptLabelIntEmb[k], numbered("PtLabelIntEmb", k));
 }
 
 void drawHistogram() {

@@ -16,6 +16,8 @@
 #include "monitor/state/monitoring_state.h"
 #include "monitor/tests/gui_fixture.h"
 #include "monitor/state/draw_state.h"
+#include "monitor/tests/saved_globals.h"
+#include "monitor/window/optional_module.h"
 #include "platform/gui/photon.h"
 
 namespace {
@@ -46,6 +48,8 @@ class HistogramPane : public ::testing::Test {
     (void)loaded;
     window_ = ApLinkWindow(nullptr, "monitoring", noSetup);
     ASSERT_NE(window_, nullptr);
+    saved_.keep(monitorEmboli.counts, flag_embole, flag_monitoring, file_mode, mode_module_Q7, CurrentParamEmb,
+                CurrentParamSpectre.modeM);
     monitorEmboli.counts = EmboliCounts{};
     flag_embole = 0;
     flag_monitoring = 0;
@@ -55,15 +59,11 @@ class HistogramPane : public ::testing::Test {
     setHistogramPres();
   }
   void TearDown() override {
-    monitorEmboli.counts = EmboliCounts{};
-    flag_embole = 0;
-    flag_monitoring = 0;
-    file_mode = 0;
-    mode_module_Q7 = 0;
-    CurrentParamSpectre.modeM = 0;
-    PtDestroyWidget(window_);
+    if (window_) PtDestroyWidget(window_);
+    saved_.restore();
   }
   PtWidget_t* window_ = nullptr;
+  monitor_test::SavedGlobals saved_;
 };
 
 TEST_F(HistogramPane, BuiltInTheWindowWithItsBarsSideBySide) {
@@ -91,6 +91,21 @@ TEST_F(HistogramPane, BuiltInTheWindowWithItsBarsSideBySide) {
                            "PtLabelSignalIntensity"})
     EXPECT_TRUE(ApWidget(name) && PtWidgetIsRealized(ApWidget(name))) << name;
   EXPECT_EQ(PtWidgetParent(ApWidget("PtLineTop0")), ApWidget("PtGroupTopArrow"));
+}
+
+// Closing the window forgets the pane's widgets: a later detection that
+// resets the histogram writes into none of them.
+TEST_F(HistogramPane, ClosedWindowLeavesNoWidgetPointingIntoIt) {
+  ASSERT_NE(ptLabelNbEmb1, nullptr);
+  PtDestroyWidget(window_);
+  window_ = nullptr;
+  for (PtWidget_t* w : {ptPaneHisto, ptLineIntensity, ptLabelNbEmb1, ptLabelNbEmb2, ptLabelNbEmboleR,
+                        ptLabelNbEmboleL, ptLabelNbEmboleTot})
+    EXPECT_EQ(w, nullptr);
+  for (PtWidget_t* w : ptRect_R) EXPECT_EQ(w, nullptr);
+  for (PtWidget_t* w : ptRect_L) EXPECT_EQ(w, nullptr);
+  for (PtWidget_t* w : ptLabelIntEmb) EXPECT_EQ(w, nullptr);
+  affScaleEmbole();  // nothing left to write
 }
 
 TEST_F(HistogramPane, BarsRiseFromTheBaseLineByTheScale) {

@@ -26,6 +26,7 @@
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/recording/trend_arrays.h"
+#include "monitor/tests/saved_globals.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
 
@@ -77,11 +78,14 @@ class OfflineDetectionFixture : public ::testing::Test {
  protected:
   DoppGate records[4]{};
   DoppGate* saved[4];
+  monitor_test::SavedGlobals globals_;
 
   void SetUp() override {
     // The redo question is an alert: answered by the driver.
     setenv("TCD_HEADLESS", "1", 1);
     PtInit(nullptr);
+    td::dropAnswers();  // an answer an earlier test queued is not this test's
+    globals_.keep(tableaffine, raw_w);
     for (int g = 0; g < 4; ++g) {
       saved[g] = pCurrentDopp[g];
       DoppGate& d = records[g];
@@ -106,6 +110,7 @@ class OfflineDetectionFixture : public ::testing::Test {
   void TearDown() override {
     reset();
     for (int g = 0; g < 4; ++g) pCurrentDopp[g] = saved[g];
+    globals_.restore();
   }
   // A run on the reviewed archive; a redo is confirmed with `answer`.
   void redetect(OfflineColumnSource& stored, const char* answer = "1") {

@@ -139,12 +139,13 @@ class TextExport : public rectest::RecordingFixture {
     rectest::RecordingFixture::TearDown();
   }
 
-  // Column i of the recording at its order position, in both gates.
+  // Column i of the recording at its order position, in both gates; the
+  // gates not in use hold nothing an earlier test left (a test may use one).
   static void fillColumn(int i) {
     const int p = kFirst + i;
+    for (int g = 0; g < 4; ++g) std::memset(bufferOrder[g * kRingLength + p], 0, sizeof(ColonneSpectre));
     for (int g : {0, 2}) {
       ColonneSpectre& c = *bufferOrder[g * kRingLength + p];
-      std::memset(&c, 0, sizeof c);
       c.w(colw::kFwdHeight) = uint16_t(20 + 3 * i + g);
       c.w(colw::kRevHeight) = uint16_t(5 + i / 2);
       c.w(colw::kFwdMean) = uint16_t(10 + i);

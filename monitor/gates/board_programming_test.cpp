@@ -15,8 +15,9 @@
 #include "devlib/tests/board_fixture.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
-#include "monitor/state/rings.h"
 #include "monitor/state/monitoring_state.h"
+#include "monitor/state/rings.h"
+#include "monitor/tests/saved_globals.h"
 #include "platform/devroot.h"
 
 namespace {
@@ -47,6 +48,8 @@ class BoardProgramming : public testboard::BoardTest {
   void SetUp() override {
     BoardTest::SetUp();
     std::filesystem::create_directories(root_ / "home/config");
+    saved_.keep(CurrentParamSpectre, modeReadOnly, file_mode, flag_extern, mode_boost, num_spectre_actif, soundValue,
+                flag_embole, fftStarted, num_config);
     resetConfigOndix();
     initTabResolution(1);
     transfertDefaultDopp();
@@ -61,6 +64,10 @@ class BoardProgramming : public testboard::BoardTest {
     soundValue = 6;
     flag_embole = 0;
     fftStarted = 0;
+  }
+  void TearDown() override {
+    saved_.restore();
+    BoardTest::TearDown();
   }
   void configure(int config) {
     loadDefaultParameters(config);
@@ -77,6 +84,7 @@ class BoardProgramming : public testboard::BoardTest {
     setParamDopp(M, 1);
     return frames();
   }
+  monitor_test::SavedGlobals saved_;
 };
 
 // Frames of one unit's depth-gated set-up, in the order they are sent.

@@ -29,6 +29,12 @@ class FFTControl : public testboard::BoardTest {
       if (e.kind == "frame") out.push_back(e.b);
     return out;
   }
+  // The same, the host's one retry of a late-answered command counted once.
+  std::vector<uint32_t> commands() {
+    std::vector<uint32_t> out;
+    for (const auto& e : testboard::commandFrames(board().log().entries())) out.push_back(e.b);
+    return out;
+  }
   void running() {
     fftStarted = 1;
     num_colonne = 123;
@@ -46,7 +52,7 @@ TEST_F(FFTAnswered, StartAndStop) {
   board().log().clear();
   EXPECT_EQ(startFFT(), 1);
   EXPECT_EQ(fftStarted.load(), 1);
-  EXPECT_EQ(codes(), (std::vector<uint32_t>{18, 17}));
+  EXPECT_EQ(commands(), (std::vector<uint32_t>{18, 17}));
 
   running();
   testing::internal::CaptureStdout();

@@ -15,6 +15,7 @@
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/state/trend_slots.h"
+#include "monitor/tests/saved_globals.h"
 #include "devlib/board_pci.h"
 #include "monitor/state/rings.h"
 #include "monitor/recording/stock_event_queue.h"
@@ -53,6 +54,8 @@ class ColumnStep : public ::testing::Test {
  protected:
   void SetUp() override {
     layoutColumnRings();
+    globals_.keep(coid, fftStarted, flag_monitoring, flag_alarm, buzzer_alarm, nb_event_stock, val_time_current,
+                  nb_col_env, trend_time, num_colonne, bufferFill, num_config);
     transfertDefaultDopp();
     loadDefaultParameters(8);
     getModeConfig(8);  // four gates on two units
@@ -71,9 +74,9 @@ class ColumnStep : public ::testing::Test {
   void TearDown() override {
     ConnectDetach(coid);
     ChannelDestroy(channel_);
-    fftStarted = 0;
-    flag_monitoring = 0;
+    globals_.restore();
   }
+  monitor_test::SavedGlobals globals_;
   std::vector<int> pulses() {
     std::vector<int> v;
     Pulse p;
@@ -209,17 +212,12 @@ class ThreadWake : public ColumnStep {
  protected:
   void SetUp() override {
     ColumnStep::SetUp();
-    saved_ = bufferPCI;
+    globals_.keep(bufferPCI, timer_start_valid);
     bufferPCI = reinterpret_cast<uint8_t*>(block_.data());
     timer_start_valid = 201;  // past the start watchdog
     int_local = 0;
     intDMA = 0;
   }
-  void TearDown() override {
-    bufferPCI = saved_;
-    ColumnStep::TearDown();
-  }
-  uint8_t* saved_ = nullptr;
 };
 
 TEST_F(ThreadWake, StatusAndColumnInOneWake) {

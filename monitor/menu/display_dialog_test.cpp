@@ -87,10 +87,9 @@ class DisplayDialog : public trend_test::TrendZoneTest {
     root_ = mkdtemp(tmpl);
     setenv("TCD_ROOT", root_.c_str(), 1);
     std::filesystem::create_directories(root_ + "/home/config");
-    savedParam_ = CurrentParamSpectre;
+    saved_.keep(CurrentParamSpectre, pCurrentDopp, num_spectre_actif, flag_resol_monit_OK, flag_monitoring_saved);
     for (int g = 0; g < 4; ++g) {
       std::memset(&gates_[g], 0, sizeof gates_[g]);
-      saved_[g] = pCurrentDopp[g];
       pCurrentDopp[g] = &gates_[g];
     }
     gates_[0].probeType = gates_[2].probeType = 1;
@@ -104,17 +103,17 @@ class DisplayDialog : public trend_test::TrendZoneTest {
     flag_monitoring_saved = 0;
   }
   void TearDown() override {
-    if (PtWidget_t* d = ApWidget("indices_courbe_aff")) PtDestroyWidget(d);
+    while (PtWidget_t* d = ApWidget("indices_courbe_aff")) PtDestroyWidget(d);
     PtBkgdHandlerProcess();
     if (list_blocked) PtUnblockWindows(list_blocked);
     list_blocked = nullptr;
-    for (int g = 0; g < 4; ++g) pCurrentDopp[g] = saved_[g];
-    CurrentParamSpectre = savedParam_;
     TrendZoneTest::TearDown();
     std::filesystem::remove_all(root_);
     unsetenv("TCD_ROOT");
   }
   void open() {
+    // The one dialog of that name: a click finds its buttons, not those of a dialog an earlier test left.
+    while (PtWidget_t* d = ApWidget("indices_courbe_aff")) PtDestroyWidget(d);
     ASSERT_NE(ApCreateModule("indices_courbe_aff", window_, nullptr), nullptr);
     ASSERT_EQ(flag_window, 1);
     ASSERT_EQ(PtWindowIsBlocked(window_), 1);
@@ -123,8 +122,6 @@ class DisplayDialog : public trend_test::TrendZoneTest {
   static bool blocked(const char* name) { return td::get(name, "blocked") == "1"; }
 
   DoppGate gates_[4];
-  DoppGate* saved_[4] = {};
-  ParamSpectre savedParam_{};
   std::string root_;
 };
 

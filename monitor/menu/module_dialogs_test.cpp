@@ -42,6 +42,7 @@ class ModuleDialogs : public trend_test::TrendZoneTest {
       return true;
     }();
     (void)loaded;
+    saved_.keep(monitorProcessing.analog, mode_module_Q7);
     monitorProcessing.analog = &analogInputIndices;
     setInputIndices(analogInputIndices);
     mode_module_Q7 = 1;

@@ -26,6 +26,8 @@
 #include "monitor/state/monitoring_state.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/state/window_block.h"
+#include "monitor/tests/saved_globals.h"
+#include "monitor/tests/stand_in_modules.h"
 #include "monitor/window/optional_module.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
@@ -120,24 +122,28 @@ class MonitorMenu : public TempRootTest {
     setenv("ABLANG", "en_US", 1);
     PtInit(nullptr);
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
-    ApLoadResources(TCD_SOURCE_DIR "/monitor/tests/resources/menu_test.json");
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/config_dialogs.json");
     registerMenuCallbacks();
     registerConfigCallbacks();
   }
   void SetUp() override {
     TempRootTest::SetUp();
+    // Empty dialogs stand in for the two module dialogs.
+    standIns_.load(TCD_SOURCE_DIR "/monitor/tests/resources/menu_test.json",
+                   {TCD_SOURCE_DIR "/resources/tcdmonitor/event_dialogs.json",
+                    TCD_SOURCE_DIR "/resources/tcdmonitor/trend_dialogs.json"});
     // Panes of an earlier test's window are gone: no label of theirs is drawn.
     clearSpectrePaneArrays();
     window_ = ApLinkWindow(nullptr, "menu_test_window");
     ASSERT_NE(window_, nullptr);
-    flag_window = 0;
-    fftTimerStarted = 0;
-    fftStarted = 0;
-    flag_monitoring = 0;
-    flag_embole = 0;
-    flag_analog_IO = 0;
-    flag_video_ok = 0;
+    saved_.keep(mode_module_Q7, num_spectre_actif, file_mode, VesselList_tab, CurrentParamSpectre);
+    saved_.set(flag_window, 0);
+    saved_.set(fftTimerStarted, 0);
+    saved_.set(fftStarted, 0);
+    saved_.set(flag_monitoring, 0);
+    saved_.set(flag_embole, 0);
+    saved_.set(flag_analog_IO, 0);
+    saved_.set(flag_video_ok, 0);
   }
   void TearDown() override {
     for (const char* d : {"Set_Embole_Level", "config_analog_IO", "Save_config", "editVaisseau", "Patient_TO", "dialog_spectre"})
@@ -158,6 +164,8 @@ class MonitorMenu : public TempRootTest {
     PtBkgdHandlerProcess();
   }
   PtWidget_t* window_ = nullptr;
+  monitor_test::StandInModules standIns_;
+  monitor_test::SavedGlobals saved_;
 };
 
 TEST_F(MonitorMenu, OpensFromTheMenuButtonWithItsTexts) {

@@ -32,6 +32,7 @@
 #include "monitor/session/session_callbacks.h"
 #include "monitor/state/window_block.h"
 #include "monitor/tests/gui_fixture.h"
+#include "monitor/tests/saved_globals.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/pt_text.h"
 
@@ -54,6 +55,8 @@ class PreviewWindow : public TempRootTest {
     }();
     (void)loaded;
     setenv("ABLANG", "en_US", 1);
+    saved_.keep(CurrentPatient, CurrentUser, name_config, file_mode, fftTimerStarted, flag_monitoring, fftStarted,
+                flag_preview, flag_preview_saved, flag_monitoring_saved, flag_letter_saved, flag_exit, flag_redo);
     CurrentPatient = FichePatient{};
     std::strcpy(CurrentPatient.Name, "MARTIN");
     std::strcpy(CurrentPatient.FirstName, "Anne");
@@ -84,6 +87,7 @@ class PreviewWindow : public TempRootTest {
     dialogBlock().end();
     freeBufferImage();
     freeLetter();
+    saved_.restore();
     TempRootTest::TearDown();
   }
   static std::string text(const char* widget) {
@@ -109,6 +113,7 @@ class PreviewWindow : public TempRootTest {
     on_letter(nullptr, nullptr, nullptr);
     return ApWidget("PtMultiTextLetter");
   }
+  monitor_test::SavedGlobals saved_;
 };
 
 TEST(PreviewScroll, KeysMoveThePageWithinItsBounds) {

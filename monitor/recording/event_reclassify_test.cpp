@@ -16,6 +16,7 @@
 #include "monitor/state/monitoring_state.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/state/save_state.h"
+#include "monitor/tests/saved_globals.h"
 #include "platform/gui/photon.h"
 
 namespace {
@@ -25,6 +26,8 @@ class Reclassify : public ::testing::Test {
   void SetUp() override {
     setenv("TCD_HEADLESS", "1", 1);
     PtInit(nullptr);
+    saved_.keep(CurrentParamEmb, fftStarted, flag_event, flag_monitoring, flag_monitoring_saved, nb_col_env,
+                val_time_current);
     clearEventList();
     std::memset(tab_embole, 0, sizeof tab_embole);
     monitorEmboli.counts = EmboliCounts{};
@@ -38,12 +41,9 @@ class Reclassify : public ::testing::Test {
     clearEventList();
     std::memset(tab_embole, 0, sizeof tab_embole);
     monitorEmboli.counts = EmboliCounts{};
-    nb_col_env = 0;
-    val_time_current = 0;
-    flag_event = 0;
-    flag_monitoring = 0;
-    flag_monitoring_saved = 0;
+    saved_.restore();
   }
+  monitor_test::SavedGlobals saved_;
   // An embolus (or artefact) opened at `time` on a side.
   EventRecord* add(int time, bool embolus, int side = 0, int peak = 20) {
     EventRecord* r = createNewEvent();

@@ -26,6 +26,8 @@
 #include "monitor/state/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
 #include "monitor/state/draw_state.h"
+#include "monitor/tests/saved_globals.h"
+#include "monitor/window/optional_module.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/pt_loop.h"
 
@@ -59,25 +61,19 @@ class RecordingFixtureOn : public Base {
     ::mkdir((root_ + "/home").c_str(), 0700);
     ::mkdir((root_ + "/home/ArchiveExam").c_str(), 0700);
     ::mkdir((root_ + "/home/RestoreExam").c_str(), 0700);
-    ::mkdir(liveBufferDir().c_str(), 0700);
     layoutColumnRings();
     // The start and the stop draw into no pane of an earlier test's window.
     monitor_test::forgetEarlierPanes();
     // Reloads run the program's processing instance: other tests find it as they left it.
-    if (!again) {
-      savedEnv_ = monitorProcessing;
-      for (int g = 0; g < 4; ++g) savedGates_[g] = gateProcessing[g];
-      savedBilateral_ = mode_bilateral;
-      savedMultigate_ = mode_multiporte;
-      savedRawW_ = raw_w;
-      savedFull_ = flag_record_full_spectre;
-      savedModeM_ = CurrentParamSpectre.modeM;
-      for (int g = 0; g < 4; ++g) saved_[g] = pCurrentDopp[g];
-      std::memcpy(savedPathnameExam_, pathname_exam, sizeof pathname_exam);
-    }
+    if (!again)
+      globals_.keep(monitorProcessing, gateProcessing, mode_bilateral, mode_multiporte, mode_module_Q7, raw_w,
+                    flag_record_full_spectre, CurrentParamSpectre.modeM, pCurrentDopp, pathname_exam, file_mode,
+                    code_archive_monit, nb_buffer_file, nb_col_env, val_time_current, num_colonne, bufferFill,
+                    num_last_colonne, fftStarted, flag_window);
     // The live buffers are made under the archive folder: whatever folder a
     // test before left named, this one starts from the device's own.
     std::strcpy(pathname_exam, "/home/ArchiveExam");
+    ::mkdir(liveBufferDir().c_str(), 0700);
     for (int g = 0; g < 4; ++g) {
       gates_[g] = DoppGate{};
       gates_[g].probeType = (g == 0 || g == 2) ? 1 : 0;
@@ -101,24 +97,11 @@ class RecordingFixtureOn : public Base {
     num_colonne = 0;
     bufferFill = 0;
     num_last_colonne = 0;
+    flag_window = 0;  // drawing goes on: no dialog of an earlier test is open
     fftStarted = 1;
   }
   void TearDown() override {
-    for (int g = 0; g < 4; ++g) pCurrentDopp[g] = saved_[g];
-    monitorProcessing = savedEnv_;
-    for (int g = 0; g < 4; ++g) gateProcessing[g] = savedGates_[g];
-    mode_bilateral = savedBilateral_;
-    mode_multiporte = savedMultigate_;
-    raw_w = savedRawW_;
-    flag_record_full_spectre = savedFull_;
-    CurrentParamSpectre.modeM = savedModeM_;
-    nb_col_env = 0;
-    val_time_current = 0;
-    nb_buffer_file = 0;
-    num_colonne = 0;
-    bufferFill = 0;
-    fftStarted = 0;
-    std::memcpy(pathname_exam, savedPathnameExam_, sizeof pathname_exam);
+    globals_.restore();
     std::system(("rm -rf " + root_).c_str());
     Base::TearDown();
   }
@@ -164,12 +147,9 @@ class RecordingFixtureOn : public Base {
   // false: the pulses of finished halves are not handled (a busy window thread).
   bool requests_ = true;
   std::string root_;
-  char savedPathnameExam_[sizeof pathname_exam] = {};
   DoppGate gates_[4];
-  DoppGate* saved_[4];
-  ProcessingEnv savedEnv_;
-  GateProcessing savedGates_[4];
-  int savedBilateral_ = 0, savedMultigate_ = 0, savedRawW_ = 0, savedFull_ = 1, savedModeM_ = 0;
+  // What the fixture and its tests set, put back at the end.
+  monitor_test::SavedGlobals globals_;
 };
 
 using RecordingFixture = RecordingFixtureOn<::testing::Test>;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/export/video_frames.h"
+#include "monitor/display/presentation_return.h"
 #include "monitor/state/draw_state.h"
 #include "monitor/recording/recording_fixture.h"
 #include "monitor/state/replay_state.h"
@@ -55,6 +56,9 @@ class Replay : public RecordingFixture {
     ASSERT_NE(window_, nullptr);
     std::filesystem::create_directories(platform::devicePath("/tmp"));
     requests_ = false;
+    globals_.keep(flag_monitoring, flag_event, modeReadOnly, speedDopp, num_spectre_actif, fftTimerStarted,
+                  mode_create_video, num_col_aff, num_col_aff_acq, flag_preview);
+    flag_preview = 0;  // the monitoring window is shown, not a preview page
     feed(3000);
     fftStarted = 0;
     setbufferOrder();  // the 3000 columns at the ring's end: 9000 .. 11999

@@ -220,7 +220,7 @@ TEST_F(BoardReplay, PlaybackSetsTheBoardUpAndTheThreadReplaysTheColumnsWithSound
   playSoundTrack(0);
   ASSERT_EQ(fftTimerStarted.load(), 1);
   EXPECT_EQ(timerCineloop, nullptr);
-  const std::vector<uint32_t> setUp = board_->framesFrom(mark);
+  const std::vector<uint32_t> setUp = board_->commandsFrom(mark);
   EXPECT_EQ(setUp, (std::vector<uint32_t>{CMD_RESOLUTION, CMD_SOUND_BUFFER_SIZE, CMD_SOUND_PLAYBACK, CMD_SOUND,
                                           CMD_VOLUME}));
   // The thread replays from the first column on screen, one pulse a column.
@@ -239,7 +239,7 @@ TEST_F(BoardReplay, PlaybackSetsTheBoardUpAndTheThreadReplaysTheColumnsWithSound
   const size_t before = board_->mark();
   stopSoundTrack();
   EXPECT_EQ(fftTimerStarted.load(), 2);
-  EXPECT_EQ(board_->framesFrom(before), (std::vector<uint32_t>{CMD_SOUND, CMD_VOLUME, CMD_SOUND_PLAYBACK}));
+  EXPECT_EQ(board_->commandsFrom(before), (std::vector<uint32_t>{CMD_SOUND, CMD_VOLUME, CMD_SOUND_PLAYBACK}));
 }
 
 // The board's sound at 500 kHz / 128 comes as 19 and 20 pairs a column in
@@ -268,7 +268,7 @@ TEST_F(BoardReplay, TheBoardsFractionOfAPairIsNoChangeOfRate) {
       inputPulse(p.value);
     }
   ASSERT_EQ(replayed, kColumns);
-  const std::vector<uint32_t> frames = board_->framesFrom(mark);
+  const std::vector<uint32_t> frames = board_->commandsFrom(mark);
   // Once at the set-up, once at the new resolution.
   EXPECT_EQ(std::count(frames.begin(), frames.end(), uint32_t(CMD_SOUND_BUFFER_SIZE)), 2);
   EXPECT_EQ(std::count(frames.begin(), frames.end(), uint32_t(CMD_RESOLUTION)), 2);
@@ -280,7 +280,7 @@ TEST_F(BoardReplay, WithoutASoundTrackTheTimerReplaysSilently) {
   playSoundTrack(0);
   ASSERT_EQ(fftTimerStarted.load(), 1);
   EXPECT_NE(timerCineloop, nullptr);
-  EXPECT_EQ(board_->framesFrom(mark), (std::vector<uint32_t>{CMD_RESOLUTION}));
+  EXPECT_EQ(board_->commandsFrom(mark), (std::vector<uint32_t>{CMD_RESOLUTION}));
   const int start = num_colonne;
   td::advance(5 * 10);
   EXPECT_EQ(num_colonne, start + 10);

@@ -14,7 +14,10 @@
 #include "common/records/gate_records.h"
 #include "common/tests/temp_root.h"
 #include "monitor/display/presentation_return.h"
+#include "monitor/recording/buffer_files.h"
+#include "monitor/state/event_list.h"
 #include "monitor/state/gate_globals.h"
+#include "monitor/state/intake_state.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/session/cards.h"
 #include "monitor/session/save_dialogs.h"
@@ -23,6 +26,8 @@
 #include "monitor/state/start_globals.h"
 #include "monitor/state/window_block.h"
 #include "monitor/tests/gui_fixture.h"
+#include "monitor/tests/saved_globals.h"
+#include "monitor/tests/stand_in_modules.h"
 #include "platform/config/pxconfig.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/pg_draw.h"
@@ -40,12 +45,17 @@ class SaveFlow : public TempRootTest {
     registerSessionCallbacks();
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/save_dialogs.json");
-    ApLoadResources(TCD_SOURCE_DIR "/monitor/tests/resources/session_test.json");
+    // A small "monitoring" window stands in for the program's.
+    standIns_.load(TCD_SOURCE_DIR "/monitor/tests/resources/session_test.json",
+                   {TCD_SOURCE_DIR "/resources/tcdmonitor/windows.json"});
     window_ = ApLinkWindow(nullptr, "monitoring");
     ASSERT_NE(window_, nullptr);
     fs::create_directories(dev("/home/ArchiveExam"));
     fs::create_symlink(TCD_BINARY_DIR "/bin/fiche_patient", dev("/home/fiche_patient"));
     fs::create_symlink(TCD_BINARY_DIR "/bin/fiche_user", dev("/home/fiche_user"));
+    saved_.keep(pathname_exam, num_config, CurrentPatient, CurrentUser, Keep_CurrentPatient, file_mode, file_name,
+                flag_monitoring, fftStarted, flag_preview, flag_monitoring_saved, flag_exit, flag_redo, nb_buffer_file,
+                nb_col_env);
     std::strcpy(pathname_exam, "/home/ArchiveExam");
     transfertDefaultDopp();
     num_config = 1;
@@ -63,6 +73,11 @@ class SaveFlow : public TempRootTest {
     flag_preview = 0;
     flag_monitoring_saved = 0;
     flag_exit = flag_redo = 0;
+    // A recording that wrote no half-ring file yet and holds no event: none
+    // to move into the archive.
+    nb_buffer_file = 0;
+    nb_col_env = 0;
+    clearEventList();
     unsetenv("TCD_CARD_CANCEL");
   }
   void TearDown() override {
@@ -71,6 +86,7 @@ class SaveFlow : public TempRootTest {
     if (window_) PtDestroyWidget(window_);
     unsetenv("TCD_CARD_CANCEL");
     unsetenv("TCD_CARD_PATIENT");
+    saved_.restore();
     TempRootTest::TearDown();
   }
   // Opens the question as the quit or redo would and presses a button.
@@ -89,6 +105,9 @@ class SaveFlow : public TempRootTest {
   }
 
   PtWidget_t* window_ = nullptr;
+
+  monitor_test::StandInModules standIns_;
+  monitor_test::SavedGlobals saved_;
 };
 
 TEST_F(SaveFlow, QuestionIsWordedByTheActionAndTheSaveState) {

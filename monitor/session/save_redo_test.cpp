@@ -19,6 +19,8 @@
 #include "monitor/session/session_callbacks.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
+#include "monitor/tests/saved_globals.h"
+#include "monitor/tests/stand_in_modules.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
 
@@ -38,9 +40,13 @@ class SaveRedo : public testboard::BoardTest {
     registerSessionCallbacks();
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/save_dialogs.json");
-    ApLoadResources(TCD_SOURCE_DIR "/monitor/tests/resources/session_test.json");
+    // A small "monitoring" window stands in for the program's.
+    standIns_.load(TCD_SOURCE_DIR "/monitor/tests/resources/session_test.json",
+                   {TCD_SOURCE_DIR "/resources/tcdmonitor/windows.json"});
     window_ = ApLinkWindow(nullptr, "monitoring");
     std::filesystem::create_directories(root_ / "home/config");
+    saved_.keep(pathname_exam, CurrentParamSpectre, num_config, modeReadOnly, file_mode, num_spectre_actif,
+                fftStarted, flag_monitoring, flag_monitoring_saved, flag_exit, flag_redo);
     resetConfigOndix();
     initTabResolution(1);
     transfertDefaultDopp();
@@ -61,6 +67,7 @@ class SaveRedo : public testboard::BoardTest {
   }
   void TearDown() override {
     if (window_) PtDestroyWidget(window_);
+    saved_.restore();
     BoardTest::TearDown();
   }
   size_t starts() {
@@ -70,6 +77,9 @@ class SaveRedo : public testboard::BoardTest {
   }
 
   PtWidget_t* window_ = nullptr;
+
+  monitor_test::StandInModules standIns_;
+  monitor_test::SavedGlobals saved_;
 };
 
 TEST_F(SaveRedo, NoStartsANewAcquisition) {

@@ -9,6 +9,7 @@
 #include "monitor/state/save_state.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/archive/monitoring_archive.h"
+#include "monitor/tests/saved_globals.h"
 #include "platform/gui/pt_types.h"
 #include "common/tests/temp_root.h"
 #include "monitor/state/gate_globals.h"
@@ -23,6 +24,8 @@ class ApplyCommandLine : public TempRootTest {
  protected:
   void SetUp() override {
     TempRootTest::SetUp();
+    saved_.keep(pathname_exam, file_mode, file_name, file_name_monit, file_name_snapshot, name_config, num_config,
+                CurrentParamSpectre, flag_monitoring_saved, flag_preview_saved, flag_letter_saved);
     std::filesystem::create_directories(dev("/home/listConfig"));
     std::filesystem::create_directories(dev("/home/ArchiveExam"));
     std::filesystem::create_directories(dev("/media/usb"));
@@ -54,10 +57,15 @@ class ApplyCommandLine : public TempRootTest {
     ASSERT_EQ(writeArchiveFile(f, a, nullptr), 0);
     fclose(f);
   }
+  void TearDown() override {
+    saved_.restore();
+    TempRootTest::TearDown();
+  }
   int apply(std::vector<const char*> args) {
     args.insert(args.begin(), "tcdmonitor");
     return applyCommandLine(parseCommandLine(int(args.size()), args.data()));
   }
+  monitor_test::SavedGlobals saved_;
 };
 
 TEST_F(ApplyCommandLine, Table) {

@@ -35,5 +35,8 @@ TCD_SPECTRE_PANE_ARRAYS(TCD_DECLARE_GATE_ARRAY)
 
 // The array of that name (nullptr when there is none).
 PtWidget_t** spectrePaneArray(std::string_view name);
+// Sets an entry to a pane's widget; the entry forgets it when the widget is
+// destroyed, with its pane or its window, so nothing draws into a freed widget.
+void keepPaneWidget(PtWidget_t*& entry, PtWidget_t* w);
 // Every entry of every array back to no widget: the panes they pointed at are gone.
 void clearSpectrePaneArrays();

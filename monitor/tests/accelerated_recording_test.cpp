@@ -37,6 +37,7 @@
 #include "monitor/window/window_setup.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
+#include "monitor/tests/saved_globals.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/pt_loop.h"
 #include "platform/devroot.h"
@@ -83,6 +84,8 @@ class AcceleratedRecording : public ::testing::Test {
     fs::create_directories(root_ / "home/RestoreExam");
     fs::create_directories(root_ / "home/config");
     setenv("TCD_ROOT", root_.c_str(), 1);
+    globals_.keep(pathname_exam, file_mode, flag_monitoring, flag_embole, flag_record_full_spectre, mode_module_Q7,
+                  CurrentParamSpectre, num_config, chid, chid_command, nb_col_env, val_time_current, nb_buffer_file);
     // The buffers go under the archive folder made above, whatever folder a
     // test before left named.
     std::strcpy(pathname_exam, "/home/ArchiveExam");
@@ -103,7 +106,6 @@ class AcceleratedRecording : public ::testing::Test {
     transfertDefaultDopp();
     // The scenario's spectra are drawn for a display threshold of 0; any
     // other left by an earlier test hides the emboli from detection.
-    savedSpectre_ = CurrentParamSpectre;
     initStructParamSpectre(CurrentParamSpectre);
     CurrentParamSpectre.threshold = 0;
     getModeConfig(8);
@@ -131,19 +133,14 @@ class AcceleratedRecording : public ::testing::Test {
     sim::uninstallSimulatedDevices();
     clearStockEvents();
     clearEventList();
-    flag_monitoring = 0;
-    flag_embole = 0;
-    nb_col_env = 0;
-    val_time_current = 0;
-    nb_buffer_file = 0;
-    CurrentParamSpectre = savedSpectre_;
+    globals_.restore();
     std::error_code ec;
     fs::remove_all(root_, ec);
     unsetenv("TCD_ROOT");
   }
 
   sim::Board& board() { return *devices_.board; }
-  ParamSpectre savedSpectre_{};
+  monitor_test::SavedGlobals globals_;
 
   // The window thread's part: every pulse through the input procedure,
   // until `done` or the time-out. As the main loop, it leaves the library

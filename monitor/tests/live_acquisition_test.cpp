@@ -19,6 +19,7 @@
 #include "monitor/state/rings.h"
 #include "monitor/window/window_setup.h"
 #include "monitor/state/start_globals.h"
+#include "monitor/tests/saved_globals.h"
 #include "platform/kernel/channel.h"
 #include "sim/install.h"
 
@@ -37,6 +38,7 @@ class LiveAcquisition : public ::testing::Test {
     devices_ = sim::installSimulatedDevices(s);
     ASSERT_TRUE(devices_.board);
     resetBoardAttach();
+    saved_.keep(file_mode, num_config, chid, chid_command);
     file_mode = 1;  // a configuration preset: acquisition starts with the window
     transfertDefaultDopp();
     num_config = 8;  // four gates on two units
@@ -50,6 +52,7 @@ class LiveAcquisition : public ::testing::Test {
     stopInterruptThread();
     if (thread_.joinable()) thread_.join();
     sim::uninstallSimulatedDevices();
+    saved_.restore();
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
     unsetenv("TCD_ROOT");
@@ -66,6 +69,7 @@ class LiveAcquisition : public ::testing::Test {
   size_t logSize() { return devices_.board->log().entries().size(); }
 
   std::filesystem::path root_;
+  monitor_test::SavedGlobals saved_;
   sim::Devices devices_;
   std::thread thread_;
 };

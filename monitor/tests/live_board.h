@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "devlib/tests/board_fixture.h"
 #include "monitor/intake/board_attach.h"
 #include "monitor/acquisition/interrupt_thread.h"
 #include "monitor/state/start_globals.h"
@@ -43,6 +44,13 @@ class LiveBoard {
     std::vector<sim::LogEntry> all = devices_.board->log().entries();
     for (size_t i = from; i < all.size(); ++i)
       if (all[i].kind == "frame") codes.push_back(all[i].b);
+    return codes;
+  }
+  // The commands from entry `from` on, a command the host sent once more
+  // after a late answer (its one retry, on a loaded machine) counted once.
+  std::vector<uint32_t> commandsFrom(size_t from) const {
+    std::vector<uint32_t> codes;
+    for (const sim::LogEntry& e : testboard::commandFrames(devices_.board->log().entries(), from)) codes.push_back(e.b);
     return codes;
   }
 

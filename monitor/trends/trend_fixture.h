@@ -19,6 +19,7 @@
 #include "monitor/state/start_globals.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/tests/gui_fixture.h"
+#include "monitor/tests/saved_globals.h"
 #include "monitor/trends/trend_callbacks.h"
 #include "monitor/state/trend_slots.h"
 #include "monitor/trends/trend_zone.h"
@@ -59,21 +60,23 @@ class TrendZoneTest : public ::testing::Test {
     initWidgetPointers();
     passedColumns().clear();
     setTrendColumnPass(recordColumn);
+    saved_.keep(TrendIndexList, tab_trend, nb_buffer_file, nb_col_env, num_colonne, trend_time, val_time_current,
+                bufferFill, file_mode, num_col_aff);
     std::memset(TrendIndexList, 0, sizeof TrendIndexList);
     std::memset(tab_trend, 0, sizeof tab_trend);
-    fftStarted = 0;
-    fftTimerStarted = 0;
-    flag_window = 0;
-    flag_monitoring = 1;
-    flag_embole = 0;
-    flag_event = 0;
-    flag_time = 1;
-    trend_flag = 0;
-    trend_speed = 1;
-    speedDopp = 1;
-    raw_w = 334;
-    num_last_colonne = 0;
-    num_current_buffer = -1;
+    saved_.set(fftStarted, 0);
+    saved_.set(fftTimerStarted, 0);
+    saved_.set(flag_window, 0);
+    saved_.set(flag_monitoring, 1);
+    saved_.set(flag_embole, 0);
+    saved_.set(flag_event, 0);
+    saved_.set(flag_time, 1);
+    saved_.set(trend_flag, 0);
+    saved_.set(trend_speed, 1);
+    saved_.set(speedDopp, 1);
+    saved_.set(raw_w, 334);
+    saved_.set(num_last_colonne, 0);
+    saved_.set(num_current_buffer, -1);
   }
   void TearDown() override {
     setTrendColumnPass(nullptr);
@@ -84,6 +87,7 @@ class TrendZoneTest : public ::testing::Test {
                                ptProgressInputMoins})
       for (int i = 0; i < 4; ++i) table[i] = nullptr;
     for (PtWidget_t*& w : ptLabelTrendIndexScale) w = nullptr;
+    saved_.restore();
   }
   // Slot k in use on gate g, entry e, with the scale lo .. hi.
   static void useSlot(int k, int g, int e, double lo, double hi) {
@@ -96,6 +100,7 @@ class TrendZoneTest : public ::testing::Test {
     s.scaleMax = hi;
   }
   PtWidget_t* window_ = nullptr;
+  monitor_test::SavedGlobals saved_;
 };
 
 }  // namespace trend_test

@@ -23,6 +23,7 @@ class ScaleDialog : public trend_test::TrendZoneTest {
   void SetUp() override {
     TrendZoneTest::SetUp();
     saved_ = TabIndiceSRC[1];
+    TrendZoneTest::saved_.keep(monitorProcessing.analog, mode_module_Q7, flag_monitoring_saved);
     monitorProcessing.analog = &analogInputIndices;
     setInputIndices(analogInputIndices);
     for (int n = 0; n < 4; ++n) fillStructTabInput(analogInputIndices, n);

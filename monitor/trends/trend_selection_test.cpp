@@ -10,10 +10,12 @@
 
 #include "common/records/gate_records.h"
 #include "monitor/archive/config_preset.h"
+#include "monitor/controls/monitor_dialogs.h"
 #include "monitor/state/pane_widgets.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/trends/trend_fixture.h"
 #include "monitor/state/draw_state.h"
+#include "monitor/state/window_block.h"
 #include "platform/gui/contrast.h"
 #include "platform/gui/gui_driver.h"
 
@@ -24,8 +26,8 @@ class TrendSelection : public trend_test::TrendZoneTest {
   void SetUp() override {
     TrendZoneTest::SetUp();
     std::memset(gates_, 0, sizeof gates_);
+    saved_.keep(pCurrentDopp, trend_index, current_color, TrendIndexPos, mode_module_Q7, monitorProcessing.analog);
     for (int g = 0; g < 4; ++g) {
-      saved_[g] = pCurrentDopp[g];
       gates_[g].probeType = g < 2 ? 1 : 0;  // gates 0 and 1 in use
       pCurrentDopp[g] = &gates_[g];
       for (int k = 0; k < 4; ++k) {
@@ -47,12 +49,13 @@ class TrendSelection : public trend_test::TrendZoneTest {
     setInputIndices(analogInputIndices);
   }
   void TearDown() override {
-    for (int g = 0; g < 4; ++g) {
-      pCurrentDopp[g] = saved_[g];
+    // The display dialog a double click opened goes with its test, and gives the window back.
+    while (PtWidget_t* d = ApWidget("indices_courbe_aff")) PtDestroyWidget(d);
+    PtBkgdHandlerProcess();
+    dialogBlock().end();
+    for (int g = 0; g < 4; ++g)
       for (int k = 0; k < 4; ++k) paneArray(k)[g] = nullptr;
-    }
     for (PtWidget_t*& p : ptPaneInputIndex) p = nullptr;
-    mode_module_Q7 = 0;
     TrendZoneTest::TearDown();
   }
   static PtWidget_t** paneArray(int k) {
@@ -70,7 +73,6 @@ class TrendSelection : public trend_test::TrendZoneTest {
     return on_paneIndice(pane, nullptr, &info);
   }
   DoppGate gates_[4];
-  DoppGate* saved_[4] = {};
 };
 
 TEST_F(TrendSelection, FiveClicksFillFourSlotsTheFifthPaneStaysWhite) {

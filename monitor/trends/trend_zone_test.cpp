@@ -13,6 +13,18 @@ using trend_test::passedColumns;
 
 class TrendZone : public trend_test::TrendZoneTest {};
 
+// The window's trend and scale widgets are forgotten with the window:
+// a later redraw finds none of them instead of freed memory.
+TEST_F(TrendZone, ClosedWindowLeavesNoWidgetTablePointingIntoIt) {
+  ASSERT_NE(ptTrendIndex[0], nullptr);
+  ASSERT_NE(ptLabelTrendIndexScale[0], nullptr);
+  PtDestroyWidget(window_);
+  window_ = nullptr;
+  for (PtWidget_t** table : {ptTrendIndex, ptTrendZoom, ptNumericFloatIndex})
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(table[i], nullptr) << i;
+  for (PtWidget_t* w : ptLabelTrendIndexScale) EXPECT_EQ(w, nullptr);
+}
+
 TEST_F(TrendZone, LiveZoomOfTwentySecondsIsFortyZerosThenTheStoredSeconds) {
   fftStarted = 1;
   useSlot(0, 0, 0, 0, 255);

@@ -28,6 +28,8 @@
 #include "monitor/tests/live_board.h"
 #include "monitor/window/optional_module.h"
 #include "monitor/state/window_tables.h"
+#include "monitor/tests/saved_globals.h"
+#include "monitor/window/window_widgets.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
 
@@ -71,6 +73,7 @@ class WindowSetup : public ::testing::Test {
     loadWindowResources();
     board_ = std::make_unique<monitor_test::LiveBoard>(root_);
     ASSERT_TRUE(board_->attached());
+    saved_.keep(modeReadOnly, flag_pSoc, mode_module_Q7, pathname_exam, num_config, name_config, file_mode);
     modeReadOnly = 0;
     flag_pSoc = 0;
     mode_module_Q7 = 0;
@@ -88,7 +91,7 @@ class WindowSetup : public ::testing::Test {
     list_blocked_init = nullptr;
     board_.reset();
     transfertDefaultDopp();
-    file_mode = 0;
+    saved_.restore();
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
@@ -105,6 +108,7 @@ class WindowSetup : public ::testing::Test {
   fs::path root_;
   std::unique_ptr<monitor_test::LiveBoard> board_;
   PtWidget_t* window_ = nullptr;
+  monitor_test::SavedGlobals saved_;
 };
 
 TEST_F(WindowSetup, PresetResetsTheBoardLaysTheWindowOutAndStarts) {

@@ -32,19 +32,19 @@ void initLabelsIndices() {
   for (int g = 0; g < 4; ++g) {
     if (!pCurrentDopp[g]) continue;
     for (int k = 0; k < 4; ++k) {
-      ptLabelIndice[g * 4 + k] = forward[k][g];
-      ptLabelIndiceN[g * 4 + k] = reverse[k][g];
+      keepPaneWidget(ptLabelIndice[g * 4 + k], forward[k][g]);
+      keepPaneWidget(ptLabelIndiceN[g * 4 + k], reverse[k][g]);
     }
   }
 }
 
 void initAnalogWidgetPointers() {
   for (int i = 0; i < 4; ++i) {
-    ptPaneInputIndex[i] = numbered("PtPaneInputIndex", i);
-    ptProgressInput[i] = numbered("PtProgressInput", i);
-    ptLabelInputMin[i] = numbered("PtLabelInputMin", i);
-    ptLabelInputMax[i] = numbered("PtLabelInputMax", i);
-    ptLabelInputValue[i] = numbered("PtLabelInputValue", i);
+    keepPaneWidget(ptPaneInputIndex[i], numbered("PtPaneInputIndex", i));
+    keepPaneWidget(ptProgressInput[i], numbered("PtProgressInput", i));
+    keepPaneWidget(ptLabelInputMin[i], numbered("PtLabelInputMin", i));
+    keepPaneWidget(ptLabelInputMax[i], numbered("PtLabelInputMax", i));
+    keepPaneWidget(ptLabelInputValue[i], numbered("PtLabelInputValue", i));
   }
 }
 
@@ -90,14 +90,14 @@ void initWidgetPointers() {
     for (int k = 0; k < 5; ++k) {
       char name[32];
       std::snprintf(name, sizeof name, "PtLabelTrendIndex%d%d", s, k);
-      ptLabelTrendIndexScale[s * 5 + k] = ApWidget(name);
+      keepPaneWidget(ptLabelTrendIndexScale[s * 5 + k], ApWidget(name));
     }
   for (int s = 0; s < 4; ++s) {
-    ptNumericFloatIndex[s] = numbered("PtNumericFloatIndex", s);
+    keepPaneWidget(ptNumericFloatIndex[s], numbered("PtNumericFloatIndex", s));
     // The scale fields show their value only: no bevel edges, no highlight.
     if (PtWidget_t* w = ptNumericFloatIndex[s]) PtSetResource(w, Pt_ARG_BASIC_FLAGS, 0L, 0x2 | 0x1 | 0x80);
-    ptTrendIndex[s] = numbered("PtTrendIndex", s);
-    ptTrendZoom[s] = numbered("PtTrendZoom", s);
+    keepPaneWidget(ptTrendIndex[s], numbered("PtTrendIndex", s));
+    keepPaneWidget(ptTrendZoom[s], numbered("PtTrendZoom", s));
   }
   shadeTrendLegend();
 }
