@@ -167,6 +167,11 @@ int getValTimeInitBuffOrder() {
   return env > kRingLength ? int(env - kRingLength) : num_last_colonne;
 }
 
+long recordingColumn(long column) {
+  if (flag_monitoring == 1 && fftStarted != 1 && nb_col_env <= kRingLength) column -= num_last_colonne;
+  return column > 0 ? column : 0;
+}
+
 int getNumColAff(long column) {
   if (trend_flag == 1) return int(column - long(kHalfRing) * num_current_buffer);
   const long env = nb_col_env;

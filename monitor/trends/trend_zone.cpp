@@ -170,7 +170,8 @@ void moveCursorTrend() {
   const int speed = trend_speed > 0 ? trend_speed : 1;
   long n = trend_time / speed;
   if (n > kTrendSeconds) n = kTrendSeconds;
-  long t = val_time_current / kColumnsPerSecond;
+  const long column = recordingColumn(val_time_current);
+  long t = column / kColumnsPerSecond;
   if (t < 1) t = 1;
   const long last = (long(nb_col_env) - long(speedDopp) * raw_w) / kColumnsPerSecond;
   if (t > last) t = last;
@@ -180,7 +181,7 @@ void moveCursorTrend() {
     PtTrendClear(w);
     if (n > 0) PtTrendAppend(w, points.data(), int(n));
   }
-  current_time_monit = getRealTimeClock(real_time_start, val_time_current);
+  current_time_monit = getRealTimeClock(real_time_start, column);
   setRealTimeClock(ApWidget("PtClockTimeMonit"), ApWidget("PtLabelHideClock"), current_time_monit);
 }
 
