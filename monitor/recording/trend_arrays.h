@@ -48,3 +48,5 @@ int getNumColAff(long column);
 // recording shorter than the ring lies at the end of the ordered ring, from
 // num_last_colonne on, so its columns run ahead of its time.
 long recordingColumn(long column);
+// The displayed column of a time of the recording, in columns.
+long displayColumn(long recordingTime);

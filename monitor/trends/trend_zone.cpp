@@ -232,7 +232,7 @@ void gotoPointingTimeZoom(int x) {
   PhDim_t dim{kCursorPoints, 0};
   if (PtWidget_t* cursor = ApWidget("PtTrendCursorZoom")) PtWidgetDim(cursor, &dim);
   const int w = dim.w > 0 ? dim.w : kCursorPoints;
-  val_time_current = (e + ((d - w) * kZoomPoints) / w) * kColumnsPerSecond;
+  val_time_current = displayColumn((e + ((d - w) * kZoomPoints) / w) * kColumnsPerSecond);
   scrollTrend();
 }
 
