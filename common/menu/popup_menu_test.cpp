@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
+#include "platform/gui/testing/screen_png.h"
 
 namespace {
 
@@ -97,6 +99,40 @@ TEST_F(PopupMenu, ASubmenuItemClosesTheWholeMenu) {
   ASSERT_TRUE(td::click("TestItemInner"));
   EXPECT_EQ(g_chosen, 2);
   EXPECT_EQ(closed, 1);
+}
+
+// An item of the menu chosen while its submenu is open closes both, and the
+// window under the submenu shows again on the screen.
+TEST_F(PopupMenu, ClosingWithASubmenuOpenRepaintsWhatTheSubmenuCovered) {
+  constexpr long kWindowColor = 0x204060;
+  PtSetResource(window_, Pt_ARG_FILL_COLOR, kWindowColor, 0);
+  int closed = 0;
+  open(&closed);
+  PtWidget_t* more = nullptr;
+  for (PtWidget_t* w = PtWidgetChildFront(PtFindDisjoint(PtFindWidgetByName("TestItemFirst"))); w;
+       w = PtWidgetBrotherBehind(w))
+    if (std::string(PtWidgetName(w)).empty()) more = w;
+  ASSERT_NE(more, nullptr);
+  PtSetWidgetName(more, "TestItemMore");
+  ASSERT_TRUE(td::click("TestItemMore"));
+  PhArea_t sub{};
+  PtWidgetArea(PtFindDisjoint(PtFindWidgetByName("TestItemInner")), &sub);
+  const int x = sub.pos.x + sub.size.w / 2, y = sub.pos.y + sub.size.h / 2;
+  const std::string png = ::testing::TempDir() + "popup_menu_submenu.png";
+  ASSERT_TRUE(td::saveScreen(png));
+  {
+    const guitest::Screen shown(png);
+    ASSERT_TRUE(shown.ok());
+    ASSERT_EQ(shown.at(x, y), uint32_t(kMenuColor));
+  }
+  ASSERT_TRUE(td::click("TestItemFirst"));
+  EXPECT_EQ(closed, 1);
+  PtBkgdHandlerProcess();
+  ASSERT_TRUE(td::saveScreen(png));
+  const guitest::Screen after(png);
+  std::remove(png.c_str());
+  ASSERT_TRUE(after.ok());
+  EXPECT_EQ(after.at(x, y), uint32_t(kWindowColor));
 }
 
 TEST_F(PopupMenu, AClickElsewhereClosesItWithoutAChoice) {

@@ -167,7 +167,9 @@ void run(const input::PlanStep& p) {
     case Step::ScrollEmboliZoom:
       scrollTrendEmboleZoom(trend_flag ? num_current_buffer * 30 : int(val_time_current / 200));
       break;
-    case Step::PlaybackTime: setTimeLabel("PtLabelCurrentTime", val_time_current * 0.005); break;
+    case Step::PlaybackTime:
+      setTimeLabel("PtLabelCurrentTime", recordingColumn(val_time_current) * 0.005);
+      break;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,38 @@ TEST_F(MonitorMenu, VesselEditorNamesTheActiveGateFromTheTerritoryLists) {
   EXPECT_EQ(flag_window, 0);
   EXPECT_EQ(list_blocked, nullptr);
   for (auto& t : VesselList_tab) t = VesselTerritory{};
+}
+
+// Every name of the shipped vessel lists, in each language, is shown whole
+// by the editor's list: its text and the list's margins fit the widget.
+TEST_F(MonitorMenu, VesselEditorListShowsWholeNames) {
+  ASSERT_TRUE(td::click("PtMenuButtonDialog"));
+  ASSERT_TRUE(td::click("PtLabelMenuDialogVessel"));
+  ASSERT_TRUE(realized("editVaisseau"));
+  PtWidget_t* list = ApWidget("listVaisseau");
+  ASSERT_NE(list, nullptr);
+  const std::string font = td::get("listVaisseau", "text_font");
+  PhArea_t area{};
+  PtWidgetArea(list, &area);
+  const long bevel = PtGetLong(list, Pt_ARG_BEVEL_WIDTH);
+  // Rows are drawn 3 pixels in from the bevel; as much is left on the right.
+  const int room = area.size.w - 2 * int(bevel) - 6;
+  int names = 0;
+  for (const char* language : {"en", "fr"}) {
+    std::ifstream in(std::string(TCD_SOURCE_DIR "/resources/demo-root/home/config/translation/vessel_list.") +
+                     language);
+    ASSERT_TRUE(in) << language;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#' || line.find_first_not_of("0123456789\r") == std::string::npos) continue;
+      if (line.back() == '\r') line.pop_back();
+      PhRect_t ext{};
+      ASSERT_NE(PfExtentText(&ext, nullptr, font.c_str(), line.c_str(), 0), nullptr);
+      EXPECT_LE(ext.lr.x - ext.ul.x + 1, room) << line;
+      ++names;
+    }
+  }
+  EXPECT_GT(names, 50);
 }
 
 TEST_F(MonitorMenu, TOParametersKeepThePressureTimeUnlessThePressureChanged) {

@@ -164,6 +164,23 @@ int getValTimeInitBuffOrder() {
   return env > kRingLength ? int(env - kRingLength) : num_last_colonne;
 }
 
+namespace {
+
+// A stopped recording shorter than the ring lies at the end of the ordered
+// ring, from num_last_colonne on; live, or longer, it keeps its columns.
+long recordingOffset() {
+  return flag_monitoring == 1 && fftStarted != 1 && nb_col_env <= kRingLength ? num_last_colonne : 0;
+}
+
+}  // namespace
+
+long recordingColumn(long column) {
+  column -= recordingOffset();
+  return column > 0 ? column : 0;
+}
+
+long displayColumn(long recordingTime) { return (recordingTime > 0 ? recordingTime : 0) + recordingOffset(); }
+
 int getNumColAff(long column) {
   if (trend_flag == 1) return int(column - long(kHalfRing) * num_current_buffer);
   const long env = nb_col_env;

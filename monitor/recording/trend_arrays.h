@@ -44,3 +44,9 @@ int getLimitValTimeMin();
 int getLimitValTimeMax();
 int getValTimeInitBuffOrder();
 int getNumColAff(long column);
+// The recording's own time, in columns, of a displayed column: a stopped
+// recording shorter than the ring lies at the end of the ordered ring, from
+// num_last_colonne on, so its columns run ahead of its time.
+long recordingColumn(long column);
+// The displayed column of a time of the recording, in columns.
+long displayColumn(long recordingTime);

@@ -198,6 +198,49 @@ TEST_F(WindowWalk, TimeAxisPastAMinuteReadsTheTimeWithTenths) {
   }
 }
 
+// A recording shorter than the ring, stopped, then saved: the current time
+// reads the recording's own time, as the time axis's first label does, and
+// below the recording's length; the recording's start reads 0s.
+TEST_F(WindowWalk, AShortRecordingStoppedAndSavedReadsItsOwnTime) {
+  writePreset(0);
+  const std::string labels =
+      "get PtLabelCurrentTime text_string\n"
+      "get PtLabelSpeed0_2 text_string\n"
+      "get PtLabelTrendTime text_string\n";
+  ASSERT_EQ(run("wait widget monitoring realized 1 30000\n"
+                "wait pulse 100 30000\n"
+                "click PtButtonStartMonitoring\n"
+                "wait widget PtLabelTrendTime text_string 12s 120000\n"
+                "click PtButtonStopMonitoring\n"
+                "wait widget PtButtonSigne text_string Redo 30000\n" +
+                    labels +
+                    "click PtButtonMarqueurEvt\n"
+                    "wait widget Save_monitoring realized 1 30000\n"
+                    "click PtButtonSaveMonitoringYes\n"
+                    "wait widget PtButtonMarqueurEvt blocked 1 60000\n" +
+                    labels + "key Home ctrl\n" + labels + "quit 0\n",
+                "mode fast\n"),
+            0)
+      << out();
+  // "12,3s" -> 12.3
+  auto seconds = [](std::string t) {
+    std::replace(t.begin(), t.end(), ',', '.');
+    return std::atof(t.c_str());
+  };
+  const std::vector<std::string> current = gets("PtLabelCurrentTime", "text_string");
+  const std::vector<std::string> axis = gets("PtLabelSpeed0_2", "text_string");
+  const std::vector<std::string> length = gets("PtLabelTrendTime", "text_string");
+  ASSERT_EQ(current.size(), 3u) << out();
+  ASSERT_EQ(axis.size(), 3u) << out();
+  ASSERT_EQ(length.size(), 3u) << out();
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(seconds(current[i]), seconds(axis[i]), 0.1) << current[i] << " / " << axis[i];
+    EXPECT_LT(seconds(current[i]), seconds(length[i])) << current[i] << " / " << length[i];
+    EXPECT_GE(seconds(length[i]), 12) << length[i];
+  }
+  EXPECT_EQ(current[2], "0s");
+}
+
 // Frozen after a recording with emboli: the Wave Recorder leaves the event
 // counter, the event's caption and the Menu button in sight, and the
 // caption of an embolus holds in its label.

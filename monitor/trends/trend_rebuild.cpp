@@ -114,7 +114,7 @@ void gotoPointingTime(int x) {
   // from the right edge, the end of the recording).
   const long n = (nb_col_env / kColumnsPerSecond) / speed;
   const long point = n >= w ? n + d - w : d;
-  val_time_current = long(speed) * kColumnsPerSecond * point;
+  val_time_current = displayColumn(long(speed) * kColumnsPerSecond * point);
   scrollTrend();
 }
 

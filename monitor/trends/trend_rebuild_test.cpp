@@ -183,6 +183,14 @@ TEST_F(TrendRebuild, ASingleClickOnTheGlobalTrendMovesTheDisplay) {
   nb_col_env = 20000;
   gotoPointingTime(gx + 40);
   EXPECT_EQ(val_time_current, 8000);
+  // A stopped recording of 28 s lies at the end of the ordered ring: second
+  // 20 is shown there, and read as second 20.
+  nb_col_env = 5600;
+  num_last_colonne = 6400;
+  gotoPointingTime(gx + 20);
+  EXPECT_EQ(val_time_current, 6400 + 4000);
+  EXPECT_EQ(td::get("PtLabelCurrentTime", "text_string"), "20s");
+  num_last_colonne = 0;
 }
 
 TEST_F(TrendRebuild, AScrollOverAMissingPairAfterAFruitlessRestoreAlertsOnce) {

@@ -128,6 +128,26 @@ TEST_F(ScaleDialog, CancelUndoesThePreviewOkSavesSlotsAndDefinitions) {
   TrendIndexPos[0] = 1;
 }
 
+// The direction toggles of each row are an exclusive pair with no callback
+// of their own: the dialog opens without a console warning, a click on
+// either sets it and clears the other, and OK reads the one set.
+TEST_F(ScaleDialog, DirectionTogglesAreAnExclusivePairReadAtOk) {
+  useSlot(1, 0, 0, 0, 500);
+  TrendIndexList[1].id = 1;
+  testing::internal::CaptureStderr();
+  openDialogScaleIndex();
+  const std::string warnings = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(td::get("echelle_indices", "realized"), "1");
+  EXPECT_EQ(warnings.find("is not registered"), std::string::npos) << warnings;
+  EXPECT_EQ(td::get("PtToggleButtonUp1", "set"), "1");
+  ASSERT_TRUE(td::click("PtToggleButtonDown1"));
+  EXPECT_EQ(td::get("PtToggleButtonDown1", "set"), "1");
+  EXPECT_EQ(td::get("PtToggleButtonUp1", "set"), "0");
+  ASSERT_TRUE(td::click("PtButtonValidScaleIndex"));
+  EXPECT_EQ(TrendIndexList[1].direction, -1);
+  TrendIndexPos[1] = 1;
+}
+
 TEST_F(ScaleDialog, SlotsWithUnknownIdsAreSkipped) {
   useSlot(0, 0, 0, 0, 100);
   TrendIndexList[0].id = 77;  // no such catalogue row

@@ -169,7 +169,8 @@ void moveCursorTrend() {
   const int speed = trend_speed > 0 ? trend_speed : 1;
   long n = trend_time / speed;
   if (n > kTrendSeconds) n = kTrendSeconds;
-  long t = val_time_current / kColumnsPerSecond;
+  const long column = recordingColumn(val_time_current);
+  long t = column / kColumnsPerSecond;
   if (t < 1) t = 1;
   const long last = (long(nb_col_env) - long(speedDopp) * raw_w) / kColumnsPerSecond;
   if (t > last) t = last;
@@ -179,7 +180,7 @@ void moveCursorTrend() {
     PtTrendClear(w);
     if (n > 0) PtTrendAppend(w, points.data(), int(n));
   }
-  current_time_monit = getRealTimeClock(real_time_start, val_time_current);
+  current_time_monit = getRealTimeClock(real_time_start, column);
   setRealTimeClock(ApWidget("PtClockTimeMonit"), ApWidget("PtLabelHideClock"), current_time_monit);
 }
 
@@ -230,7 +231,7 @@ void gotoPointingTimeZoom(int x) {
   PhDim_t dim{kCursorPoints, 0};
   if (PtWidget_t* cursor = ApWidget("PtTrendCursorZoom")) PtWidgetDim(cursor, &dim);
   const int w = dim.w > 0 ? dim.w : kCursorPoints;
-  val_time_current = (e + ((d - w) * kZoomPoints) / w) * kColumnsPerSecond;
+  val_time_current = displayColumn((e + ((d - w) * kZoomPoints) / w) * kColumnsPerSecond);
   scrollTrend();
 }
 

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "monitor/trends/trend_fixture.h"
+#include "monitor/window/archive_presentation.h"
+#include "platform/gui/gui_driver.h"
 #include "platform/gui/pt_trend.h"
 
 namespace {
@@ -111,6 +115,56 @@ TEST_F(TrendZone, TimeCursorAndClockFollowTheDisplayedColumn) {
   EXPECT_EQ(current_time_monit, 130);
   EXPECT_EQ(PtWidgetBrotherInFront(ApWidget("PtLabelHideClock")), nullptr);
   EXPECT_EQ(PtGetLong(ApWidget("PtClockTimeMonit"), Pt_ARG_CLOCK_TIME), 30);
+}
+
+// The current-time label, the time cursor and the clock read the recording's
+// own time: a stopped (or replayed) recording shorter than the ring lies at
+// the ring's end, from num_last_colonne on, a longer or live one keeps its
+// columns.
+TEST_F(TrendZone, CurrentTimeCursorAndClockReadTheRecordingsOwnTime) {
+  struct Case {
+    int live, replaying;
+    long recorded, firstColumn, shown;
+    const char* label;
+    int clock;
+    int cursorSecond;  // first point of the time cursor set
+  };
+  const long keepEnv = nb_col_env, keepShown = val_time_current;
+  const int keepStart = real_time_start;
+  const long keepTrend = trend_time;
+  constexpr short kCursorOn = 1000;
+  real_time_start = 100000;
+  for (const Case& c : {Case{0, 0, 5600, 6400, 6400 + 2520, "12,6s", 100012, 12},
+                        Case{0, 1, 5600, 6400, 6400 + 4100, "20,5s", 100020, 20},
+                        Case{0, 0, 5600, 6400, 12000 - 334, "26,3s", 100026, 26},
+                        Case{0, 0, 60000, 0, 24000, "02:00", 100200, 120},
+                        Case{1, 0, 5600, 0, 2520, "12,6s", 100012, 12}}) {
+    fftStarted = c.live;
+    fftTimerStarted = c.replaying;
+    nb_col_env = c.recorded;
+    num_last_colonne = int(c.firstColumn);
+    trend_time = c.recorded / 200;
+    val_time_current = c.shown;
+    nb_col_env = c.recorded;
+    displayCurrentTrendData();
+    EXPECT_EQ(td::get("PtLabelCurrentTime", "text_string"), c.label) << c.shown;
+    EXPECT_EQ(current_time_monit, c.clock) << c.shown;
+    PtWidget_t* cursor = ApWidget("PtTrendCursor");
+    const int n = int(trend_time);
+    ASSERT_EQ(PtTrendCount(cursor), n) << c.shown;
+    const short* points = nullptr;
+    PtGetResource(cursor, Pt_ARG_TREND_DATA, &points, 0);
+    ASSERT_NE(points, nullptr);
+    const int first = int(std::find(points, points + n, kCursorOn) - points);
+    EXPECT_EQ(first, c.cursorSecond) << c.shown;
+  }
+  fftStarted = 0;
+  fftTimerStarted = 0;
+  nb_col_env = keepEnv;
+  val_time_current = keepShown;
+  real_time_start = keepStart;
+  trend_time = keepTrend;
+  num_last_colonne = 0;
 }
 
 TEST_F(TrendZone, RealTimeClockPassesMidnight) {

@@ -134,7 +134,7 @@ void displayCurrentTrendData() {
     affSpeedTrend(nb_col_env);
   }
   setTimeLabel("PtLabelTrendTime", nb_col_env * 0.005);
-  setTimeLabel("PtLabelCurrentTime", val_time_current * 0.005);
+  setTimeLabel("PtLabelCurrentTime", recordingColumn(val_time_current) * 0.005);
   moveCursorZoom();
   moveCursorTrend();
 }

@@ -122,6 +122,11 @@ void killTree(PtWidget_t* w) {
   for (auto* c : w->children) killTree(c);
   for (auto* m : reg().all)
     if (m->anchor == w && !m->destroyed) {
+      // A menu still open from the widget goes with it: the screen it
+      // covered is composed again, or its pixels would stay there.
+      if (m->realized)
+        gui::screenDamage(PhRect_t{m->area.pos, {short(m->area.pos.x + m->area.size.w - 1),
+                                                 short(m->area.pos.y + m->area.size.h - 1)}});
       m->anchor = nullptr;
       m->realized = false;
       killTree(m);
