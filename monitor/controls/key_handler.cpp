@@ -12,7 +12,7 @@
 #include "monitor/controls/display_steps.h"
 #include "monitor/controls/gate_steps.h"
 #include "monitor/controls/key_table.h"
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/controls/scroll_controls.h"
 #include "monitor/controls/sound_dialog.h"
 #include "monitor/controls/sound_keys.h"

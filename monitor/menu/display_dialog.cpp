@@ -8,7 +8,7 @@
 #include "common/display/transfer_tables.h"
 #include "common/processing/param_spectre.h"
 #include "common/records/gate_records.h"
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/controls/sweep_controls.h"
 #include "monitor/controls/velocity_cursor.h"
 #include "monitor/display/display_modes.h"

@@ -5,7 +5,7 @@
 
 #include "common/records/device_options.h"
 #include "monitor/archive/config_preset.h"
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/controls/probe_dialog.h"
 #include "monitor/display/audiogram.h"
 #include "monitor/state/gate_globals.h"

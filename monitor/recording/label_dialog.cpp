@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/recording/stock_event_queue.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/intake_state.h"
