@@ -19,7 +19,7 @@
 #include "monitor/display/spectre_draw.h"
 #include "monitor/recording/monitor_emboli.h"
 #include "monitor/gates/board_calls.h"
-#include "monitor/gates/fft_control.h"
+#include "monitor/recording/fft_control.h"
 #include "monitor/gates/gate_limits.h"
 #include "monitor/labels/parameter_labels.h"
 #include "monitor/processing/monitor_processing.h"
