@@ -13,7 +13,7 @@
 #include "monitor/controls/alarm_controls.h"
 #include "monitor/controls/filter_controls.h"
 #include "monitor/controls/palette_controls.h"
-#include "monitor/controls/velocity_cursor.h"
+#include "monitor/display/velocity_cursor.h"
 #include "monitor/display/audiogram.h"
 #include "monitor/display/modem_draw.h"
 #include "monitor/display/spectre_draw.h"

@@ -43,7 +43,7 @@
 #include "platform/gui/pt_widget.h"
 #include "monitor/state/save_state.h"
 #include "monitor/display/active_gate.h"
-#include "monitor/controls/velocity_cursor.h"
+#include "monitor/display/velocity_cursor.h"
 #include "monitor/controls/filter_controls.h"
 #include "monitor/labels/time_axis.h"
 #include "monitor/controls/sweep_controls.h"

@@ -10,7 +10,7 @@
 #include "common/records/gate_records.h"
 #include "monitor/display/monitor_dialogs.h"
 #include "monitor/controls/sweep_controls.h"
-#include "monitor/controls/velocity_cursor.h"
+#include "monitor/display/velocity_cursor.h"
 #include "monitor/display/display_modes.h"
 #include "monitor/state/draw_state.h"
 #include "monitor/display/index_combos.h"

@@ -37,7 +37,7 @@
 #include "platform/devroot.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_loop.h"
-#include "monitor/controls/velocity_cursor.h"
+#include "monitor/display/velocity_cursor.h"
 #include "monitor/labels/time_axis.h"
 
 namespace {
