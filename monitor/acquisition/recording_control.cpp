@@ -33,7 +33,7 @@
 #include "monitor/preview/preview_window.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/controls/buzzer_alarm.h"
-#include "monitor/recording/label_dialog.h"
+#include "monitor/controls/label_dialog.h"
 #include "monitor/state/draw_state.h"
 #include "monitor/window/window_setup.h"
 #include "platform/devroot.h"

@@ -5,7 +5,7 @@
 #include "monitor/emboli/histogram_pane.h"
 #include "monitor/emboli/event_reclassify.h"
 #include "monitor/recording/event_stepping.h"
-#include "monitor/recording/label_dialog.h"
+#include "monitor/controls/label_dialog.h"
 #include "platform/gui/ap_runtime.h"
 
 namespace {

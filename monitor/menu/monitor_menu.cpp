@@ -20,7 +20,7 @@
 #include "monitor/replay/sound_track_module.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/controls/buzzer_alarm.h"
-#include "monitor/recording/label_dialog.h"
+#include "monitor/controls/label_dialog.h"
 #include "monitor/state/window_block.h"
 #include "monitor/trends/trend_scale.h"
 #include "monitor/trends/trend_selection.h"

@@ -19,7 +19,6 @@
 #include "monitor/recording/buffer_files.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/state/monitoring_state.h"
-#include "monitor/recording/label_dialog.h"
 #include "monitor/state/trend_slots.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_resources.h"

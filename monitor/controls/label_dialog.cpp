@@ -1,4 +1,4 @@
-#include "monitor/recording/label_dialog.h"
+#include "monitor/controls/label_dialog.h"
 
 #include <cstdio>
 #include <cstring>
