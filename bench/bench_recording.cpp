@@ -24,7 +24,7 @@
 #include "monitor/acquisition/recording_control.h"
 #include "monitor/recording/recording_paths.h"
 #include "monitor/recording/writer_thread.h"
-#include "monitor/gates/fft_control.h"
+#include "monitor/recording/fft_control.h"
 #include "monitor/input/input_proc.h"
 #include "monitor/intake/board_attach.h"
 #include "monitor/acquisition/interrupt_thread.h"

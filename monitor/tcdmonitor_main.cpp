@@ -1,15 +1,17 @@
 // tcdmonitor: the monitoring program.
 #include "monitor/trends/trend_callbacks.h"
+#include "monitor/acquisition/recording_control.h"
 #include "monitor/config/config_callbacks.h"
 #include "monitor/controls/board_handback.h"
 #include "monitor/controls/control_callbacks.h"
-#include "monitor/controls/key_handler.h"
+#include "monitor/keys/key_handler.h"
 #include "monitor/menu/monitor_menu.h"
 #include "monitor/display/audiogram.h"
 #include "monitor/display/modem_controls.h"
 #include "monitor/intake/board_attach.h"
 #include "monitor/recording/writer_thread.h"
 #include "monitor/window/presentation_start.h"
+#include "monitor/window/trend_followers.h"
 #include "monitor/window/window_setup.h"
 #include "monitor/emboli/emboli_callbacks.h"
 #include "monitor/export/export_binding.h"
@@ -43,6 +45,8 @@ int main(int argc, char* argv[]) {
   registerTrendCallbacks();
   registerModeMCallbacks();
   registerAudiogramCallbacks();
+  registerTrendFollowers();
+  registerRecordingCallbacks();
   registerExportCallbacks();
   registerKeyHandlerCallbacks();
   registerEmboliCallbacks();

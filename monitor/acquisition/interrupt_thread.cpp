@@ -43,7 +43,7 @@
 #include "monitor/state/replay_state.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/controls/buzzer_alarm.h"
-#include "monitor/recording/label_dialog.h"
+#include "monitor/controls/label_dialog.h"
 #include "monitor/recording/stock_event_queue.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/controls/alarm_controls.h"

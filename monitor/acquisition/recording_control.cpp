@@ -9,7 +9,8 @@
 #include "devlib/board_commands.h"
 #include "monitor/archive/monitoring_archive.h"
 #include "monitor/display/page_display.h"
-#include "monitor/gates/fft_control.h"
+#include "monitor/recording/event_stepping.h"
+#include "monitor/recording/fft_control.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/intake_state.h"
 #include "monitor/state/rings.h"
@@ -32,16 +33,17 @@
 #include "monitor/preview/preview_window.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/controls/buzzer_alarm.h"
-#include "monitor/recording/label_dialog.h"
+#include "monitor/controls/label_dialog.h"
 #include "monitor/state/draw_state.h"
 #include "monitor/window/window_setup.h"
 #include "platform/devroot.h"
 #include "platform/gui/ap_runtime.h"
+#include "platform/gui/photon.h"
 #include "platform/gui/pt_resources.h"
 #include "platform/gui/pt_widget.h"
 #include "monitor/state/save_state.h"
 #include "monitor/display/active_gate.h"
-#include "monitor/controls/velocity_cursor.h"
+#include "monitor/display/velocity_cursor.h"
 #include "monitor/controls/filter_controls.h"
 #include "monitor/labels/time_axis.h"
 #include "monitor/controls/sweep_controls.h"
@@ -307,4 +309,28 @@ void launchMsgEndMonitoring(int limit) {
   }
   recordingAlert("End monitoring", text);
   setBuzzerAlarm(0);
+}
+
+namespace {
+
+int onStartMonitoring(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  startMonitoring();
+  return Pt_CONSUME;
+}
+
+int onStartPedale1(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  startPedale1();
+  return Pt_CONSUME;
+}
+
+}  // namespace
+
+void registerRecordingCallbacks() {
+  ApRegisterCallback("startMonitoring", onStartMonitoring);
+  ApRegisterCallback("startPedale1", onStartPedale1);
+  setRecordingKeys({[] {
+                      startRecording();
+                      showModeMonitoring();
+                    },
+                    stopAcquisition});
 }

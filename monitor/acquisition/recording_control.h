@@ -20,3 +20,6 @@ void stopAcquisition();
 void showModeMonitoring();
 int getMaxPowerMonit();
 void launchMsgEndMonitoring(int limit);
+// The recording's start buttons by the names the resource files give them,
+// and F5's start and F6's freeze (monitor/recording/event_stepping.h).
+void registerRecordingCallbacks();

@@ -12,7 +12,7 @@
 #include "common/records/gate_records.h"
 #include "common/records/name_field.h"
 #include "common/records/probe_physics.h"
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/gates/doppler_settings.h"
 #include "monitor/state/draw_state.h"
 #include "monitor/state/gate_globals.h"

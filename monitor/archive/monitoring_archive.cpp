@@ -22,7 +22,7 @@
 #include "monitor/archive/config_preset.h"
 #include "monitor/archive/preview_page.h"
 #include "monitor/state/draw_state.h"
-#include "monitor/emboli/emboli_histogram.h"
+#include "monitor/state/emboli_scale.h"
 #include "monitor/state/event_list.h"
 #include "monitor/recording/monitor_emboli.h"
 #include "monitor/state/gate_globals.h"

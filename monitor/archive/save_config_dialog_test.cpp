@@ -12,7 +12,7 @@
 #include "monitor/archive/config_preset.h"
 #include "monitor/config/config_callbacks.h"
 #include "monitor/controls/control_callbacks.h"
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/state/window_block.h"

@@ -24,7 +24,7 @@
 #include "monitor/config/init_config.h"
 #include "monitor/controls/board_handback.h"
 #include "monitor/state/event_list.h"
-#include "monitor/gates/fft_control.h"
+#include "monitor/recording/fft_control.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/intake/board_attach.h"
 #include "monitor/acquisition/interrupt_thread.h"

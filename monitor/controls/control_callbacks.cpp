@@ -8,7 +8,7 @@
 #include "monitor/controls/scale_env_dialog.h"
 #include "monitor/controls/sound_dialog.h"
 #include "monitor/controls/sweep_controls.h"
-#include "monitor/controls/velocity_cursor.h"
+#include "monitor/display/velocity_cursor.h"
 #include "platform/gui/ap_runtime.h"
 
 void registerControlCallbacks() {

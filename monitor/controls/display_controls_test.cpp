@@ -16,7 +16,7 @@
 #include "monitor/controls/alarm_controls.h"
 #include "monitor/controls/palette_controls.h"
 #include "monitor/controls/sweep_controls.h"
-#include "monitor/controls/velocity_cursor.h"
+#include "monitor/display/velocity_cursor.h"
 #include "monitor/state/draw_state.h"
 #include "monitor/state/pane_widgets.h"
 #include "monitor/state/gate_globals.h"

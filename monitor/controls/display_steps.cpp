@@ -13,7 +13,7 @@
 #include "monitor/labels/parameter_labels.h"
 #include "monitor/controls/palette_controls.h"
 #include "monitor/controls/sweep_controls.h"
-#include "monitor/controls/velocity_cursor.h"
+#include "monitor/display/velocity_cursor.h"
 #include "monitor/state/save_state.h"
 #include "platform/gui/pt_widget.h"
 

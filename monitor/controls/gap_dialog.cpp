@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/records/gate_records.h"
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/display/gate_parameters.h"
 #include "monitor/gates/gate_pair.h"

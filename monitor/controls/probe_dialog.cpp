@@ -7,7 +7,7 @@
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
 #include "devlib/board_commands.h"
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/controls/probe_view.h"
 #include "monitor/display/modem_controls.h"
 #include "monitor/gates/board_programming.h"

@@ -6,7 +6,7 @@
 #include "common/records/gate_records.h"
 #include "devlib/board_commands.h"
 #include "monitor/labels/parameter_labels.h"
-#include "monitor/controls/velocity_cursor.h"
+#include "monitor/display/velocity_cursor.h"
 #include "monitor/display/active_gate.h"
 #include "monitor/display/modem_controls.h"
 #include "monitor/display/spectre_panes.h"

@@ -9,7 +9,7 @@
 #include "common/records/gate_records.h"
 #include "devlib/board_tables.h"
 #include "monitor/controls/analog_output_settings.h"
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/labels/message_texts.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/start_globals.h"

@@ -9,7 +9,7 @@
 #include "devlib/board_tables.h"
 #include "monitor/controls/analog_output_settings.h"
 #include "monitor/controls/control_callbacks.h"
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/state/window_block.h"

@@ -7,7 +7,7 @@
 #include "devlib/command_group.h"
 #include "devlib/key_symbols.h"
 #include "devlib/keyboard_serial.h"
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/gates/doppler_settings.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/start_globals.h"

@@ -5,7 +5,7 @@
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
 #include "devlib/board_commands.h"
-#include "monitor/controls/velocity_cursor.h"
+#include "monitor/display/velocity_cursor.h"
 #include "monitor/display/audiogram.h"
 #include "monitor/state/draw_state.h"
 #include "monitor/display/modem_controls.h"

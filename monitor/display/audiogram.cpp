@@ -6,7 +6,7 @@
 
 #include "common/dialogs/widget_text.h"
 #include "common/records/gate_records.h"
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/display/active_gate.h"
 #include "monitor/display/audiogram_math.h"
 #include "monitor/state/draw_state.h"

@@ -3,9 +3,9 @@
 #include "monitor/emboli/emboli_level.h"
 #include "monitor/emboli/emboli_toggle.h"
 #include "monitor/emboli/histogram_pane.h"
-#include "monitor/recording/event_reclassify.h"
+#include "monitor/emboli/event_reclassify.h"
 #include "monitor/recording/event_stepping.h"
-#include "monitor/recording/label_dialog.h"
+#include "monitor/controls/label_dialog.h"
 #include "platform/gui/ap_runtime.h"
 
 namespace {

@@ -8,9 +8,6 @@
 #include "monitor/recording/event_navigation.h"
 #include "monitor/state/monitoring_state.h"
 
-int nb_embole_max = 20;
-int emb_scale_max = 50;
-
 void resetEmboleData() {
   monitorEmboli.counts = EmboliCounts{};
   nb_embole_max = 20;

@@ -2,9 +2,7 @@
 // thresholds or an event's class changed, and the reset of the counts. The
 // drawing itself is the emboli pane's (drawHistogram).
 #pragma once
-
-extern int nb_embole_max;  // the count scale: 20, doubled as needed
-extern int emb_scale_max;  // scale of the emboli trend
+#include "monitor/state/emboli_scale.h"
 
 // Clears every count; scale 20.
 void resetEmboleData();

@@ -8,7 +8,7 @@
 #include "common/dialogs/widget_flags.h"
 #include "common/emboli/param_emb.h"
 #include "common/records/device_options.h"
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/emboli/emboli_histogram.h"
 #include "monitor/emboli/emboli_toggle.h"
 #include "monitor/emboli/histogram_pane.h"

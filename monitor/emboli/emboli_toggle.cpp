@@ -15,7 +15,7 @@
 #include "monitor/state/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
 #include "monitor/state/monitoring_state.h"
-#include "monitor/recording/archive_column_source.h"
+#include "monitor/emboli/archive_column_source.h"
 #include "monitor/state/draw_state.h"
 
 int setModeEmboleConfig(int mode) {

@@ -2,7 +2,7 @@
 
 #include "common/export/export_dialog.h"
 #include "common/records/gate_records.h"
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/display/presentation_return.h"
 #include "monitor/display/spectre_draw.h"
 #include "monitor/export/btb_export.h"

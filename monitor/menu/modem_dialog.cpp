@@ -4,7 +4,7 @@
 #include "common/display/modem_image.h"
 #include "common/records/gate_records.h"
 #include "common/records/probe_physics.h"
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/state/window_block.h"

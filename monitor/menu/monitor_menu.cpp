@@ -5,7 +5,7 @@
 
 #include "common/records/device_options.h"
 #include "monitor/archive/config_preset.h"
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/controls/probe_dialog.h"
 #include "monitor/display/audiogram.h"
 #include "monitor/state/gate_globals.h"
@@ -20,7 +20,7 @@
 #include "monitor/replay/sound_track_module.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/controls/buzzer_alarm.h"
-#include "monitor/recording/label_dialog.h"
+#include "monitor/controls/label_dialog.h"
 #include "monitor/state/window_block.h"
 #include "monitor/trends/trend_scale.h"
 #include "monitor/trends/trend_selection.h"

@@ -15,7 +15,7 @@
 #include "common/tests/temp_root.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/config/config_callbacks.h"
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/state/pane_widgets.h"
 #include "common/processing/param_to.h"
 #include "monitor/menu/param_to_dialog.h"

@@ -7,7 +7,7 @@
 
 #include "common/processing/param_to.h"
 #include "common/records/gate_records.h"
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/acquisition/acquisition_start.h"
 #include "monitor/display/gate_parameters.h"
 #include "monitor/gates/board_programming.h"

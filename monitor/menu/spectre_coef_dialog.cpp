@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/state/window_block.h"

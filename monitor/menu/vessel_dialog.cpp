@@ -10,7 +10,7 @@
 #include "common/records/name_field.h"
 #include "common/vessels/vessel_dialog_widgets.h"
 #include "common/vessels/vessel_editor.h"
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/menu/monitor_menu.h"
 #include "monitor/menu/vessel_rename.h"

@@ -14,7 +14,7 @@
 #include "monitor/recording/stock_event_queue.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/intake_state.h"
-#include "monitor/recording/label_dialog.h"
+#include "monitor/controls/label_dialog.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/tests/gui_fixture.h"

@@ -4,11 +4,12 @@
 #include "monitor/state/gate_globals.h"
 #include "monitor/recording/event_navigation.h"
 #include "monitor/state/monitoring_state.h"
-#include "monitor/acquisition/recording_control.h"
 #include "monitor/state/replay_state.h"
 #include "monitor/state/start_globals.h"
 
 namespace {
+
+RecordingKeys recordingKeys;
 
 // Steps to the event next to the shown one, or to the one nearest the
 // displayed time when none is shown.
@@ -26,10 +27,7 @@ void stepEvent(int direction) {
 void activateButtonF5() {
   if (fftTimerStarted == 1) return;
   if (flag_monitoring != 1) {
-    if (fftStarted == 1) {
-      startRecording();
-      showModeMonitoring();
-    }
+    if (fftStarted == 1 && recordingKeys.start) recordingKeys.start();
     return;
   }
   if (fftStarted == 1) return;
@@ -44,7 +42,7 @@ int on_gotoPreviousEvent(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
 void activateButtonF6() {
   if (fftTimerStarted == 1 || flag_monitoring != 1) return;
   if (fftStarted == 1) {
-    stopAcquisition();
+    if (recordingKeys.freeze) recordingKeys.freeze();
     return;
   }
   stepEvent(+1);
@@ -54,3 +52,5 @@ int on_gotoNextEvent(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   activateButtonF6();
   return Pt_CONSUME;
 }
+
+void setRecordingKeys(RecordingKeys keys) { recordingKeys = keys; }

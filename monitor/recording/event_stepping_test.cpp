@@ -18,6 +18,7 @@ class EventStepping : public RecordingFixtureOn<QuietBoard> {
  protected:
   void SetUp() override {
     RecordingFixtureOn<QuietBoard>::SetUp();
+    registerRecordingCallbacks();
     clearEventList();
     flag_monitoring = 0;
     flag_event = 0;
@@ -28,6 +29,7 @@ class EventStepping : public RecordingFixtureOn<QuietBoard> {
     flag_monitoring = 0;
     flag_event = 0;
     fftTimerStarted = 0;
+    setRecordingKeys({});
     RecordingFixtureOn<QuietBoard>::TearDown();
   }
   // Three emboli at 1000, 2000 and 3000 on a stopped recording.

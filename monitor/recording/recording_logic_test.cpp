@@ -17,7 +17,7 @@
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/controls/buzzer_alarm.h"
-#include "monitor/recording/label_dialog.h"
+#include "monitor/controls/label_dialog.h"
 #include "monitor/state/save_state.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/state/trend_slots.h"

@@ -1,14 +1,13 @@
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/state/replay_state.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 
-#include "monitor/display/audiogram.h"
 #include "monitor/state/draw_state.h"
 #include "monitor/state/draw_state.h"
 #include "monitor/state/pane_layout.h"
-#include "monitor/emboli/emboli_histogram.h"
 #include "monitor/state/event_list.h"
 #include "monitor/recording/monitor_emboli.h"
 #include "monitor/recording/stock_event_queue.h"
@@ -20,8 +19,6 @@
 #include "monitor/recording/buffer_files.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/state/monitoring_state.h"
-#include "monitor/recording/label_dialog.h"
-#include "monitor/window/archive_presentation.h"
 #include "monitor/state/trend_slots.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_resources.h"
@@ -30,6 +27,29 @@
 float tab_trend[4][kTrendSeconds];
 uint32_t tab_embole[kTrendSeconds];
 int trend_speed = 1;
+
+namespace {
+
+// Registered views, told in the order they registered.
+struct TrendFollowers {
+  static constexpr int kMax = 4;
+  TrendFollower list[kMax] = {};
+  int count = 0;
+  void add(TrendFollower f) {
+    for (int i = 0; i < count; ++i)
+      if (list[i] == f) return;
+    assert(count < kMax);
+    list[count++] = f;
+  }
+  void tell() const {
+    for (int i = 0; i < count; ++i) list[i]();
+  }
+};
+
+TrendFollowers scrollFollowers;
+TrendFollowers resetFollowers;
+
+}  // namespace
 
 float getIndiceTrend(int spectrum, int entry, int direction) {
   if (entry < 0 || entry >= kMaxIndexEntries) return 0.0f;
@@ -117,7 +137,7 @@ void initParamTrend() {
   clearEventList();
   showNbEvent();
   nb_buffer_file = 0;
-  if (mode_module_Q7 == 0) resetEmboleData();
+  resetFollowers.tell();
 }
 
 void clearAllTrend() {
@@ -218,7 +238,8 @@ void scrollTrend() {
   } else {
     num_col_aff = int(env > kRingLength ? val_time_current - (env - kRingLength) : val_time_current);
   }
-  displayCurrentTrendData();
-  redrawTrendAudio(num_col_aff);
-  if (fftTimerStarted == 0) displayCurrentSpectrumData();
+  scrollFollowers.tell();
 }
+
+void addTrendScrollFollower(TrendFollower follower) { scrollFollowers.add(follower); }
+void addTrendResetFollower(TrendFollower follower) { resetFollowers.add(follower); }

@@ -26,7 +26,7 @@ void formatTimeHMS(char* out, int size, double seconds);
 // The zoom trends' time scale at a column.
 void affSpeedTrend(long column);
 // A new recording's bookkeeping: trends, counters, positions, events and
-// the half-ring file count start again.
+// the half-ring file count start again; then the reset followers are told.
 void initParamTrend();
 // Empties every trend widget; trend_speed = 1.
 void clearAllTrend();
@@ -37,8 +37,17 @@ void scrollTrendEmboleZoom(int seconds);
 bool emboleZoomPoints(int seconds, short out[60]);
 
 // Moves the display to val_time_current: the ordered ring, or the half-ring
-// pair that holds it.
+// pair that holds it; then the scroll followers are told.
 void scrollTrend();
+
+// The views that show the displayed position (trend zone, audiogram,
+// spectrum panes) and the counts kept per recording (emboli histogram) sit
+// above this folder: they register once and are told, in the order they
+// registered, after each scrollTrend() and initParamTrend(). Registering one
+// again changes nothing.
+using TrendFollower = void (*)();
+void addTrendScrollFollower(TrendFollower follower);
+void addTrendResetFollower(TrendFollower follower);
 
 int getLimitValTimeMin();
 int getLimitValTimeMax();

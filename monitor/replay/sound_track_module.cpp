@@ -4,7 +4,7 @@
 #include "monitor/state/monitoring_state.h"
 #include "monitor/state/replay_state.h"
 #include "monitor/replay/sound_track_player.h"
-#include "monitor/controls/velocity_cursor.h"
+#include "monitor/display/velocity_cursor.h"
 #include "monitor/state/start_globals.h"
 #include "platform/gui/photon.h"
 

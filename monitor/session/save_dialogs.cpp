@@ -20,11 +20,11 @@
 #include "monitor/state/start_globals.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/archive/config_preset.h"
-#include "monitor/recording/label_dialog.h"
+#include "monitor/controls/label_dialog.h"
 #include "monitor/session/cards.h"
 #include "monitor/labels/message_texts.h"
 #include "monitor/state/save_state.h"
-#include "monitor/recording/label_dialog.h"
+#include "monitor/controls/label_dialog.h"
 #include "monitor/state/window_block.h"
 #include "platform/kernel/thread.h"
 

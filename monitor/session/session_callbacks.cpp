@@ -4,22 +4,11 @@
 #include "monitor/display/display_modes.h"
 #include "monitor/display/presentation_return.h"
 #include "monitor/display/snapshot_background.h"
-#include "monitor/acquisition/recording_control.h"
 #include "monitor/session/cards.h"
 #include "monitor/session/save_dialogs.h"
 #include "platform/gui/photon.h"
 
 namespace {
-
-int onStartMonitoring(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  startMonitoring();
-  return Pt_CONSUME;
-}
-
-int onStartPedale1(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  startPedale1();
-  return Pt_CONSUME;
-}
 
 int onReturnToExam(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   returnToExam();
@@ -34,8 +23,6 @@ int onNoSpectrum(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
 }  // namespace
 
 void registerSessionCallbacks() {
-  ApRegisterCallback("startMonitoring", onStartMonitoring);
-  ApRegisterCallback("startPedale1", onStartPedale1);
   ApRegisterCallback("on_saveMonitEvent", on_saveMonitEvent);
   ApRegisterCallback("on_exitMonitoring", on_exitMonitoring);
   ApRegisterCallback("fillMsgSaveMonit", fillMsgSaveMonit);

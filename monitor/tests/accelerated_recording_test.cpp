@@ -20,7 +20,7 @@
 #include "monitor/emboli/emboli_toggle.h"
 #include "monitor/state/event_list.h"
 #include "monitor/recording/stock_event_queue.h"
-#include "monitor/gates/fft_control.h"
+#include "monitor/recording/fft_control.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/input/input_proc.h"
 #include "monitor/intake/board_attach.h"

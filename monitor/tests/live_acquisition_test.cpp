@@ -11,7 +11,7 @@
 #include "common/records/gate_records.h"
 #include "devlib/board_commands.h"
 #include "monitor/controls/board_handback.h"
-#include "monitor/gates/fft_control.h"
+#include "monitor/recording/fft_control.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/window/show_config.h"
 #include "monitor/intake/board_attach.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/state/save_state.h"
 #include "monitor/state/start_globals.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "monitor/archive/config_preset.h"
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/labels/message_texts.h"

@@ -28,7 +28,7 @@
 #include "monitor/state/monitoring_state.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/controls/buzzer_alarm.h"
-#include "monitor/recording/label_dialog.h"
+#include "monitor/controls/label_dialog.h"
 #include "monitor/controls/envelope_output.h"
 #include "monitor/emboli/histogram_pane.h"
 #include "monitor/state/save_state.h"
@@ -37,7 +37,7 @@
 #include "platform/devroot.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_loop.h"
-#include "monitor/controls/velocity_cursor.h"
+#include "monitor/display/velocity_cursor.h"
 #include "monitor/labels/time_axis.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "monitor/config/config_callbacks.h"
 #include "monitor/config/probe_config.h"
 #include "monitor/state/pane_widgets.h"
-#include "monitor/gates/fft_control.h"
+#include "monitor/recording/fft_control.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/intake_state.h"
 #include "monitor/recording/buffer_files.h"

@@ -1,4 +1,4 @@
-#include "monitor/controls/velocity_cursor.h"
+#include "monitor/display/velocity_cursor.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The operator's reclassification of a shown event and the emboli trend
 // rebuilt from the event list, against the live fill of the same recording.
-#include "monitor/recording/event_reclassify.h"
+#include "monitor/emboli/event_reclassify.h"
 
 #include <gtest/gtest.h>
 

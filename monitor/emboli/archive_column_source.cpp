@@ -1,4 +1,4 @@
-#include "monitor/recording/archive_column_source.h"
+#include "monitor/emboli/archive_column_source.h"
 
 #include "monitor/state/intake_state.h"
 #include "monitor/state/rings.h"

@@ -1,4 +1,4 @@
-#include "monitor/recording/event_reclassify.h"
+#include "monitor/emboli/event_reclassify.h"
 
 #include <vector>
 

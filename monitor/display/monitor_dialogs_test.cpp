@@ -1,4 +1,4 @@
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 
 #include <gtest/gtest.h>
 

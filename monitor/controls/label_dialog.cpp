@@ -1,9 +1,9 @@
-#include "monitor/recording/label_dialog.h"
+#include "monitor/controls/label_dialog.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/recording/stock_event_queue.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/intake_state.h"

@@ -1,7 +1,7 @@
 // The off-line run's source over a stored recording: the half-ring pairs and
 // the last ring come back from the files as the raw columns recorded, in
 // time order, and the recording's extent is the one written.
-#include "monitor/recording/archive_column_source.h"
+#include "monitor/emboli/archive_column_source.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The monitoring window's key handler on the simulated board: which row a
 // key event takes, what reaches the board (frames of the board log), and
 // the states the steps leave at their limits.
-#include "monitor/controls/key_handler.h"
+#include "monitor/keys/key_handler.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "common/records/gate_records.h"
 #include "devlib/keyboard_serial.h"
 #include "monitor/controls/key_table.h"
-#include "monitor/controls/scroll_controls.h"
+#include "monitor/keys/scroll_controls.h"
 #include "monitor/display/audiogram.h"
 #include "monitor/state/save_state.h"
 #include "monitor/display/active_gate.h"

@@ -1,4 +1,4 @@
-#include "monitor/gates/fft_control.h"
+#include "monitor/recording/fft_control.h"
 
 #include <gtest/gtest.h>
 

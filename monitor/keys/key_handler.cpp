@@ -1,4 +1,4 @@
-#include "monitor/controls/key_handler.h"
+#include "monitor/keys/key_handler.h"
 
 #include <atomic>
 #include <cstdio>
@@ -12,8 +12,8 @@
 #include "monitor/controls/display_steps.h"
 #include "monitor/controls/gate_steps.h"
 #include "monitor/controls/key_table.h"
-#include "monitor/controls/monitor_dialogs.h"
-#include "monitor/controls/scroll_controls.h"
+#include "monitor/display/monitor_dialogs.h"
+#include "monitor/keys/scroll_controls.h"
 #include "monitor/controls/sound_dialog.h"
 #include "monitor/controls/sound_keys.h"
 #include "monitor/controls/sweep_controls.h"

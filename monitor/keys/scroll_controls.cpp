@@ -1,4 +1,4 @@
-#include "monitor/controls/scroll_controls.h"
+#include "monitor/keys/scroll_controls.h"
 
 #include <cstdio>
 #include <cstring>

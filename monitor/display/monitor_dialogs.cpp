@@ -1,4 +1,4 @@
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 
 #include "common/records/gate_records.h"
 #include "monitor/display/modem_draw.h"
