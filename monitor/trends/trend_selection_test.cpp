@@ -10,7 +10,7 @@
 
 #include "common/records/gate_records.h"
 #include "monitor/archive/config_preset.h"
-#include "monitor/controls/monitor_dialogs.h"
+#include "monitor/display/monitor_dialogs.h"
 #include "monitor/state/pane_widgets.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/trends/trend_fixture.h"
