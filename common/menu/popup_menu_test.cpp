@@ -43,6 +43,16 @@ class PopupMenu : public ::testing::Test {
     PtBkgdHandlerProcess();
   }
   // A menu of two items, the second opening a submenu of one item.
+  // The submenu's item has no name: it is named here so the driver can click it.
+  void openSubmenu() {
+    PtWidget_t* more = nullptr;
+    for (PtWidget_t* w = PtWidgetChildFront(PtFindDisjoint(PtFindWidgetByName("TestItemFirst"))); w;
+         w = PtWidgetBrotherBehind(w))
+      if (std::string(PtWidgetName(w)).empty()) more = w;
+    ASSERT_NE(more, nullptr);
+    PtSetWidgetName(more, "TestItemMore");
+    ASSERT_TRUE(td::click("TestItemMore"));
+  }
   PtWidget_t* open(int* closed) {
     return createMenuPopup(
         button_,
@@ -88,13 +98,7 @@ TEST_F(PopupMenu, ASubmenuItemClosesTheWholeMenu) {
   int closed = 0;
   open(&closed);
   // The submenu opens from its item, then its own item is chosen.
-  PtWidget_t* more = nullptr;
-  for (PtWidget_t* w = PtWidgetChildFront(PtFindDisjoint(PtFindWidgetByName("TestItemFirst"))); w;
-       w = PtWidgetBrotherBehind(w))
-    if (std::string(PtWidgetName(w)).empty()) more = w;
-  ASSERT_NE(more, nullptr);
-  PtSetWidgetName(more, "TestItemMore");
-  ASSERT_TRUE(td::click("TestItemMore"));
+  ASSERT_NO_FATAL_FAILURE(openSubmenu());
   EXPECT_EQ(td::get("TestItemInner", "realized"), "1");
   ASSERT_TRUE(td::click("TestItemInner"));
   EXPECT_EQ(g_chosen, 2);
@@ -108,13 +112,7 @@ TEST_F(PopupMenu, ClosingWithASubmenuOpenRepaintsWhatTheSubmenuCovered) {
   PtSetResource(window_, Pt_ARG_FILL_COLOR, kWindowColor, 0);
   int closed = 0;
   open(&closed);
-  PtWidget_t* more = nullptr;
-  for (PtWidget_t* w = PtWidgetChildFront(PtFindDisjoint(PtFindWidgetByName("TestItemFirst"))); w;
-       w = PtWidgetBrotherBehind(w))
-    if (std::string(PtWidgetName(w)).empty()) more = w;
-  ASSERT_NE(more, nullptr);
-  PtSetWidgetName(more, "TestItemMore");
-  ASSERT_TRUE(td::click("TestItemMore"));
+  ASSERT_NO_FATAL_FAILURE(openSubmenu());
   PhArea_t sub{};
   PtWidgetArea(PtFindDisjoint(PtFindWidgetByName("TestItemInner")), &sub);
   const int x = sub.pos.x + sub.size.w / 2, y = sub.pos.y + sub.size.h / 2;
