@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "common/display/transfer_tables.h"
+#include "common/emboli/param_emb.h"
 #include "common/processing/gate_binding.h"
 #include "common/processing/testing/emboli_generator.h"
 #include "common/processing/traitement_spectre.h"
 #include "common/records/event_detail_pool.h"
+#include "monitor/state/gate_globals.h"
 #include "monitor/state/pane_layout.h"
 #include "monitor/emboli/emboli_histogram.h"
 #include "monitor/state/event_list.h"
@@ -85,7 +87,22 @@ class OfflineDetectionFixture : public ::testing::Test {
     setenv("TCD_HEADLESS", "1", 1);
     PtInit(nullptr);
     td::dropAnswers();  // an answer an earlier test queued is not this test's
-    globals_.keep(tableaffine, raw_w);
+    globals_.keep(tableaffine, raw_w, flag_embole, val_time_current, CurrentParamSpectre);
+    // What the detection reads of the processing, as the program starts: an earlier
+    // test's acquisition (with the analog-input module, say) leaves it otherwise.
+    globals_.set(CurrentParamEmb, kDefaultParamEmb);
+    globals_.keep(monitorProcessing);
+    ProcessingEnv& env = monitorProcessing;
+    env.resolMonitOK = true;
+    env.fftStarted = false;
+    env.recording = false;
+    env.flagEmbole = 0;
+    env.moduleQ7 = false;
+    env.trendFlag = false;
+    env.recordFullSpectre = true;
+    env.eventFlag = false;
+    env.emboli = &monitorEmboli;
+    env.deferredEmboli = nullptr;
     for (int g = 0; g < 4; ++g) {
       saved[g] = pCurrentDopp[g];
       DoppGate& d = records[g];

@@ -20,6 +20,7 @@
 #include "monitor/recording/fft_control.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/intake_state.h"
+#include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/session/session_callbacks.h"
@@ -73,7 +74,9 @@ class WindowSetup : public ::testing::Test {
     loadWindowResources();
     board_ = std::make_unique<monitor_test::LiveBoard>(root_);
     ASSERT_TRUE(board_->attached());
-    saved_.keep(modeReadOnly, flag_pSoc, mode_module_Q7, pathname_exam, num_config, name_config, file_mode);
+    // The live columns leave their processing state (the analog-input module's among it).
+    saved_.keep(modeReadOnly, flag_pSoc, mode_module_Q7, pathname_exam, num_config, name_config, file_mode,
+                monitorProcessing, gateProcessing);
     modeReadOnly = 0;
     flag_pSoc = 0;
     mode_module_Q7 = 0;
