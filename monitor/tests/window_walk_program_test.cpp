@@ -234,7 +234,8 @@ TEST_F(WindowWalk, AShortRecordingStoppedAndSavedReadsItsOwnTime) {
   ASSERT_EQ(axis.size(), 3u) << out();
   ASSERT_EQ(length.size(), 3u) << out();
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_NEAR(seconds(current[i]), seconds(axis[i]), 0.1) << current[i] << " / " << axis[i];
+    // Each label rounds to its own tenth: one tenth apart is the same time.
+    EXPECT_NEAR(seconds(current[i]), seconds(axis[i]), 0.1 + 1e-9) << current[i] << " / " << axis[i];
     EXPECT_LT(seconds(current[i]), seconds(length[i])) << current[i] << " / " << length[i];
     EXPECT_GE(seconds(length[i]), 12) << length[i];
   }
