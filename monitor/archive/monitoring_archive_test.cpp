@@ -36,7 +36,7 @@ class MonitoringArchiveTest : public TempRootTest {
     TempRootTest::SetUp();
     saved_.keep(pathname_exam, num_config, CurrentPatient, CurrentUser, file_mode, file_name, flag_monitoring_saved,
                 fftStarted, flag_record_full_spectre, mode_module_Q7, nb_col_env, nb_buffer_file, flag_monitoring,
-                num_last_colonne, real_time_start, flag_preview);
+                num_last_colonne, real_time_start, flag_preview, num_col_aff);
     std::strcpy(pathname_exam, "/home/ArchiveExam");
     std::filesystem::create_directories(dev("/home/ArchiveExam/rep_saveMonitoring"));
     transfertDefaultDopp();
@@ -58,6 +58,7 @@ class MonitoringArchiveTest : public TempRootTest {
     nb_buffer_file = 1;
     flag_monitoring = 0;
     num_last_colonne = 0;
+    num_col_aff = 0;
     real_time_start = 93000;
     writeHalfRing();
   }

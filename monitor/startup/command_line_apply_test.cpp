@@ -12,6 +12,8 @@
 #include "monitor/tests/saved_globals.h"
 #include "platform/gui/pt_types.h"
 #include "common/tests/temp_root.h"
+#include "monitor/recording/buffer_files.h"
+#include "monitor/state/draw_state.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/acquisition/recording_control.h"
@@ -25,7 +27,11 @@ class ApplyCommandLine : public TempRootTest {
   void SetUp() override {
     TempRootTest::SetUp();
     saved_.keep(pathname_exam, file_mode, file_name, file_name_monit, file_name_snapshot, name_config, num_config,
-                CurrentParamSpectre, flag_monitoring_saved, flag_preview_saved, flag_letter_saved);
+                CurrentParamSpectre, flag_monitoring_saved, flag_preview_saved, flag_letter_saved, num_col_aff,
+                num_last_colonne);
+    // The archives below are written from these: positions an earlier test left may lie outside the ring.
+    num_col_aff = 0;
+    num_last_colonne = 0;
     std::filesystem::create_directories(dev("/home/listConfig"));
     std::filesystem::create_directories(dev("/home/ArchiveExam"));
     std::filesystem::create_directories(dev("/media/usb"));
