@@ -30,7 +30,7 @@
 #include "monitor/acquisition/interrupt_thread.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/state/draw_state.h"
-#include "monitor/window/window_setup.h"
+#include "monitor/startup/window_start.h"
 #include "monitor/state/start_globals.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/pt_loop.h"

@@ -5,6 +5,7 @@
 #include "monitor/controls/board_handback.h"
 #include "monitor/controls/control_callbacks.h"
 #include "monitor/keys/key_handler.h"
+#include "monitor/keys/preview_keys.h"
 #include "monitor/menu/monitor_menu.h"
 #include "monitor/display/audiogram.h"
 #include "monitor/display/modem_controls.h"
@@ -12,12 +13,14 @@
 #include "monitor/recording/writer_thread.h"
 #include "monitor/window/presentation_start.h"
 #include "monitor/window/trend_followers.h"
-#include "monitor/window/window_setup.h"
+#include "monitor/startup/window_start.h"
 #include "monitor/emboli/emboli_callbacks.h"
 #include "monitor/export/export_binding.h"
 #include "monitor/preview/preview_window.h"
 #include "common/export/video_frames.h"
+#include "monitor/export/video_capture.h"
 #include "monitor/export/video_export.h"
+#include "monitor/input/input_proc.h"
 #include "monitor/replay/sound_track_module.h"
 #include "monitor/session/session_callbacks.h"
 #include "monitor/startup/start4.h"
@@ -53,8 +56,11 @@ int main(int argc, char* argv[]) {
   registerControlCallbacks();
   registerMenuCallbacks();
   registerPreviewCallbacks();
+  registerPreviewKeyCallbacks();
   registerVideoCallbacks();
   registerReplayCallbacks();
+  registerReplayColumnStep();
+  registerVideoReplayFollower();
   ApInitialize(argc, argv, &AbContext);
   // Products of an earlier run are never exported as this run's.
   removeVideoProducts();

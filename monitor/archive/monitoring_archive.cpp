@@ -379,29 +379,6 @@ int readArchiveMonitoring(FILE* file) {
   return 0;
 }
 
-int saveImageSnapshot() {
-  // The monitoring window's working area, below its title bar.
-  const PhRect_t rect{{0, 19}, {1021, 727}};
-  size_ImgSnapshot = uint32_t(PgReadScreenSize(&rect));
-  void* block = PgShmemCreate(size_ImgSnapshot, nullptr);
-  if (!block) {
-    // Without a picture the snapshot keeps the previous one; the program goes on.
-    printf("Error PgShmemCreate ! Cannot allocate memery size_ImgSnapshot\n");
-    return -1;
-  }
-  PhImage_t* screen = PgReadScreen(&rect, block);
-  PhImage_t* copy = screen ? PiDuplicateImage(screen, 0) : nullptr;
-  PgShmemDestroy(block);
-  if (!copy) return -1;
-  copy->flags = char(Ph_RELEASE_IMAGE | Ph_RELEASE_PALETTE);
-  if (ImgSnapshot) {
-    PhReleaseImage(ImgSnapshot);
-    free(ImgSnapshot);
-  }
-  ImgSnapshot = copy;
-  return 1;
-}
-
 int copyFile(const char* source, const char* destination) {
   struct stat st;
   const std::string src = platform::devicePath(source);

@@ -6,6 +6,7 @@
 
 #include "common/archive/archive_file.h"
 
+#include "monitor/preview/snapshot_capture.h"  // the picture a snapshot archive keeps
 #include "monitor/state/archive_state.h"
 
 // New names "monit%y%m%d_%H%M%S" (type 2) or "event%y%m%d_%H%M%S" (type 3).
@@ -35,10 +36,6 @@ int saveMonitoring(int type);
 int saveCurrentMonitoringInFile();
 // Reads an archive into the globals; 0, or 1 when it is malformed.
 int readArchiveMonitoring(FILE* file);
-
-// Captures the monitoring window's working area as ImgSnapshot; 1, or -1
-// when no memory is left for it (the previous snapshot stays).
-int saveImageSnapshot();
 
 // Runs "/bin/cp -f" (-Rf for a folder) and waits; its exit status, or -1
 // when the source does not exist.

@@ -21,3 +21,5 @@ void endVideoOnCaptureError() {
   std::puts("error generate video!!");
   showAlert(ApWidget("monitoring"), "PtLabelMsgBeCareful", "PtLabelErrorGenerateVideo", "PtButtonOK", Pt_MODAL);
 }
+
+void registerVideoReplayFollower() { setVideoReplayFollower({endVideoOnCaptureError, activateGenerationVideo}); }

@@ -15,3 +15,6 @@ void endVideoOnCaptureError();
 // After the replay of a video: pads the frames, encodes them and opens the
 // export dialog for the video (defined with the video export).
 void activateGenerationVideo();
+// The replay tells the video export of a failed capture and of its end
+// (set at start-up; setting it again changes nothing).
+void registerVideoReplayFollower();

@@ -35,6 +35,7 @@ class VideoExport : public Replay {
       return true;
     }();
     (void)registered;
+    registerVideoReplayFollower();
     for (int u = 0; u < 2; ++u)
       for (int p = 0; p < kRingLength; ++p) {
         ColonneSoundTrack& s = *bufferOrderSoundTrack[u * kRingLength + p];

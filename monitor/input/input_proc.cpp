@@ -204,6 +204,8 @@ void inputPulse(int value) {
   for (int i = 0; i < plan.count; ++i) run(plan.steps[i]);
 }
 
+void registerReplayColumnStep() { setReplayColumnStep(inputPulse); }
+
 int input_proc(void*, int, void* message, size_t) {
   if (message) inputPulse(static_cast<const _pulse*>(message)->value.sival_int);
   return 0;

@@ -9,6 +9,9 @@
 int input_proc(void* data, int rcvid, void* message, size_t size);
 // The same for one pulse value.
 void inputPulse(int value);
+// The replay timer's columns run the pulse steps (set at start-up; setting it
+// again changes nothing).
+void registerReplayColumnStep();
 // The acquisition state input_proc decides from.
 input::InputState currentInputState();
 

@@ -9,22 +9,20 @@
 #include "common/export/export_dialog.h"
 #include "common/records/gate_records.h"
 #include "common/report/header_texts.h"
-#include "devlib/key_symbols.h"
-#include "monitor/archive/monitoring_archive.h"
 #include "monitor/display/presentation_return.h"
 #include "monitor/display/snapshot_background.h"
+#include "monitor/labels/clock_label.h"
+#include "monitor/preview/snapshot_capture.h"
+#include "monitor/state/archive_state.h"
 #include "monitor/state/gate_globals.h"
 #include "common/export/export_preview.h"
 #include "common/report/letter_window.h"
 #include "monitor/preview/print_page.h"
 #include "monitor/state/monitoring_state.h"
-#include "monitor/acquisition/recording_control.h"
 #include "monitor/state/replay_state.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/labels/message_texts.h"
-#include "monitor/session/save_dialogs.h"
 #include "monitor/state/save_state.h"
-#include "monitor/trends/trend_zone.h"
 
 namespace {
 
@@ -41,10 +39,6 @@ void blockButton(const char* name, bool blocked) {
     PtSetResource(w, Pt_ARG_FLAGS, Pt_SELECTABLE, off | Pt_SELECTABLE);
 }
 
-bool ctrlAlone(const PhKeyEvent_t& k) {
-  return (k.key_mods & (Pk_KM_Ctrl | Pk_KM_Shift | Pk_KM_Alt)) == Pk_KM_Ctrl;
-}
-
 // How far the container scrolls: the page's bottom against the container's height.
 int pageScrollLimit(PtWidget_t* scroll) {
   PtWidget_t* page = ApWidget("PtPaneFrameP");
@@ -53,16 +47,6 @@ int pageScrollLimit(PtWidget_t* scroll) {
   PtWidgetArea(scroll, &view);
   PtWidgetArea(page, &frame);
   return std::max(0, frame.pos.y + frame.size.h - view.size.h);
-}
-
-void scrollPage(uint32_t sym) {
-  PtWidget_t* scroll = ApWidget("PtScrollContainerPres");
-  if (!scroll) return;
-  PhPoint_t* pos = nullptr;
-  PtGetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &pos, 0);
-  PhPoint_t next = pos ? *pos : PhPoint_t{0, 0};
-  next.y = short(previewScroll(next.y, sym, pageScrollLimit(scroll)));
-  PtSetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &next, 0);
 }
 
 int onPrintPage(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
@@ -87,9 +71,14 @@ int previewScroll(int position, uint32_t keySym, int limit) {
   return std::clamp(std::clamp(position, 0, top) + step, 0, top);
 }
 
-PreviewStep previewPageStep(int replay, int recording, int live) {
-  if (replay == 1 || (recording == 1 && live == 1)) return PreviewStep::Nothing;
-  return live == 1 ? PreviewStep::StopThenOpen : PreviewStep::Open;
+void scrollPreviewPage(uint32_t keySym) {
+  PtWidget_t* scroll = ApWidget("PtScrollContainerPres");
+  if (!scroll) return;
+  PhPoint_t* pos = nullptr;
+  PtGetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &pos, 0);
+  PhPoint_t next = pos ? *pos : PhPoint_t{0, 0};
+  next.y = short(previewScroll(next.y, keySym, pageScrollLimit(scroll)));
+  PtSetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &next, 0);
 }
 
 void setInfoPres(PtWidget_t* examBy, PtWidget_t* referredBy, PtWidget_t* patient, PtWidget_t* userAddress,
@@ -144,46 +133,6 @@ void gotoPreview() {
     PtWindowFocus(w);
 }
 
-void activateButtonPrintPage() {
-  switch (previewPageStep(fftTimerStarted, flag_monitoring, fftStarted.load())) {
-    case PreviewStep::Nothing:
-      return;
-    case PreviewStep::StopThenOpen:
-      stopAcquisition();
-      [[fallthrough]];
-    case PreviewStep::Open:
-      gotoPreview();
-      launchMsgPrintPage();
-      return;
-  }
-}
-
-int on_previewPage(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  activateButtonPrintPage();
-  return Pt_CONSUME;
-}
-
-int hotkeyPreview4(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
-  if (!cbinfo || !cbinfo->event) return Pt_CONTINUE;
-  auto* k = static_cast<PhKeyEvent_t*>(PhGetData(cbinfo->event));
-  if (!k || !PkIsFirstDown(k->key_flags)) return Pt_CONTINUE;
-  const uint32_t sym = k->key_sym;
-  if (sym == kKeyPrint || sym == kKeyPedal1 || ((sym == 'p' || sym == 'P') && ctrlAlone(*k))) {
-    launchMsgPrintPage();
-  } else if (sym == kKeySave || ((sym == 's' || sym == 'S') && ctrlAlone(*k))) {
-    activateButtonSavePreview();
-  } else if (sym == Pk_Escape || sym == kKeyPedal2) {
-    quitPreviewMONIT();
-  } else if (sym == Pk_F1) {
-    if (file_mode != 3) goBackToWinMonitoring();
-  } else if (previewScroll(0, sym, 0) >= 0) {
-    scrollPage(sym);
-  } else {
-    return Pt_CONTINUE;
-  }
-  return Pt_CONSUME;
-}
-
 namespace {
 
 // The letter window in this program's form: 2 saved, 1 changed; a saved
@@ -210,9 +159,7 @@ void bindLetterWindow() {
 }  // namespace
 
 void registerPreviewCallbacks() {
-  ApRegisterCallback("hotkeyPreview4", hotkeyPreview4);
   ApRegisterCallback("displayModulesInPreview", displayModulesInPreview);
-  ApRegisterCallback("on_previewPage", on_previewPage);
   ApRegisterCallback("on_printPage", onPrintPage);
   bindLetterWindow();
   registerLetterCallbacks();

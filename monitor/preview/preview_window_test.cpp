@@ -19,6 +19,7 @@
 #include "common/tests/small_disk.h"
 #include "common/tests/temp_root.h"
 #include "monitor/display/presentation_return.h"
+#include "monitor/keys/preview_keys.h"
 #include "monitor/state/gate_globals.h"
 #include "common/export/export_preview.h"
 #include "common/report/letter_window.h"
@@ -48,6 +49,7 @@ class PreviewWindow : public TempRootTest {
     static const bool loaded = [] {
       registerSessionCallbacks();
       registerPreviewCallbacks();
+      registerPreviewKeyCallbacks();
       for (const char* f : {"msgdbase.json", "save_dialogs.json", "windows.json"})
         ApLoadResources((std::string(TCD_SOURCE_DIR "/resources/tcdmonitor/") + f).c_str());
       ApLoadResources(TCD_SOURCE_DIR "/resources/common/letter.json");
@@ -133,15 +135,6 @@ TEST(PreviewScroll, KeysMoveThePageWithinItsBounds) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(previewScroll(c.from, c.key, c.limit), c.to) << c.from << " " << c.key << " " << c.limit;
-}
-
-TEST(PreviewStep, PrintKeyByState) {
-  // replay, recording, live
-  EXPECT_EQ(previewPageStep(1, 0, 0), PreviewStep::Nothing);
-  EXPECT_EQ(previewPageStep(0, 1, 1), PreviewStep::Nothing);
-  EXPECT_EQ(previewPageStep(0, 0, 1), PreviewStep::StopThenOpen);
-  EXPECT_EQ(previewPageStep(0, 0, 0), PreviewStep::Open);
-  EXPECT_EQ(previewPageStep(0, 1, 0), PreviewStep::Open);  // a stopped recording
 }
 
 TEST_F(PreviewWindow, HeaderLabelsTellExaminerPatientAndDate) {

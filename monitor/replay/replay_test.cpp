@@ -193,6 +193,46 @@ TEST_F(Replay, VideoModeWritesOneFramePerEightTicks) {
   removeVideoProducts();
 }
 
+// What the replay of a video tells the follower it holds: a frame that cannot
+// be written, and the end, run from the loop after the last tick.
+int videoFailures = 0;
+int videoEnds = 0;
+
+TEST_F(Replay, AVideoReplayTellsItsFollowerOfAFailedFrameAndOfItsEnd) {
+  struct Restore {
+    ~Restore() { registerVideoReplayFollower(); }
+  } restore;
+  videoFailures = videoEnds = 0;
+  setVideoReplayFollower({[] {
+                            ++videoFailures;
+                            mode_create_video = 0;
+                            stopSoundTrack();
+                          },
+                          [] { ++videoEnds; }});
+  setVideoFrameSize(0);
+  struct Case {
+    bool frameFails;
+    int failures, ends;
+  } cases[] = {{false, 0, 1}, {true, 1, 0}};
+  for (const Case& c : cases) {
+    videoFailures = videoEnds = 0;
+    mode_create_video = 1;
+    num_col_aff = kRingLength - 30;
+    // A folder where frame 2 should go: its write fails as on a full disk.
+    if (c.frameFails) std::filesystem::create_directories(platform::devicePath(framePath(2)));
+    playSoundTrack(1);
+    ASSERT_EQ(fftTimerStarted.load(), 1);
+    td::advance(5 * 40);
+    EXPECT_EQ(fftTimerStarted.load(), 2) << c.frameFails;
+    PtBkgdHandlerProcess();
+    EXPECT_EQ(videoFailures, c.failures) << c.frameFails;
+    EXPECT_EQ(videoEnds, c.ends) << c.frameFails;
+    mode_create_video = 0;
+    removeVideoProducts();
+    std::filesystem::remove_all(platform::devicePath(framePath(2)));
+  }
+}
+
 // Board playback: the set-up frames, the thread replaying the columns with
 // their sound, and the timer when the first column holds no sound.
 class BoardReplay : public Replay {

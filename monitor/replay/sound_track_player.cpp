@@ -11,10 +11,9 @@
 #include "monitor/display/modem_controls.h"
 #include "monitor/state/draw_state.h"
 #include "monitor/state/pane_layout.h"
-#include "monitor/export/video_capture.h"
+#include "common/export/frame_capture.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
-#include "monitor/input/input_proc.h"
 #include "monitor/state/intake_state.h"
 #include "monitor/state/rings.h"
 #include "monitor/recording/buffer_files.h"
@@ -51,6 +50,13 @@ const ColonneSoundTrack* storedSound(int unit, int c) {
 }
 
 void tick(RtTimer_t*, void*) { timerFct(); }
+
+ReplayColumnStep columnStep = nullptr;
+VideoReplayFollower video;
+
+void videoFailed() {
+  if (mode_create_video == 1 && video.failed) video.failed();
+}
 
 int startTimer() {
   if (mode_create_video == 1 && !initBuffImgMPEG()) return -2;
@@ -112,7 +118,7 @@ void playSoundTrack(int timerChoice) {
   if (r == -1) r = initPlaybackSoundTrack(1);
   if (r != 0) {
     std::puts("error create timer replay");
-    if (mode_create_video == 1) endVideoOnCaptureError();
+    videoFailed();
     return;
   }
   pos_col_aff = 0;
@@ -170,15 +176,15 @@ int timerFct() {
     stopSoundTrack();
     destroyBuffImgMPEG();
     // The encoding waits on the loop: it runs after this tick, not inside it.
-    if (mode_create_video == 1) PtAppPostWork([](void*) { activateGenerationVideo(); }, nullptr);
+    if (mode_create_video == 1 && video.ended) PtAppPostWork([](void*) { if (video.ended) video.ended(); }, nullptr);
     return -1;
   }
   if (!eventShown()) recomputeReplayIndices(col);
   // The column is drawn and the panes refreshed as for a column the board
   // played back.
-  inputPulse(col);
+  if (columnStep) columnStep(col);
   if (mode_create_video == 1 && num_col_ppm % 8 == 0 && saveFilePPM(num_col_ppm / 8) != 0) {
-    endVideoOnCaptureError();
+    videoFailed();
     return -1;
   }
   ++num_col_ppm;
@@ -187,3 +193,7 @@ int timerFct() {
   ++num_colonne;
   return 0;
 }
+
+void setReplayColumnStep(ReplayColumnStep step) { columnStep = step; }
+
+void setVideoReplayFollower(const VideoReplayFollower& follower) { video = follower; }

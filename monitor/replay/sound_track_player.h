@@ -19,3 +19,18 @@ void pauseSoundTrack();
 void stopSoundTrack();
 // One tick of the replay timer: 0 while replaying, -1 at the end.
 int timerFct();
+
+// The timer's replayed column is drawn by the GUI's pulse steps, as a column
+// the board played back; set once at start-up (nullptr: nothing is drawn).
+using ReplayColumnStep = void (*)(int column);
+void setReplayColumnStep(ReplayColumnStep step);
+
+// A video export captures frames while the replay runs (mode_create_video):
+// `failed` when the replay or a frame could not be had, `ended` once the last
+// column is shown (run from the loop, after the tick). One follower; setting
+// it again replaces it.
+struct VideoReplayFollower {
+  void (*failed)() = nullptr;
+  void (*ended)() = nullptr;
+};
+void setVideoReplayFollower(const VideoReplayFollower& follower);

@@ -34,7 +34,7 @@
 #include "monitor/recording/writer_thread.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/state/draw_state.h"
-#include "monitor/window/window_setup.h"
+#include "monitor/startup/window_start.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
 #include "monitor/tests/saved_globals.h"

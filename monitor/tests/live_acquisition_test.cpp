@@ -17,7 +17,7 @@
 #include "monitor/intake/board_attach.h"
 #include "monitor/acquisition/interrupt_thread.h"
 #include "monitor/state/rings.h"
-#include "monitor/window/window_setup.h"
+#include "monitor/startup/window_start.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/tests/saved_globals.h"
 #include "platform/kernel/channel.h"

@@ -22,6 +22,7 @@
 #include "monitor/tests/saved_globals.h"
 #include "monitor/trends/trend_callbacks.h"
 #include "monitor/state/trend_slots.h"
+#include "monitor/labels/clock_label.h"
 #include "monitor/trends/trend_zone.h"
 #include "monitor/window/analog_module.h"
 #include "monitor/window/window_widgets.h"

@@ -11,6 +11,7 @@
 #include "monitor/state/pane_layout.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/intake/column_processing.h"
+#include "monitor/labels/clock_label.h"
 #include "monitor/state/intake_state.h"
 #include "monitor/state/rings.h"
 #include "monitor/processing/monitor_processing.h"
@@ -24,8 +25,6 @@
 #include "monitor/state/window_tables.h"
 #include "platform/gui/pt_resources.h"
 #include "platform/gui/pt_trend.h"
-
-int flag_time = 1;
 
 namespace {
 
@@ -52,14 +51,6 @@ short slotPoint(int k) {
   const TrendIndex& s = TrendIndexList[k];
   if (s.inUse != 1) return 0;
   return short(normalizeTrendIndex(k, getIndiceTrend(s.num_spectre, s.entry, s.direction)));
-}
-
-
-// The clock shows a fixed time of day (a time of -1 lets it run).
-void setClock(PtWidget_t* clock, int hhmmss) {
-  if (!clock) return;
-  const long seconds = 3600L * (hhmmss / 10000) + 60L * ((hhmmss % 10000) / 100) + hhmmss % 100;
-  PtSetResource(clock, Pt_ARG_CLOCK_TIME, seconds, 0);
 }
 
 }  // namespace
@@ -193,15 +184,6 @@ int getRealTimeClock(int start, long column) {
   const int secs = int(std::floor(r - 60.0f * minutes));
   if (hours >= 24) hours = int16_t(hours - 24);
   return hours * 10000 + minutes * 100 + secs;
-}
-
-void setRealTimeClock(PtWidget_t* clock, PtWidget_t* cover, int hhmmss) {
-  if (flag_time == 0) {
-    if (cover) PtWidgetToFront(cover);
-    return;
-  }
-  if (cover) PtWidgetToBack(cover);
-  setClock(clock, hhmmss);
 }
 
 void stopClockTimeMonit() {

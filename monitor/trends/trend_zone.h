@@ -5,10 +5,6 @@
 #pragma once
 #include "platform/gui/ap_runtime.h"
 
-// 1 when the trend zone shows the time of day (an archive without a start
-// time clears it).
-extern int flag_time;
-
 // Runs the eight analysis passes of one display-buffer column (each gate
 // forward then reverse). Tests replace it to see the columns a redraw asks
 // for; nullptr restores the program's own.
@@ -35,7 +31,6 @@ void zoomCursorSpan(int& first, int& end);
 
 // HHMMSS of `column` of a recording started at `start` (HHMMSS).
 int getRealTimeClock(int start, long column);
-void setRealTimeClock(PtWidget_t* clock, PtWidget_t* cover, int hhmmss);
 // The window clock stops at the time it shows (acquisition stopped).
 void stopClockTimeMonit();
 // The live look of the trend zone: the clock runs, behind its cover when

@@ -6,23 +6,14 @@
 #include "common/records/gate_records.h"
 #include "devlib/board_commands.h"
 #include "devlib/board_fifo.h"
-#include "monitor/config/probe_config.h"
 #include "monitor/state/pane_widgets.h"
 #include "monitor/gates/board_programming.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/window/show_config.h"
-#include "monitor/recording/event_navigation.h"
-#include "monitor/acquisition/recording_control.h"
-#include "monitor/trends/trend_scale.h"
-#include "monitor/trends/trend_selection.h"
 #include "monitor/window/analog_module.h"
 #include "monitor/state/monitoring_state.h"
-#include "monitor/controls/envelope_output.h"
-#include "monitor/controls/envelope_output.h"
 #include "monitor/emboli/histogram_pane.h"
-#include "monitor/controls/alarm_controls.h"
 #include "monitor/state/start_globals.h"
-#include "monitor/window/archive_presentation.h"
 #include "monitor/window/window_widgets.h"
 #include "platform/gui/pt_dialogs.h"
 #include "platform/gui/pt_resources.h"
@@ -53,7 +44,9 @@ void parkVolumeButton() {
   PtSetResource(b, Pt_ARG_FLAGS, Pt_BLOCKED, Pt_BLOCKED);
 }
 
-void beforeRealize() {
+}  // namespace
+
+void prepareMonitoringWindow() {
   std::printf("ABR_PRE_REALIZE...\n");
   if (file_mode == 3) return;
   if (file_mode == 1) {
@@ -65,46 +58,6 @@ void beforeRealize() {
   parkVolumeButton();
   initWidgetPointers();
   setPtProgressValue();
-}
-
-void openDialog(const char* module, PtWidget_t* over, PtCallbackInfo_t* cbinfo) {
-  if (!ApCreateModule(module, over, cbinfo)) std::printf("erreur ApCreateModule %s\n", module);
-}
-
-void afterRealize(PtWidget_t* window, PtCallbackInfo_t* cbinfo) {
-  std::printf("**************** file_mode = %d *******************\n", file_mode);
-  if (file_mode == 3) return;
-  showAlarmState();
-  showNbEvent();
-  showModeMonitoring();
-  showModeEnvOutput();
-  affTrendIndices();
-  setCurrentScaleTabIndiceSRC();
-  switch (file_mode) {
-    case 0:
-      // Acquisition starts from the dialog once a configuration is chosen.
-      openDialog("Probe_configuration", window, cbinfo);
-      break;
-    case 2:
-      presentArchiveAtStart(window);
-      break;
-    case 1:
-      flag_monitoring = 0;
-      flag_alarm = 0;
-      if (modeReadOnly != 1) launchConfigAcquisition();
-      break;
-    default:
-      break;
-  }
-}
-
-}  // namespace
-
-int init4(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo) {
-  if (!apinfo) return 0;
-  if (apinfo->reason == ABR_PRE_REALIZE) beforeRealize();
-  else if (apinfo->reason == ABR_POST_REALIZE) afterRealize(widget, cbinfo);
-  return 0;
 }
 
 void setPtProgressValue() {

@@ -2,7 +2,7 @@
 // window laid out for the configuration, and what reaches the board (a live
 // start resets it and starts or waits for the configuration dialog; the
 // archive modes leave it alone).
-#include "monitor/window/window_setup.h"
+#include "monitor/startup/window_start.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,7 @@
 #include "monitor/window/optional_module.h"
 #include "monitor/state/window_tables.h"
 #include "monitor/tests/saved_globals.h"
+#include "monitor/window/window_setup.h"
 #include "monitor/window/window_widgets.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
