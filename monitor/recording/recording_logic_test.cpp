@@ -18,6 +18,7 @@
 #include "monitor/archive/config_preset.h"
 #include "monitor/controls/buzzer_alarm.h"
 #include "monitor/controls/label_dialog.h"
+#include "monitor/tests/saved_globals.h"
 #include "monitor/state/save_state.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/state/trend_slots.h"
@@ -83,11 +84,16 @@ class EventNavigation : public ::testing::Test {
   void SetUp() override {
     clearEventList();
     flagDontScrollOnArtefact = 0;
+    // Event times count from the recording's first column: a short stopped
+    // recording an earlier test left would shift them.
+    saved_.set(nb_col_env, 0);
+    saved_.set(num_last_colonne, 0);
   }
   void TearDown() override {
     clearEventList();
     flagDontScrollOnArtefact = 0;
     val_time_current = 0;
+    saved_.restore();
   }
   // Events at the given times; classes: 'E' embolus, 'A' artefact, 'M' marker.
   void make(std::initializer_list<std::pair<int, char>> events) {
@@ -103,6 +109,7 @@ class EventNavigation : public ::testing::Test {
       tab_event[nb_event++] = r;
     }
   }
+  monitor_test::SavedGlobals saved_;
 };
 
 TEST_F(EventNavigation, SearchChoosesTheNearestAndTheEarlierOnATie) {
