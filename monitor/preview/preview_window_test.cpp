@@ -1,7 +1,6 @@
 // The preview window and the letter window in the widget layer: header
-// labels, scrolling, the print key by state, the buttons by file mode, the
-// save question of the page, the letter's fonts, save, quit and models, and
-// printing to PDF.
+// labels, scrolling, the buttons by file mode, the save question of the page,
+// the letter's fonts, save, quit and models, and printing to PDF.
 #include "monitor/preview/preview_window.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +18,7 @@
 #include "common/tests/small_disk.h"
 #include "common/tests/temp_root.h"
 #include "monitor/display/presentation_return.h"
-#include "monitor/keys/preview_keys.h"
+#include "monitor/preview/preview_fixture.h"
 #include "monitor/state/gate_globals.h"
 #include "common/export/export_preview.h"
 #include "common/report/letter_window.h"
@@ -39,84 +38,8 @@
 
 namespace {
 
+using namespace preview_test;
 namespace fs = std::filesystem;
-
-class PreviewWindow : public TempRootTest {
- protected:
-  void SetUp() override {
-    TempRootTest::SetUp();
-    monitor_test::initHeadlessGui();
-    static const bool loaded = [] {
-      registerSessionCallbacks();
-      registerPreviewCallbacks();
-      registerPreviewKeyCallbacks();
-      for (const char* f : {"msgdbase.json", "save_dialogs.json", "windows.json"})
-        ApLoadResources((std::string(TCD_SOURCE_DIR "/resources/tcdmonitor/") + f).c_str());
-      ApLoadResources(TCD_SOURCE_DIR "/resources/common/letter.json");
-      return true;
-    }();
-    (void)loaded;
-    setenv("ABLANG", "en_US", 1);
-    saved_.keep(CurrentPatient, CurrentUser, name_config, file_mode, fftTimerStarted, flag_monitoring, fftStarted,
-                flag_preview, flag_preview_saved, flag_monitoring_saved, flag_letter_saved, flag_exit, flag_redo);
-    CurrentPatient = FichePatient{};
-    std::strcpy(CurrentPatient.Name, "MARTIN");
-    std::strcpy(CurrentPatient.FirstName, "Anne");
-    std::strcpy(CurrentPatient.ReferedBy, "Dr Petit");
-    CurrentPatient.BirthDay = 1;
-    CurrentPatient.BirthMonth = 1;
-    CurrentPatient.BirthYear = 1960;
-    CurrentPatient.sexe = 1;
-    CurrentPatient.dateExam = 20261212;
-    CurrentUser = FicheUser{};
-    std::strcpy(CurrentUser.Name, "Durand");
-    std::strcpy(CurrentUser.FirstName, "Paul");
-    std::strcpy(CurrentUser.AddressL1, "Clinique du Parc");
-    std::strcpy(name_config, "Carotids");
-    file_mode = 1;
-    fftTimerStarted = 0;
-    flag_monitoring = 0;
-    fftStarted = 0;
-    flag_preview = 0;
-    flag_preview_saved = flag_monitoring_saved = 0;
-    flag_letter_saved = 0;
-    flag_exit = flag_redo = 0;
-    freeLetter();
-  }
-  void TearDown() override {
-    for (const char* m : {"save_letter", "dialog_letter", "Save_preview", "presentation"})
-      if (PtWidget_t* w = ApWidget(m)) PtDestroyWidget(w);
-    dialogBlock().end();
-    freeBufferImage();
-    freeLetter();
-    saved_.restore();
-    TempRootTest::TearDown();
-  }
-  static std::string text(const char* widget) {
-    PtWidget_t* w = ApWidget(widget);
-    return w ? PtGetString(w, Pt_ARG_TEXT_STRING) : "<none>";
-  }
-  static bool blocked(const char* widget) {
-    PtWidget_t* w = ApWidget(widget);
-    return w && (PtWidgetFlags(w) & Pt_BLOCKED);
-  }
-  // A printer the print job finds ready.
-  void printerReady() {
-    for (const char* d : {"/dev/usb", "/dev/usbpar0", "/dev/printers"}) fs::create_directories(dev(d));
-  }
-  std::string pdfText(const std::string& pdf) { return run("pdftotext '" + pdf + "' - 2>/dev/null"); }
-  int pdfPages(const std::string& pdf) {
-    const std::string info = run("pdfinfo '" + pdf + "' 2>/dev/null");
-    const size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-  }
-  PtWidget_t* openLetter() {
-    gotoPreview();
-    on_letter(nullptr, nullptr, nullptr);
-    return ApWidget("PtMultiTextLetter");
-  }
-  monitor_test::SavedGlobals saved_;
-};
 
 TEST(PreviewScroll, KeysMoveThePageWithinItsBounds) {
   struct Case {
@@ -175,41 +98,6 @@ TEST_F(PreviewWindow, ButtonsFollowTheFileMode) {
   }
 }
 
-TEST_F(PreviewWindow, PageKeysScrollAndF1Returns) {
-  gotoPreview();
-  PtWidget_t* scroll = ApWidget("PtScrollContainerPres");
-  ASSERT_NE(scroll, nullptr);
-  auto pos = [&] {
-    PhPoint_t* p = nullptr;
-    PtGetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &p, 0);
-    return p ? int(p->y) : -1;
-  };
-  // The page is 140 pixels taller than the container: End shows its bottom,
-  // and every key back up moves the page at once.
-  const int limit = [] {
-    PhArea_t view{}, page{};
-    PtWidgetArea(ApWidget("PtScrollContainerPres"), &view);
-    PtWidgetArea(ApWidget("PtPaneFrameP"), &page);
-    return page.pos.y + page.size.h - view.size.h;
-  }();
-  ASSERT_GT(limit, 50);
-  ASSERT_LT(limit, 300);
-  td::pressKey(Pk_Up);
-  EXPECT_EQ(pos(), 0);
-  td::pressKey(Pk_End);
-  EXPECT_EQ(pos(), limit);
-  td::pressKey(Pk_Pg_Down);
-  EXPECT_EQ(pos(), limit);
-  td::pressKey(Pk_Up);
-  EXPECT_EQ(pos(), limit - 50);
-  td::pressKey(Pk_End);
-  td::pressKey(Pk_Pg_Up);
-  EXPECT_EQ(pos(), 0);
-  td::pressKey(Pk_F1);
-  EXPECT_EQ(ApWidget("presentation"), nullptr);
-  EXPECT_EQ(flag_preview, 0);
-}
-
 TEST_F(PreviewWindow, SaveQuestionHasItsPaneTitleAndKeys) {
   gotoPreview();
   launchMsgSavePreview();
@@ -226,28 +114,6 @@ TEST_F(PreviewWindow, SaveQuestionHasItsPaneTitleAndKeys) {
     EXPECT_EQ(flag_preview_saved, 0);
     EXPECT_NE(ApWidget("presentation"), nullptr);
   }
-}
-
-TEST_F(PreviewWindow, PrintKeyOpensThePreviewOnlyWhenItMay) {
-  fftTimerStarted = 1;
-  activateButtonPrintPage();
-  EXPECT_EQ(ApWidget("presentation"), nullptr) << "during a replay";
-  fftTimerStarted = 0;
-  flag_monitoring = 1;
-  fftStarted = 1;
-  activateButtonPrintPage();
-  EXPECT_EQ(ApWidget("presentation"), nullptr) << "during a recording";
-  fftStarted = 0;
-  // Frozen: the preview opens and the print dialog with it.
-  printerReady();
-  const uint64_t dialogs = td::dialogs();
-  td::answer("cancel");
-  activateButtonPrintPage();
-  EXPECT_NE(ApWidget("presentation"), nullptr);
-  EXPECT_EQ(td::dialogs(), dialogs + 1);
-  EXPECT_FALSE(fs::exists(dev("/var/spool/print")));
-  // The page is where it was.
-  EXPECT_EQ(PtWidgetParent(ApWidget("PtPaneFrameP")), ApWidget("PtScrollContainerPres"));
 }
 
 TEST_F(PreviewWindow, PageIsPrintedOnOnePageWithItsHeader) {
