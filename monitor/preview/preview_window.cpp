@@ -18,9 +18,6 @@
 #include "common/export/export_preview.h"
 #include "common/report/letter_window.h"
 #include "monitor/preview/print_page.h"
-#include "monitor/state/monitoring_state.h"
-#include "monitor/state/replay_state.h"
-#include "monitor/state/start_globals.h"
 #include "monitor/labels/message_texts.h"
 #include "monitor/state/save_state.h"
 
