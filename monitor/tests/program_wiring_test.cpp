@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include "monitor/window/control_followers.h"
 #include "monitor/window/trend_followers.h"
 
 namespace {
 
-// The window follows the trend's scroll and reset in every test, as the
-// program wires it at start-up: a test's result must not hang on whether an
-// earlier test happened to register it.
+// The window follows the trend's scroll and reset, and the controls' probe
+// and frozen speed changes, in every test, as the program wires it at
+// start-up: a test's result must not hang on whether an earlier test
+// happened to register it.
 class ProgramWiring : public ::testing::Environment {
  public:
-  void SetUp() override { registerTrendFollowers(); }
+  void SetUp() override {
+    registerTrendFollowers();
+    registerControlFollowers();
+  }
 };
 
 [[maybe_unused]] ::testing::Environment* const wiring = ::testing::AddGlobalTestEnvironment(new ProgramWiring);
