@@ -12,6 +12,7 @@
 #include "monitor/recording/stock_event_queue.h"
 #include "monitor/intake/column_processing.h"
 #include "monitor/recording/event_navigation.h"
+#include "monitor/recording/buffer_files.h"
 #include "monitor/acquisition/recording_control.h"
 #include "monitor/recording/recording_fixture.h"
 #include "monitor/recording/trend_arrays.h"
@@ -21,6 +22,7 @@
 #include "monitor/state/save_state.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/state/trend_slots.h"
+#include "monitor/tests/saved_globals.h"
 #include "platform/devroot.h"
 #include "platform/gui/ap_runtime.h"
 
@@ -83,6 +85,9 @@ class EventNavigation : public ::testing::Test {
   void SetUp() override {
     clearEventList();
     flagDontScrollOnArtefact = 0;
+    // The event times read straight as display times, whatever place in the
+    // ring an earlier acquisition left.
+    saved_.set(num_last_colonne, 0);
   }
   void TearDown() override {
     clearEventList();
@@ -103,6 +108,8 @@ class EventNavigation : public ::testing::Test {
       tab_event[nb_event++] = r;
     }
   }
+
+  monitor_test::SavedGlobals saved_;
 };
 
 TEST_F(EventNavigation, SearchChoosesTheNearestAndTheEarlierOnATie) {
