@@ -12,6 +12,7 @@
 #include "monitor/intake/board_attach.h"
 #include "monitor/recording/writer_thread.h"
 #include "monitor/window/presentation_start.h"
+#include "monitor/window/control_followers.h"
 #include "monitor/window/trend_followers.h"
 #include "monitor/startup/window_start.h"
 #include "monitor/emboli/emboli_callbacks.h"
@@ -49,6 +50,7 @@ int main(int argc, char* argv[]) {
   registerModeMCallbacks();
   registerAudiogramCallbacks();
   registerTrendFollowers();
+  registerControlFollowers();
   registerRecordingCallbacks();
   registerExportCallbacks();
   registerKeyHandlerCallbacks();

@@ -47,6 +47,7 @@
 #include "monitor/controls/filter_controls.h"
 #include "monitor/labels/time_axis.h"
 #include "monitor/controls/sweep_controls.h"
+#include "monitor/acquisition/sign_redo.h"
 
 namespace {
 
@@ -328,6 +329,7 @@ int onStartPedale1(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
 void registerRecordingCallbacks() {
   ApRegisterCallback("startMonitoring", onStartMonitoring);
   ApRegisterCallback("startPedale1", onStartPedale1);
+  ApRegisterCallback("on_changeSigne", on_changeSigne);
   setRecordingKeys({[] {
                       startRecording();
                       showModeMonitoring();

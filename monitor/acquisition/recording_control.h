@@ -20,6 +20,7 @@ void stopAcquisition();
 void showModeMonitoring();
 int getMaxPowerMonit();
 void launchMsgEndMonitoring(int limit);
-// The recording's start buttons by the names the resource files give them,
-// and F5's start and F6's freeze (monitor/recording/event_stepping.h).
+// The recording's start buttons and the sign/Redo button by the names the
+// resource files give them, and F5's start and F6's freeze
+// (monitor/recording/event_stepping.h).
 void registerRecordingCallbacks();

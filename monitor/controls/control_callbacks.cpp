@@ -28,7 +28,6 @@ void registerControlCallbacks() {
   ApRegisterCallback("on_moveCursorPalette", on_moveCursorPalette);
   ApRegisterCallback("on_getFocus", on_getFocus);
   ApRegisterCallback("on_changeSpeed", on_changeSpeed);
-  ApRegisterCallback("on_changeSigne", on_changeSigne);
   ApRegisterCallback("on_changeBaseLine", on_changeBaseLine);
   ApRegisterCallback("on_sliderMove", on_sliderMove);
   ApRegisterCallback("on_dragCursorSpeedValue", on_dragCursorSpeedValue);

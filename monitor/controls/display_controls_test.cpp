@@ -1,5 +1,5 @@
 // The display controls of the monitoring window as plain rules: sweep
-// speed, sign/redo, baseline step, velocity cursor texts and heights, the
+// speed, sign, baseline step, velocity cursor texts and heights, the
 // time axis, and the alarm switch.
 #include <gtest/gtest.h>
 
@@ -71,24 +71,6 @@ TEST(Gain, TheActiveGatesDisplayTableFollowsItsGainWithinZeroTo32) {
   EXPECT_EQ(pCurrentDopp[1]->gain, 0);
   EXPECT_EQ(pCurrentDopp[0]->gain, 12);  // the other gate keeps its own
   num_spectre_actif = 0;
-}
-
-TEST(SignRedo, ActionByStateTable) {
-  using A = SignAction;
-  struct Case { SignState s; A action; } cases[] = {
-      {{true, false, true, false, false}, A::Nothing},          // archive
-      {{true, true, false, false, true}, A::Nothing},
-      {{false, false, true, false, false}, A::ChangeSign},      // set-up, live
-      {{false, false, false, true, false}, A::CloseSoundTrack}, // spectrum playback with the sound track
-      {{false, false, false, false, false}, A::NewAcquisition}, // spectrum playback: Redo
-      {{false, true, true, false, false}, A::Nothing},          // recording live
-      {{false, true, false, true, false}, A::CloseSoundTrack},
-      {{false, true, false, false, false}, A::AskSaveThenRedo}, // stopped, not saved
-      {{false, true, false, false, true}, A::NewAcquisition},   // stopped, saved
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(signRedoAction(c.s), c.action) << c.s.archive << c.s.recording << c.s.live << c.s.soundTrackShown
-                                             << c.s.saved;
 }
 
 TEST(SignRedo, TheSignFlipsExceptForTOAndSuprasternalProbes) {

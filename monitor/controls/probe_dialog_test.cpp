@@ -16,6 +16,8 @@
 #include "monitor/controls/probe_dialog.h"
 #include "monitor/controls/probe_view.h"
 #include "monitor/controls/sound_dialog.h"
+#include "monitor/display/velocity_cursor.h"
+#include "monitor/state/draw_state.h"
 #include "monitor/gates/doppler_settings.h"
 #include "monitor/state/pane_widgets.h"
 #include "monitor/state/gate_globals.h"
@@ -149,6 +151,22 @@ TEST_F(ControlDialogs, OkProgramsTheNewProbeAndStartsTheBoard) {
   EXPECT_GE(frames(CMD_CONFIG_SONDE), 1u);
   EXPECT_GE(frames(CMD_START_FFT), 1u);
   EXPECT_EQ(init_probecode, kProbe2MFirst);
+}
+
+// The window is rebuilt for the new probe: while the board acquires, the
+// new panes' velocity cursors go out of sight, and the display sweeps at
+// the first gate's speed.
+TEST_F(ControlDialogs, OkWhileTheBoardAcquiresRebuildsThePanesForTheNewProbe) {
+  saved_.keep(flag_slider, speedDopp);
+  flag_slider = 0;
+  speedDopp = 3;
+  ASSERT_EQ(openDialogProbe(), 1);
+  choose(4);  // 8 MHz
+  ASSERT_TRUE(td::click("PtButtonOKMenuSonde"));
+  EXPECT_EQ(ApWidget("Sonde"), nullptr);
+  EXPECT_EQ(pCurrentDopp[0]->probeType, kProbe8M);
+  EXPECT_EQ(flag_slider, 1);
+  EXPECT_EQ(speedDopp, pCurrentDopp[0]->speed);
 }
 
 TEST_F(ControlDialogs, ProbesTheGateMayNotTakeAreRefusedAsNotFitted) {

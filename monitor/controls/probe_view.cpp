@@ -1,22 +1,12 @@
 #include "monitor/controls/probe_view.h"
 
 #include <cstdio>
-#include <mutex>
 
 #include "common/records/gate_records.h"
 #include "devlib/board_commands.h"
 #include "monitor/labels/parameter_labels.h"
-#include "monitor/display/velocity_cursor.h"
-#include "monitor/display/active_gate.h"
-#include "monitor/display/modem_controls.h"
-#include "monitor/display/spectre_panes.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/gates/probe_select.h"
-#include "monitor/window/show_config.h"
-#include "monitor/state/rings.h"
-#include "monitor/trends/trend_selection.h"
-#include "monitor/window/window_setup.h"
-#include "monitor/window/window_widgets.h"
 #include "platform/gui/ap_runtime.h"
 
 char nameInstru[kNbProbeNames][kProbeNameSize];
@@ -34,29 +24,16 @@ void fillLabelSonde() {
   if (db) ApCloseDBase(db);
 }
 
+namespace {
+
+NewProbeView newProbeView = nullptr;
+
+}  // namespace
+
+void setNewProbeView(NewProbeView view) { newProbeView = view; }
+
 void showNewProbeConfig(DoppGate* record) {
-  if (record && record->depthGated == 0) {
-    CurrentParamSpectre.modeM = 0;
-    setModuleTrendModeM(0);
-  }
-  setWidgetPresentation(num_config, mode_widget);
-  initLabelsIndices();
-  initWidgetPointers();
-  setPtProgressValue();
-  initGlobalVariables();
-  showActiveSpectre(num_spectre_actif);
-  showTrendIndices();
-  setTrendIndices();
-  if (fftStarted == 1) {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      num_colonne = 0;
-      bufferFill = 0;
-    }
-    // The new panes carry their cursors in sight; live they stay hidden.
-    flag_slider = 0;
-    moveHorizontalCursorInOut(1);
-  }
+  if (newProbeView) newProbeView(record);
 }
 
 void soundOnAfterProbeChange() {

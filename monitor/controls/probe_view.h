@@ -12,10 +12,12 @@ extern char nameInstru[kNbProbeNames][kProbeNameSize];
 // Fills nameInstru from the message database and the fitted probes.
 void fillLabelSonde();
 
-// The panes, labels and trend indices rebuilt for the gate's new probe
-// (`record`); a continuous-emission probe turns M-mode off. While the
-// board acquires, the rings restart empty and the cursors go out of sight.
+// The window, above the controls, rebuilds its panes, labels and trend
+// indices for the gate's new probe (`record`) through the one rebuild it
+// sets at start-up; nothing happens before it is set.
 void showNewProbeConfig(DoppGate* record);
+using NewProbeView = void (*)(DoppGate* record);
+void setNewProbeView(NewProbeView view);
 // After a probe change every gate in use asks the board for its sound;
 // a gate's sound becomes 1 only when the board answers 1, else it stays
 // as it was. Each gate's sound label shows the state kept.

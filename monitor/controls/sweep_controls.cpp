@@ -13,20 +13,14 @@
 #include "monitor/display/spectre_draw.h"
 #include "monitor/state/pane_layout.h"
 #include "monitor/state/pane_widgets.h"
-#include "monitor/acquisition/acquisition_start.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/rings.h"
 #include "monitor/labels/parameter_labels.h"
 #include "monitor/labels/time_axis.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/state/monitoring_state.h"
-#include "monitor/state/replay_state.h"
-#include "monitor/replay/sound_track_module.h"
 #include "monitor/replay/sound_track_player.h"
-#include "monitor/session/save_dialogs.h"
 #include "monitor/state/save_state.h"
-#include "monitor/trends/trend_zone.h"
-#include "monitor/window/archive_presentation.h"
 #include "platform/gui/photon.h"
 
 namespace {
@@ -37,6 +31,8 @@ constexpr int kSliderTop = 128;
 
 bool inUse(int g) { return g >= 0 && g < 4 && pCurrentDopp[g] && pCurrentDopp[g]->probeType != 0; }
 bool fixedAxisProbe(int type) { return type == 11 || type == 15; }
+
+FrozenSpeedFollower frozenSpeedFollower = nullptr;
 
 }  // namespace
 
@@ -49,6 +45,8 @@ int nextSweepSpeed(int speed) {
   }
 }
 
+void setFrozenSpeedFollower(FrozenSpeedFollower follower) { frozenSpeedFollower = follower; }
+
 void changeSpeedDopp() {
   if (flag_event == 1) return;
   const int speed = nextSweepSpeed(pCurrentDopp[num_spectre_actif]->speed);
@@ -59,9 +57,7 @@ void changeSpeedDopp() {
     affSpeed();
     return;
   }
-  displayCurrentSpectrumData();
-  moveCursorZoom();
-  moveCursorTrend();
+  if (frozenSpeedFollower) frozenSpeedFollower();
   if (flag_audiogramme == 1) redrawTrendAudio(num_col_aff);
 }
 
@@ -75,38 +71,6 @@ void changeSigne() {
   if (!inUse(g) || fixedAxisProbe(pCurrentDopp[g]->probeType)) return;
   pCurrentDopp[g]->signe = pCurrentDopp[g]->signe == 1 ? 0 : 1;
   affSigne(g);
-}
-
-SignAction signRedoAction(const SignState& s) {
-  if (s.archive) return SignAction::Nothing;
-  if (s.live) return s.recording ? SignAction::Nothing : SignAction::ChangeSign;
-  if (s.soundTrackShown) return SignAction::CloseSoundTrack;
-  if (s.recording && !s.saved) return SignAction::AskSaveThenRedo;
-  return SignAction::NewAcquisition;
-}
-
-void activateButtonSigneRedo() {
-  const SignState s{reviewingArchive(), flag_monitoring == 1, fftStarted == 1, mode_sound_track == 1,
-                    flag_monitoring_saved == 2};
-  switch (signRedoAction(s)) {
-    case SignAction::Nothing: break;
-    case SignAction::ChangeSign: changeSigne(); break;
-    case SignAction::CloseSoundTrack:
-      mode_sound_track = 0;
-      showModuleSoundTrack(0);
-      break;
-    case SignAction::NewAcquisition: startAcquisition(); break;
-    case SignAction::AskSaveThenRedo:
-      flag_redo = 1;
-      flag_exit = 0;
-      launchMsgSaveMonitoring();
-      break;
-  }
-}
-
-int on_changeSigne(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  activateButtonSigneRedo();
-  return Pt_CONTINUE;
 }
 
 BaselineStep baselineStepUp(int baseline, int slider) {

@@ -1,31 +1,22 @@
 // How the spectra sweep and sit in their panes: the sweep speed, the flow
-// sign (whose button turns into Redo once the board is stopped), the
-// baseline, and the reprocessing of the stored columns after a change.
+// sign (its button's Redo, once the board is stopped, is the acquisition's:
+// monitor/acquisition/sign_redo.h), the baseline, and the reprocessing of
+// the stored columns after a change.
 #pragma once
 #include "platform/gui/ap_runtime.h"
 
 // 1 -> 2 -> 4 -> 8 -> 1; anything else -> 1.
 int nextSweepSpeed(int speed);
 // The common sweep speed stepped (not while an event is shown); frozen,
-// the page, the trend cursors and the audiogram follow.
+// the page and the trend cursors follow through what the window sets at
+// start-up, then the audiogram.
 void changeSpeedDopp();
+using FrozenSpeedFollower = void (*)();
+void setFrozenSpeedFollower(FrozenSpeedFollower follower);
 int on_changeSpeed(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 
 // The active gate's flow direction inverted (not for probe types 11, 15).
 void changeSigne();
-// What the sign button does in a state.
-enum class SignAction { Nothing, ChangeSign, CloseSoundTrack, NewAcquisition, AskSaveThenRedo };
-struct SignState {
-  bool archive;         // an archive opened for review (reviewingArchive)
-  bool recording;       // flag_monitoring
-  bool live;            // fftStarted
-  bool soundTrackShown; // mode_sound_track
-  bool saved;           // flag_monitoring_saved 2
-};
-SignAction signRedoAction(const SignState& s);
-// The sign button and key: sign while live, Redo once stopped.
-void activateButtonSigneRedo();
-int on_changeSigne(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 
 // The baseline one step up: position + 16 with the cursor, from 112 back
 // to 0 with the cursor 112 lower.

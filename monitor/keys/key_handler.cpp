@@ -28,6 +28,7 @@
 #include "monitor/state/monitoring_state.h"
 #include "monitor/recording/event_stepping.h"
 #include "monitor/acquisition/recording_control.h"
+#include "monitor/acquisition/sign_redo.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/state/replay_state.h"
 #include "monitor/replay/sound_track_module.h"

@@ -9,6 +9,7 @@
 #include "devlib/tests/board_fixture.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/rings.h"
+#include "monitor/tests/saved_globals.h"
 
 namespace {
 
@@ -35,12 +36,16 @@ class FFTControl : public testboard::BoardTest {
     for (const auto& e : testboard::commandFrames(board().log().entries())) out.push_back(e.b);
     return out;
   }
+  // A stop that fails leaves the FFT marked running: the next test must not see it.
   void running() {
+    saved_.keep(fftStarted, num_colonne, bufferFill);
     fftStarted = 1;
     num_colonne = 123;
     bufferFill = 1;
     board().log().clear();
   }
+
+  monitor_test::SavedGlobals saved_;
 };
 
 using FFTAnswered = FFTControl<0>;
@@ -48,7 +53,7 @@ using FFTFirstStopUnanswered = FFTControl<1>;
 using FFTNeverStops = FFTControl<-1>;
 
 TEST_F(FFTAnswered, StartAndStop) {
-  fftStarted = 0;
+  saved_.set(fftStarted, 0);
   board().log().clear();
   EXPECT_EQ(startFFT(), 1);
   EXPECT_EQ(fftStarted.load(), 1);

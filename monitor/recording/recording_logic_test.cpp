@@ -12,6 +12,7 @@
 #include "monitor/recording/stock_event_queue.h"
 #include "monitor/intake/column_processing.h"
 #include "monitor/recording/event_navigation.h"
+#include "monitor/recording/buffer_files.h"
 #include "monitor/acquisition/recording_control.h"
 #include "monitor/recording/recording_fixture.h"
 #include "monitor/recording/trend_arrays.h"
@@ -22,6 +23,7 @@
 #include "monitor/state/save_state.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/state/trend_slots.h"
+#include "monitor/tests/saved_globals.h"
 #include "platform/devroot.h"
 #include "platform/gui/ap_runtime.h"
 

@@ -75,9 +75,10 @@ class WindowSetup : public ::testing::Test {
     loadWindowResources();
     board_ = std::make_unique<monitor_test::LiveBoard>(root_);
     ASSERT_TRUE(board_->attached());
-    // The live columns leave their processing state (the analog-input module's among it).
+    // The live columns leave their processing state (the analog-input module's among it)
+    // and the ring's place in the recording.
     saved_.keep(modeReadOnly, flag_pSoc, mode_module_Q7, pathname_exam, num_config, name_config, file_mode,
-                monitorProcessing, gateProcessing);
+                monitorProcessing, gateProcessing, num_last_colonne, nb_col_env);
     modeReadOnly = 0;
     flag_pSoc = 0;
     mode_module_Q7 = 0;
