@@ -17,7 +17,7 @@
 #include "monitor/display/audiogram.h"
 #include "monitor/display/modem_draw.h"
 #include "monitor/display/spectre_draw.h"
-#include "monitor/recording/monitor_emboli.h"
+#include "monitor/processing/monitor_emboli.h"
 #include "monitor/gates/board_calls.h"
 #include "monitor/recording/fft_control.h"
 #include "monitor/gates/gate_limits.h"

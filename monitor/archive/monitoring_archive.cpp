@@ -24,7 +24,7 @@
 #include "monitor/state/draw_state.h"
 #include "monitor/state/emboli_scale.h"
 #include "monitor/state/event_list.h"
-#include "monitor/recording/monitor_emboli.h"
+#include "monitor/processing/monitor_emboli.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/intake_state.h"
 #include "monitor/state/rings.h"

@@ -19,7 +19,7 @@
 #include "common/records/gate_records.h"
 #include "monitor/emboli/emboli_toggle.h"
 #include "monitor/state/event_list.h"
-#include "monitor/recording/stock_event_queue.h"
+#include "monitor/processing/stock_event_queue.h"
 #include "monitor/recording/fft_control.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/input/input_proc.h"
