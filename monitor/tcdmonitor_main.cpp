@@ -12,6 +12,7 @@
 #include "monitor/recording/writer_thread.h"
 #include "monitor/window/presentation_start.h"
 #include "monitor/window/trend_followers.h"
+#include "monitor/window/window_callbacks.h"
 #include "monitor/window/window_setup.h"
 #include "monitor/emboli/emboli_callbacks.h"
 #include "monitor/export/export_binding.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
   registerConfigCallbacks();
   registerSessionCallbacks();
   registerTrendCallbacks();
+  registerWindowCallbacks();
   registerModeMCallbacks();
   registerAudiogramCallbacks();
   registerTrendFollowers();
