@@ -27,6 +27,7 @@
 #include "monitor/controls/label_dialog.h"
 #include "monitor/state/window_block.h"
 #include "platform/kernel/thread.h"
+#include "platform/proc/pt_spawn.h"
 
 namespace {
 
@@ -55,6 +56,38 @@ ExitState currentState() {
 
 void openQuestion(const char* module, PtWidget_t* parent) {
   if (!ApCreateModule(module, parent, nullptr)) std::printf("error opening %s\n", module);
+}
+
+// The card is filled through the patient card program; the operator then
+// saves again, so nothing is written this time.
+void fillPatientCardFirst() {
+  sendMsgValidPatient(ApWidget(kSaveMonitoring), ApWidget("PtButtonSaveMonitoringYes"));
+  WindowBlock blocked = WindowBlock::allWindows(Ph_CURSOR_WAIT);
+  const char* argv[] = {"fiche_patient", "2", nullptr};
+  if (PtSpawnWait("/home/fiche_patient", argv, nullptr, nullptr, nullptr) == -1) return;
+  if (readFichePatient() == 0) {
+    CurrentPatient.dateExam = getDateExam();
+    refreshInfoLabels();
+    std::printf("read fiche patient OK\n");
+  } else {
+    std::printf("error reading fiche patient \n");
+  }
+  blocked.end();
+  if (PtWidget_t* w = mainWindow()) PtWindowFocus(w);
+}
+
+// A monitoring is saved with both cards filled: false, with the card run or
+// the operator told, when one is missing.
+bool cardsReadyToSave() {
+  if (!patientCardFilled()) {
+    fillPatientCardFirst();
+    return false;
+  }
+  if (CurrentUser.Name[0] == 0) {
+    sendMsgValidUser(ApWidget(kSaveMonitoring), ApWidget("PtButtonSaveMonitoringYes"));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -135,7 +168,7 @@ int on_SaveMonitoring(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
       ghost(b);
     PtFlush();
     delay(20);
-    saved = saveMonitoring(ARCHIVE_TYPE_MONITORING);
+    saved = cardsReadyToSave() ? saveMonitoring(ARCHIVE_TYPE_MONITORING) : -1;
     if (saved != -1) {
       flag_monitoring_saved = 2;
       showMonitoringSaveState();
