@@ -1,5 +1,6 @@
 // tcdmonitor: the monitoring program.
 #include "monitor/trends/trend_callbacks.h"
+#include "monitor/acquisition/acquisition_start.h"
 #include "monitor/acquisition/recording_control.h"
 #include "monitor/config/config_callbacks.h"
 #include "monitor/controls/board_handback.h"
@@ -49,6 +50,7 @@ int main(int argc, char* argv[]) {
   registerAudiogramCallbacks();
   registerTrendFollowers();
   registerRecordingCallbacks();
+  registerRedoAcquisition();
   registerExportCallbacks();
   registerKeyHandlerCallbacks();
   registerEmboliCallbacks();

@@ -24,6 +24,7 @@
 #include "monitor/labels/parameter_labels.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/trend_arrays.h"
+#include "monitor/session/save_dialogs.h"
 #include "monitor/state/draw_state.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/intake_state.h"
@@ -128,3 +129,5 @@ void startAcquisition() {
   }
   setVolumeDoppler(soundValue);
 }
+
+void registerRedoAcquisition() { setRedoAcquisition(startAcquisition); }

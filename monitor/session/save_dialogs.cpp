@@ -12,7 +12,6 @@
 #include "monitor/archive/monitoring_archive.h"
 #include "monitor/controls/board_handback.h"
 #include "monitor/display/presentation_return.h"
-#include "monitor/acquisition/acquisition_start.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/recording/crash_restore.h"
 #include "monitor/recording/trend_arrays.h"
@@ -30,6 +29,8 @@
 #include "platform/proc/pt_spawn.h"
 
 namespace {
+
+void (*redoAcquisition)() = nullptr;
 
 constexpr const char* kSaveMonitoring = "Save_monitoring";
 constexpr const char* kSavePreview = "Save_preview";
@@ -185,7 +186,7 @@ int on_SaveMonitoring(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
       initParamTrend();
       flag_monitoring = 0;
       closeQuestion(kSaveMonitoring);
-      startAcquisition();
+      if (redoAcquisition) redoAcquisition();
       break;
     case AfterAnswer::Close:
       closeQuestion(kSaveMonitoring);
@@ -193,6 +194,8 @@ int on_SaveMonitoring(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
   }
   return Pt_CONSUME;
 }
+
+void setRedoAcquisition(void (*start)()) { redoAcquisition = start; }
 
 void showWaitSavePreview() { ghost("PtButtonSavePreviewYes"); }
 
