@@ -30,10 +30,11 @@
 
 namespace {
 
-void (*redoAcquisition)() = nullptr;
-
 constexpr const char* kSaveMonitoring = "Save_monitoring";
 constexpr const char* kSavePreview = "Save_preview";
+
+// Set by the acquisition at start-up.
+void (*redoAcquisition)() = nullptr;
 
 PtWidget_t* mainWindow() { return ApWidget(flag_preview == 1 ? "presentation" : "monitoring"); }
 
