@@ -1,5 +1,6 @@
 // tcdmonitor: the monitoring program.
 #include "monitor/trends/trend_callbacks.h"
+#include "monitor/acquisition/acquisition_start.h"
 #include "monitor/acquisition/recording_control.h"
 #include "monitor/config/config_callbacks.h"
 #include "monitor/controls/board_handback.h"
@@ -15,6 +16,7 @@
 #include "monitor/window/control_followers.h"
 #include "monitor/window/trend_followers.h"
 #include "monitor/startup/window_start.h"
+#include "monitor/window/window_callbacks.h"
 #include "monitor/emboli/emboli_callbacks.h"
 #include "monitor/export/export_binding.h"
 #include "monitor/preview/preview_window.h"
@@ -47,11 +49,13 @@ int main(int argc, char* argv[]) {
   registerConfigCallbacks();
   registerSessionCallbacks();
   registerTrendCallbacks();
+  registerWindowCallbacks();
   registerModeMCallbacks();
   registerAudiogramCallbacks();
   registerTrendFollowers();
   registerControlFollowers();
   registerRecordingCallbacks();
+  registerRedoAcquisition();
   registerExportCallbacks();
   registerKeyHandlerCallbacks();
   registerEmboliCallbacks();

@@ -17,13 +17,14 @@
 #include "monitor/display/audiogram.h"
 #include "monitor/display/modem_draw.h"
 #include "monitor/display/spectre_draw.h"
-#include "monitor/recording/monitor_emboli.h"
+#include "monitor/processing/monitor_emboli.h"
 #include "monitor/gates/board_calls.h"
 #include "monitor/recording/fft_control.h"
 #include "monitor/gates/gate_limits.h"
 #include "monitor/labels/parameter_labels.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/trend_arrays.h"
+#include "monitor/session/save_dialogs.h"
 #include "monitor/state/draw_state.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/intake_state.h"
@@ -128,3 +129,5 @@ void startAcquisition() {
   }
   setVolumeDoppler(soundValue);
 }
+
+void registerRedoAcquisition() { setRedoAcquisition(startAcquisition); }

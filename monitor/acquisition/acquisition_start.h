@@ -3,3 +3,6 @@
 
 // Clears the rings and live state, starts the FFT and the sound.
 void startAcquisition();
+// The save question's Redo starts the new acquisition through this, set once
+// at start-up.
+void registerRedoAcquisition();

@@ -44,7 +44,7 @@
 #include "monitor/archive/config_preset.h"
 #include "monitor/controls/buzzer_alarm.h"
 #include "monitor/controls/label_dialog.h"
-#include "monitor/recording/stock_event_queue.h"
+#include "monitor/processing/stock_event_queue.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/controls/alarm_controls.h"
 #include "platform/gui/pt_loop.h"

@@ -17,14 +17,13 @@
 #include "common/display/spectre_image.h"
 #include "common/examdb/patient_db.h"
 #include "common/examdb/unlisted_exams.h"
-#include "common/records/exam_date.h"
 #include "common/records/fiche_patient.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/archive/preview_page.h"
 #include "monitor/state/draw_state.h"
 #include "monitor/state/emboli_scale.h"
 #include "monitor/state/event_list.h"
-#include "monitor/recording/monitor_emboli.h"
+#include "monitor/processing/monitor_emboli.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/intake_state.h"
 #include "monitor/state/rings.h"
@@ -33,7 +32,6 @@
 #include "monitor/state/monitoring_state.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/state/start_globals.h"
-#include "monitor/state/window_block.h"
 #include "platform/devroot.h"
 #include "platform/gui/pg_draw.h"
 #include "platform/gui/pt_loop.h"
@@ -42,7 +40,6 @@
 #include "monitor/display/active_gate.h"
 #include "monitor/display/presentation_return.h"
 #include "monitor/display/snapshot_background.h"
-#include "monitor/session/cards.h"
 #include "monitor/labels/message_texts.h"
 #include "platform/gui/photon.h"
 
@@ -159,24 +156,6 @@ void moveBufferBack(const std::string& dir) {
   rmdir(from.c_str());
 }
 
-// The card is filled through the patient card program; the operator then
-// saves again, so nothing is written this time.
-void fillPatientCardFirst() {
-  sendMsgValidPatient(ApWidget("Save_monitoring"), ApWidget("PtButtonSaveMonitoringYes"));
-  WindowBlock blocked = WindowBlock::allWindows(Ph_CURSOR_WAIT);
-  const char* argv[] = {"fiche_patient", "2", nullptr};
-  if (PtSpawnWait("/home/fiche_patient", argv, nullptr, nullptr, nullptr) == -1) return;
-  if (readFichePatient() == 0) {
-    CurrentPatient.dateExam = getDateExam();
-    refreshInfoLabels();
-    printf("read fiche patient OK\n");
-  } else {
-    printf("error reading fiche patient \n");
-  }
-  blocked.end();
-  if (PtWidget_t* w = ApWidget(flag_preview == 1 ? "presentation" : "monitoring")) PtWindowFocus(w);
-}
-
 }  // namespace
 
 void launchMsgErrorSave() {
@@ -277,14 +256,6 @@ int createArchiveMonitoring(FILE* file, int type, const char* name, bool* moved)
 }
 
 int saveMonitoring(int type) {
-  if (CurrentPatient.Name[0] == 0 || CurrentPatient.FirstName[0] == 0) {
-    fillPatientCardFirst();
-    return -1;
-  }
-  if (CurrentUser.Name[0] == 0) {
-    sendMsgValidUser(ApWidget("Save_monitoring"), ApWidget("PtButtonSaveMonitoringYes"));
-    return -1;
-  }
   char* name = getNameArchiveMonitoring(type);
   printf("name archive monitoring : %s\n", name);
   char* keep_slot = type == ARCHIVE_TYPE_SNAPSHOT ? file_name_snapshot : file_name_monit;

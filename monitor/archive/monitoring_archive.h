@@ -30,6 +30,7 @@ void launchMsgErrorSave();
 
 // Saves the monitoring (2) or the snapshot (3) as an archive in
 // pathname_exam, written whole; 1 saved, -1 not saved (state unchanged).
+// The caller has checked that the patient and user cards are filled.
 int saveMonitoring(int type);
 // Rewrites "<examdir>/saveMonitoring" whole; the previous copy stays when
 // the rewrite fails. 0, or -1 (reported, the recording goes on).

@@ -10,7 +10,7 @@
 
 #include "common/records/event_detail_pool.h"
 #include "monitor/state/event_list.h"
-#include "monitor/recording/stock_event_queue.h"
+#include "monitor/processing/stock_event_queue.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/state/monitoring_state.h"
 

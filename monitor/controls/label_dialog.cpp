@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "monitor/display/monitor_dialogs.h"
-#include "monitor/recording/stock_event_queue.h"
+#include "monitor/processing/stock_event_queue.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/intake_state.h"
 #include "monitor/recording/event_labels.h"

@@ -3,7 +3,7 @@
 #include "common/emboli/emboli_counts.h"
 #include "monitor/emboli/histogram_pane.h"
 #include "monitor/state/event_list.h"
-#include "monitor/recording/monitor_emboli.h"
+#include "monitor/processing/monitor_emboli.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/recording/event_navigation.h"
 #include "monitor/state/monitoring_state.h"

@@ -16,7 +16,7 @@
 #include "monitor/emboli/emboli_histogram.h"
 #include "monitor/state/event_list.h"
 #include "monitor/emboli/histogram_pane.h"
-#include "monitor/recording/monitor_emboli.h"
+#include "monitor/processing/monitor_emboli.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/state/save_state.h"

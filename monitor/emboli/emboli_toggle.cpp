@@ -8,7 +8,7 @@
 #include "common/records/device_options.h"
 #include "common/records/gate_records.h"
 #include "monitor/emboli/histogram_pane.h"
-#include "monitor/recording/monitor_emboli.h"
+#include "monitor/processing/monitor_emboli.h"
 #include "monitor/emboli/offline_detection.h"
 #include "monitor/emboli/emboli_alerts.h"
 #include "monitor/gates/board_calls.h"

@@ -10,7 +10,7 @@
 #include "common/emboli/param_emb.h"
 #include "monitor/emboli/emboli_histogram.h"
 #include "monitor/state/event_list.h"
-#include "monitor/recording/monitor_emboli.h"
+#include "monitor/processing/monitor_emboli.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/intake_state.h"
 #include "monitor/state/monitoring_state.h"

@@ -10,7 +10,7 @@
 #include "monitor/state/modem_widgets.h"
 #include "monitor/state/pane_widgets.h"
 #include "monitor/emboli/emboli_histogram.h"
-#include "monitor/recording/monitor_emboli.h"
+#include "monitor/processing/monitor_emboli.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/emboli/emboli_level.h"

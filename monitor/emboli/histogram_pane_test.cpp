@@ -11,7 +11,7 @@
 #include "common/records/gate_records.h"
 #include "monitor/emboli/emboli_histogram.h"
 #include "monitor/emboli/emboli_level.h"
-#include "monitor/recording/monitor_emboli.h"
+#include "monitor/processing/monitor_emboli.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/tests/gui_fixture.h"

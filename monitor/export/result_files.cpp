@@ -11,7 +11,7 @@
 #include "common/records/probe_physics.h"
 #include "devlib/board_tables.h"
 #include "monitor/state/event_list.h"
-#include "monitor/recording/monitor_emboli.h"
+#include "monitor/processing/monitor_emboli.h"
 #include "common/export/export_text_file.h"
 #include "monitor/export/recording_walk.h"
 #include "monitor/state/gate_globals.h"

@@ -21,7 +21,7 @@
 #include "common/records/fiche_patient.h"
 #include "devlib/board_tables.h"
 #include "monitor/state/event_list.h"
-#include "monitor/recording/monitor_emboli.h"
+#include "monitor/processing/monitor_emboli.h"
 #include "monitor/export/btb_export.h"
 #include "monitor/export/envelope_export.h"
 #include "monitor/export/result_files.h"

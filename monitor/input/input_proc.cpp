@@ -34,7 +34,7 @@
 #include "monitor/controls/buzzer_alarm.h"
 #include "monitor/controls/label_dialog.h"
 #include "monitor/emboli/emboli_histogram.h"
-#include "monitor/recording/stock_event_queue.h"
+#include "monitor/processing/stock_event_queue.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/state/replay_state.h"
 #include "monitor/replay/sound_track_module.h"

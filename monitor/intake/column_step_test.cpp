@@ -18,7 +18,7 @@
 #include "monitor/tests/saved_globals.h"
 #include "devlib/board_pci.h"
 #include "monitor/state/rings.h"
-#include "monitor/recording/stock_event_queue.h"
+#include "monitor/processing/stock_event_queue.h"
 #include "monitor/state/monitoring_state.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/pt_loop.h"

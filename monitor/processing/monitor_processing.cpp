@@ -1,7 +1,7 @@
 #include "monitor/processing/monitor_processing.h"
 
 #include "devlib/board_tables.h"
-#include "monitor/recording/monitor_emboli.h"
+#include "monitor/processing/monitor_emboli.h"
 #include "monitor/state/gate_globals.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "monitor/state/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
 #include "monitor/state/intake_state.h"
-#include "monitor/recording/stock_event_queue.h"
+#include "monitor/processing/stock_event_queue.h"
 #include "monitor/state/rings.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/crash_restore.h"
@@ -577,6 +577,18 @@ int saveBufferEventWindow(int column, int number, int last) {
 
 void saveBufferEvent(TransportEvent* event, int last) {
   if (event) saveBufferEventWindow(int(event->column), int(event->sequence), last);
+}
+
+void saveRemainingStockEvents(int column) {
+  while (TransportEvent* n = takeNewestStockEvent()) {
+    if (n->type == EVENT_MARKER && recup_label.flag) {
+      recup_label.marker = n->payload;
+      setLabelMarkerEvent();
+    }
+    addRecupEventInTabEvent(n);
+    saveBufferEvent(n, column);
+    freeStockEvent(n);
+  }
 }
 
 int saveBufferEventInFile(int k) {

@@ -56,6 +56,10 @@ int saveBufferEventWindow(int column, int number, int last);
 // The window of an event taken from the stock queue (pulse -6).
 struct TransportEvent;
 void saveBufferEvent(TransportEvent* event, int last);
+// Drains the stock queue at the end of a recording, newest first: each event
+// enters the list (a marker with its pending label) and its window is stored;
+// `column` is the last column received.
+void saveRemainingStockEvents(int column);
 // Writes "buffEvent<k>" from the event store.
 int saveBufferEventInFile(int k);
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "monitor/recording/stock_event_queue.h"
+#include "monitor/processing/stock_event_queue.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/intake_state.h"
 #include "monitor/controls/label_dialog.h"

@@ -9,7 +9,7 @@
 #include "monitor/state/draw_state.h"
 #include "monitor/state/pane_layout.h"
 #include "monitor/state/event_list.h"
-#include "monitor/recording/stock_event_queue.h"
+#include "monitor/processing/stock_event_queue.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/intake/column_processing.h"
 #include "monitor/state/intake_state.h"

@@ -103,6 +103,8 @@ class RecordingFixtureOn : public Base {
   void TearDown() override {
     globals_.restore();
     std::system(("rm -rf " + root_).c_str());
+    // A test that starts over after its own TearDown keeps the globals anew.
+    root_.clear();
     Base::TearDown();
   }
 

@@ -9,7 +9,7 @@
 #include "common/tests/small_disk.h"
 #include "monitor/archive/monitoring_archive.h"
 #include "monitor/state/event_list.h"
-#include "monitor/recording/stock_event_queue.h"
+#include "monitor/processing/stock_event_queue.h"
 #include "monitor/intake/column_processing.h"
 #include "monitor/recording/event_navigation.h"
 #include "monitor/recording/buffer_files.h"

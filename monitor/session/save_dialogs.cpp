@@ -12,7 +12,6 @@
 #include "monitor/archive/monitoring_archive.h"
 #include "monitor/controls/board_handback.h"
 #include "monitor/display/presentation_return.h"
-#include "monitor/acquisition/acquisition_start.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/recording/crash_restore.h"
 #include "monitor/recording/trend_arrays.h"
@@ -27,11 +26,15 @@
 #include "monitor/controls/label_dialog.h"
 #include "monitor/state/window_block.h"
 #include "platform/kernel/thread.h"
+#include "platform/proc/pt_spawn.h"
 
 namespace {
 
 constexpr const char* kSaveMonitoring = "Save_monitoring";
 constexpr const char* kSavePreview = "Save_preview";
+
+// Set by the acquisition at start-up.
+void (*redoAcquisition)() = nullptr;
 
 PtWidget_t* mainWindow() { return ApWidget(flag_preview == 1 ? "presentation" : "monitoring"); }
 
@@ -55,6 +58,38 @@ ExitState currentState() {
 
 void openQuestion(const char* module, PtWidget_t* parent) {
   if (!ApCreateModule(module, parent, nullptr)) std::printf("error opening %s\n", module);
+}
+
+// The card is filled through the patient card program; the operator then
+// saves again, so nothing is written this time.
+void fillPatientCardFirst() {
+  sendMsgValidPatient(ApWidget(kSaveMonitoring), ApWidget("PtButtonSaveMonitoringYes"));
+  WindowBlock blocked = WindowBlock::allWindows(Ph_CURSOR_WAIT);
+  const char* argv[] = {"fiche_patient", "2", nullptr};
+  if (PtSpawnWait("/home/fiche_patient", argv, nullptr, nullptr, nullptr) == -1) return;
+  if (readFichePatient() == 0) {
+    CurrentPatient.dateExam = getDateExam();
+    refreshInfoLabels();
+    std::printf("read fiche patient OK\n");
+  } else {
+    std::printf("error reading fiche patient \n");
+  }
+  blocked.end();
+  if (PtWidget_t* w = mainWindow()) PtWindowFocus(w);
+}
+
+// A monitoring is saved with both cards filled: false, with the card run or
+// the operator told, when one is missing.
+bool cardsReadyToSave() {
+  if (!patientCardFilled()) {
+    fillPatientCardFirst();
+    return false;
+  }
+  if (CurrentUser.Name[0] == 0) {
+    sendMsgValidUser(ApWidget(kSaveMonitoring), ApWidget("PtButtonSaveMonitoringYes"));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -135,7 +170,7 @@ int on_SaveMonitoring(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
       ghost(b);
     PtFlush();
     delay(20);
-    saved = saveMonitoring(ARCHIVE_TYPE_MONITORING);
+    saved = cardsReadyToSave() ? saveMonitoring(ARCHIVE_TYPE_MONITORING) : -1;
     if (saved != -1) {
       flag_monitoring_saved = 2;
       showMonitoringSaveState();
@@ -152,7 +187,7 @@ int on_SaveMonitoring(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
       initParamTrend();
       flag_monitoring = 0;
       closeQuestion(kSaveMonitoring);
-      startAcquisition();
+      if (redoAcquisition) redoAcquisition();
       break;
     case AfterAnswer::Close:
       closeQuestion(kSaveMonitoring);
@@ -160,6 +195,8 @@ int on_SaveMonitoring(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
   }
   return Pt_CONSUME;
 }
+
+void setRedoAcquisition(void (*start)()) { redoAcquisition = start; }
 
 void showWaitSavePreview() { ghost("PtButtonSavePreviewYes"); }
 

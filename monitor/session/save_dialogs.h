@@ -26,6 +26,9 @@ QuestionLabels savePreviewLabels(int exit, int redo, int saved);
 
 // Buttons of the questions (the pressed widget tells which).
 int on_SaveMonitoring(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+// The new acquisition a Redo starts once its question is answered: the
+// acquisition above sets it at start-up.
+void setRedoAcquisition(void (*start)());
 int on_SavePreviewOK(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 void showWaitSavePreview();
 

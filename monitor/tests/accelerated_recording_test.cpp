@@ -19,7 +19,7 @@
 #include "common/records/gate_records.h"
 #include "monitor/emboli/emboli_toggle.h"
 #include "monitor/state/event_list.h"
-#include "monitor/recording/stock_event_queue.h"
+#include "monitor/processing/stock_event_queue.h"
 #include "monitor/recording/fft_control.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/input/input_proc.h"
@@ -85,7 +85,8 @@ class AcceleratedRecording : public ::testing::Test {
     fs::create_directories(root_ / "home/config");
     setenv("TCD_ROOT", root_.c_str(), 1);
     globals_.keep(pathname_exam, file_mode, flag_monitoring, flag_embole, flag_record_full_spectre, mode_module_Q7,
-                  CurrentParamSpectre, num_config, chid, chid_command, nb_col_env, val_time_current, nb_buffer_file);
+                  CurrentParamSpectre, num_config, chid, chid_command, nb_col_env, val_time_current, nb_buffer_file,
+                  num_colonne, bufferFill, num_last_colonne);
     // The buffers go under the archive folder made above, whatever folder a
     // test before left named.
     std::strcpy(pathname_exam, "/home/ArchiveExam");

@@ -16,6 +16,8 @@
 #include "monitor/window/show_config.h"
 #include "monitor/intake/board_attach.h"
 #include "monitor/acquisition/interrupt_thread.h"
+#include "monitor/recording/buffer_files.h"
+#include "monitor/state/intake_state.h"
 #include "monitor/state/rings.h"
 #include "monitor/startup/window_start.h"
 #include "monitor/state/start_globals.h"
@@ -38,7 +40,9 @@ class LiveAcquisition : public ::testing::Test {
     devices_ = sim::installSimulatedDevices(s);
     ASSERT_TRUE(devices_.board);
     resetBoardAttach();
-    saved_.keep(file_mode, num_config, chid, chid_command);
+    // The columns move the ring's positions and the recording's counts.
+    saved_.keep(file_mode, num_config, chid, chid_command, num_colonne, bufferFill, num_last_colonne, nb_col_env,
+                val_time_current);
     file_mode = 1;  // a configuration preset: acquisition starts with the window
     transfertDefaultDopp();
     num_config = 8;  // four gates on two units

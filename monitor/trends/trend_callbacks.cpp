@@ -4,12 +4,10 @@
 
 #include "common/display/palette_strip.h"
 #include "monitor/display/index_combos.h"
-#include "monitor/trends/input_dialog.h"
 #include "monitor/trends/trend_rebuild.h"
 #include "monitor/trends/trend_scale.h"
 #include "monitor/trends/trend_selection.h"
 #include "monitor/trends/trend_zone.h"
-#include "monitor/window/analog_module.h"
 #include "platform/gui/ap_runtime.h"
 
 void registerTrendCallbacks() {
@@ -26,10 +24,6 @@ void registerTrendCallbacks() {
   ApRegisterCallback("hotkeyScaleIndex", hotkeyScaleIndex);
   ApRegisterCallback("on_activateAlarm", on_activateAlarm);
   ApRegisterCallback("stopEventPropagation", stopEventPropagation);
-  ApRegisterCallback("on_ParamInputOK", on_ParamInputOK);
-  ApRegisterCallback("hotkeyInputIndices", hotkeyInputIndices);
-  ApRegisterCallback("setModuleAnalogIO", setModuleAnalogIO);
-  ApRegisterCallback("displayModuleAnalogIO", displayModuleAnalogIO);
   ApRegisterCallback("displayIndiceInCombo", displayIndiceInCombo);
   ApRegisterRawDraw("drawPalette", drawPalette);
 }

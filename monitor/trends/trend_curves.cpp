@@ -6,7 +6,7 @@
 #include "common/records/device_options.h"
 #include "devlib/board_commands.h"
 #include "monitor/controls/analog_output_settings.h"
-#include "monitor/recording/monitor_emboli.h"
+#include "monitor/processing/monitor_emboli.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/intake_state.h"
 #include "monitor/recording/trend_arrays.h"

@@ -25,6 +25,7 @@
 #include "monitor/labels/clock_label.h"
 #include "monitor/trends/trend_zone.h"
 #include "monitor/window/analog_module.h"
+#include "monitor/window/window_callbacks.h"
 #include "monitor/window/window_widgets.h"
 #include "platform/gui/photon.h"
 
@@ -34,6 +35,7 @@ inline void loadTrendResources() {
   static const bool loaded = [] {
     monitor_test::initHeadlessGui();
     registerTrendCallbacks();
+    registerWindowCallbacks();
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/trend_dialogs.json");
     return true;

@@ -1,4 +1,4 @@
-#include "monitor/recording/stock_event_queue.h"
+#include "monitor/processing/stock_event_queue.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/records/event_detail_pool.h"
+#include "monitor/recording/buffer_files.h"
 #include "monitor/state/event_list.h"
 #include "monitor/state/rings.h"
 #include "monitor/recording/trend_arrays.h"

@@ -55,8 +55,9 @@ void freeStockEvent(TransportEvent* node);
 void scruteTimerEvent();
 // Enters a node in the event list (when the list is not full).
 void addRecupEventInTabEvent(TransportEvent* node);
-// Drains the queue at the end of a recording, storing each event's window.
-void saveRemainingStockEvents(int column);
+// Removes and returns the newest node, ready or not, or null when the queue
+// is empty: the end of a recording drains the queue this way.
+TransportEvent* takeNewestStockEvent();
 // Off line: takes the ready node into the event list at once.
 void saveCurrentDataEvent();
 // Off line, at the end of the run: the events whose window never completed

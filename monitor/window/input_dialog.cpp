@@ -1,4 +1,4 @@
-#include "monitor/trends/input_dialog.h"
+#include "monitor/window/input_dialog.h"
 
 #include <cstdio>
 #include <cstring>

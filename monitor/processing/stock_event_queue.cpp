@@ -1,4 +1,4 @@
-#include "monitor/recording/stock_event_queue.h"
+#include "monitor/processing/stock_event_queue.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,7 +9,6 @@
 #include "monitor/state/rings.h"
 #include "monitor/state/pane_layout.h"
 #include "monitor/state/monitoring_state.h"
-#include "monitor/recording/buffer_files.h"
 #include "platform/kernel/channel.h"
 
 TransportEvent* p_stock_evt_debut = nullptr;
@@ -167,17 +166,11 @@ void addRecupEventInTabEvent(TransportEvent* n) {
   ++nb_event;
 }
 
-void saveRemainingStockEvents(int column) {
-  while (TransportEvent* n = p_stock_evt_fin) {
-    unlink(n);
-    if (n->type == EVENT_MARKER && recup_label.flag) {
-      recup_label.marker = n->payload;
-      setLabelMarkerEvent();
-    }
-    addRecupEventInTabEvent(n);
-    saveBufferEvent(n, column);
-    freeStockEvent(n);
-  }
+TransportEvent* takeNewestStockEvent() {
+  EvtLock lock;
+  TransportEvent* n = p_stock_evt_fin;
+  if (n) unlink(n);
+  return n;
 }
 
 void saveCurrentDataEvent() {

@@ -1,6 +1,6 @@
-#include "monitor/recording/monitor_emboli.h"
+#include "monitor/processing/monitor_emboli.h"
 
-#include "monitor/recording/stock_event_queue.h"
+#include "monitor/processing/stock_event_queue.h"
 #include "monitor/state/intake_state.h"
 #include "monitor/state/monitoring_state.h"
 #include "platform/kernel/channel.h"
