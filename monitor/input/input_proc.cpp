@@ -28,17 +28,12 @@
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/event_navigation.h"
 #include "monitor/recording/trend_arrays.h"
-#include "monitor/state/replay_state.h"
 #include "monitor/state/window_tables.h"
-#include "monitor/archive/config_preset.h"
-#include "monitor/controls/buzzer_alarm.h"
 #include "monitor/controls/label_dialog.h"
 #include "monitor/emboli/emboli_histogram.h"
 #include "monitor/processing/stock_event_queue.h"
 #include "monitor/state/monitoring_state.h"
-#include "monitor/state/replay_state.h"
 #include "monitor/replay/sound_track_module.h"
-#include "monitor/replay/sound_track_player.h"
 #include "monitor/replay/sound_track_player.h"
 #include "monitor/recording/writer_thread.h"
 #include "platform/gui/ap_runtime.h"
@@ -68,7 +63,9 @@ void trendSecond(int v) {
   for (int k = 0; k < 4; ++k) drawTrendIndex(k, v);
   drawTrendEmbole(v);
   setTimeLabel("PtLabelTrendTime", (trend_time * 200 - 200) * 0.005);
-  setTimeLabel("PtLabelCurrentTime", (current_time * 200 - 200) * 0.005);
+  // A second still queued when the board stopped must not put the live time
+  // over the page the stop shows.
+  if (fftStarted == 1) setTimeLabel("PtLabelCurrentTime", (current_time * 200 - 200) * 0.005);
   affSpeedTrend(current_time * 200);
 }
 
