@@ -18,6 +18,7 @@
 #include "monitor/controls/sweep_controls.h"
 #include "monitor/display/velocity_cursor.h"
 #include "monitor/state/draw_state.h"
+#include "monitor/state/pane_layout.h"
 #include "monitor/state/pane_widgets.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/intake_state.h"
@@ -25,6 +26,10 @@
 #include "monitor/labels/time_axis.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/tests/gui_fixture.h"
+#include "monitor/state/replay_state.h"
+#include "monitor/tests/saved_globals.h"
+#include "monitor/recording/buffer_files.h"
+#include "monitor/recording/trend_arrays.h"
 #include "platform/gui/photon.h"
 
 namespace {
@@ -54,6 +59,42 @@ TEST(SweepSpeed, TheStepSetsEveryGateAndTheCommonSpeedWhileLive) {
   EXPECT_EQ(speedDopp, 1);
   flag_event = 0;
   fftStarted = 0;
+}
+
+// Stopped at the last page of a recording, a wider page starts earlier so as
+// to end with the recording: the position moves with the page drawn, so the
+// time axis reads the page (it read 4 s past the recording's end).
+TEST(SweepSpeed, AWiderLastPageOfAStoppedRecordingEndsWithTheRecording) {
+  monitor_test::SavedGlobals saved;
+  saved.keep(speedDopp, nb_col_env, num_last_colonne, val_time_current, num_col_aff);
+  saved.set(fftStarted, 0);
+  saved.set(fftTimerStarted, 0);
+  saved.set(flag_monitoring, 1);
+  saved.set(flag_event, 0);
+  saved.set(trend_flag, 0);
+  saved.set(raw_w, 800);
+  clearSpectrePaneArrays();
+  transfertDefaultDopp();
+  loadDefaultParameters(4);
+  num_spectre_actif = 0;
+  struct Case {
+    long recorded;     // columns
+    int firstColumn;   // of the recording in the ordered ring
+    double pageStart;  // seconds, at speed 2
+  };
+  for (const Case& c : {Case{2920, kRingLength - 2920, 6.6}, Case{30000, 0, 142.0}}) {
+    nb_col_env = c.recorded;
+    num_last_colonne = c.firstColumn;
+    for (DoppGate* d : pCurrentDopp) d->speed = 1;
+    speedDopp = 1;
+    num_col_aff = kRingLength - 800;
+    val_time_current = (c.recorded <= kRingLength ? kRingLength : c.recorded) - 800;
+    changeSpeedDopp();
+    ASSERT_EQ(speedDopp, 2);
+    EXPECT_EQ(num_col_aff, kRingLength - 1600) << c.recorded;
+    EXPECT_EQ(getNumColAff(val_time_current), num_col_aff) << c.recorded;
+    EXPECT_NEAR(timeAxisStart(), c.pageStart, 1e-9) << c.recorded;
+  }
 }
 
 TEST(Gain, TheActiveGatesDisplayTableFollowsItsGainWithinZeroTo32) {

@@ -207,12 +207,17 @@ int getNumColAff(long column) {
   return env <= kRingLength ? int(column) : int(column - env + kRingLength);
 }
 
-void scrollTrend() {
+void clampDisplayedPosition() {
   const long env = nb_col_env;
   const long w = long(speedDopp) * raw_w;
   const long top = (env <= kRingLength ? kRingLength : env) - w;
   if (val_time_current > top) val_time_current = top;
   if (val_time_current < num_last_colonne) val_time_current = num_last_colonne;
+}
+
+void scrollTrend() {
+  clampDisplayedPosition();
+  const long env = nb_col_env;
   const long ringStart = env <= kRingLength ? num_last_colonne : env - kRingLength;
   bool fromFiles = val_time_current < ringStart;
   bool alerted = false;

@@ -36,6 +36,9 @@ void scrollTrendEmboleZoom(int seconds);
 // when there is nothing to show.
 bool emboleZoomPoints(int seconds, short out[60]);
 
+// Keeps val_time_current where a whole page of the current sweep speed fits
+// between the recording's start and its end.
+void clampDisplayedPosition();
 // Moves the display to val_time_current: the ordered ring, or the half-ring
 // pair that holds it; then the scroll followers are told.
 void scrollTrend();

@@ -124,6 +124,8 @@ void displayCurrentSpectrumData() {
   if (pCurrentDopp[0]) affResolution(pCurrentDopp[0]->resolution);
 }
 
+void showCurrentTime() { setTimeLabel("PtLabelCurrentTime", recordingColumn(val_time_current) * 0.005); }
+
 void displayCurrentTrendData() {
   if (trend_flag != 0) {
     num_current_buffer = getRecupBuffer(int(val_time_current));
@@ -134,7 +136,7 @@ void displayCurrentTrendData() {
     affSpeedTrend(nb_col_env);
   }
   setTimeLabel("PtLabelTrendTime", nb_col_env * 0.005);
-  setTimeLabel("PtLabelCurrentTime", recordingColumn(val_time_current) * 0.005);
+  showCurrentTime();
   moveCursorZoom();
   moveCursorTrend();
 }

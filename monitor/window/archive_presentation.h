@@ -20,3 +20,5 @@ void setArchivePresentation();
 void displayCurrentSpectrumData();
 // Redraws the zoom trends, time labels and cursors at the stored position.
 void displayCurrentTrendData();
+// The current-time label: the recording's time of the displayed position.
+void showCurrentTime();
