@@ -69,7 +69,7 @@ class RecordingFixtureOn : public Base {
       globals_.keep(monitorProcessing, gateProcessing, mode_bilateral, mode_multiporte, mode_module_Q7, raw_w,
                     flag_record_full_spectre, CurrentParamSpectre.modeM, pCurrentDopp, pathname_exam, file_mode,
                     code_archive_monit, nb_buffer_file, nb_col_env, val_time_current, num_colonne, bufferFill,
-                    num_last_colonne, fftStarted, flag_window);
+                    num_last_colonne, fftStarted, flag_window, flag_restore);
     // The live buffers are made under the archive folder: whatever folder a
     // test before left named, this one starts from the device's own.
     std::strcpy(pathname_exam, "/home/ArchiveExam");
@@ -98,6 +98,7 @@ class RecordingFixtureOn : public Base {
     bufferFill = 0;
     num_last_colonne = 0;
     flag_window = 0;  // drawing goes on: no dialog of an earlier test is open
+    flag_restore = 0;  // the ordered ring reads its own file, not a crash restore's
     fftStarted = 1;
   }
   void TearDown() override {

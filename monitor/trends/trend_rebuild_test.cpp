@@ -38,7 +38,7 @@ class TrendRebuild : public trend_test::TrendZoneTest {
     ::mkdir(liveBufferDir().c_str(), 0700);
     layoutColumnRings();
     file_mode = 0;
-    flag_restore = 0;
+    saved_.set(flag_restore, 0);
   }
   void TearDown() override {
     std::memcpy(pathname_exam, savedPathnameExam_, sizeof pathname_exam);
