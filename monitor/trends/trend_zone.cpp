@@ -134,13 +134,16 @@ void drawTrendZoomSpectrumFrozen() {
 void zoomCursorSpan(int& a, int& b) {
   const int page = speedDopp * raw_w;
   const int top = kCursorPoints - page / kColumnsPerCursorPoint;
-  a = num_col_aff == -1 ? top : num_col_aff / kColumnsPerCursorPoint;
+  // The zoom of a stopped recording shorter than the ring starts at the
+  // recording's first column, which lies further on in the ring.
+  const int shown = num_col_aff == -1 ? -1 : int(recordingColumn(num_col_aff));
+  a = shown == -1 ? top : shown / kColumnsPerCursorPoint;
   if (a < 1) a = 1;
   if (a > top) a = top;
-  if (num_col_aff == -1) {
+  if (shown == -1) {
     b = kCursorPoints - 1;
   } else {
-    b = (num_col_aff + page) / kColumnsPerCursorPoint;
+    b = (shown + page) / kColumnsPerCursorPoint;
     if (b > kCursorPoints - 1) b = kCursorPoints - 1;
   }
 }

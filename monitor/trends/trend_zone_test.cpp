@@ -94,6 +94,17 @@ TEST_F(TrendZone, ZoomCursorSpansThePageShown) {
     EXPECT_EQ(a, c.first) << c.colAff;
     EXPECT_EQ(b, c.end) << c.colAff;
   }
+  // A stopped 14,6 s recording lies at the ring's end and its zoom starts
+  // with it: its last page, 10,6 s to 14,6 s, not the ring's last 4 s.
+  saved_.set(nb_col_env, 2920);
+  saved_.set(num_last_colonne, kRingLength - 2920);
+  num_col_aff = kRingLength - 800;
+  speedDopp = 1;
+  raw_w = 800;
+  int a = 0, b = 0;
+  zoomCursorSpan(a, b);
+  EXPECT_EQ(a, 2120 / 40);
+  EXPECT_EQ(b, 2920 / 40);
   num_col_aff = -1;
   moveCursorZoom();
   EXPECT_EQ(PtTrendCount(ApWidget("PtTrendCursorZoom")), 300);
