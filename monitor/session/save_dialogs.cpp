@@ -26,7 +26,6 @@
 #include "monitor/controls/label_dialog.h"
 #include "monitor/state/window_block.h"
 #include "platform/kernel/thread.h"
-#include "platform/proc/pt_spawn.h"
 
 namespace {
 
@@ -64,9 +63,7 @@ void openQuestion(const char* module, PtWidget_t* parent) {
 // saves again, so nothing is written this time.
 void fillPatientCardFirst() {
   sendMsgValidPatient(ApWidget(kSaveMonitoring), ApWidget("PtButtonSaveMonitoringYes"));
-  WindowBlock blocked = WindowBlock::allWindows(Ph_CURSOR_WAIT);
-  const char* argv[] = {"fiche_patient", "2", nullptr};
-  if (PtSpawnWait("/home/fiche_patient", argv, nullptr, nullptr, nullptr) == -1) return;
+  if (runCardProgram("/home/fiche_patient", "fiche_patient", "2") == -1) return;
   if (readFichePatient() == 0) {
     CurrentPatient.dateExam = getDateExam();
     refreshInfoLabels();
@@ -74,7 +71,6 @@ void fillPatientCardFirst() {
   } else {
     std::printf("error reading fiche patient \n");
   }
-  blocked.end();
   if (PtWidget_t* w = mainWindow()) PtWindowFocus(w);
 }
 
