@@ -24,6 +24,7 @@
 #include "monitor/trends/trend_scale.h"
 #include "monitor/trends/trend_selection.h"
 #include "monitor/window/analog_module.h"
+#include "monitor/window/archive_presentation.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/event_navigation.h"
@@ -165,7 +166,7 @@ void run(const input::PlanStep& p) {
       scrollTrendEmboleZoom(trend_flag ? num_current_buffer * 30 : int(val_time_current / 200));
       break;
     case Step::PlaybackTime:
-      setTimeLabel("PtLabelCurrentTime", recordingColumn(val_time_current) * 0.005);
+      showCurrentTime();
       break;
   }
 }
