@@ -19,6 +19,7 @@
 #include "common/records/gate_records.h"
 #include "monitor/emboli/emboli_toggle.h"
 #include "monitor/state/event_list.h"
+#include "monitor/processing/monitor_emboli.h"
 #include "monitor/processing/stock_event_queue.h"
 #include "monitor/recording/fft_control.h"
 #include "monitor/state/gate_globals.h"
@@ -86,7 +87,12 @@ class AcceleratedRecording : public ::testing::Test {
     setenv("TCD_ROOT", root_.c_str(), 1);
     globals_.keep(pathname_exam, file_mode, flag_monitoring, flag_embole, flag_record_full_spectre, mode_module_Q7,
                   CurrentParamSpectre, num_config, chid, chid_command, nb_col_env, val_time_current, nb_buffer_file,
-                  num_colonne, bufferFill, num_last_colonne);
+                  num_colonne, bufferFill, num_last_colonne, monitorEmboli);
+    // The detector as the program starts with it: an earlier test's run may
+    // have left a candidate that the first column here would judge.
+    initEmboliDetector(monitorEmboli);
+    monitorEmboli.valTimeCurrent = &val_time_current;
+    monitorEmboli.sink = queueEmboleEvent;
     // The buffers go under the archive folder made above, whatever folder a
     // test before left named.
     std::strcpy(pathname_exam, "/home/ArchiveExam");
