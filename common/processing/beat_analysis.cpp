@@ -30,6 +30,34 @@ void computeIndices(ProcessingEnv& env, GateProcessing& g, int direction) {
   for (int k = 0; k < t.count && k < kMaxIndexEntries; ++k) calculeindice(entries[k], in, env.filter, to);
 }
 
+// The systolic distance of a counted beat: S, or half its end-of-beat
+// distance when that lies closer.
+int systolicDistance(const TraitementResult& r) { return r.endDist < r.sysDist ? r.endDist / 2 : r.sysDist; }
+
+// Own envelope height at the systole of the beat counted at `column`.
+int ownSystolicHeight(ColonneSpectre* const* ring, int ringLength, int column, const TraitementResult& r,
+                      const OwnWords& w) {
+  return ring[ringIndexBack(column, systolicDistance(r), ringLength)]->w(w.height);
+}
+
+// A beat's cycle held lost signal when its longest silence (no envelope on
+// either side) outran the flow's own: by a single column on a flow that has
+// no silence of its own (a loss that begins as the cycle ends leaves only a
+// few silent columns before the beat is counted, yet its minimum reads 0),
+// by kLossSilence columns on one that has (its silences vary beat to beat).
+bool cycleHeldLoss(const TraitementResult& r) {
+  const int margin = r.usualSilence == 0 ? 0 : kLossSilence;
+  return int(r.longestSilence) > int(r.usualSilence) + margin;
+}
+
+// What the gate showed of this direction came from beats before the loss:
+// no longer the flow's, it is shown invalid until a whole beat follows.
+void invalidateIndices(GateProcessing& g, int direction) {
+  GateIndexTables& t = g.indices;
+  StructIndice* entries = direction > 0 ? t.forward : t.reverse;
+  for (int k = 0; k < t.count && k < kMaxIndexEntries; ++k) entries[k].valid = 0;
+}
+
 }  // namespace
 
 int ringIndexBack(int column, int distance, int ringLength) {
@@ -151,19 +179,18 @@ void traitement(ProcessingEnv& env, GateProcessing& g, GateSettings& s, ColonneS
     computeIndices(env, g, direction);
   } else if (beatFlag && r.counter >= kMinBeatColumns) {
     bool spansLoss = false;
-    if (!s.toProbe && int(r.longestSilence) > int(r.usualSilence) + kLossSilence &&
-        r.silentBeats + 1 < kSilentBeatsAccepted) {
+    if (!s.toProbe && cycleHeldLoss(r) && r.silentBeats + 1 < kSilentBeatsAccepted) {
       spansLoss = true;
       ++r.silentBeats;
+      invalidateIndices(g, direction);
     } else {
       r.silentBeats = 0;
       r.usualSilence = r.longestSilence;
     }
     r.longestSilence = r.silentRun;
     if (r.firstBeat == 1 && !spansLoss) {
-      int sys = r.sysDist;
+      const int sys = systolicDistance(r);
       const int end = r.endDist;
-      if (end < sys) sys = end / 2;
       const ColonneSpectre& prevBeat = *ring[ringIndexBack(column, r.counter, ringLength)];
       r.prevSysDist = prevBeat.w(w.sysDist);
       r.prevEndDist = prevBeat.w(w.endDist);
@@ -192,10 +219,16 @@ void traitement(ProcessingEnv& env, GateProcessing& g, GateSettings& s, ColonneS
       in.riseTime = r.riseTime;
       computeIndices(env, g, direction);
     }
+    // The next cycle's running minimum starts from a systolic height: the
+    // beat just assembled's or, when this one assembled none (the first beat
+    // after a start or a loss only arms the measurement), its own. From the
+    // inputs' 0 after a start the next cycle's minimum read 0 and its PI
+    // Vs / Vm (1.9 where its Vs, Vd and Vm gave 1.2).
+    const bool assembled = r.firstBeat == 1 && !spansLoss;
+    r.minHeight = int16_t(assembled ? in.sysHeight : ownSystolicHeight(ring, ringLength, column, r, w));
     r.firstBeat = spansLoss ? 0 : 1;
     r.counter = 0;
     r.sumMeans = r.sumHeights = 0;
-    r.minHeight = int16_t(in.sysHeight);
     in.noBeat = 0;
   }
 

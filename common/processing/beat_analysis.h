@@ -11,10 +11,12 @@
 inline constexpr int kMinBeatColumns = 31;   // a faster beat (above 387 per minute) is ignored
 inline constexpr int kNoBeatLimit = 600;     // 3 s without a counted beat
 // A counted beat whose cycle held a silence (no envelope on either side)
-// longer than the flow's own by this many columns spans a signal loss: it
-// gives no indices and the measurement starts again (its period, minimum
-// and means would all count the loss). Three such beats in a row are the
-// flow's own pattern (a flow without diastole).
+// longer than the flow's own spans a signal loss (on a flow with silences
+// of its own, longer by more than kLossSilence columns): it gives no
+// indices, what the direction showed turns invalid and the measurement
+// starts again (its period, minimum and means would all count the loss).
+// Three such beats in a row are the flow's pattern (a flow without
+// diastole).
 inline constexpr int kLossSilence = 10;
 inline constexpr int kSilentBeatsAccepted = 3;
 

@@ -100,8 +100,10 @@ TEST(BeatAnalysis, SlowBeatSumsDoNotOverflow) {
   EXPECT_EQ(r.g.calcul.period, 300);
   EXPECT_EQ(r.g.calcul.sysHeight, 200);
   EXPECT_EQ(r.g.calcul.edHeight, 60);
-  // Min 0 (the arming beat had no systole yet), mean 130: PI = 200 / 130.
-  EXPECT_NEAR(r.fwd(2).value, 200.0f / 130.0f, 1e-3);
+  // The arming beat's own systole (130) starts the minimum; the cycle's
+  // end-diastole is the lowest: PI = (200 - 60) / 130.
+  EXPECT_EQ(r.g.calcul.minHeight, 60);
+  EXPECT_NEAR(r.fwd(2).value, 140.0f / 130.0f, 1e-3);
   EXPECT_EQ(r.fwd(2).valid, 1);
   EXPECT_NEAR(r.fwd(1).value, (200.0f - 60.0f) / 200.0f, 1e-4);
   // Mean velocity of 130 bins at 50 Hz, 2 MHz: 130 x 50 x 77 / 2000.

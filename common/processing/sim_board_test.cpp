@@ -229,6 +229,53 @@ TEST(SimulatedBoard, BeatsSpanningASignalLossAreNotShown) {
   EXPECT_NEAR(log.beats.back().hr, 80.0f, 1.0f);
 }
 
+// The first index set after a start, whatever the phase the flow starts
+// at: its PI is the flow's, as its own velocities give it. (The first beat
+// only arms the measurement and left the next cycle's running minimum at the
+// inputs' 0: that PI read Vs / Vm, 1.76 for 1.08.)
+TEST(SimulatedBoard, FirstIndexSetAfterAStartHasTheFlowsPI) {
+  const float truthPi = 60.0f / ((15 * 70 + 60 * 70 + 96 * 40) / 171.0f);
+  for (int tenth = 0; tenth < 10; ++tenth) {
+    SCOPED_TRACE(testing::Message() << "phase 0." << tenth);
+    BoardGate b(scenarioOf("seed 4\ngate 0 model=beats period=171 vs=100 vd=40 rise=15 decay=60 phase=0." +
+                           std::to_string(tenth) + "\n"));
+    const StructIndice& pi = b.gp.indices.forward[2];
+    while (!pi.valid && b.column < 1200) b.run(1);
+    ASSERT_EQ(pi.valid, 1);
+    EXPECT_NEAR(pi.value, truthPi, truthPi * 0.08f);
+    EXPECT_NEAR(b.gp.calcul.minHeight, 40, 1);  // the flow's minimum: its diastole
+  }
+}
+
+// A signal loss that begins at any phase of the cycle, of 0.5 s to 10 s:
+// at no column does the gate show a valid index that the flow's beats do
+// not give. (A loss beginning in the few columns before a beat was counted
+// left a short silence at the cycle's end, under the margin a flow with
+// silences of its own needs: its minimum read 0 and its PI 1.9-2.0, shown as
+// valid for up to 3.5 s, since the next beat, seen to span the loss, left
+// it standing.)
+TEST(SimulatedBoard, ALossAtAnyPhaseShowsNoIndexItsBeatsDoNotGive) {
+  const float truthPi = 60.0f / ((15 * 70 + 60 * 70 + 96 * 40) / 171.0f);
+  const long lossStart = 1200;
+  for (int lossMs : {500, 1500, 3000, 10000})
+    for (int phase = 0; phase < 171; phase += 7) {
+      SCOPED_TRACE(testing::Message() << "loss " << lossMs << " ms from column " << lossStart + phase);
+      BoardGate b(scenarioOf("seed 4\ngate 0 model=beats period=171 vs=100 vd=40 rise=15 decay=60\nloss at_ms=" +
+                             std::to_string((lossStart + phase) * 5) + " duration_ms=" + std::to_string(lossMs) + "\n"));
+      const StructIndice* e = b.gp.indices.forward;
+      b.run(lossStart - 200);
+      ASSERT_EQ(e[2].valid, 1);
+      const long end = lossStart + phase + lossMs / 5 + 1000;
+      while (b.column < end) {
+        b.run(1);
+        if (e[0].valid) ASSERT_NEAR(e[0].value, 70.0f, 1.0f) << "column " << b.column - 1;
+        if (e[1].valid) ASSERT_NEAR(e[1].value, 0.6f, 0.02f) << "column " << b.column - 1;
+        if (e[2].valid) ASSERT_NEAR(e[2].value, truthPi, truthPi * 0.08f) << "column " << b.column - 1;
+      }
+      EXPECT_EQ(e[2].valid, 1);  // measured again after the loss
+    }
+}
+
 // scripts/run's exam: the board's default signal (and its beats model's
 // default level), as the monitoring programs a new configuration's 2 MHz
 // gate (power index 0, board gain 7, its resolution code) and shows it
