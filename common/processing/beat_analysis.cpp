@@ -1,6 +1,7 @@
 #include "common/processing/beat_analysis.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "common/processing/round_value.h"
 
@@ -28,16 +29,6 @@ void computeIndices(ProcessingEnv& env, GateProcessing& g, int direction) {
   StructIndice* entries = direction > 0 ? t.forward : t.reverse;
   const ParamTO& to = env.paramTO ? *env.paramTO : CurrentParamTO;
   for (int k = 0; k < t.count && k < kMaxIndexEntries; ++k) calculeindice(entries[k], in, env.filter, to);
-}
-
-// The systolic distance of a counted beat: S, or half its end-of-beat
-// distance when that lies closer.
-int systolicDistance(const TraitementResult& r) { return r.endDist < r.sysDist ? r.endDist / 2 : r.sysDist; }
-
-// Own envelope height at the systole of the beat counted at `column`.
-int ownSystolicHeight(ColonneSpectre* const* ring, int ringLength, int column, const TraitementResult& r,
-                      const OwnWords& w) {
-  return ring[ringIndexBack(column, systolicDistance(r), ringLength)]->w(w.height);
 }
 
 // A beat's cycle held lost signal when its longest silence (no envelope on
@@ -189,8 +180,9 @@ void traitement(ProcessingEnv& env, GateProcessing& g, GateSettings& s, ColonneS
     }
     r.longestSilence = r.silentRun;
     if (r.firstBeat == 1 && !spansLoss) {
-      const int sys = systolicDistance(r);
+      int sys = r.sysDist;
       const int end = r.endDist;
+      if (end < sys) sys = end / 2;
       const ColonneSpectre& prevBeat = *ring[ringIndexBack(column, r.counter, ringLength)];
       r.prevSysDist = prevBeat.w(w.sysDist);
       r.prevEndDist = prevBeat.w(w.endDist);
@@ -219,13 +211,15 @@ void traitement(ProcessingEnv& env, GateProcessing& g, GateSettings& s, ColonneS
       in.riseTime = r.riseTime;
       computeIndices(env, g, direction);
     }
-    // The next cycle's running minimum starts from a systolic height: the
-    // beat just assembled's or, when this one assembled none (the first beat
-    // after a start or a loss only arms the measurement), its own. From the
-    // inputs' 0 after a start the next cycle's minimum read 0 and its PI
-    // Vs / Vm (1.9 where its Vs, Vd and Vm gave 1.2).
+    // The next cycle's running minimum starts from the systolic height of
+    // the beat just assembled or, when this one assembled none (the first
+    // beat after a start or a loss only arms the measurement), from above
+    // any height: the cycle's own columns give it. From the inputs' 0 after a
+    // start the next cycle's minimum read 0 and its PI Vs / Vm (1.9 where its
+    // Vs, Vd and Vm gave 1.2); this beat's own systole may lie before the
+    // start, in columns of another time.
     const bool assembled = r.firstBeat == 1 && !spansLoss;
-    r.minHeight = int16_t(assembled ? in.sysHeight : ownSystolicHeight(ring, ringLength, column, r, w));
+    r.minHeight = assembled ? int16_t(in.sysHeight) : std::numeric_limits<int16_t>::max();
     r.firstBeat = spansLoss ? 0 : 1;
     r.counter = 0;
     r.sumMeans = r.sumHeights = 0;

@@ -100,8 +100,8 @@ TEST(BeatAnalysis, SlowBeatSumsDoNotOverflow) {
   EXPECT_EQ(r.g.calcul.period, 300);
   EXPECT_EQ(r.g.calcul.sysHeight, 200);
   EXPECT_EQ(r.g.calcul.edHeight, 60);
-  // The arming beat's own systole (130) starts the minimum; the cycle's
-  // end-diastole is the lowest: PI = (200 - 60) / 130.
+  // The arming beat assembled nothing: the cycle's own columns give its
+  // minimum, its end-diastole: PI = (200 - 60) / 130.
   EXPECT_EQ(r.g.calcul.minHeight, 60);
   EXPECT_NEAR(r.fwd(2).value, 140.0f / 130.0f, 1e-3);
   EXPECT_EQ(r.fwd(2).valid, 1);
