@@ -37,6 +37,9 @@
 #include "monitor/state/draw_state.h"
 #include "monitor/startup/window_start.h"
 #include "monitor/state/start_globals.h"
+#include "monitor/state/trend_slots.h"
+#include "monitor/trends/trend_rebuild.h"
+#include "monitor/processing/monitor_processing.h"
 #include "monitor/tests/gui_fixture.h"
 #include "monitor/tests/saved_globals.h"
 #include "platform/gui/gui_driver.h"
@@ -375,6 +378,69 @@ TEST_F(AcceleratedEmboliRecording, LiveDetectionStocksTheScenariosEmboli) {
   }
   for (size_t t = 0; t < std::size(truth); ++t) EXPECT_EQ(hits[t], 1) << "embolus at board column " << truth[t].column;
   EXPECT_EQ(falsePositives, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Beats of 75 a minute on gate 0, drawn for its baseline.
+class AcceleratedBeatRecording : public AcceleratedRecording {
+ protected:
+  const char* scenarioText() const override {
+    return "seed 5\nmode step\ngate all model=steady baseline=32\n"
+           "gate 0 model=beats period=160 vs=120 vd=40 baseline=32\n";
+  }
+};
+
+// The trend of a stopped recording rebuilt from its columns (as its review,
+// a double click on the trend and the trend export do), twice over: every
+// row holds no value or the one its second's beats give, gate 0's heart
+// rate (75) and mean velocity (as the live rows gave it). (The rebuild
+// went on from the beats of whatever ran before it: its first row held the
+// last value shown, its second a beat measured across the jump, HR 60 and
+// Vm 52 for 75 and 35.)
+TEST_F(AcceleratedBeatRecording, RebuiltTrendRowsHoldWhatTheirSecondsBeatsGive) {
+  globals_.keep(TrendIndexList, tableaffine);
+  for (int g = 0; g < 4; ++g) setParamAffineSpectre(g, pCurrentDopp[g]->gain, CurrentParamSpectre.threshold);
+  const GateIndexTables& t = gateProcessing[0].indices;
+  int entry[2] = {-1, -1};  // heart rate, mean velocity
+  for (int k = 0; k < t.count; ++k) {
+    if (t.forward[k].id == 0) entry[0] = k;
+    if (t.forward[k].id == 12) entry[1] = k;
+  }
+  ASSERT_GE(entry[0], 0);
+  ASSERT_GE(entry[1], 0);
+  for (int s = 0; s < 2; ++s) {
+    TrendIndexList[s] = TrendIndex{};
+    TrendIndexList[s].inUse = 1;
+    TrendIndexList[s].num_spectre = 0;
+    TrendIndexList[s].direction = 1;
+    TrendIndexList[s].entry = entry[s];
+  }
+  board().setMode(sim::RunMode::Fast);
+  const long before = val_time_current + 1500;
+  ASSERT_TRUE(serveUntil([&] { return val_time_current >= before; }, 60));
+  ASSERT_EQ(startRecording(), 0);
+  constexpr int kSeconds = 20;
+  ASSERT_TRUE(serveUntil([&] { return trend_time >= kSeconds; }, 60)) << trend_time;
+  board().setMode(sim::RunMode::Step);
+  stopAcquisition();
+  ASSERT_TRUE(serveUntil([] { return true; }, 1));
+  const float liveVm = tab_trend[1][kSeconds - 1];
+  ASSERT_GT(liveVm, 0.0f);
+  for (int rebuild = 0; rebuild < 2; ++rebuild) {
+    td::answer("1");
+    EXPECT_EQ(redrawTrendGlobalSpectrumFrozen(ApWidget("monitoring")), 0);
+    const int rows = int(trend_time);
+    ASSERT_GE(rows, kSeconds - 1);
+    for (int r = 0; r < rows; ++r) {
+      SCOPED_TRACE(testing::Message() << "rebuild " << rebuild << ", row " << r);
+      if (tab_trend[0][r] != 0.0f) EXPECT_NEAR(tab_trend[0][r], 75.0f, 1.0f);
+      if (tab_trend[1][r] != 0.0f) EXPECT_NEAR(tab_trend[1][r], liveVm, 0.1f * liveVm);
+    }
+    EXPECT_EQ(tab_trend[0][rows - 1], 75.0f);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "monitor/trends/trend_rebuild.h"
 
+#include "monitor/intake/column_processing.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/intake_state.h"
 #include "monitor/state/rings.h"
@@ -68,6 +69,11 @@ int redrawTrendGlobalSpectrumFrozen(PtWidget_t* parent) {
   for (int s = 0; s < 4; ++s)
     if (ptTrendIndex[s]) PtTrendClear(ptTrendIndex[s]);
 
+  // The beats of whatever ran before (the live acquisition, the last
+  // rebuild) are no beats of this recording: measured on from them, its
+  // first row held the value shown last and its second a beat across the
+  // jump (HR 60, Vm 52 for 75 and 35).
+  restartBeatProcessing();
   const long env = nb_col_env;
   SecondWriter writer;
   int failed = 0;
