@@ -17,7 +17,7 @@ using namespace bin_blocks;
 
 namespace {
 
-// A side whose brightest bin stays at or below kDimSide takes no noise term
+// A side judged at or below kDimSide (judgedBrightness) takes no noise term
 // into its threshold, one at or above kBrightSide all of it, in between a
 // share (display scale 0..255).
 constexpr int kDimSide = 48;
@@ -31,6 +31,20 @@ float noiseShare(int noise, int maxBin) {
   const float bright = std::clamp(float(maxBin - kDimSide) / float(kBrightSide - kDimSide), 0.0f, 1.0f);
   const float floorOnly = maxBin > 0 ? std::clamp(2.0f * float(noise) / float(maxBin) - 1.0f, 0.0f, 1.0f) : 1.0f;
   return std::max(bright, floorOnly);
+}
+
+// The side's brightness as the threshold judges it. On a bright, even flow
+// the brightest bin is the flow's own level; on a weak one the floor's noise
+// and the flow's own jitter lift it well above the flow (a flow of 30 whose
+// bins jitter by +-45 peaks at 50-60): the threshold then took a share of
+// the noise mean and a quarter of that peak, stood inside the weak diastole
+// and cut it (end-diastolic heights 17 % low, RI 11 % and PI 13 % high).
+// There the mean level under the last envelope judges instead, giving way
+// to the brightest bin as the side brightens.
+int judgedBrightness(const EnvState& st, int maxBin) {
+  if (!(st.level > 0.0f) || st.level >= float(maxBin)) return maxBin;
+  const float bright = std::clamp((st.level - float(kDimSide)) / float(kBrightSide - kDimSide), 0.0f, 1.0f);
+  return roundValue(st.level + bright * (float(maxBin) - st.level));
 }
 
 // Noise update shared by both sides: X is a quarter of the side's sum,
@@ -47,8 +61,9 @@ float updateNoise(EnvState& st, int maxBin, int sumBins, float k1, float k2) {
   float x = float(sumBins) * 0.25f;
   x /= st.meanPrev >= 11 ? float(st.meanPrev) : 10.0f;
   st.noise = (st.noise * 255.0f + x) * 0.00390625f;
-  const float share = noiseShare(roundValue(st.noise), maxBin);
-  const float t = float(roundValue(st.noise)) * share * k1 * 0.125f + float(maxBin) * k2 * 0.0625f;
+  const int brightness = judgedBrightness(st, maxBin);
+  const float share = noiseShare(roundValue(st.noise), brightness);
+  const float t = float(roundValue(st.noise)) * share * k1 * 0.125f + float(brightness) * k2 * 0.0625f;
   st.threshold = roundValue(t);
   return t;
 }
@@ -149,6 +164,7 @@ void detectEnveloppeSpectref(ColonneSpectre& column, const uint8_t* s, EnvState&
       }
     }
     fwd.meanPrev = mean;
+    fwd.level = height > 0 ? float(power) / float(height) : 0.0f;
     column.w(colw::kFwdMean) = uint16_t(mean);
     column.w(colw::kFwdHeight) = uint16_t(height);
     column.w(colw::kFwdPower) = uint16_t(power);
@@ -168,6 +184,7 @@ void detectEnveloppeSpectref(ColonneSpectre& column, const uint8_t* s, EnvState&
       }
     }
     rev.meanPrev = mean;
+    rev.level = height > 0 ? float(power) / float(height) : 0.0f;
     column.w(colw::kRevMean) = uint16_t(mean);
     column.w(colw::kRevHeight) = uint16_t(height);
     column.w(colw::kRevPower) = uint16_t(power);

@@ -11,6 +11,7 @@ struct EnvState {
                       // (rounded each column it could only climb)
   int32_t meanPrev;   // mean-frequency position of the previous column
   int32_t threshold;  // threshold of the last column, rounded
+  float level;        // mean bin value under the last column's envelope, 0 without one
 };
 
 // Direction trigger and its decision (`signe_trigger`, `signe_env`).

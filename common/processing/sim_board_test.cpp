@@ -194,6 +194,43 @@ TEST(SimulatedBoard, PoorWindowKeepsItsDiastoleAndCleanStaysExact) {
   }
 }
 
+// Poor windows at 40, 70, 100 and 150 beats a minute, their flow one to
+// three display steps above the floor and its bins jittering by up to 20:
+// the medians of the end-diastolic height, RI and PI over a minute are
+// within 5 % of the truth. (The threshold judged the side by its brightest
+// bin, which the jitter lifts far above a weak flow: it stood inside the
+// diastole, Vd read 7-17 % low, RI 4-10 % and PI 3-11 % high.)
+TEST(SimulatedBoard, PoorWindowsAtEveryHeartRateKeepTheirIndices) {
+  const char* windows[] = {
+      "period=80 level=45 noise=30 jitter=20",  "period=171 level=45 noise=30 jitter=20",
+      "period=300 level=50 noise=30 jitter=20", "period=100 level=40 noise=30 jitter=15",
+      "period=171 level=50 noise=30 jitter=20", "period=300 level=45 noise=30 jitter=15",
+  };
+  for (const char* window : windows) {
+    SCOPED_TRACE(window);
+    const sim::Scenario sc = scenarioOf(std::string("seed 11\ngate 0 model=beats vs=80 vd=30 rise=12 decay=50 ") + window + "\n");
+    const sim::GateSignal& g = sc.signal.gates[0];
+    float sum = 0.0f;
+    for (int t = 0; t < g.period; ++t) sum += float(sim::beatHeight(t, g.period, g.rise, g.decay, g.vs, g.vd, false));
+    const float truthRi = float(g.vs - g.vd) / float(g.vs), truthPi = float(g.vs - g.vd) / (sum / float(g.period));
+    BoardGate b(sc);
+    BeatLog log;
+    log.run(b, 12000);
+    ASSERT_GT(log.beats.size(), 30u);
+    std::vector<float> hr, vd, ri, pi;
+    for (const BeatLog::Beat& beat : log.beats) {
+      hr.push_back(beat.hr);
+      vd.push_back(float(beat.vd));
+      ri.push_back(beat.ri);
+      pi.push_back(beat.pi);
+    }
+    EXPECT_EQ(medianOf(hr), float(12000 / g.period));
+    EXPECT_NEAR(medianOf(vd), float(g.vd), 0.05f * float(g.vd));
+    EXPECT_NEAR(medianOf(ri), truthRi, 0.05f * truthRi);
+    EXPECT_NEAR(medianOf(pi), truthPi, 0.05f * truthPi);
+  }
+}
+
 // Signal losses of 1 to 2 s in a beating flow (70 a minute): no beat that
 // spans the loss is shown; every index update around it is a beat of the
 // flow (before, the beat that ended in the loss read PI 2.9 for 1.1, and
