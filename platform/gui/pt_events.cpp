@@ -101,6 +101,10 @@ bool deliverKey(PhEvent_t* ev) {
   if (PkIsKeyDown(k.key_flags)) PtDeflateBalloon();
   PtWidget_t* win = focusWindow();
   if (!win) return false;
+  // Enter applies a number being typed before the dialog's own Enter reads the field.
+  if (PkIsKeyDown(k.key_flags) && (k.key_sym == Pk_Return || k.key_sym == Pk_KP_Enter))
+    numericCommit(numericTypingIn(win), ev);
+  if (!alive(win)) return true;
   if (invoke(win, Pt_CB_FILTER, 0, ev, nullptr) == Pt_END || !alive(win)) return true;
   // Hot keys bound to a key act on its press and consume it.
   if (PkIsKeyDown(k.key_flags)) {
@@ -181,6 +185,15 @@ bool deliverPointer(PtWidget_t* win, PhEvent_t* ev) {
   else
     target = hitTest(win, p);
   if (!target) target = win;
+  // A press elsewhere leaves the field being typed in: the number is applied
+  // before the press acts (an OK button then reads it).
+  if (ev->type == Ph_EV_BUT_PRESS) {
+    PtWidget_t* typing = numericTypingIn(win);
+    if (typing && typing != target) {
+      numericCommit(typing, ev);
+      if (!alive(win)) return true;
+    }
+  }
   if (ev->type == Ph_EV_PTR_MOTION) pointerOver(target);
   if (ev->type == Ph_EV_BUT_RELEASE) g_grab = nullptr;
   for (PtWidget_t* w = target; w; w = w->parent) {
