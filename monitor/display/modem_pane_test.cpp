@@ -152,6 +152,7 @@ TEST_F(ModeMPane, PositionsFollowTheConfiguration) {
 }
 
 TEST_F(ModeMPane, SwitchOnAndOff) {
+  EXPECT_EQ(textOf("PtButtonModeM"), "Mode M");  // the name it takes back when switched off
   pCurrentDopp[0]->depthGated = 0;
   setModuleTrendModeM(1);  // not depth-gated: nothing
   EXPECT_EQ(ptPaneModeM, nullptr);
