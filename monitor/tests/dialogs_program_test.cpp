@@ -251,4 +251,68 @@ TEST_F(DialogsProgram, TOParametersCancelAtStartStillStartsTheBoard) {
   keepShots({"to"});
 }
 
+// Pixels of the first spectrum's image that show a spectrum: neither its
+// dark ground nor black.
+int spectrumPixels(const std::string& png) {
+  guitest::Screen s(png);
+  if (!s.ok()) return -1;
+  int n = 0;
+  for (int y = 26; y < 150; ++y)
+    for (int x = 62; x < 858; ++x) {
+      const uint32_t c = s.at(x, y);
+      n += c != 0x00003Cu && c != 0u;
+    }
+  return n;
+}
+
+// A dialog opened from the pop-up menu with the mouse leaves the spectra
+// their image while it is open, and the live sweep goes on after it.
+TEST_F(DialogsProgram, SpectraKeepTheirImageUnderADialogOpenedFromTheMenu) {
+  writePreset(1, "Spectra");
+  const std::string script =
+      "wait widget monitoring realized 1 30000\n"
+      "wait pulse 1200 60000\n"
+      "screenshot " + shot("before") + "\n"
+      "click PtMenuButtonDialog\n"
+      "wait widget PtLabelMenuDialogSaveConfiguration realized 1 30000\n"
+      "click PtLabelMenuDialogSaveConfiguration\n"
+      "wait widget PtTextNameConfig realized 1 30000\n"
+      "wait pulse 200 30000\n"
+      "screenshot " + shot("during") + "\n"
+      "key Escape\n"
+      "wait widget monitoring blocked 0 30000\n"
+      "wait pulse 400 30000\n"
+      "screenshot " + shot("after") + "\n"
+      "quit 0\n";
+  ASSERT_EQ(run({"1", "Spectra"}, script), 0) << out();
+  const int before = spectrumPixels(shot("before")), during = spectrumPixels(shot("during")),
+            after = spectrumPixels(shot("after"));
+  ASSERT_GT(before, 2000) << "no spectrum drawn before the menu";
+  EXPECT_GT(during, before / 2) << "the spectra went dark under the dialog";
+  EXPECT_GT(after, before / 2) << "the sweep did not go on";
+  keepShots({"before", "during", "after"});
+}
+
+// With a TO probe, a click on the TO strip opens its dialog; the age typed
+// there is shown on the strip once OK is clicked.
+TEST_F(DialogsProgram, ClickOnTheTOStripOpensItsDialogAndTheTypedAgeIsShown) {
+  writePreset(3, "TO strip", 2);
+  ASSERT_EQ(run({"1", "TO strip"}, "wait widget PtButtonValidTO realized 1 30000\n"
+                                    "click PtButtonCancelTO\n"
+                                    "wait widget monitoring blocked 0 30000\n"
+                                    "wait pulse 200 30000\n"
+                                    "click PtLabelAge_2\n"
+                                    "wait widget PtButtonValidTO realized 1 30000\n"
+                                    "click PtNumericIntegerAgePatient 10 10\n"
+                                    "type 63\n"
+                                    "click PtButtonValidTO\n"
+                                    "wait widget monitoring blocked 0 30000\n"
+                                    "get PtTextAge_2 text_string\n"
+                                    "quit 0\n"),
+            0)
+      << out();
+  EXPECT_EQ(got("PtTextAge_2", "text_string"), "63") << out();
+}
+
 }  // namespace
+
