@@ -251,32 +251,41 @@ TEST_F(DialogsProgram, TOParametersCancelAtStartStillStartsTheBoard) {
   keepShots({"to"});
 }
 
-// Pixels of the first spectrum's image that show a spectrum: neither its
-// dark ground nor black.
-int spectrumPixels(const std::string& png) {
+// Columns of the spectrum's image (configuration 1) with no pixel of a
+// spectrum: neither its dark ground nor black. A live sweep leaves none but
+// at its cursor.
+int emptyColumns(const std::string& png) {
   guitest::Screen s(png);
   if (!s.ok()) return -1;
-  int n = 0;
-  for (int y = 26; y < 150; ++y)
-    for (int x = 62; x < 858; ++x) {
+  int empty = 0;
+  for (int x = 47; x < 843; ++x) {
+    bool drawn = false;
+    for (int y = 30; y < 280 && !drawn; ++y) {
       const uint32_t c = s.at(x, y);
-      n += c != 0x00003Cu && c != 0u;
+      drawn = c != 0x00003Cu && c != 0u;
     }
-  return n;
+    empty += !drawn;
+  }
+  return empty;
 }
 
-// A dialog opened from the pop-up menu with the mouse leaves the spectra
-// their image while it is open, and the live sweep goes on after it.
+// Dialogs opened from the pop-up menu with the mouse leave the spectra their
+// image while they are open, and the live sweep goes on after them with no
+// black stretch. (On a display, TCD_TEST_DISPLAY=1, the wiped panes showed
+// at once; headless they wait for a draw.)
 TEST_F(DialogsProgram, SpectraKeepTheirImageUnderADialogOpenedFromTheMenu) {
   writePreset(1, "Spectra");
+  const std::string openSave = "click PtMenuButtonDialog\n"
+                               "wait widget PtLabelMenuDialogSaveConfiguration realized 1 30000\n"
+                               "click PtLabelMenuDialogSaveConfiguration\n"
+                               "wait widget PtTextNameConfig realized 1 30000\n";
   const std::string script =
       "wait widget monitoring realized 1 30000\n"
       "wait pulse 1200 60000\n"
-      "screenshot " + shot("before") + "\n"
-      "click PtMenuButtonDialog\n"
-      "wait widget PtLabelMenuDialogSaveConfiguration realized 1 30000\n"
-      "click PtLabelMenuDialogSaveConfiguration\n"
-      "wait widget PtTextNameConfig realized 1 30000\n"
+      "screenshot " + shot("before") + "\n" + openSave +
+      "key Escape\n"
+      "wait widget monitoring blocked 0 30000\n"
+      "wait pulse 200 30000\n" + openSave +
       "wait pulse 200 30000\n"
       "screenshot " + shot("during") + "\n"
       "key Escape\n"
@@ -285,11 +294,9 @@ TEST_F(DialogsProgram, SpectraKeepTheirImageUnderADialogOpenedFromTheMenu) {
       "screenshot " + shot("after") + "\n"
       "quit 0\n";
   ASSERT_EQ(run({"1", "Spectra"}, script), 0) << out();
-  const int before = spectrumPixels(shot("before")), during = spectrumPixels(shot("during")),
-            after = spectrumPixels(shot("after"));
-  ASSERT_GT(before, 2000) << "no spectrum drawn before the menu";
-  EXPECT_GT(during, before / 2) << "the spectra went dark under the dialog";
-  EXPECT_GT(after, before / 2) << "the sweep did not go on";
+  ASSERT_LT(emptyColumns(shot("before")), 10) << "no spectrum drawn before the menu";
+  EXPECT_LT(emptyColumns(shot("during")), 10) << "the spectrum went dark under the dialog";
+  EXPECT_LT(emptyColumns(shot("after")), 10) << "a black stretch after the dialog";
   keepShots({"before", "during", "after"});
 }
 
