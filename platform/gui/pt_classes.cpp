@@ -575,6 +575,7 @@ PtWidgetClass_t kMultiText{"PtMultiText", &kText, Pt_SELECTABLE | Pt_GETS_FOCUS,
                          textEvent};
 PtWidgetClass_t kComboBox{"PtComboBox", &kBasic, Pt_SELECTABLE | Pt_GETS_FOCUS, false,
                         [](PtWidget_t* w) {
+                          res(w, Pt_ARG_TEXT_FLAGS).l = 0;  // chosen from the list unless made editable
                           res(w, Pt_ARG_FILL_COLOR).l = 0xFFFFFF;
                           res(w, Pt_ARG_BEVEL_WIDTH).l = 1;
                           res(w, Pt_ARG_OUTLINE_COLOR).l = 0x606060;

@@ -1,8 +1,9 @@
-// The combo box: a text field with an arrow. A click on the arrow opens the
-// list of items under the field (a click on an item chooses it, a click
-// elsewhere closes it); a click on the field gives it the focus, and typed
-// text edits the field as in a text field. Up and Down choose the item
-// before or after the one chosen.
+// The combo box: a field with an arrow. A click on the arrow opens the list
+// of items under the field (a click on an item chooses it, a click elsewhere
+// closes it). A combo box made editable (Pt_EDITABLE in its text flags) takes
+// typed text in its field as a text field does, a click on the field giving
+// it the focus; on any other a click on the field opens the list too. Up and
+// Down choose the item before or after the one chosen.
 #include <algorithm>
 
 #include "platform/gui/gui_internal.h"
@@ -26,6 +27,8 @@ std::string fontOf(PtWidget_t* w) {
   auto* s = findRes(w, Pt_ARG_TEXT_FONT);
   return (s && !s->s.empty()) ? s->s : std::string("TextFont09");
 }
+
+bool editable(PtWidget_t* w) { return (resLong(w, Pt_ARG_TEXT_FLAGS, 0) & Pt_EDITABLE) != 0; }
 
 bool onArrow(PtWidget_t* w, PhEvent_t* ev) {
   return ev->data.ptr.pos.x - absOrigin(w).x >= w->area.size.w - kArrowWidth;
@@ -96,7 +99,7 @@ void comboDraw(PtWidget_t* w) {
   drawText(text, font, PgColor_t(resLong(w, Pt_ARG_COLOR, 0)), tx, ty);
   // The text cursor at the end of the text while the field has the focus.
   PtWidget_t* win = windowOf(w);
-  if (win && win->focus == w) {
+  if (editable(w) && win && win->focus == w) {
     const PhRect_t e = textExtent(text, font);
     const int cx = tx + (text.empty() ? 0 : e.lr.x - e.ul.x + 1) + 1;
     PgSetStrokeColor(Pg_BLACK);
@@ -121,7 +124,7 @@ bool comboEvent(PtWidget_t* w, PhEvent_t* ev) {
     return true;
   }
   if (ev->type == Ph_EV_BUT_RELEASE) {
-    if (onArrow(w, ev)) {
+    if (onArrow(w, ev) || !editable(w)) {
       PtWidget_t* open = dropDownOf(w);
       if (open && open->realized) PtMenuClose(open);
       else openDropDown(w);
@@ -139,6 +142,7 @@ bool comboEvent(PtWidget_t* w, PhEvent_t* ev) {
     if (pos != sel) PtListChooseItem(w, pos, 1);
     return true;
   }
+  if (!editable(w)) return false;
   const std::string before = resString(w, Pt_ARG_TEXT_STRING);
   if (!textEvent(w, ev)) return false;
   // A typed text is no longer the item it was chosen as.

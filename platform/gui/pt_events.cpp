@@ -67,10 +67,11 @@ void collectHotkeys(PtWidget_t* w, std::vector<PtWidget_t*>& out) {
   for (auto* c : w->children) collectHotkeys(c, out);
 }
 
-void closeMenus() {
+// Every open menu but the one anchored to `keep`.
+void closeMenus(PtWidget_t* keep = nullptr) {
   std::vector<PtWidget_t*> menus;
   for (auto* w : topWindows())
-    if (PtWidgetIsClass(w, PtMenu) && w->realized) menus.push_back(w);
+    if (PtWidgetIsClass(w, PtMenu) && w->realized && (!keep || w->anchor != keep)) menus.push_back(w);
   for (auto* m : menus)
     if (alive(m) && m->realized) PtMenuClose(m);
 }
@@ -178,13 +179,16 @@ bool deliverPointer(PtWidget_t* win, PhEvent_t* ev) {
     if (ev->type == Ph_EV_PTR_MOTION) pointerOver(nullptr);
     return false;
   }
-  if (ev->type == Ph_EV_BUT_PRESS && !PtWidgetIsClass(win, PtMenu)) closeMenus();
   PtWidget_t* target = nullptr;
   if ((ev->type & (Ph_EV_BUT_RELEASE | Ph_EV_PTR_MOTION_BUTTON)) && alive(g_grab) && windowOf(g_grab) == win)
     target = g_grab;
   else
     target = hitTest(win, p);
   if (!target) target = win;
+  // A press closes the open menus; a combo box's own list is left for its
+  // click to close.
+  if (ev->type == Ph_EV_BUT_PRESS && !PtWidgetIsClass(win, PtMenu))
+    closeMenus(PtWidgetIsClass(target, PtComboBox) ? target : nullptr);
   // A press elsewhere leaves the field being typed in: the number is applied
   // before the press acts (an OK button then reads it).
   if (ev->type == Ph_EV_BUT_PRESS) {
