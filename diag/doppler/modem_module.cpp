@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/dialogs/widget_text.h"
+#include "common/display/depth_slider.h"
 #include "common/display/modem_image.h"
 #include "common/display/palette.h"
 #include "common/display/palette_strip.h"
@@ -63,7 +64,7 @@ void showCurrentDepthPosition(const ParamDop& p) {
   if (!modeMWidgets.slider) return;
   const int halfDelta = unitDelta(p, 1) / 2;
   const long v = std::lround(scaleOf(p) * (p.depth - originOf(p)) + halfDelta);
-  PtSetResource(modeMWidgets.slider, Pt_ARG_GAUGE_VALUE, v, 0);
+  PtSetResource(modeMWidgets.slider, Pt_ARG_GAUGE_VALUE, depthSliderValue(modeMWidgets.slider, v), 0);
 }
 
 void moveRectDepthModeM(const ParamDop& p) {

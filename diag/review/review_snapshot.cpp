@@ -7,6 +7,7 @@
 
 #include "common/archive/snapshot_block.h"
 #include "common/display/print_background.h"
+#include "common/display/window_capture.h"
 #include "diag/acquisition/acquisition_thread.h"
 #include "diag/acquisition/vessel_acquisition.h"
 #include "diag/diag_globals.h"
@@ -68,35 +69,12 @@ uint32_t timeOfDay() {
 }  // namespace
 
 int saveImageSnapshot() {
-  // The Doppler window's working area, below its title bar.
-  const PhRect_t rect{{0, 19}, {1021, 727}};
-  const size_t size = PgReadScreenSize(&rect);
-  void* block = PgShmemCreate(size, nullptr);
-  if (!block) {
-    std::printf("Error PgShmemCreate ! Cannot allocate memery size_ImgSnapshot\n");
-    return -1;
-  }
-  const PhImage_t* screen = PgReadScreen(&rect, block);
-  PhImage_t* copy = nullptr;
-  if (screen && screen->image) {
-    const size_t pixels = static_cast<size_t>(screen->bpl) * screen->size.h;
-    copy = static_cast<PhImage_t*>(std::calloc(1, sizeof(PhImage_t)));
-    if (copy) {
-      *copy = *screen;
-      copy->palette = nullptr;
-      copy->alpha = nullptr;
-      copy->ghost_bitmap = nullptr;
-      copy->mask_bm = nullptr;
-      copy->image = static_cast<char*>(std::malloc(pixels + 1));
-      if (copy->image) std::memcpy(copy->image, screen->image, pixels);
-      else std::free(copy), copy = nullptr;
-    }
-  }
-  PgShmemDestroy(block);
+  uint32_t size = 0;
+  PhImage_t* copy = captureWindowWorkArea(&size);
   if (!copy) return -1;
   dropSnapshot();
   ImgSnapshot = copy;
-  size_ImgSnapshot = static_cast<uint32_t>(size);
+  size_ImgSnapshot = size;
   return 1;
 }
 

@@ -12,7 +12,13 @@ void showAlarmState() {
 }
 
 int on_activateAlarm(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
-  if (!widget || flag_monitoring != 1 || fftStarted != 1) return Pt_CONTINUE;
+  if (!widget) return Pt_CONTINUE;
+  if (flag_monitoring != 1 || fftStarted != 1) {
+    // Not recording live: the toggle keeps showing the alarm state it cannot change.
+    if (PtWidgetIsClass(widget, PtToggleButton))
+      PtSetResource(widget, Pt_ARG_FLAGS, flag_alarm == 1 ? Pt_SET : 0L, Pt_SET);
+    return Pt_CONTINUE;
+  }
   if (PtWidgetIsClass(widget, PtToggleButton)) {
     flag_alarm = (PtWidgetFlags(widget) & Pt_SET) ? 1 : 0;
   } else {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/dialogs/widget_text.h"
+#include "common/display/depth_slider.h"
 #include "common/display/modem_image.h"
 #include "common/emboli/multigate.h"
 #include "common/processing/param_spectre.h"
@@ -135,7 +136,7 @@ void affDepthModeM(int g, int depth, int window, int offset, int moveSlider) {
   float pixel;
   if (moveSlider && depthPixelModeM(depth, unit, pixel))
     if (PtWidget_t* slider = ptSliderDepthM[markIndex(g)])
-      PtSetResource(slider, Pt_ARG_GAUGE_VALUE, roundValue(pixel + float(offset) / 2), 0);
+      PtSetResource(slider, Pt_ARG_GAUGE_VALUE, depthSliderValue(slider, roundValue(pixel + float(offset) / 2)), 0);
   moveRectDepthModeM(depth, window, offset / 2, unit, getNumGateMultigate(g));
   if (flag_visu_modeM) showScaleDepthModeM(unit);
 }
@@ -316,7 +317,7 @@ int on_moveSliderDepthModeM(PtWidget_t* slider, ApInfo_t*, PtCallbackInfo_t* inf
     default: return Pt_CONTINUE;
   }
   const int a = num_spectre_actif;
-  if (inUse(a) && ptSliderDepthM[markIndex(a)] == slider) moveDepthTo(cb->position, a);
+  if (inUse(a) && ptSliderDepthM[markIndex(a)] == slider) moveDepthTo(int(depthSliderPixel(slider, cb->position)), a);
   return Pt_CONTINUE;
 }
 

@@ -40,6 +40,35 @@ std::string textOf(const char* name) {
   return t ? t : "";
 }
 
+PhPoint_t absoluteOf(PtWidget_t* w) {
+  short x = 0, y = 0;
+  PtGetAbsPosition(w, &x, &y);
+  return PhPoint_t{x, y};
+}
+
+// Where a vertical slider's thumb is drawn: its minimum at the foot, the
+// handle (10 pixels) travelling the height less its own; screen rows.
+int thumbMiddle(PtWidget_t* slider) {
+  PhArea_t a;
+  PtWidgetArea(slider, &a);
+  const long lo = PtGetLong(slider, Pt_ARG_GAUGE_MINIMUM), hi = PtGetLong(slider, Pt_ARG_GAUGE_MAXIMUM);
+  const double f = double(PtGetLong(slider, Pt_ARG_GAUGE_VALUE) - lo) / double(hi - lo);
+  return absoluteOf(slider).y + 5 + int((1.0 - f) * (a.size.h - 10) + 0.5);
+}
+
+int rectMiddle(PtWidget_t* rect) {
+  PhArea_t a;
+  PtWidgetArea(rect, &a);
+  return absoluteOf(rect).y + a.size.h / 2;
+}
+
+// The pixel of the depth scale the thumb stands at (0 at the scale's top).
+int thumbPixel(PtWidget_t* slider) {
+  PhArea_t a;
+  PtWidgetArea(slider, &a);
+  return thumbMiddle(slider) - absoluteOf(slider).y - 5;
+}
+
 class ModeMPane : public testboard::BoardTest {
  protected:
   void SetUp() override {
@@ -123,6 +152,7 @@ TEST_F(ModeMPane, PositionsFollowTheConfiguration) {
 }
 
 TEST_F(ModeMPane, SwitchOnAndOff) {
+  EXPECT_EQ(textOf("PtButtonModeM"), "Mode M");  // the name it takes back when switched off
   pCurrentDopp[0]->depthGated = 0;
   setModuleTrendModeM(1);  // not depth-gated: nothing
   EXPECT_EQ(ptPaneModeM, nullptr);
@@ -134,7 +164,7 @@ TEST_F(ModeMPane, SwitchOnAndOff) {
   EXPECT_EQ(textOf("PtButtonModeM"), "Trend");
   EXPECT_EQ(posOf(ApWidget("PtPaneTrend")).x, 1500);
   // The marks follow the gates: 2 MHz from 18 to 82 over 256 pixels.
-  EXPECT_EQ(PtGetLong(ptSliderDepthM[0], Pt_ARG_GAUGE_VALUE), 64 + getDeltaEmission(1, 2) / 2);
+  EXPECT_EQ(thumbPixel(ptSliderDepthM[0]), 64 + getDeltaEmission(1, 2) / 2);
   EXPECT_EQ(textOf("PtLabelDepth0ModeM").empty(), false);
   on_setModuleModeM(nullptr, nullptr, nullptr);
   EXPECT_EQ(ptPaneModeM, nullptr);
@@ -299,7 +329,30 @@ TEST_F(ModeMPane, SliderOfAGateNotActiveChangesNothing) {
   EXPECT_EQ(pCurrentDopp[0]->depth, d0);
   EXPECT_EQ(pCurrentDopp[1]->depth, d1);
   on_moveSliderDepthModeM(ptSliderDepthM[0], nullptr, &info);
-  EXPECT_LT(pCurrentDopp[0]->depth, d0);
+  EXPECT_GT(pCurrentDopp[0]->depth, d0);  // 10 stands near the slider's foot: deeper
+}
+
+// The slider as a person drags it: the thumb taken down moves the gate
+// deeper and its rectangle down, and the thumb stands level with the
+// rectangle's middle, where the gate is on the depth scale.
+TEST_F(ModeMPane, SliderDraggedDownMovesTheGateDeeperWithTheThumbAtTheGate) {
+  setModuleTrendModeM(1);
+  ASSERT_NE(ptSliderDepthM[0], nullptr);
+  fftStarted = 1;
+  affParamModeM(1);  // live: the slider takes the pointer
+  const int before = pCurrentDopp[0]->depth;
+  const int rectBefore = rectMiddle(ptRectDepthM[0]);
+  EXPECT_NEAR(thumbMiddle(ptSliderDepthM[0]), rectBefore, 2);
+  // Pressed on the middle of its track and dragged 60 pixels down: as deep
+  // as the M-mode window lets the gate go.
+  ASSERT_TRUE(td::drag("PtSliderDepthModeM", 0, 60));
+  EXPECT_GT(pCurrentDopp[0]->depth, before + 3);
+  EXPECT_GT(rectMiddle(ptRectDepthM[0]), rectBefore + 12);
+  EXPECT_NEAR(thumbMiddle(ptSliderDepthM[0]), rectMiddle(ptRectDepthM[0]), 3);
+  // Dragged up from the middle: above where the gate started.
+  ASSERT_TRUE(td::drag("PtSliderDepthModeM", 0, -100));
+  EXPECT_LT(pCurrentDopp[0]->depth, before);
+  EXPECT_NEAR(thumbMiddle(ptSliderDepthM[0]), rectMiddle(ptRectDepthM[0]), 3);
 }
 
 // The dialog opens from a press on the first label of the depth scale.

@@ -20,9 +20,12 @@ void redrawPaneSpectre() {
 
 void damageWindowDoppler() {
   if (flag_preview == 1) return;
-  for (int& ok : damage_spectre_ok) ok = 0;
+  // The panes keep their pixels under a menu or a dialog: they are shown
+  // again as they were, and a live sweep goes on from where it stood.
+  for (int g = 0; g < 4; ++g)
+    if (pCurrentDopp[g] && pCurrentDopp[g]->probeType != 0) damageSpectreWidget(g);
   if (mode_doppler == 1 && CurrentParamSpectre.modeM == 1)
-    for (int& ok : damage_modeM_ok) ok = 0;
+    for (int unit = 0; unit < 2; ++unit) damageModeMWidget(unit);
 }
 
 void closeMonitorDialog(PtWidget_t* dialog) {

@@ -9,9 +9,9 @@
 // the next columns redraw them anyway.
 void redrawPaneSpectre();
 
-// Outside the preview, the next draw of every spectrum pane (and of both
-// M-mode views when M-mode is shown) repaints it whole: a dialog or menu
-// closed over them leaves their pixels stale.
+// Outside the preview, every spectrum pane (and both M-mode views when
+// M-mode is shown) is shown again once a dialog or menu closed over it: with
+// the image it held, the live sweep going on where it stood.
 void damageWindowDoppler();
 
 // Every way out of such a dialog: destroys it, flag_window 0, the spectra

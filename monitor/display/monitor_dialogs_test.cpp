@@ -16,13 +16,15 @@ void markAllDrawn() {
   for (int& ok : damage_modeM_ok) ok = 1;
 }
 
-TEST(DamageWindowDoppler, ClearsTheFlagsOfTheViewsShownOutsideThePreview) {
+// A menu or dialog closed over the panes leaves them their image: no view
+// starts a new, black sweep.
+TEST(DamageWindowDoppler, KeepsTheImageOfEveryView) {
   struct Case {
     int preview, modeM;
     int spectreOk, modeMOk;
   } cases[] = {
-      {0, 0, 0, 1},  // M-mode hidden: its views keep their pixels
-      {0, 1, 0, 0},
+      {0, 0, 1, 1},
+      {0, 1, 1, 1},
       {1, 1, 1, 1},  // the preview page covers the window
   };
   const int savedPreview = flag_preview;

@@ -5,6 +5,7 @@
 #include "monitor/display/monitor_dialogs.h"
 #include "monitor/display/presentation_return.h"
 #include "monitor/display/spectre_draw.h"
+#include "monitor/state/draw_state.h"
 #include "monitor/export/btb_export.h"
 #include "monitor/export/envelope_export.h"
 #include "monitor/export/result_files.h"
@@ -29,7 +30,7 @@ int openDialogExport(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
 // spectrum panes are painted again whole.
 void repaintAfterExport() {
   if (flag_preview != 0 || flag_event != 1) return;
-  damageWindowDoppler();
+  for (int& ok : damage_spectre_ok) ok = 0;
   for (int g = 0; g < 4; ++g)
     if (pCurrentDopp[g] && pCurrentDopp[g]->probeType != 0) damageSpectreWidget(g);
   PtFlush();

@@ -79,28 +79,6 @@ void showAlarmName() {
   PtSetResource(label, Pt_ARG_TEXT_STRING, text, 0);
 }
 
-// An index value label of the panes, for the processing core.
-class WidgetIndiceLabel : public IndiceLabel {
- public:
-  explicit WidgetIndiceLabel(PtWidget_t* w) : w_(w) {}
-  void setText(const char* text) override { PtSetResource(w_, Pt_ARG_TEXT_STRING, text, 0); }
-  bool setParentTitle(const char* title) override {
-    PtWidget_t* parent = PtWidgetParent(w_);
-    if (!parent) return false;
-    PtSetResource(parent, Pt_ARG_TITLE, title, 0);
-    return true;
-  }
-
- private:
-  PtWidget_t* w_;
-};
-
-void displayIndiceLabel(PtWidget_t* w, StructIndice& e, int direction) {
-  if (!w) return;
-  WidgetIndiceLabel label(w);
-  displayIndice(label, e, direction, CurrentParamSpectre.showForward, CurrentParamSpectre.showReverse);
-}
-
 void storeOldestStockEvent(int last) {
   TransportEvent* e = recupStockEvent();
   if (!e) {
@@ -207,16 +185,6 @@ void registerReplayColumnStep() { setReplayColumnStep(inputPulse); }
 int input_proc(void*, int, void* message, size_t) {
   if (message) inputPulse(static_cast<const _pulse*>(message)->value.sival_int);
   return 0;
-}
-
-void displayIndicePane() {
-  for (int g = 0; g < 4; ++g) {
-    if (!pCurrentDopp[g] || pCurrentDopp[g]->probeType == 0) continue;
-    for (int k = 0; k < 4; ++k) {
-      displayIndiceLabel(ptLabelIndice[g * 4 + k], getTabIndice(g, k), 1);
-      displayIndiceLabel(ptLabelIndiceN[g * 4 + k], getTabIndiceN(g, k), -1);
-    }
-  }
 }
 
 void displayInputValue(int column) {

@@ -2,6 +2,7 @@
 // reaches input_proc, which redraws for a column index and runs the command
 // of a negative code.
 #pragma once
+#include "monitor/labels/index_labels.h"
 #include <cstddef>
 
 #include "monitor/input/input_plan.h"
@@ -15,7 +16,6 @@ void registerReplayColumnStep();
 // The acquisition state input_proc decides from.
 input::InputState currentInputState();
 
-void displayIndicePane();
 void displayInputValue(int column);
 struct PtWidget_t;
 void setDrawing(PtWidget_t* widget);

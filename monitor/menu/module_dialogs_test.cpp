@@ -113,6 +113,44 @@ TEST_F(ModuleDialogs, UnitTypedInTheDialogIsShownAsTypedAfterTheValue) {
   }
 }
 
+// A name is never cut once accepted: the field refuses the character past
+// its ten, accented letters count as one each, and a longer name the record
+// holds (a preset's) is shown and kept whole.
+TEST_F(ModuleDialogs, InputNameIsRefusedPastTheFieldNeverCut) {
+  struct Case {
+    const char* stored;
+    const char* typed;  // nullptr: the stored name left as it is
+    const char* kept;
+  } cases[] = {
+      {"Input 2", "PA art\xC3\xA9rielle (mmHg)", "PA art\xC3\xA9rie"},
+      {"PA art\xC3\xA9rielle (mmHg)", nullptr, "PA art\xC3\xA9rielle (mmHg)"},
+  };
+  for (const Case& c : cases) {
+    InputIndex& in = analogInputIndices.InputIndexList[2];
+    std::memset(in.name, 0, sizeof in.name);
+    std::strcpy(in.name, c.stored);
+    PhEvent_t ev;
+    PtCallbackInfo_t info = releaseOf(ev, 2);
+    on_dialogParamAnalogIO(ptPaneInputIndex[2], nullptr, &info);
+    ASSERT_NE(ApWidget("config_analog_IO"), nullptr);
+    EXPECT_EQ(td::get("PtTextNameInput2", "text_string"), c.stored);
+    if (c.typed) {
+      ASSERT_TRUE(td::click("PtTextNameInput2"));
+      for (int i = 0; i < 10; ++i) td::pressKey(Pk_BackSpace);
+      ASSERT_TRUE(td::typeText(c.typed));
+      EXPECT_EQ(td::get("PtTextNameInput2", "text_string"), c.kept);
+    }
+    ASSERT_TRUE(td::click("PtButtonOKParamIO"));
+    PtBkgdHandlerProcess();
+    EXPECT_EQ(std::string(in.name), c.kept);
+    // Shown again as kept.
+    on_dialogParamAnalogIO(ptPaneInputIndex[2], nullptr, &info);
+    EXPECT_EQ(td::get("PtTextNameInput2", "text_string"), c.kept);
+    ASSERT_TRUE(td::click("PtButtonCancelParamIO"));
+    PtBkgdHandlerProcess();
+  }
+}
+
 TEST_F(ModuleDialogs, SingleClickTrendsTheInputAndAReplayIgnoresBoth) {
   struct Case {
     int replay, clicks;

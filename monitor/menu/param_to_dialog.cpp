@@ -17,6 +17,7 @@
 #include "monitor/state/rings.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/state/window_block.h"
+#include "monitor/trends/click_events.h"
 #include "platform/gui/photon.h"
 
 namespace {
@@ -87,7 +88,10 @@ int on_ParamTO(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
   return Pt_CONSUME;
 }
 
-int on_dialogParamTO(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+int on_dialogParamTO(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
+  // On the TO strip, as on the probe's title: the release that ends a click.
+  const PhEvent_t* ev = cbinfo ? cbinfo->event : nullptr;
+  if (ev && !isEndOfClick(ev)) return Pt_CONTINUE;
   if (file_mode == 2 || fftStarted != 1 || flag_monitoring == 1 || flag_window == 1) return Pt_CONSUME;
   ApCreateModule("Patient_TO", ApWidget("monitoring"), nullptr, fillParamTO);
   return Pt_CONSUME;

@@ -144,6 +144,21 @@ TEST_F(PreviewWindow, PageIsPrintedOnOnePageWithItsHeader) {
   EXPECT_EQ(PtWidgetParent(ApWidget("PtPaneFrameP")), ApWidget("PtScrollContainerPres"));
 }
 
+// The page that went out to the printer is said beside the Print button;
+// a job that failed says nothing there (its alert tells).
+TEST_F(PreviewWindow, PrintButtonSaysThePageWentOut) {
+  gotoPreview();
+  printerReady();
+  EXPECT_EQ(text("PtLabelPageSentPres"), "");
+  td::answer("print");
+  ASSERT_TRUE(td::click("PtButtonPrint"));
+  EXPECT_EQ(text("PtLabelPageSentPres"), "Page sent to the printer");
+  td::answer("file /no/such/folder/page.pdf");
+  td::answer("1");
+  ASSERT_TRUE(td::click("PtButtonPrint"));
+  EXPECT_EQ(text("PtLabelPageSentPres"), "");
+}
+
 TEST_F(PreviewWindow, PrinterNotReadyAlertsAndPrintsNothing) {
   gotoPreview();
   const uint64_t dialogs = td::dialogs();

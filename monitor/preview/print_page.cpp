@@ -69,7 +69,10 @@ void launchMsgPrintPage() {
   PtWidget_t* page = ApWidget("PtPaneFrameP");
   PhPoint_t home{0, 0};
   if (page) PtWidgetPos(page, &home);
-  printWidgetTree(ctx.pc, page, ApWidget("PtScrollContainerPres"), home);
+  const int printed = printWidgetTree(ctx.pc, page, ApWidget("PtScrollContainerPres"), home);
+  // The page went out: said beside the Print button (a failure has its alert).
+  if (PtWidget_t* sent = ApWidget("PtLabelPageSentPres"))
+    PtSetResource(sent, Pt_ARG_TEXT_STRING, printed == 0 ? msgText("PtLabelPageSentToPrinter").c_str() : "", 0);
   if (pres) PtWindowFocus(pres);
 }
 

@@ -41,7 +41,7 @@ void presetListLabel(char list[][kLabelSize]) {
 }
 
 int defaultListLabel(char list[][kLabelSize]) {
-  const char* const defaults[] = {"Compress artery", "Release artery", "Inject C02", "OTHER"};
+  const char* const defaults[] = {"Compress artery", "Release artery", "Inject CO2", "OTHER"};
   for (int i = 0; i < 4; ++i) copyLabel(list[i], defaults[i]);
   return 4;
 }

@@ -20,6 +20,7 @@
 #include "monitor/tests/gui_fixture.h"
 #include "platform/devroot.h"
 #include "platform/gui/gui_driver.h"
+#include "platform/gui/gui_internal.h"
 #include "platform/gui/photon.h"
 #include "platform/gui/pt_list.h"
 #include "platform/kernel/channel.h"
@@ -86,7 +87,7 @@ TEST_F(EventLabels, ReadsWhatTheFileHoldsAndPresetsTheRest) {
   ::unlink(platform::devicePath(kLabelFile).c_str());
   EXPECT_EQ(readListLabelEvent(kLabelFile, list), -1);
   EXPECT_EQ(defaultListLabel(list), 4);
-  EXPECT_STREQ(list[2], "Inject C02");
+  EXPECT_STREQ(list[2], "Inject CO2");
 }
 
 TEST_F(EventLabels, AddAndDeleteRewriteTheWholeFile) {
@@ -269,6 +270,35 @@ TEST_F(LabelDialog, AddThatCannotWriteLeavesListAndComboAsTheyWere) {
   EXPECT_EQ(nb_label_event, 1);
   EXPECT_EQ(PtListItemCount(combo()), 1);
   EXPECT_EQ(td::get("PtButtonAddLabelEvent", "blocked"), "0");
+}
+
+// As a person names a marker: the arrow opens the list and a click on a row
+// chooses it; a click on the field and typed keys give a new label, which ADD
+// keeps in the list and OK gives the marker.
+TEST_F(LabelDialog, ArrowOpensTheListAndTheFieldTakesATypedLabel) {
+  writeFile("#2\n#Compress artery\n#Needle\n");
+  saveMarkerEvent();
+  ASSERT_TRUE(dialogOpen());
+  PtWidget_t* box = combo();
+  const int width = box->area.size.w, height = box->area.size.h;
+  ASSERT_TRUE(td::clickAt("PtComboBoxLabelEvent", width - 6, height / 2));
+  EXPECT_EQ(comboText(), "Compress artery");  // opening chooses nothing
+  ASSERT_EQ(td::get("PtComboBoxLabelEventList", "realized"), "1");
+  const int row = gui::fontHeight("helv12") + 2;
+  ASSERT_TRUE(td::clickAt("PtComboBoxLabelEventList", 20, 2 + row + row / 2));
+  EXPECT_EQ(comboText(), "Needle");
+  EXPECT_EQ(td::get("PtComboBoxLabelEventList", "realized"), "0");
+
+  ASSERT_TRUE(td::clickAt("PtComboBoxLabelEvent", 20, height / 2));
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(td::pressKey(Pk_BackSpace));
+  ASSERT_TRUE(td::typeText("Doppler check"));
+  EXPECT_EQ(comboText(), "Doppler check");
+  EXPECT_EQ(td::get("PtButtonAddLabelEvent", "blocked"), "0");
+  ASSERT_TRUE(td::click("PtButtonAddLabelEvent"));
+  EXPECT_EQ(PtListItemCount(combo()), 3);
+  EXPECT_NE(fileText().find("#Doppler check"), std::string::npos);
+  ASSERT_TRUE(td::click("PtButtonOKLabelEvent"));
+  EXPECT_STREQ(recup_label.label, "Doppler check");
 }
 
 }  // namespace

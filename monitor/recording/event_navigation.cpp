@@ -219,5 +219,7 @@ void showNbEvent() {
     }
   } else {
     setLabel("PtLabelNameEvent", "");
+    // No event browsed: the bar is empty (a new recording starts it anew).
+    if (PtWidget_t* w = ApWidget("PtProgressCurrentEvent")) PtSetResource(w, Pt_ARG_GAUGE_VALUE, 0L, 0);
   }
 }

@@ -15,6 +15,8 @@
 #include "monitor/state/draw_state.h"
 #include "monitor/export/video_capture.h"
 #include "monitor/input/input_proc.h"
+#include "monitor/processing/monitor_processing.h"
+#include "common/processing/live_indices.h"
 #include "monitor/replay/replay_fixture.h"
 #include "monitor/state/replay_state.h"
 #include "monitor/replay/sound_track_module.h"
@@ -190,6 +192,39 @@ TEST_F(Replay, VideoModeWritesOneFramePerEightTicks) {
   EXPECT_EQ(head, "P6 1022 433");
   mode_create_video = 0;
   stopSoundTrack();
+  removeVideoProducts();
+}
+
+// A video capture replays the recording and recomputes its indices column
+// by column; once it stops, the beat analysis and the index panes are what
+// they were before it (a capture ended inside a beat showed impossible values).
+TEST_F(Replay, AVideoCaptureLeavesTheIndicesAsTheyWereShown) {
+  setVideoFrameSize(0);
+  num_col_aff = kRingLength - 64;
+  struct Shown {
+    uint16_t counter, counterN;
+    float value;
+  } before[4], after[4];
+  for (int g = 0; g < 4; ++g) {
+    gateProcessing[g].result.counter = uint16_t(11 + g);
+    gateProcessing[g].resultN.counter = uint16_t(21 + g);
+    getTabIndice(gateProcessing[g].indices, 0).value = 61.5f + float(g);
+    before[g] = {gateProcessing[g].result.counter, gateProcessing[g].resultN.counter,
+                 getTabIndice(gateProcessing[g].indices, 0).value};
+  }
+  mode_create_video = 1;
+  playSoundTrack(1);
+  ASSERT_EQ(fftTimerStarted.load(), 1);
+  td::advance(5 * 40);
+  mode_create_video = 0;
+  stopSoundTrack();
+  for (int g = 0; g < 4; ++g) {
+    after[g] = {gateProcessing[g].result.counter, gateProcessing[g].resultN.counter,
+                getTabIndice(gateProcessing[g].indices, 0).value};
+    EXPECT_EQ(after[g].counter, before[g].counter) << g;
+    EXPECT_EQ(after[g].counterN, before[g].counterN) << g;
+    EXPECT_EQ(after[g].value, before[g].value) << g;
+  }
   removeVideoProducts();
 }
 

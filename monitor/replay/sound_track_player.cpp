@@ -1,6 +1,8 @@
 #include "monitor/replay/sound_track_player.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <ctime>
 #include <mutex>
 
@@ -22,9 +24,33 @@
 #include "monitor/replay/replay_indices.h"
 #include "monitor/state/replay_state.h"
 #include "monitor/replay/sound_track_module.h"
+#include "monitor/labels/index_labels.h"
 #include "monitor/labels/time_axis.h"
+#include "monitor/processing/monitor_processing.h"
 #include "monitor/state/start_globals.h"
 #include "platform/gui/pt_loop.h"
+
+namespace {
+
+// What the index panes showed before a video capture replayed the recording:
+// the capture recomputes the indices column by column and would leave them
+// on the beat its last column cut short.
+GateProcessing processing_before_capture[4];
+bool capture_replaying = false;
+
+void keepIndicesBeforeCapture() {
+  std::copy(std::begin(gateProcessing), std::end(gateProcessing), std::begin(processing_before_capture));
+  capture_replaying = true;
+}
+
+void restoreIndicesAfterCapture() {
+  if (!capture_replaying) return;
+  capture_replaying = false;
+  std::copy(std::begin(processing_before_capture), std::end(processing_before_capture), std::begin(gateProcessing));
+  displayIndicePane();
+}
+
+}  // namespace
 
 namespace {
 
@@ -125,6 +151,7 @@ void playSoundTrack(int timerChoice) {
   pos_col_aff_modeM = 0;
   num_col_ppm = 0;
   for (int& ok : damage_spectre_ok) ok = 0;
+  if (mode_create_video == 1) keepIndicesBeforeCapture();
   fftTimerStarted = 1;
   {
     std::lock_guard<std::mutex> lock(mutex);
@@ -160,6 +187,7 @@ void pauseSoundTrack() {
     }
   }
   if (!(eventShown() && flag_record_full_spectre == 0)) scrollTrend();
+  restoreIndicesAfterCapture();
   setBlackBackground();
   affSpeed();
   showModeSoundTrack();

@@ -251,4 +251,75 @@ TEST_F(DialogsProgram, TOParametersCancelAtStartStillStartsTheBoard) {
   keepShots({"to"});
 }
 
+// Columns of the spectrum's image (configuration 1) with no pixel of a
+// spectrum: neither its dark ground nor black. A live sweep leaves none but
+// at its cursor.
+int emptyColumns(const std::string& png) {
+  guitest::Screen s(png);
+  if (!s.ok()) return -1;
+  int empty = 0;
+  for (int x = 47; x < 843; ++x) {
+    bool drawn = false;
+    for (int y = 30; y < 280 && !drawn; ++y) {
+      const uint32_t c = s.at(x, y);
+      drawn = c != 0x00003Cu && c != 0u;
+    }
+    empty += !drawn;
+  }
+  return empty;
+}
+
+// Dialogs opened from the pop-up menu with the mouse leave the spectra their
+// image while they are open, and the live sweep goes on after them with no
+// black stretch. (On a display, TCD_TEST_DISPLAY=1, the wiped panes showed
+// at once; headless they wait for a draw.)
+TEST_F(DialogsProgram, SpectraKeepTheirImageUnderADialogOpenedFromTheMenu) {
+  writePreset(1, "Spectra");
+  const std::string openSave = "click PtMenuButtonDialog\n"
+                               "wait widget PtLabelMenuDialogSaveConfiguration realized 1 30000\n"
+                               "click PtLabelMenuDialogSaveConfiguration\n"
+                               "wait widget PtTextNameConfig realized 1 30000\n";
+  const std::string script =
+      "wait widget monitoring realized 1 30000\n"
+      "wait pulse 1200 60000\n"
+      "screenshot " + shot("before") + "\n" + openSave +
+      "key Escape\n"
+      "wait widget monitoring blocked 0 30000\n"
+      "wait pulse 200 30000\n" + openSave +
+      "wait pulse 200 30000\n"
+      "screenshot " + shot("during") + "\n"
+      "key Escape\n"
+      "wait widget monitoring blocked 0 30000\n"
+      "wait pulse 400 30000\n"
+      "screenshot " + shot("after") + "\n"
+      "quit 0\n";
+  ASSERT_EQ(run({"1", "Spectra"}, script), 0) << out();
+  ASSERT_LT(emptyColumns(shot("before")), 10) << "no spectrum drawn before the menu";
+  EXPECT_LT(emptyColumns(shot("during")), 10) << "the spectrum went dark under the dialog";
+  EXPECT_LT(emptyColumns(shot("after")), 10) << "a black stretch after the dialog";
+  keepShots({"before", "during", "after"});
+}
+
+// With a TO probe, a click on the TO strip opens its dialog; the age typed
+// there is shown on the strip once OK is clicked.
+TEST_F(DialogsProgram, ClickOnTheTOStripOpensItsDialogAndTheTypedAgeIsShown) {
+  writePreset(3, "TO strip", 2);
+  ASSERT_EQ(run({"1", "TO strip"}, "wait widget PtButtonValidTO realized 1 30000\n"
+                                    "click PtButtonCancelTO\n"
+                                    "wait widget monitoring blocked 0 30000\n"
+                                    "wait pulse 200 30000\n"
+                                    "click PtLabelAge_2\n"
+                                    "wait widget PtButtonValidTO realized 1 30000\n"
+                                    "click PtNumericIntegerAgePatient 10 10\n"
+                                    "type 63\n"
+                                    "click PtButtonValidTO\n"
+                                    "wait widget monitoring blocked 0 30000\n"
+                                    "get PtTextAge_2 text_string\n"
+                                    "quit 0\n"),
+            0)
+      << out();
+  EXPECT_EQ(got("PtTextAge_2", "text_string"), "63") << out();
+}
+
 }  // namespace
+

@@ -262,6 +262,42 @@ TEST_F(PreviewProcess, PrintKeyWhileLiveStopsTheAcquisitionFirst) {
   EXPECT_FALSE(fs::exists(root_ / "var/spool/print"));
 }
 
+// The page's picture of the window is the window from its first row: the
+// first row's probe titles, units and index captions are on the page where
+// they are on the screen (the picture started 19 rows down for a title bar
+// this window does not have).
+TEST_F(PreviewProcess, PagePictureStartsAtTheWindowsFirstRow) {
+  prepareRoot();
+  const std::string r = root_.string();
+  start("wait widget monitoring realized 1 30000\n"
+        "wait pulse 200 30000\n"
+        "screenshot " + r + "/window.png\n"
+        "answer cancel\n"
+        "key p ctrl\n"
+        "wait widget presentation realized 1 20000\n"
+        "snapshot PtImageAreaSnapshot " + r + "/picture.png\n"
+        "quit 0\n");
+  ASSERT_EQ(monitor_test::waitChildExit(pid_, 60000), 0) << out();
+  cairo_surface_t* window = cairo_image_surface_create_from_png((root_ / "window.png").c_str());
+  cairo_surface_t* picture = cairo_image_surface_create_from_png((root_ / "picture.png").c_str());
+  ASSERT_EQ(cairo_surface_status(window), CAIRO_STATUS_SUCCESS);
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  ASSERT_EQ(cairo_image_surface_get_width(picture), 1022);
+  ASSERT_EQ(cairo_image_surface_get_height(picture), 709);
+  auto at = [](cairo_surface_t* s, int x, int y) {
+    const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+  };
+  // The titles' rows: the same pixels on the page as on the screen (the
+  // acquisition stopped by the print key changes a few).
+  long same = 0, all = 0;
+  for (int y = 0; y < 22; ++y)
+    for (int x = 0; x < 1022; ++x, ++all) same += at(window, x, y) == at(picture, x, y);
+  EXPECT_GT(double(same) / double(all), 0.95) << same << " of " << all;  // 19 rows down: a third
+  cairo_surface_destroy(window);
+  cairo_surface_destroy(picture);
+}
+
 // The same on a real display (run under Xvfb by CTest).
 TEST_F(PreviewProcess, UnderADisplay) {
   if (!getenv("DISPLAY") || !getenv("TCD_TEST_DISPLAY")) GTEST_SKIP() << "runs under Xvfb";

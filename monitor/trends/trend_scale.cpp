@@ -207,7 +207,13 @@ int fillScaleIndex(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
     const long pos = num_filter >= 1 && num_filter <= 5 ? num_filter : 1;
     PtSetResource(combo, Pt_ARG_SELECTION_INDEXES, &pos, 1);
   }
-  setToggle(ApWidget("PtToggleButtonAlarm"), flag_alarm == 1);
+  if (PtWidget_t* alarm = ApWidget("PtToggleButtonAlarm")) {
+    setToggle(alarm, flag_alarm == 1);
+    // Alarms act only while a monitoring is recorded live: before, the tick
+    // would show an alarm that is not on.
+    const bool recordingLive = flag_monitoring == 1 && fftStarted == 1;
+    PtSetResource(alarm, Pt_ARG_FLAGS, recordingLive ? 0L : (Pt_BLOCKED | Pt_GHOST), Pt_BLOCKED | Pt_GHOST);
+  }
   return Pt_CONTINUE;
 }
 

@@ -22,7 +22,7 @@ class ScaleDialog : public trend_test::TrendZoneTest {
   void SetUp() override {
     TrendZoneTest::SetUp();
     saved_ = TabIndiceSRC[1];
-    TrendZoneTest::saved_.keep(monitorProcessing.analog, mode_module_Q7, flag_monitoring_saved);
+    TrendZoneTest::saved_.keep(monitorProcessing.analog, mode_module_Q7, flag_monitoring_saved, flag_alarm);
     monitorProcessing.analog = &analogInputIndices;
     setInputIndices(analogInputIndices);
     for (int n = 0; n < 4; ++n) fillStructTabInput(analogInputIndices, n);
@@ -125,6 +125,63 @@ TEST_F(ScaleDialog, CancelUndoesThePreviewOkSavesSlotsAndDefinitions) {
   EXPECT_EQ(TabIndiceSRC[1].trendCode, -12);  // truncated toward zero
   EXPECT_EQ(flag_monitoring_saved, 1);
   TrendIndexPos[0] = 1;
+}
+
+// An alarm limit typed as a person types it: the digits into the field and
+// Enter for OK; the field's arrows step by the whole unit it shows.
+TEST_F(ScaleDialog, AlarmLimitTakesTypedDigitsAndStepsByTheUnitItShows) {
+  useSlot(0, 0, 0, 0, 500);
+  TrendIndexList[0].id = 1;
+  TrendIndexList[0].rangeMin = 0;
+  TrendIndexList[0].rangeMax = 500;
+  TrendIndexList[0].alarmMin = 10;
+  TrendIndexList[0].alarmMax = 400;
+  TabIndiceSRC[1].decimals = 0;
+  openDialogScaleIndex();
+  ASSERT_EQ(td::get("echelle_indices", "realized"), "1");
+  ASSERT_EQ(PtGetLong(ApWidget("PtNumericFloatAlarmMax0"), Pt_ARG_NUMERIC_PRECISION), 0);
+  ASSERT_TRUE(td::clickAt("PtNumericFloatAlarmMax0", 10, 13));
+  ASSERT_TRUE(td::typeText("60"));
+  EXPECT_EQ(td::get("PtNumericFloatAlarmMax0", "numeric_value"), "400");  // not yet applied
+  ASSERT_TRUE(td::pressKey(Pk_Return));
+  EXPECT_EQ(ApWidget("echelle_indices"), nullptr);
+  EXPECT_EQ(TrendIndexList[0].alarmMax, 60);
+
+  openDialogScaleIndex();
+  PtWidget_t* low = ApWidget("PtNumericFloatAlarmMin0");
+  ASSERT_NE(low, nullptr);
+  PhArea_t area;
+  PtWidgetArea(low, &area);
+  const int upArrowX = area.size.w - 5;
+  ASSERT_TRUE(td::clickAt("PtNumericFloatAlarmMin0", upArrowX, 4));
+  ASSERT_TRUE(td::clickAt("PtNumericFloatAlarmMin0", upArrowX, 4));
+  ASSERT_TRUE(td::click("PtButtonValidScaleIndex"));
+  EXPECT_EQ(TrendIndexList[0].alarmMin, 12);
+}
+
+// "Activate alarm" acts only while a monitoring is recorded live: before
+// Start it cannot be ticked, so it never shows an alarm that is not on.
+TEST_F(ScaleDialog, AlarmToggleCannotBeTickedBeforeTheRecordingStarts) {
+  useSlot(0, 0, 0, 0, 500);
+  TrendIndexList[0].id = 1;
+  struct Case {
+    int monitoring, live;
+    const char* blocked;
+    const char* setAfterClick;
+    int alarm;
+  } cases[] = {{0, 1, "1", "0", 0}, {1, 0, "1", "0", 0}, {1, 1, "0", "1", 1}};
+  for (const Case& c : cases) {
+    flag_alarm = 0;
+    flag_monitoring = c.monitoring;
+    fftStarted = c.live;
+    openDialogScaleIndex();
+    EXPECT_EQ(td::get("PtToggleButtonAlarm", "blocked"), c.blocked) << c.monitoring << c.live;
+    td::click("PtToggleButtonAlarm");
+    EXPECT_EQ(td::get("PtToggleButtonAlarm", "set"), c.setAfterClick) << c.monitoring << c.live;
+    EXPECT_EQ(flag_alarm, c.alarm) << c.monitoring << c.live;
+    ASSERT_TRUE(td::click("PtButtonCancelScaleIndex"));
+  }
+  flag_alarm = 0;
 }
 
 // The direction toggles of each row are an exclusive pair with no callback

@@ -94,6 +94,10 @@ struct PtWidget_t {
   int fs_current = -1;
   // Buttons: armed by a press inside.
   bool armed = false;
+  // Numeric fields: the digits typed since the value was last applied;
+  // `typing` while an entry is under way.
+  std::string typed;
+  bool typing = false;
 
   ~PtWidget_t();
 };
@@ -132,6 +136,23 @@ void reapDestroyed();
 void forEachWidget(const std::function<void(PtWidget_t*)>& f);
 void setWidgetName(PtWidget_t* w, const std::string& name);
 std::vector<PhRect_t>& clipStack();
+
+// --- numeric fields ----------------------------------------------------------
+// What the field shows: the typed entry while one is under way, else its value.
+std::string numericShownDigits(PtWidget_t* w);
+// Sets the value within the field's limits, rounded to what it shows, and
+// reports the change (Pt_CB_NUMERIC_CHANGED).
+void numericApply(PtWidget_t* w, double v, PhEvent_t* ev);
+// The step of the arrows: the field's increment, at least the unit of its
+// last shown digit.
+double numericStepSize(PtWidget_t* w);
+// A typed key: digits, sign, decimal point, Backspace and Escape edit the
+// entry; true when taken.
+bool numericTypedKey(PtWidget_t* w, const PhKeyEvent_t& k);
+// Applies a typed entry under way (Enter, or the field left); nothing else.
+void numericCommit(PtWidget_t* w, PhEvent_t* ev);
+// The focused widget of the window, when it is a numeric field with an entry under way.
+PtWidget_t* numericTypingIn(PtWidget_t* window);
 
 // --- scroll containers -------------------------------------------------------
 // The pointer's wheel, an event of the display only: data.ptr.z holds the

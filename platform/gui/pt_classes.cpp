@@ -349,13 +349,7 @@ void numericFloatInit(PtWidget_t* w) {
 }
 
 std::string numericText(PtWidget_t* w) {
-  char buf[64];
-  if (PtWidgetIsClass(w, PtNumericFloat))
-    snprintf(buf, sizeof buf, "%.*f", int(resLong(w, Pt_ARG_NUMERIC_PRECISION, 2)),
-             resDouble(w, Pt_ARG_NUMERIC_VALUE, 0));
-  else
-    snprintf(buf, sizeof buf, "%ld", resLong(w, Pt_ARG_NUMERIC_VALUE, 0));
-  return resString(w, Pt_ARG_NUMERIC_PREFIX) + buf + resString(w, Pt_ARG_NUMERIC_SUFFIX);
+  return resString(w, Pt_ARG_NUMERIC_PREFIX) + numericShownDigits(w) + resString(w, Pt_ARG_NUMERIC_SUFFIX);
 }
 
 void numericDraw(PtWidget_t* w) {
@@ -379,20 +373,9 @@ void numericDraw(PtWidget_t* w) {
 }
 
 void numericStep(PtWidget_t* w, int dir, PhEvent_t* ev) {
-  bool isf = PtWidgetIsClass(w, PtNumericFloat);
-  double v = resDouble(w, Pt_ARG_NUMERIC_VALUE, 0) + dir * resDouble(w, Pt_ARG_NUMERIC_INCREMENT, 1);
-  v = std::clamp(v, resDouble(w, Pt_ARG_NUMERIC_MIN, -1e300), resDouble(w, Pt_ARG_NUMERIC_MAX, 1e300));
-  auto& s = res(w, Pt_ARG_NUMERIC_VALUE);
-  s.d = isf ? v : std::round(v);
-  s.l = long(s.d);
-  damageWidget(w);
-  if (isf) {
-    PtNumericFloatCallback_t cb{Pt_NUMERIC_CHANGED, s.d};
-    invoke(w, Pt_CB_NUMERIC_CHANGED, Pt_NUMERIC_CHANGED, ev, &cb);
-  } else {
-    PtNumericIntegerCallback_t cb{Pt_NUMERIC_CHANGED, int(s.l)};
-    invoke(w, Pt_CB_NUMERIC_CHANGED, Pt_NUMERIC_CHANGED, ev, &cb);
-  }
+  numericCommit(w, ev);
+  if (w->destroyed) return;
+  numericApply(w, resDouble(w, Pt_ARG_NUMERIC_VALUE, 0) + dir * numericStepSize(w), ev);
 }
 
 bool numericEvent(PtWidget_t* w, PhEvent_t* ev) {
@@ -401,7 +384,12 @@ bool numericEvent(PtWidget_t* w, PhEvent_t* ev) {
     if (!PkIsKeyDown(k.key_flags)) return false;
     if (k.key_sym == Pk_Up) numericStep(w, 1, ev);
     else if (k.key_sym == Pk_Down) numericStep(w, -1, ev);
-    else return false;
+    else if (k.key_sym == Pk_Return || k.key_sym == Pk_KP_Enter) {
+      // Applied; the key goes on to the dialog, whose Enter then reads the new value.
+      numericCommit(w, ev);
+      return false;
+    } else if (k.key_mods & (Pk_KM_Ctrl | Pk_KM_Alt | Pk_KM_FrontPanel)) return false;
+    else return numericTypedKey(w, k);
     return true;
   }
   if (ev->type != Ph_EV_BUT_PRESS) return ev->type == Ph_EV_BUT_RELEASE;
@@ -587,6 +575,7 @@ PtWidgetClass_t kMultiText{"PtMultiText", &kText, Pt_SELECTABLE | Pt_GETS_FOCUS,
                          textEvent};
 PtWidgetClass_t kComboBox{"PtComboBox", &kBasic, Pt_SELECTABLE | Pt_GETS_FOCUS, false,
                         [](PtWidget_t* w) {
+                          res(w, Pt_ARG_TEXT_FLAGS).l = 0;  // chosen from the list unless made editable
                           res(w, Pt_ARG_FILL_COLOR).l = 0xFFFFFF;
                           res(w, Pt_ARG_BEVEL_WIDTH).l = 1;
                           res(w, Pt_ARG_OUTLINE_COLOR).l = 0x606060;

@@ -67,10 +67,11 @@ void collectHotkeys(PtWidget_t* w, std::vector<PtWidget_t*>& out) {
   for (auto* c : w->children) collectHotkeys(c, out);
 }
 
-void closeMenus() {
+// Every open menu but the one anchored to `keep`.
+void closeMenus(PtWidget_t* keep = nullptr) {
   std::vector<PtWidget_t*> menus;
   for (auto* w : topWindows())
-    if (PtWidgetIsClass(w, PtMenu) && w->realized) menus.push_back(w);
+    if (PtWidgetIsClass(w, PtMenu) && w->realized && (!keep || w->anchor != keep)) menus.push_back(w);
   for (auto* m : menus)
     if (alive(m) && m->realized) PtMenuClose(m);
 }
@@ -101,6 +102,10 @@ bool deliverKey(PhEvent_t* ev) {
   if (PkIsKeyDown(k.key_flags)) PtDeflateBalloon();
   PtWidget_t* win = focusWindow();
   if (!win) return false;
+  // Enter applies a number being typed before the dialog's own Enter reads the field.
+  if (PkIsKeyDown(k.key_flags) && (k.key_sym == Pk_Return || k.key_sym == Pk_KP_Enter))
+    numericCommit(numericTypingIn(win), ev);
+  if (!alive(win)) return true;
   if (invoke(win, Pt_CB_FILTER, 0, ev, nullptr) == Pt_END || !alive(win)) return true;
   // Hot keys bound to a key act on its press and consume it.
   if (PkIsKeyDown(k.key_flags)) {
@@ -174,13 +179,25 @@ bool deliverPointer(PtWidget_t* win, PhEvent_t* ev) {
     if (ev->type == Ph_EV_PTR_MOTION) pointerOver(nullptr);
     return false;
   }
-  if (ev->type == Ph_EV_BUT_PRESS && !PtWidgetIsClass(win, PtMenu)) closeMenus();
   PtWidget_t* target = nullptr;
   if ((ev->type & (Ph_EV_BUT_RELEASE | Ph_EV_PTR_MOTION_BUTTON)) && alive(g_grab) && windowOf(g_grab) == win)
     target = g_grab;
   else
     target = hitTest(win, p);
   if (!target) target = win;
+  // A press closes the open menus; a combo box's own list is left for its
+  // click to close.
+  if (ev->type == Ph_EV_BUT_PRESS && !PtWidgetIsClass(win, PtMenu))
+    closeMenus(PtWidgetIsClass(target, PtComboBox) ? target : nullptr);
+  // A press elsewhere leaves the field being typed in: the number is applied
+  // before the press acts (an OK button then reads it).
+  if (ev->type == Ph_EV_BUT_PRESS) {
+    PtWidget_t* typing = numericTypingIn(win);
+    if (typing && typing != target) {
+      numericCommit(typing, ev);
+      if (!alive(win)) return true;
+    }
+  }
   if (ev->type == Ph_EV_PTR_MOTION) pointerOver(target);
   if (ev->type == Ph_EV_BUT_RELEASE) g_grab = nullptr;
   for (PtWidget_t* w = target; w; w = w->parent) {

@@ -114,38 +114,6 @@ bool listEvent(PtWidget_t* w, PhEvent_t* ev) {
   return false;
 }
 
-void comboDraw(PtWidget_t* w) {
-  PtSuperClassDraw(PtBasic, w, nullptr);
-  int aw = 16;
-  drawText(resString(w, Pt_ARG_TEXT_STRING), fontOf(w), PgColor_t(resLong(w, Pt_ARG_COLOR, 0)),
-           w->area.pos.x + 4, w->area.pos.y + (w->area.size.h - fontHeight(fontOf(w))) / 2);
-  int ax = w->area.pos.x + w->area.size.w - aw;
-  PgSetFillColor(0xC8C8C8);
-  PgDrawIRect(ax, w->area.pos.y + 1, ax + aw - 2, w->area.pos.y + w->area.size.h - 2, Pg_DRAW_FILL);
-  PhPoint_t tri[3] = {{short(ax + 3), short(w->area.pos.y + w->area.size.h / 2 - 2)},
-                      {short(ax + aw - 5), short(w->area.pos.y + w->area.size.h / 2 - 2)},
-                      {short(ax + (aw - 2) / 2), short(w->area.pos.y + w->area.size.h / 2 + 3)}};
-  PgSetFillColor(Pg_BLACK);
-  PgDrawPolygon(tri, 3, nullptr, Pg_DRAW_FILL | Pg_CLOSED);
-}
-
-// A click on a combo box chooses the next item (the drop-down list of the
-// device is not needed by any program; the test driver chooses directly).
-bool comboEvent(PtWidget_t* w, PhEvent_t* ev) {
-  if (ev->type == Ph_EV_BUT_RELEASE) {
-    int n = int(items(w).size());
-    if (n == 0) return true;
-    int sel = int(resLong(w, Pt_ARG_CBOX_SEL_ITEM, 0));
-    PtListChooseItem(w, sel % n + 1, 1);
-    return true;
-  }
-  if (ev->type == Ph_EV_BUT_PRESS) {
-    PtContainerGiveFocus(w, ev);
-    return true;
-  }
-  return false;
-}
-
 bool menuButtonEvent(PtWidget_t* w, PhEvent_t* ev) {
   if (ev->type == Ph_EV_BUT_PRESS) {
     w->armed = true;

@@ -246,6 +246,7 @@ bool userChange(PtWidget_t* w, int start, int end, std::string ins, PhEvent_t* e
   replaceRange(w, start, end, ins);
   cb.new_insert = int(resLong(w, Pt_ARG_CURSOR_POSITION, 0));
   invoke(w, Pt_CB_MODIFY_NOTIFY, 0, ev, &cb);
+  if (!w->destroyed) invoke(w, Pt_CB_TEXT_CHANGED, 0, ev, &cb);
   return true;
 }
 

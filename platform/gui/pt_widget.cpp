@@ -449,9 +449,8 @@ int PtSetResourceRaw(PtWidget_t* w, long type, long value, long len) {
       s.s = value ? reinterpret_cast<const char*>(value) : "";
       if (len > 0 && size_t(len) < s.s.size()) s.s.resize(size_t(len));
       if (type == Pt_ARG_TEXT_STRING) {
-        long maxlen = resLong(w, Pt_ARG_MAX_LENGTH, 0);
-        if (maxlen > 0 && PtWidgetIsClass(w, PtText) && s.s.size() > size_t(maxlen))
-          s.s.resize(size_t(maxlen));
+        // The field's length limit holds what is typed; a text the program
+        // sets is shown whole, never cut where a reader would lose part of it.
         w->runs.clear();
         res(w, Pt_ARG_CURSOR_POSITION).l = long(s.s.size());
         w->sel_start = w->sel_end = 0;
@@ -796,6 +795,7 @@ int PtContainerGiveFocus(PtWidget_t* w, PhEvent_t*) {
   if (old == w) return 0;
   win->focus = w;
   if (old && !old->destroyed) {
+    numericCommit(old, nullptr);
     invoke(old, Pt_CB_LOST_FOCUS, 0, nullptr, nullptr);
     damageWidget(old);
   }
