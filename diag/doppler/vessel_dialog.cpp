@@ -18,6 +18,7 @@
 #include "diag/proto_model.h"
 #include "diag/review/review_keys.h"
 #include "diag/startup/settings.h"
+#include "platform/gui/click_events.h"
 #include "platform/gui/photon.h"
 
 namespace {
@@ -91,7 +92,7 @@ void renameV() {
 int on_vesselName(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
   if (fftTimerStarted.load() == 1) return Pt_CONTINUE;
   const PhEvent_t* ev = cbinfo ? cbinfo->event : nullptr;
-  if (!ev || ev->type != Ph_EV_BUT_RELEASE || ev->subtype == Ph_EV_RELEASE_ENDCLICK) return Pt_CONTINUE;
+  if (!isEndOfClick(ev)) return Pt_CONTINUE;
   if (ev->data.ptr.click_count != 1 || !(ev->data.ptr.buttons & Ph_BUTTON_SELECT)) return Pt_CONTINUE;
   renameV();
   return Pt_CONSUME;
