@@ -109,20 +109,20 @@ int on_renameDopp(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   flag_window = 1;
   if (PtWidget_t* ok = ApWidget("PtButtonEditOk")) PtSetResource(ok, Pt_ARG_FLAGS, 0L, Pt_GHOST | Pt_BLOCKED);
   const Vessel* v = vesselAt(index_exam_current);
-  if (PtWidget_t* field = ApWidget("EditVaisseau"))
-    PtSetResource(field, Pt_ARG_TEXT_STRING,
-                  v ? std::string(v->v.name, strnlen(v->v.name, sizeof v->v.name)).c_str() : "", 0);
+  const std::string name = v ? std::string(v->v.name, strnlen(v->v.name, sizeof v->v.name)) : "";
+  if (PtWidget_t* field = ApWidget("EditVaisseau")) PtSetResource(field, Pt_ARG_TEXT_STRING, name.c_str(), 0);
   setSide(sideToShow());
   // A protocol that never chose its territories starts with transcranial.
   const uint16_t mask = exam() ? exam()->head.territoire & 0xFF : 0;
   showTerritories(mask ? mask : uint16_t(kTranscranial));
-  if (PtWidget_t* list = ApWidget("listVaisseau")) PtListSelectPos(list, 1);
-  if (flag_rename_vessel == 1) {
-    setMessageResource("editVaisseau", Pt_ARG_WINDOW_TITLE, "PtLabelRenameVessel");
-  } else {
-    setMessageResource("editVaisseau", Pt_ARG_WINDOW_TITLE, "PtLabelNameAndNextVessel");
-    setMessageResource("PtButtonCancelV", Pt_ARG_TEXT_STRING, "PtLabelDefaultVesselName");
-  }
+  // The list stands on the vessel's own name; a name it does not hold
+  // (typed, or numbered) is highlighted nowhere rather than mistaken.
+  if (PtWidget_t* list = ApWidget("listVaisseau")) PtListGotoPos(list, int(PtListItemPos(list, name.c_str())));
+  const char* title = flag_rename_vessel == 1 ? "PtLabelRenameVessel" : "PtLabelNameAndNextVessel";
+  setMessageResource("editVaisseau", Pt_ARG_WINDOW_TITLE, title);
+  // The dialog carries its title inside, as the device's windows do.
+  setMessageResource("PtLabelTitleVaisseau", Pt_ARG_TEXT_STRING, title);
+  if (flag_rename_vessel != 1) setMessageResource("PtButtonCancelV", Pt_ARG_TEXT_STRING, "PtLabelDefaultVesselName");
   showModeNameVessel();
   return Pt_CONTINUE;
 }
