@@ -189,8 +189,11 @@ TEST_F(TcddiagSaveTest, LeaveQuestionOnQuitting) {
               "ok Preview only not saved. Would you like to save it ?");
     EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
     ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-    EXPECT_EQ(tcddiag_process::oneLine(p.driver("get PtLabelSaveExamMessage text_string")),
+    const std::string question = p.driver("get PtLabelSaveExamMessage text_string");
+    EXPECT_EQ(tcddiag_process::oneLine(question),
               "ok Full examination not saved. Would you like to save it before closing ?");
+    // Wrapped at a word: the question mark never stands alone on a line.
+    EXPECT_EQ(question.find("\\n?"), std::string::npos) << question;
     p.driver(std::string("click ") + c.button);
     if (c.exit_status >= 0) {
       EXPECT_EQ(p.waitExit(), c.exit_status) << p.output();
