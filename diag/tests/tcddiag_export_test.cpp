@@ -82,6 +82,12 @@ TEST_F(TcddiagExportTest, ReviewExportsTextFilesAndTheLetterKeepsItsSavedState) 
   ASSERT_GT(p.pid(), 0);
   walkToReview(p);
 
+  // F5 opens the dialog from the keyboard as the button does.
+  EXPECT_EQ(p.driver("key F5"), "ok");
+  ASSERT_EQ(p.driver("wait widget dialog_export realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("click PtButtonExportCancel"), "ok");
+  EXPECT_NE(p.driver("get dialog_export realized"), "ok 1") << p.output();
+
   // The stored Trend indices kind offers Preview over the review; Trend
   // indices itself is never offered here.
   EXPECT_EQ(p.driver("click PtButtonExportPrev"), "ok");
