@@ -22,6 +22,7 @@
 #include "diag/save/save_callbacks.h"
 #include "diag/startup/start.h"
 #include "diag/startup/window_setup.h"
+#include "platform/devroot.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_loop.h"
 #include "sim/install.h"
@@ -36,6 +37,7 @@ constexpr int kAttachWaitMs = 5000;
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  platform::anchorDeviceRoot();
   sim::installSimulatedDevices();
   // The shared export dialog first: this program's own forms may replace callbacks of it.
   registerDiagExportCallbacks();

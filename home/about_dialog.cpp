@@ -8,6 +8,7 @@
 #include "common/dialogs/widget_text.h"
 #include "devlib/board_channel.h"
 #include "devlib/board_commands.h"
+#include "home/home_alerts.h"
 #include "home/home_globals.h"
 #include "platform/proc/pt_spawn.h"
 
@@ -55,6 +56,17 @@ bool isEnter(PtCallbackInfo_t* cb) {
 }
 
 const char* typedPassword() { return PtGetString(ApWidget("PtTextPassword"), Pt_ARG_TEXT_STRING); }
+
+// A refused password is said so; the dialog stays, its field emptied for
+// the next try.
+void refusePassword() {
+  std::printf("password refused\n");
+  homeAlert("PtLabelModeReadOnlyTitle", "PtLabelMsgPasswordRefused", {"PtButtonOK"});
+  if (PtWidget_t* text = ApWidget("PtTextPassword")) {
+    PtSetResource(text, Pt_ARG_TEXT_STRING, "", 0);
+    PtContainerGiveFocus(text, nullptr);
+  }
+}
 
 }  // namespace
 
@@ -116,11 +128,13 @@ int initDialogPassword(PtWidget_t*, ApInfo_t* info, PtCallbackInfo_t*) {
 int on_validPassword(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cb) {
   if (!isEnter(cb)) return Pt_CONTINUE;
   if (servicePasswordAccepted(typedPassword(), true)) launchConfigOndix();
+  else refusePassword();
   return Pt_END;
 }
 
 int on_launchWinConfigOndix(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   if (servicePasswordAccepted(typedPassword(), false)) launchConfigOndix();
+  else refusePassword();
   return Pt_CONSUME;
 }
 

@@ -27,6 +27,10 @@ std::vector<SetupMenuEntry> setupMenuEntries(int cdBurnerOk, int typeDoppler) {
 
 namespace {
 
+// The set-up menu reads at the size of the home screen's other menus (the
+// export dialog's Config menu) and lists.
+constexpr const char* kSetupMenuFont = "helv12";
+
 // The entries with their operations from the program's name table.
 std::vector<PopupMenuItem> menuItems(const std::vector<SetupMenuEntry>& entries) {
   std::vector<PopupMenuItem> items;
@@ -41,7 +45,8 @@ int on_openMenuDialog(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   PtWidget_t* button = ApWidget("PtMenuButton_setup");
   if (!button) return Pt_CONSUME;
   createMenuPopup(button, [](PtWidget_t* menu) {
-    addMenuItems(menu, "labels_dialog_menu", menuItems(setupMenuEntries(flag_CD_burner_ok, type_doppler)));
+    addMenuItems(menu, "labels_dialog_menu", menuItems(setupMenuEntries(flag_CD_burner_ok, type_doppler)),
+                 kSetupMenuFont);
   });
   return Pt_CONSUME;
 }

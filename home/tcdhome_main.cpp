@@ -2,10 +2,12 @@
 #include "common/export/export_dialog.h"
 #include "home/base1.h"
 #include "home/startup.h"
+#include "platform/devroot.h"
 #include "platform/gui/photon.h"
 #include "sim/install.h"
 
 int main(int argc, char* argv[]) {
+  platform::anchorDeviceRoot();
   sim::installSimulatedDevices();
   ApContext_t context{"tcdhome:common"};
   if (ApInitialize(argc, argv, &context) != 0) return 1;

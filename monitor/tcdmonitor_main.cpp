@@ -27,6 +27,7 @@
 #include "monitor/replay/sound_track_module.h"
 #include "monitor/session/session_callbacks.h"
 #include "monitor/startup/start4.h"
+#include "platform/devroot.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_loop.h"
 #include "sim/board.h"
@@ -42,6 +43,7 @@ constexpr int kAttachWaitMs = 5000;
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  platform::anchorDeviceRoot();
   sim::installSimulatedDevices();
   // A simulated board faster than real time waits for the writer as real
   // time would let it finish each half ring.

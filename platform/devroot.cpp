@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #ifndef TCD_DEFAULT_ROOT
 #define TCD_DEFAULT_ROOT "/var/lib/tcd/root"
@@ -15,6 +16,17 @@ std::string deviceRoot() {
   std::string r = (root && *root) ? root : TCD_DEFAULT_ROOT;
   while (r.size() > 1 && r.back() == '/') r.pop_back();
   return r;
+}
+
+void anchorDeviceRoot() {
+  const char* root = std::getenv("TCD_ROOT");
+  if (!root || !*root || root[0] == '/') return;
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(root, ec);
+  if (ec) return;
+  std::string r = absolute.lexically_normal().string();
+  while (r.size() > 1 && r.back() == '/') r.pop_back();
+  setenv("TCD_ROOT", r.c_str(), 1);
 }
 
 std::string devicePath(const std::string& path) {

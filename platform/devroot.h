@@ -9,6 +9,13 @@ namespace platform {
 // The root folder in use: TCD_ROOT when set, else the installed demo root.
 std::string deviceRoot();
 
+// Takes a relative TCD_ROOT as the folder it names from the working folder
+// at the program's start, and puts that absolute form in the environment:
+// links made inside the root, a later change of working folder and the
+// programs started from this one all find the same root. Called first thing
+// by each program.
+void anchorDeviceRoot();
+
 // Maps an absolute device path into the device root; relative paths are
 // returned unchanged. Idempotent for paths already inside the root.
 std::string devicePath(const std::string& path);

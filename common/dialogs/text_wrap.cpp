@@ -10,6 +10,11 @@ int widthOf(const std::string& text, const char* font) {
   return text.empty() ? 0 : extent.lr.x - extent.ul.x + 1;
 }
 
+// A mark standing apart after its word (" ?", " !", " :") goes with it.
+bool isLoneMark(const std::string& word) {
+  return !word.empty() && word.find_first_not_of("?!:;.,") == std::string::npos;
+}
+
 }  // namespace
 
 std::string wrapText(const std::string& text, const char* font, int width) {
@@ -20,8 +25,14 @@ std::string wrapText(const std::string& text, const char* font, int width) {
     const std::string word = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     const std::string longer = line.empty() ? word : line + " " + word;
     if (!line.empty() && widthOf(longer, font) > width) {
-      out += line + "\n";
-      line = word;
+      const size_t last = line.rfind(' ');
+      if (isLoneMark(word) && last != std::string::npos) {
+        out += line.substr(0, last) + "\n";
+        line = line.substr(last + 1) + " " + word;
+      } else {
+        out += line + "\n";
+        line = word;
+      }
     } else {
       line = longer;
     }

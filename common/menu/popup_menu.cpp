@@ -137,24 +137,24 @@ PtWidget_t* createMenuPopup(PtWidget_t* button, const std::function<void(PtWidge
 
 namespace {
 
-void addItems(PtWidget_t* menu, ApDBase_t* db, const std::vector<PopupMenuItem>& items) {
+void addItems(PtWidget_t* menu, ApDBase_t* db, const std::vector<PopupMenuItem>& items, const char* font) {
   for (const PopupMenuItem& item : items) {
     const char* text = db ? ApGetTextRes(db, item.label) : nullptr;
     if (!text || !*text) text = item.label;
     if (item.submenu.empty()) {
-      PtSetWidgetName(createMenuButton(text, kMenuFont, item.action, menu), item.label);
+      PtSetWidgetName(createMenuButton(text, font, item.action, menu), item.label);
       continue;
     }
-    PtWidget_t* sub = createSubMenuButton(text, kMenuFont, menu);
+    PtWidget_t* sub = createSubMenuButton(text, font, menu);
     PtSetWidgetName(PtWidgetChildFront(menu), item.label);  // the item just made
-    addItems(sub, db, item.submenu);
+    addItems(sub, db, item.submenu, font);
   }
 }
 
 }  // namespace
 
-void addMenuItems(PtWidget_t* menu, const char* dbName, const std::vector<PopupMenuItem>& items) {
+void addMenuItems(PtWidget_t* menu, const char* dbName, const std::vector<PopupMenuItem>& items, const char* font) {
   ApDBase_t* db = dbName ? ApOpenDBase(dbName) : nullptr;
-  addItems(menu, db, items);
+  addItems(menu, db, items, font ? font : kMenuFont);
   if (db) ApCloseDBase(db);
 }

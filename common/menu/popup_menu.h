@@ -42,6 +42,7 @@ struct PopupMenuItem {
 };
 
 // Adds `items` to `menu` with their texts from the database `dbName` (the
-// label itself when it has none), each item named after its label so that
-// it is found like a widget of the resource files.
-void addMenuItems(PtWidget_t* menu, const char* dbName, const std::vector<PopupMenuItem>& items);
+// label itself when it has none) in `font`, each item named after its label
+// so that it is found like a widget of the resource files.
+void addMenuItems(PtWidget_t* menu, const char* dbName, const std::vector<PopupMenuItem>& items,
+                  const char* font = kMenuFont);

@@ -17,6 +17,7 @@
 #include "diag/diag_rings.h"
 #include "diag/doppler/cursors.h"
 #include "diag/doppler/menu_actions.h"
+#include "diag/doppler/modem_module.h"
 #include "diag/doppler/param_labels.h"
 #include "diag/doppler/window_blocking.h"
 #include "diag/doppler/spectre_pane.h"
@@ -25,6 +26,7 @@
 #include "diag/load_protocol.h"
 #include "platform/config/pxconfig.h"
 #include "platform/gui/ap_runtime.h"
+#include "platform/gui/click_events.h"
 #include "platform/gui/photon.h"
 #include "platform/gui/pt_list.h"
 #include "platform/gui/pt_loop.h"
@@ -216,12 +218,14 @@ int on_changeNoiseThreshold(PtWidget_t* field, ApInfo_t*, PtCallbackInfo_t*) {
 int on_Indice(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* info) {
   if (fftTimerStarted.load() == 1 || !info || !info->event) return Pt_CONTINUE;
   const PhEvent_t* ev = info->event;
-  if (ev->type != Ph_EV_BUT_RELEASE) return Pt_CONTINUE;
-  const auto* ptr = static_cast<const PhPointerEvent_t*>(PhGetData(ev));
-  if (!ptr) return Pt_CONTINUE;
-  if (ptr->click_count >= 2) {
-    const bool menu = (ptr->buttons & Ph_BUTTON_MENU) != 0;
+  if (!isEndOfClick(ev)) return Pt_CONTINUE;
+  const PhPointerEvent_t& ptr = ev->data.ptr;
+  if (ptr.click_count >= 2) {
+    const bool menu = (ptr.buttons & Ph_BUTTON_MENU) != 0;
     ApCreateModule(menu ? "dialog_indice" : "Affichage", W("doppler"), nullptr);
+  } else {
+    // A single click hands the keys back to the spectrum.
+    showFocusWindow(0);
   }
   return Pt_CONTINUE;
 }

@@ -85,7 +85,7 @@ TEST_F(MenuActionsTest, SixMenuItemsInOrderFromTheirMessageDatabase) {
   flag_add_vessel_real = 1;
   const auto items = dopplerMenuItems();
   EXPECT_EQ(flag_add_vessel_real, 0);
-  const char* texts[] = {"Set probe parameters", "Set indices/envelops/spectrum", "Rename vessel",
+  const char* texts[] = {"Set probe parameters", "Set indices/envelopes/spectrum", "Rename vessel",
                          "Config next vessel",   "Keyboard shortcuts",            "Load default parameters"};
   ASSERT_EQ(items.size(), 6u);
   for (size_t k = 0; k < items.size(); ++k) {

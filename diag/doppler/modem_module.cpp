@@ -24,6 +24,7 @@
 #include "diag/doppler/widget_drag.h"
 #include "diag/doppler/spectre_pane.h"
 #include "platform/gui/ap_runtime.h"
+#include "platform/gui/click_events.h"
 #include "platform/gui/pg_draw.h"
 #include "platform/gui/pt_loop.h"
 #include "platform/gui/photon.h"
@@ -240,7 +241,7 @@ int on_dialogParamModeM(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*);
 
 // A click gives the module the focus; a double click opens its parameters.
 int on_paneModeM(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* info) {
-  if (!info || !info->event || info->event->type != Ph_EV_BUT_RELEASE) return Pt_CONTINUE;
+  if (!info || !isEndOfClick(info->event)) return Pt_CONTINUE;
   showFocusWindow(1);
   if (info->event->data.ptr.click_count >= 2) on_dialogParamModeM(nullptr, nullptr, nullptr);
   return Pt_CONTINUE;

@@ -17,6 +17,7 @@
 #include "diag/probe_records.h"
 #include "diag/startup/labels.h"
 #include "platform/gui/ap_runtime.h"
+#include "platform/gui/click_events.h"
 #include "platform/gui/photon.h"
 #include "platform/gui/pt_list.h"
 #include "platform/gui/pt_loop.h"
@@ -77,9 +78,7 @@ void closeDialog() { closeDialogOfDoppler(sonde_dialog); }
 int on_menuSonde(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* info) {
   if (fftTimerStarted.load() == 1 || flag_archive == 2) return Pt_CONTINUE;
   const PhEvent_t* ev = info ? info->event : nullptr;
-  if (!ev || ev->type != Ph_EV_BUT_RELEASE) return Pt_CONTINUE;
-  const auto* ptr = static_cast<const PhPointerEvent_t*>(PhGetData(ev));
-  if (!ptr || ptr->click_count < 2) return Pt_CONTINUE;
+  if (!isEndOfClick(ev) || ev->data.ptr.click_count < 2) return Pt_CONTINUE;
   ApCreateModule("Sonde", W("doppler"), nullptr);
   return Pt_CONTINUE;
 }

@@ -18,6 +18,7 @@
 #include "diag/proto_model.h"
 #include "diag/review/review_keys.h"
 #include "diag/startup/settings.h"
+#include "platform/gui/click_events.h"
 #include "platform/gui/photon.h"
 
 namespace {
@@ -91,7 +92,7 @@ void renameV() {
 int on_vesselName(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
   if (fftTimerStarted.load() == 1) return Pt_CONTINUE;
   const PhEvent_t* ev = cbinfo ? cbinfo->event : nullptr;
-  if (!ev || ev->type != Ph_EV_BUT_RELEASE || ev->subtype == Ph_EV_RELEASE_ENDCLICK) return Pt_CONTINUE;
+  if (!isEndOfClick(ev)) return Pt_CONTINUE;
   if (ev->data.ptr.click_count != 1 || !(ev->data.ptr.buttons & Ph_BUTTON_SELECT)) return Pt_CONTINUE;
   renameV();
   return Pt_CONSUME;
@@ -108,20 +109,20 @@ int on_renameDopp(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   flag_window = 1;
   if (PtWidget_t* ok = ApWidget("PtButtonEditOk")) PtSetResource(ok, Pt_ARG_FLAGS, 0L, Pt_GHOST | Pt_BLOCKED);
   const Vessel* v = vesselAt(index_exam_current);
-  if (PtWidget_t* field = ApWidget("EditVaisseau"))
-    PtSetResource(field, Pt_ARG_TEXT_STRING,
-                  v ? std::string(v->v.name, strnlen(v->v.name, sizeof v->v.name)).c_str() : "", 0);
+  const std::string name = v ? std::string(v->v.name, strnlen(v->v.name, sizeof v->v.name)) : "";
+  if (PtWidget_t* field = ApWidget("EditVaisseau")) PtSetResource(field, Pt_ARG_TEXT_STRING, name.c_str(), 0);
   setSide(sideToShow());
   // A protocol that never chose its territories starts with transcranial.
   const uint16_t mask = exam() ? exam()->head.territoire & 0xFF : 0;
   showTerritories(mask ? mask : uint16_t(kTranscranial));
-  if (PtWidget_t* list = ApWidget("listVaisseau")) PtListSelectPos(list, 1);
-  if (flag_rename_vessel == 1) {
-    setMessageResource("editVaisseau", Pt_ARG_WINDOW_TITLE, "PtLabelRenameVessel");
-  } else {
-    setMessageResource("editVaisseau", Pt_ARG_WINDOW_TITLE, "PtLabelNameAndNextVessel");
-    setMessageResource("PtButtonCancelV", Pt_ARG_TEXT_STRING, "PtLabelDefaultVesselName");
-  }
+  // The list stands on the vessel's own name; a name it does not hold
+  // (typed, or numbered) is highlighted nowhere rather than mistaken.
+  if (PtWidget_t* list = ApWidget("listVaisseau")) PtListGotoPos(list, int(PtListItemPos(list, name.c_str())));
+  const char* title = flag_rename_vessel == 1 ? "PtLabelRenameVessel" : "PtLabelNameAndNextVessel";
+  setMessageResource("editVaisseau", Pt_ARG_WINDOW_TITLE, title);
+  // The dialog carries its title inside, as the device's windows do.
+  setMessageResource("PtLabelTitleVaisseau", Pt_ARG_TEXT_STRING, title);
+  if (flag_rename_vessel != 1) setMessageResource("PtButtonCancelV", Pt_ARG_TEXT_STRING, "PtLabelDefaultVesselName");
   showModeNameVessel();
   return Pt_CONTINUE;
 }

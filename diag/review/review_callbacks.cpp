@@ -16,6 +16,7 @@
 #include "diag/review/review_snapshot.h"
 #include "diag/review/review_window.h"
 #include "diag/startup/settings.h"
+#include "platform/gui/click_events.h"
 #include "platform/gui/photon.h"
 #include "platform/gui/pt_types.h"
 
@@ -29,7 +30,7 @@ int slotOfRaw(PtWidget_t* widget) {
 
 int on_selectSpectrumPrev(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
   const PhEvent_t* ev = cbinfo ? cbinfo->event : nullptr;
-  if (!ev || ev->type != Ph_EV_BUT_RELEASE || ev->subtype != Ph_EV_RELEASE_PHANTOM) return Pt_CONTINUE;
+  if (!isEndOfClick(ev)) return Pt_CONTINUE;
   const int s = slotOfRaw(widget);
   if (s < 0 || !listVinOrder[s]) return Pt_CONTINUE;
   const PhPointerEvent_t& ptr = ev->data.ptr;

@@ -80,15 +80,19 @@ PhArea_t areaOf(const char* name) {
   return a;
 }
 
+}  // namespace
+
 // The scroll limit: one page, or down to the recap's bottom on the recap
 // page; never past the frame's bottom, so that every step moves the page.
-int scrollLimit() {
+int previewScrollLimit() {
   const bool recap_page = (mode_config_print == 1 || mode_config_print == 2) && current_page_preview == nb_page_rapport;
   const int view = areaOf("PtScrollContainerPres").size.h;
   const int limit = recap_page ? std::max(kPreviewScrollLimit, recapBottom() - view) : kPreviewScrollLimit;
   const PhArea_t frame = areaOf("PtPaneFrameP");
   return std::clamp(frame.pos.y + frame.size.h - view, 0, limit);
 }
+
+namespace {
 
 void nextVessel() {
   Exam* exam = reviewedExam();
@@ -149,7 +153,7 @@ void scrollContainerPreview(int step) {
   PtGetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &pos, 0);
   // 0 shows the frame's top; the position grows as the frame goes up.
   const int position = pos ? pos->y : 0;
-  const PhPoint_t next{0, static_cast<short>(scrolledPosition(position, step, scrollLimit()))};
+  const PhPoint_t next{0, static_cast<short>(scrolledPosition(position, step, previewScrollLimit()))};
   PtSetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &next, 0);
 }
 

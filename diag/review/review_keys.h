@@ -45,4 +45,6 @@ bool remarkInsertionFits(int bytes_in_field, int bytes_inserted);
 
 int hotkeyPreview(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 void scrollContainerPreview(int step);
+// The furthest the review's keys scroll the page shown.
+int previewScrollLimit();
 void registerReviewKeyCallbacks();

@@ -68,10 +68,9 @@ void runQuitSequence(int snapshot, int opened, QuitActions& a) {
     return;
   }
   const int p = a.state(KIND_FULL);
-  if (p == STATE_SAVED && e == STATE_SAVED) {
+  if (p == STATE_SAVED) {
+    // The full examination holds the review pages too: nothing is left unsaved.
     a.endProgram();
-  } else if (p == STATE_SAVED) {
-    askAbout(a, KIND_EXAM, 1, e);
   } else if (e == STATE_SAVED) {
     askAbout(a, KIND_FULL, 1, p);
   } else {

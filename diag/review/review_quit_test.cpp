@@ -39,8 +39,9 @@ TEST(ReviewQuit, QuestionsByViewArchiveAndSavedStates) {
   } cases[] = {
       // Live examination.
       {0, 0, N, S, S, false, "end"},
-      {0, 0, N, N, S, false, "ask 2 exit 1 state 2"},
-      {0, 0, N, M, S, false, "ask 2 exit 1 state 3"},
+      // Saved in full: the review pages are in it, nothing to ask.
+      {0, 0, N, N, S, false, "end"},
+      {0, 0, N, M, S, false, "end"},
       {0, 0, N, S, N, false, "ask 4 exit 1 state 2"},
       {0, 0, N, S, M, false, "ask 4 exit 1 state 3"},
       {0, 0, N, N, N, false, "ask 2 exit 0 state 2; ask 4 exit 1 state 2"},
@@ -53,7 +54,8 @@ TEST(ReviewQuit, QuestionsByViewArchiveAndSavedStates) {
       {1, 1, N, S, S, false, "ask 3 exit 0 state 2; end"},
       {1, 1, S, N, N, false, "end"},
       {1, 0, M, S, S, false, "ask 3 exit 0 state 3; reopen; end"},
-      {1, 0, S, N, S, false, "reopen; ask 2 exit 1 state 2"},
+      {1, 0, S, N, S, false, "reopen; end"},
+      {1, 0, S, N, N, false, "reopen; ask 2 exit 0 state 2; ask 4 exit 1 state 2"},
   };
   for (const Case& c : cases) {
     Recorder r;

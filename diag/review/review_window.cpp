@@ -434,6 +434,8 @@ void adjustPageSetting(int slot) {
     else if (y < t.y) t.y = static_cast<short>(std::max(0, t.y - 217));
     else break;
   }
+  // No further than the keys go: the last step may overshoot the page's end.
+  t.y = static_cast<short>(std::min<int>(t.y, previewScrollLimit()));
   PtSetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &t, 0);
 }
 

@@ -116,16 +116,15 @@ class ProgramRootTest : public DiagRootTest {
   }
 
   // From the review: the examination saved with its vessel files, then the
-  // quit with No to the question left; the archive's name, empty when none
-  // was written.
+  // quit, which asks nothing more; the archive's name, empty when none was
+  // written.
   static std::string saveFullAndQuit(tcddiag_process::Program& p) {
     EXPECT_EQ(p.driver("click PtButtonSaveP"), "ok");
     EXPECT_EQ(p.driver("wait widget Dialog_save_exam realized 1 30000"), "ok") << p.output();
     EXPECT_EQ(p.driver("click PtToggleButtonExamFull"), "ok");
     EXPECT_EQ(p.driver("click PtButtonSaveExamOK"), "ok");
-    EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
-    EXPECT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-    p.driver("click PtButtonSaveExamNo");
+    // The program ends before the driver replies.
+    p.driver("click PtButtonExitPres");
     EXPECT_EQ(p.waitExit(), 0) << p.output();
     std::smatch m;
     const std::string out = p.output();

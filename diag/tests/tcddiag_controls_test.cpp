@@ -378,6 +378,12 @@ TEST_F(TcddiagControlsTest, PaneFocusByClickAndModeMParametersByDoubleClick) {
   ASSERT_EQ(p.driver("click PtPaneTrendModeM"), "ok");
   ASSERT_EQ(p.driver("click PtPaneWinDopp 400 2"), "ok");
   EXPECT_EQ(p.driver("get PtPaneWinDopp fill_color"), "ok #E5FFE7");
+  // So does a click on an index box.
+  ASSERT_EQ(p.driver("click PtPaneTrendModeM"), "ok");
+  ASSERT_EQ(p.driver("get PtPaneWinDopp fill_color"), "ok #B8CADE");
+  ASSERT_EQ(p.driver("click PtPaneIndice2"), "ok");
+  EXPECT_EQ(p.driver("get PtPaneWinDopp fill_color"), "ok #E5FFE7");
+  EXPECT_EQ(p.driver("get PtPaneTrendModeM fill_color"), "ok #B8CADE");
 
   // A palette field's arrow: the field comes back to the limit in force.
   const std::string low = p.driver("get PtNumericIntegerSeuilPaletteModeMMin numeric_value");

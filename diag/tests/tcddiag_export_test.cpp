@@ -82,6 +82,12 @@ TEST_F(TcddiagExportTest, ReviewExportsTextFilesAndTheLetterKeepsItsSavedState) 
   ASSERT_GT(p.pid(), 0);
   walkToReview(p);
 
+  // F5 opens the dialog from the keyboard as the button does.
+  EXPECT_EQ(p.driver("key F5"), "ok");
+  ASSERT_EQ(p.driver("wait widget dialog_export realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("click PtButtonExportCancel"), "ok");
+  EXPECT_NE(p.driver("get dialog_export realized"), "ok 1") << p.output();
+
   // The stored Trend indices kind offers Preview over the review; Trend
   // indices itself is never offered here.
   EXPECT_EQ(p.driver("click PtButtonExportPrev"), "ok");
@@ -191,8 +197,10 @@ TEST_F(TcddiagExportTest, ArchiveExportsEveryKindWithAWriter) {
   // The review of the archive: its page image, envelopes and beat-to-beat.
   EXPECT_EQ(p.driver("click PtButtonPreviewDopp"), "ok");
   ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
-  // The page image is the whole page as printed, not the window showing its top.
+  // The page image is the review's whole page as the window lays it out
+  // (1010 x 1340, as the README says), not the window showing its top.
   const std::string page = p.driver("get PtPaneFrameP dim");
+  EXPECT_EQ(page, "ok 1010,1340");
   int pageW = 0, pageH = 0;
   ASSERT_EQ(std::sscanf(page.c_str(), "ok %d,%d", &pageW, &pageH), 2) << page;
   EXPECT_GT(pageH, 768);

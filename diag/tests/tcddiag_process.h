@@ -92,8 +92,11 @@ inline std::string oneLine(std::string reply) {
 
 class Program {
  public:
-  // `scenario`, when given, is the simulated board's scenario file.
-  Program(const std::string& root, const std::vector<std::string>& args, const std::string& scenario = "")
+  // `scenario`, when given, is the simulated board's scenario file. With
+  // `relative_root` the program starts in the root's parent folder and is
+  // given the root by its name from there.
+  Program(const std::string& root, const std::vector<std::string>& args, const std::string& scenario = "",
+          bool relative_root = false)
       : root_(root), driver_(socketPath(root), 30s, 60) {
     std::map<std::string, std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -101,7 +104,8 @@ class Program {
       const size_t eq = kv.find('=');
       if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
     }
-    env["TCD_ROOT"] = root;
+    const size_t slash = root.rfind('/');
+    env["TCD_ROOT"] = relative_root ? root.substr(slash + 1) : root;
     // TCD_TEST_DISPLAY=1 (under Xvfb) opens the real window instead.
     if (env["TCD_TEST_DISPLAY"] != "1") env["TCD_HEADLESS"] = "1";
     env["TCD_BOARD_LOG"] = root + "/board.log";
@@ -129,6 +133,7 @@ class Program {
     const std::string out = root + "/out.txt";
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (relative_root) posix_spawn_file_actions_addchdir_np(&actions, root.substr(0, slash).c_str());
     if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
   }

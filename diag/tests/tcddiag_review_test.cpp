@@ -381,6 +381,32 @@ TEST_F(TcddiagReviewTest, EveryRowIsReachedByKeysAndWheel) {
 
 namespace {
 
+// Four rows of panes, the last vessel current: the review opens with that
+// vessel's row in view, at a position its own keys reach, never scrolled
+// past the page's end.
+TEST_F(TcddiagReviewTest, OpensWithTheCurrentRowInViewWithinItsKeysReach) {
+  writeProtocol("Eight", "eight.pro",
+                {{"MCA", SIDE_RIGHT}, {"MCA", SIDE_LEFT}, {"ACA", SIDE_RIGHT}, {"ACA", SIDE_LEFT},
+                 {"PCA", SIDE_RIGHT}, {"PCA", SIDE_LEFT}, {"VA", SIDE_RIGHT}, {"VA", SIDE_LEFT}});
+  Program p(root_, {"1", "Eight"});
+  ASSERT_GT(p.pid(), 0);
+  walkToReview(p, 200, 8);
+  const int open = scrollOffset(p);
+  // The last pane made is the left vertebral artery's, on the fourth row.
+  ASSERT_EQ(p.driver("get PtPaneVP pos"), "ok 463,881");
+  EXPECT_GE(881 - open, 0) << open;
+  EXPECT_LE(881 + 220 - open, 704) << open;
+  EXPECT_EQ(p.driver("key End"), "ok");
+  const int end = scrollOffset(p);
+  EXPECT_EQ(end, 1340 - 704);
+  EXPECT_LE(open, end);
+  // Home and back down with the keys comes to where the review opened.
+  EXPECT_EQ(p.driver("key Home"), "ok");
+  for (int k = 0; k < 3 && scrollOffset(p) < open; ++k) EXPECT_EQ(p.driver("key Pg_Down"), "ok");
+  EXPECT_EQ(scrollOffset(p), open);
+  quitAnsweringNo(p);
+}
+
 // A vessel measured with the cursors: each cell of its recap row reads what
 // its pane shows (an index the cursors gave no value for is "---" in both).
 TEST_F(TcddiagReviewTest, RecapOfACursorMeasuredVesselReadsAsItsPane) {

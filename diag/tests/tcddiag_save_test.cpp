@@ -100,13 +100,11 @@ TEST_F(TcddiagSaveTest, ThreeVesselsSavedInFullFoundInTheIndexAndOpenedAgain) {
     EXPECT_EQ(p.driver("get PtToggleButtonExamFull text_string"), "ok Full examination (FDIAG) OK");
     EXPECT_EQ(p.driver("click PtButtonCancelSaveExam"), "ok");
 
-    // Quitting the review: the preview pages alone were never saved.
-    EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
-    ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-    EXPECT_EQ(tcddiag_process::oneLine(p.driver("get PtLabelSaveExamMessage text_string")),
-              "ok Preview only not saved. Would you like to save it before closing ?");
-    p.driver("click PtButtonSaveExamNo");
+    // Quitting the review: the full examination holds the review pages too,
+    // nothing is left to ask about. The program ends before the driver replies.
+    p.driver("click PtButtonExitPres");
     EXPECT_EQ(p.waitExit(), 0) << p.output();
+    EXPECT_EQ(p.output().find("not saved. Would you like"), std::string::npos) << p.output();
     expectNeutralBoard(p);
     // The console is read once the program has ended (it is buffered).
     name = savedName(p.output());
@@ -141,16 +139,12 @@ TEST_F(TcddiagSaveTest, ThreeVesselsSavedInFullFoundInTheIndexAndOpenedAgain) {
       EXPECT_EQ(readFile(std::string(DIR_REVIEW_EXAM) + "/" + vesselFileName(k)),
                 readFile("/home/ArchiveExam/rep_" + name + "/" + vesselFileName(k)))
           << k;
-    // Already saved in full: quitting from the review asks only about the
-    // preview pages, never saved alone.
+    // Already saved in full: quitting from the review asks nothing.
     EXPECT_EQ(p.driver("key Escape"), "ok");
     ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
-    EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
-    ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-    EXPECT_EQ(tcddiag_process::oneLine(p.driver("get PtLabelSaveExamMessage text_string")),
-              "ok Preview only not saved. Would you like to save it before closing ?");
-    p.driver("click PtButtonSaveExamNo");
+    p.driver("click PtButtonExitPres");
     EXPECT_EQ(p.waitExit(), 0) << p.output();
+    EXPECT_EQ(p.output().find("not saved. Would you like"), std::string::npos) << p.output();
   }
   auto restored = readBack(FILE_RESTORE_EXAM);
   ASSERT_NE(restored, nullptr);
@@ -195,8 +189,11 @@ TEST_F(TcddiagSaveTest, LeaveQuestionOnQuitting) {
               "ok Preview only not saved. Would you like to save it ?");
     EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
     ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-    EXPECT_EQ(tcddiag_process::oneLine(p.driver("get PtLabelSaveExamMessage text_string")),
+    const std::string question = p.driver("get PtLabelSaveExamMessage text_string");
+    EXPECT_EQ(tcddiag_process::oneLine(question),
               "ok Full examination not saved. Would you like to save it before closing ?");
+    // Wrapped at a word: the question mark never stands alone on a line.
+    EXPECT_EQ(question.find("\\n?"), std::string::npos) << question;
     p.driver(std::string("click ") + c.button);
     if (c.exit_status >= 0) {
       EXPECT_EQ(p.waitExit(), c.exit_status) << p.output();

@@ -257,15 +257,14 @@ TEST_F(EndToEnd, MonitoringThenDiagnosticFromTheHomeScreen) {
     for (int k = 0; k < kProtocolVessels; ++k)
       EXPECT_TRUE(fs::exists(root_ / ("home/RestoreExam/file_vaisseau" + std::to_string(k)))) << k;
     // Saved whole (with its vessel files) from the review's save button,
-    // then left by the review's quit, the preview pages alone not saved.
+    // then left by the review's quit, which has nothing more to ask (the
+    // program ends before its driver replies).
     ASSERT_EQ(diag("click PtButtonSaveP"), "ok");
     ASSERT_EQ(diag("wait widget Dialog_save_exam realized 1 10000"), "ok");
     ASSERT_EQ(diag("click PtToggleButtonExamFull"), "ok");
     ASSERT_EQ(diag("click PtButtonSaveExamOK"), "ok");
     ASSERT_TRUE(poll(diag, "get Dialog_save_exam realized", "error no Dialog_save_exam.realized")) << output();
-    ASSERT_EQ(diag("click PtButtonExitPres"), "ok");
-    ASSERT_EQ(diag("wait widget save_exam realized 1 10000"), "ok") << output();
-    diag("click PtButtonSaveExamNo");
+    diag("click PtButtonExitPres");
   }
   ASSERT_EQ(home("wait widget base1 blocked 0 20000"), "ok") << output();
   const auto writes_after_diag = intcsrWrites(home_pid);

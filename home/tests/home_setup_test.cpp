@@ -499,7 +499,8 @@ TEST_F(HomeSetup, SetUpMenuOpensUpwardsOverItsButtonAndLeadsToItsEntries) {
   ASSERT_TRUE(realized("PtLabelMenuDialogDateTime"));
   EXPECT_EQ(td::get("PtLabelMenuDialogDateTime", "text_string"), "Date/Time");
   EXPECT_EQ(td::get("PtLabelMenuDialogAboutSoftware", "text_string"), "About Software");
-  EXPECT_EQ(td::get("PtLabelMenuDialogDateTime", "text_font"), "TextFont9");
+  // Read at the size of the home screen's other menus and lists, not 9 pixels.
+  EXPECT_EQ(td::get("PtLabelMenuDialogDateTime", "text_font"), "helv12");
   EXPECT_TRUE(realized("PtLabelMenuDialogFormatZip"));
   EXPECT_EQ(ApWidget("PtLabelMenuDialogFormatDvdRam"), nullptr);
   // At the button's left edge, its lower edge 20 pixels below the button's top.
@@ -524,6 +525,20 @@ TEST_F(HomeSetup, SetUpMenuOpensUpwardsOverItsButtonAndLeadsToItsEntries) {
   for (int px = ix; px < ix + item.size.w; ++px)
     for (int py = iy; py < iy + item.size.h; ++py) dark += guitest::contrastRatio(screen.at(px, py), 0xC0C0C0) > 4.5;
   EXPECT_GT(dark, 20);
+
+  // A submenu opens beside its entry, inside the window: on the left of
+  // the menu when the right has no room.
+  ASSERT_TRUE(td::click("PtLabelMenuDialogConfiguration"));
+  PtWidget_t* sub = PtFindDisjoint(ApWidget("PtLabelMenuDialogLoad"));
+  ASSERT_NE(sub, nullptr);
+  ASSERT_TRUE(PtWidgetIsRealized(sub));
+  PhArea_t s{};
+  PtWidgetArea(sub, &s);
+  EXPECT_GE(s.pos.x, w.pos.x);
+  EXPECT_LE(s.pos.x + s.size.w, w.pos.x + w.size.w);
+  EXPECT_TRUE(s.pos.x + s.size.w <= m.pos.x || s.pos.x >= m.pos.x + m.size.w) << "the submenu hides its menu";
+  EXPECT_GE(s.pos.y, w.pos.y);
+  EXPECT_LE(s.pos.y + s.size.h, w.pos.y + w.size.h);
 
   // An entry runs its operation and closes the menu.
   ASSERT_TRUE(td::click("PtLabelMenuDialogAboutSoftware"));
@@ -647,13 +662,24 @@ TEST_F(HomeSetup, PasswordFormsByWayOfConfirming) {
     ApCreateModule("dialog_password", base1_, nullptr);
     ASSERT_TRUE(realized("dialog_password"));
     td::typeText(c.typed);
+    // A refusal is said in an alert.
+    const uint64_t dialogs = td::dialogs();
+    if (!c.accepted) td::answer("OK");
+    setenv("TCD_DRIVER_TRACE", "1", 1);
+    testing::internal::CaptureStderr();
     if (c.enter)
       td::pressKey(Pk_Return);
     else
       td::click("PtButtonOKPassword");
+    const std::string trace = testing::internal::GetCapturedStderr();
+    unsetenv("TCD_DRIVER_TRACE");
     if (c.accepted) ++runs;
     EXPECT_EQ(children().size(), runs);
+    EXPECT_EQ(td::dialogs(), dialogs + (c.accepted ? 0 : 1));
+    EXPECT_EQ(trace.find("dialog alert \"Operation not permitted\"") != std::string::npos, !c.accepted) << trace;
     EXPECT_EQ(realized("dialog_password"), !c.accepted);
+    // The dialog stays for another try, its field emptied.
+    if (!c.accepted) EXPECT_EQ(td::get("PtTextPassword", "text_string"), "");
     if (!c.accepted) td::click("PtButtonCancelPassword");
     EXPECT_FALSE(realized("dialog_password"));
   }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/devroot.h"
+#include "platform/gui/display.h"
 #include "platform/gui/gui_internal.h"
 #include "platform/gui/pg_draw.h"
 
@@ -343,7 +344,13 @@ int PtPositionMenu(PtWidget_t* menu, PhEvent_t*) {
     bool in_menu = PtWidgetIsClass(win, PtMenu);
     menu->area.pos = in_menu ? PhPoint_t{short(win->area.pos.x + o.x + anchor->area.size.w), short(win->area.pos.y + o.y)}
                              : PhPoint_t{short(win->area.pos.x + o.x), short(win->area.pos.y + o.y + anchor->area.size.h)};
+    // A submenu with no room on the right of its menu opens on its left.
+    if (in_menu && menu->area.pos.x + menu->area.size.w > kScreenW)
+      menu->area.pos.x = short(win->area.pos.x - menu->area.size.w);
   }
+  // Whatever placed it, a menu stays on the screen.
+  menu->area.pos.x = short(std::clamp<int>(menu->area.pos.x, 0, std::max(0, kScreenW - menu->area.size.w)));
+  menu->area.pos.y = short(std::clamp<int>(menu->area.pos.y, 0, std::max(0, kScreenH - menu->area.size.h)));
   if (menu->surface) {
     cairo_surface_destroy(menu->surface);
     menu->surface = nullptr;
