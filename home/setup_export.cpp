@@ -194,7 +194,8 @@ int on_ExportOk(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
     const std::string name = typed ? typed : "";
     // Every mode needs a name naming something inside the shown folder.
     if (!exportNameAllowed(name.c_str())) {
-      std::printf("name = EOF!!!\n");
+      // A blank name does nothing; a character no name may hold is named.
+      if (!refuseExportName(name.c_str(), ApWidget("dialog_export"))) std::printf("name = EOF!!!\n");
       return Pt_CONTINUE;
     }
     char dir[kExportDirSize];

@@ -339,6 +339,15 @@ void msgAlertErno(const char* what, const char* path, PtWidget_t* parent) {
   PtAlert(parent, nullptr, "Error system !", nullptr, message, "helv14", 1, b, nullptr, 1, 1, Pt_MODAL);
 }
 
+bool refuseExportName(const char* name, PtWidget_t* parent) {
+  const char bad = exportNameRefusedChar(name);
+  if (bad == '\0') return false;
+  std::printf("export name %s refused: character '%c'\n", name, bad);
+  const char* b[] = {"PtLabelOK"};
+  alert(parent, "PtLabelBeCareful", bad == '/' ? "PtLabelNameSlash" : "PtLabelNameDot", 1, b, 1, 1);
+  return true;
+}
+
 int removeFile(const char* path) {
   struct stat st{};
   const std::string real = platform::devicePath(path);
@@ -534,8 +543,9 @@ int on_ExportOk(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
     const char* name = PtGetString(ApWidget("PtTextNameExport"), Pt_ARG_TEXT_STRING);
     char word[2];
     if (!name || std::sscanf(name, "%1s", word) != 1) return Pt_CONTINUE;
-    // A name may only name a file in the shown folder.
-    if (!exportNameAllowed(name)) return Pt_CONTINUE;
+    // A name may only name a file in the shown folder; the user is told
+    // which character keeps it from doing so.
+    if (refuseExportName(name, dialog)) return Pt_CONTINUE;
     int kind = EXPORT_ENVELOPE;
     for (int k : kOkOrder)
       if (widgetSet(kToggles[k])) {

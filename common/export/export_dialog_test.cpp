@@ -358,8 +358,13 @@ TEST_F(ExportDialog, NewFolderAndDelete) {
 TEST_F(ExportDialog, NameRulesKeepTheDialogOpen) {
   settings("/home/ArchiveExam", 1, "*", 1);
   open();
+  // A blank name does nothing; the others are refused in an alert.
   for (const char* name : {"", "   ", "a/b", "..", ".", ".x", "../../home/config/x"}) {
+    const bool blank = std::string(name).find_first_not_of(' ') == std::string::npos;
+    if (!blank) td::answer("1");
+    const uint64_t dialogs = td::dialogs();
     ok(name);
+    EXPECT_EQ(td::dialogs() - dialogs, blank ? 0u : 1u) << name;
     EXPECT_TRUE(dialogOpen()) << name;
   }
   EXPECT_TRUE(g_written.empty());
@@ -371,6 +376,42 @@ TEST_F(ExportDialog, NameRulesKeepTheDialogOpen) {
   EXPECT_TRUE(dialogOpen());
   EXPECT_EQ(td::get("PtTextNameExport", "text_string"), "old.txt");
   EXPECT_TRUE(g_written.empty());
+}
+
+// A name typed with a character no file name in the folder may hold: OK
+// says which one in an alert, and the dialog stays with the name.
+TEST_F(ExportDialog, ANameWithACharacterItCannotHoldIsRefusedNamingIt) {
+  settings("/home/ArchiveExam", 1, "*", 1);
+  const struct {
+    const char* typed;
+    char refused;  // '\0': a blank name, refused without a word
+  } cases[] = {{"a/b", '/'}, {"../x", '/'}, {"exam/", '/'}, {".hidden", '.'}, {"   ", '\0'}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    open();
+    ASSERT_TRUE(td::click("PtTextNameExport"));
+    ASSERT_TRUE(td::typeText(c.typed));
+    ASSERT_EQ(td::get("PtTextNameExport", "text_string"), c.typed);
+    if (c.refused) td::answer("1");
+    const uint64_t dialogs = td::dialogs();
+    const std::string out = console([] { td::click("PtButtonExportOk"); });
+    EXPECT_EQ(td::dialogs() - dialogs, c.refused ? 1u : 0u) << out;
+    if (c.refused) {
+      EXPECT_NE(out.find("dialog alert \"Be careful !!\""), std::string::npos) << out;
+      EXPECT_NE(out.find(std::string("character '") + c.refused + "'"), std::string::npos) << out;
+    }
+    EXPECT_TRUE(dialogOpen());
+    EXPECT_EQ(td::get("PtTextNameExport", "text_string"), c.typed);
+    EXPECT_FALSE(flagSet("PtButtonExportOk", Pt_BLOCKED | Pt_GHOST));
+    PtDestroyWidget(ApWidget("dialog_export"));
+  }
+  EXPECT_TRUE(g_written.empty());
+  // The alerts' texts name the character.
+  ApDBase_t* db = ApOpenDBase("export_dbase");
+  ASSERT_NE(db, nullptr);
+  EXPECT_NE(std::string(ApGetTextRes(db, "PtLabelNameSlash")).find("character \"/\""), std::string::npos);
+  EXPECT_NE(std::string(ApGetTextRes(db, "PtLabelNameDot")).find("character \".\""), std::string::npos);
+  ApCloseDBase(db);
 }
 
 TEST_F(ExportDialog, OverwriteQuestionTestsTheFinalName) {

@@ -9,8 +9,13 @@ bool exportNameAllowed(const char* name) {
   if (!name) return false;
   char word[2];
   if (std::sscanf(name, "%1s", word) != 1) return false;
-  if (std::strchr(name, '/')) return false;
-  return name[0] != '.';
+  return exportNameRefusedChar(name) == '\0';
+}
+
+char exportNameRefusedChar(const char* name) {
+  if (!name) return '\0';
+  if (std::strchr(name, '/')) return '/';
+  return name[0] == '.' ? '.' : '\0';
 }
 
 std::string exportFinalPath(const char* dir, const char* name, int kind) {

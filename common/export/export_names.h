@@ -6,6 +6,9 @@
 // true when `name` names a file inside the chosen folder: not blank, no
 // "/", not "." or "..", and not starting with "." (an empty stem).
 bool exportNameAllowed(const char* name);
+// The character that keeps a typed name from naming a file in the chosen
+// folder: a "/" anywhere, else a leading "."; '\0' when there is none.
+char exportNameRefusedChar(const char* name);
 // The final path of `name` in `dir` for an ExportKind: as typed for the text
 // kinds; for EXPORT_PREVIEW, EXPORT_VIDEO and EXPORT_SOUND the base name cut
 // before its first "." and given ".jpg", ".mpg" or ".wav".

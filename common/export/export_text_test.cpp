@@ -21,6 +21,15 @@ TEST(ExportNames, OnlyNamesInsideTheChosenFolder) {
   for (const auto& c : cases) EXPECT_EQ(exportNameAllowed(c.name), c.allowed) << c.name;
 }
 
+TEST(ExportNames, TheCharacterThatKeepsANameOutOfTheFolder) {
+  const struct {
+    const char* name;
+    char refused;
+  } cases[] = {{"exam1", '\0'}, {"a/b", '/'}, {"../etc", '/'}, {"..", '.'}, {".x", '.'},
+               {"/abs", '/'},    {"x.y", '\0'}, {"   ", '\0'},  {nullptr, '\0'}};
+  for (const auto& c : cases) EXPECT_EQ(exportNameRefusedChar(c.name), c.refused) << (c.name ? c.name : "null");
+}
+
 TEST(ExportNames, FinalNameCutsTheBaseNameOnly) {
   EXPECT_EQ(exportFinalPath("/home/a.b", "exam", 1), "/home/a.b/exam");
   EXPECT_EQ(exportFinalPath("/home/a.b", "exam.x.y", 2), "/home/a.b/exam.x.y");

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/export/program_stream.h"
 #include "common/export/video_frames.h"
 #include "common/report/message_alert.h"
 #include "platform/devroot.h"
@@ -41,7 +42,7 @@ bool writeParamFile(const char* name, int frames) {
 }
 
 // The sound compressed and muxed with the soundless video. A failed tool
-// leaves no muxed file: the export then takes the soundless video.
+// leaves no muxed file: the export then takes the soundless video, and says so.
 int muxSound() {
   if (!platform::deviceFileExists(kSoundFile)) return 0;  // no sound to add: the soundless video stands
   const int mp2 = runShell(kMp2enc);
@@ -60,8 +61,16 @@ int muxSound() {
     return -1;
   }
   if (mux != 0) {
-    std::remove(platform::devicePath(kVideoFile).c_str());
-    return 0;
+    // mplex also ends with 1 after warnings such as "Frame data under-runs"
+    // while the program stream it wrote is whole and holds both streams:
+    // that one is kept.
+    const std::string muxed = platform::devicePath(kVideoFile);
+    if (!programStreamHasVideoAndSound(muxed)) {
+      std::printf("mplex ended with %d: the video goes without its sound\n", mux);
+      std::remove(muxed.c_str());
+      return 0;
+    }
+    std::printf("mplex ended with %d: its program stream holds the video and the sound\n", mux);
   }
   std::puts("File *.mpeg avec *.mp2 successfully created!");
   return 0;

@@ -7,6 +7,8 @@
 #include "common/export/export_names.h"
 #include "common/export/mpeg_encode.h"
 #include "common/export/video_frames.h"
+#include "common/report/message_alert.h"
+#include "platform/gui/photon.h"
 #include "platform/devroot.h"
 #include "platform/proc/pt_spawn.h"
 
@@ -20,6 +22,16 @@ std::string finalName(const char* path, int kind) {
   const std::string dir = slash == std::string::npos ? "." : p.substr(0, slash == 0 ? 1 : slash);
   const std::string base = slash == std::string::npos ? p : p.substr(slash + 1);
   return exportFinalPath(dir.c_str(), base.c_str(), kind);
+}
+
+void alertVideoWithoutSound(const char* window, const std::string& written) {
+  std::printf("video %s written without its sound\n", written.c_str());
+  const std::string title = messageText("PtLabelVideoWithoutSoundTitle");
+  const std::string text = messageText("PtLabelVideoWithoutSound") + "\n" + written;
+  const std::string button = messageText("PtButtonOK");
+  const char* buttons[] = {button.c_str()};
+  PtAlert(ApWidget(window), nullptr, title.c_str(), nullptr, text.c_str(), "helv14", 1, buttons, nullptr, 1, 1,
+          Pt_MODAL);
 }
 
 }  // namespace
@@ -60,6 +72,7 @@ int exportDataSound(const char* window, const char* path) {
 }
 
 int exportDataVideo(const char* window, const char* path) {
+  bool silent = false;
   if (platform::deviceFileExists(kVideoFile)) {
     std::printf("access %s successful!!\n", kVideoFile);
   } else {
@@ -70,6 +83,11 @@ int exportDataVideo(const char* window, const char* path) {
     }
     if (runShell("cp  /tmp/brix.mpg /tmp/video_doppler.mpg") != 0) return -1;
     std::puts("video_doppler.mpg sans son...");
+    silent = true;
   }
-  return copyExam(window, kVideoFile, finalName(path, EXPORT_VIDEO).c_str());
+  const std::string destination = finalName(path, EXPORT_VIDEO);
+  const int result = copyExam(window, kVideoFile, destination.c_str());
+  // The user hears no sound in that video: told which file it is.
+  if (result == 0 && silent) alertVideoWithoutSound(window, destination);
+  return result;
 }

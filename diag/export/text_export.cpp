@@ -50,13 +50,14 @@ int exportDataBuffer(const char* path) {
   if (cv.vmoyN) out.put("VmoyN%d\t", 0);
   if (cv.vdir) out.put("Vdir%d\t", 0);
   out.put("\n");
+  // A row every other column counted from the vessel's first, so that the
+  // times step by 10 ms from 0.00 whatever the parity of that column.
   const int first = firstColumn();
-  for (int c = first; c < buff_spectre_length; ++c) {
-    if (c % 2 != 0) continue;
+  for (int c = first, row = 0; c < buff_spectre_length; c += 2, ++row) {
     const ColonneSpectre& col = columnAt(c);
     const int code = col.w(colw::kResolution);
     const auto v = [&](int r) { return envelopeVelocity(r, code, p.probefrequency, p.angle); };
-    out.put("%1.2f\t", double(c - first) * 0.005);
+    out.put("%1.2f\t", row * 0.01);
     if (cv.vmax) out.put("%d\t", v(col.w(colw::kFwdHeight)));
     if (cv.vmaxN) out.put("%d\t", v(col.w(colw::kRevHeight)));
     if (cv.vmoy) out.put("%d\t", v(col.w(colw::kFwdMean)));

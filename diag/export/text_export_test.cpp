@@ -128,6 +128,31 @@ TEST_F(DiagTextExport, EnvelopeRowsStopAtTheEndOfTheShortRing) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 2000);
 }
 
+// Whatever the parity of the vessel's first column, a row every other
+// column from that one, its time 10 ms after the row before from 0.00.
+TEST_F(DiagTextExport, EnvelopeTimesStepBy10msFromTheVesselsFirstColumn) {
+  param().courbe_aff = 4;
+  param().probefrequency = 2;
+  param().angle = 0;
+  for (int c = 0; c < BUFF_SPECTRE_SHORT; ++c) envelope(c, 0, 0, 0, 0, c % 1000, 4);
+  for (const int first : {1, 2, 3093, 3994, 3995}) {
+    num_last_colonne = first;
+    std::istringstream in(exported(exportDataBuffer));
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    int row = 0;
+    for (; std::getline(in, line); ++row) {
+      const int c = first + 2 * row;
+      char want[64];
+      std::snprintf(want, sizeof want, "%d.%02d\t%d\t\t", row / 100, row % 100,
+                    envelopeVelocity(c % 1000, 4, 2, 0));
+      ASSERT_EQ(line, want) << "first column " << first << ", row " << row;
+    }
+    EXPECT_EQ(row, (BUFF_SPECTRE_SHORT - first + 1) / 2) << "first column " << first;
+  }
+}
+
 TEST_F(DiagTextExport, BeatToBeatFileOfSyntheticBeatsMatchesItsGoldenFile) {
   SyntheticFlow f;
   f.period = 80;

@@ -188,8 +188,11 @@ TEST_F(TcddiagExportTest, ArchiveExportsEveryKindWithAWriter) {
   const std::string mpg = dev("/home/ArchiveExam/export/exam4.mpg");
   ASSERT_TRUE(std::filesystem::exists(mpg)) << p.output();
   EXPECT_EQ(shell("ffprobe -v error -show_entries format=format_name -of csv=p=0 '" + mpg + "'"), "mpeg\n");
-  EXPECT_NE(shell("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + mpg + "'").find("video"),
-            std::string::npos);
+  // A video and an audio stream, each as long as the stored page (below).
+  const std::string streams =
+      shell("ffprobe -v error -show_entries stream=codec_type,duration -of csv=p=0 '" + mpg + "'");
+  double videoStream = 0, audioStream = 0;
+  ASSERT_EQ(std::sscanf(streams.c_str(), "video,%lf\naudio,%lf", &videoStream, &audioStream), 2) << streams;
   const double soundSeconds = std::atof(shell("soxi -D '" + wav + "'").c_str());
   const double videoSeconds =
       std::atof(shell("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + mpg + "'").c_str());
@@ -221,6 +224,8 @@ TEST_F(TcddiagExportTest, ArchiveExportsEveryKindWithAWriter) {
   const double recorded = (lines(envelope) - 2) * 0.010;
   EXPECT_NEAR(soundSeconds, recorded, 0.05);
   EXPECT_NEAR(videoSeconds, recorded, 0.2);
+  EXPECT_NEAR(videoStream, recorded, recorded * 0.02);
+  EXPECT_NEAR(audioStream, recorded, recorded * 0.02);
   {
     std::istringstream rows(envelope);
     std::string row;

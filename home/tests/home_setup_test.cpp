@@ -291,6 +291,30 @@ TEST_F(HomeSetup, EntriesAndTheSetupTravelThroughTheExportDialog) {
   EXPECT_EQ(listItems(), (std::vector<std::string>{"Carotid", "TCD basic", "Carotid2"}));
 }
 
+// A name typed with a "/" is refused in an alert naming the character; the
+// dialog stays with the name and nothing is written.
+TEST_F(HomeSetup, AnExportNameWithASlashIsRefusedInAnAlert) {
+  openWindow();
+  td::select("PtList_Protocol", 1);
+  ASSERT_TRUE(td::call("on_saveProtocol"));
+  ASSERT_TRUE(realized("dialog_export"));
+  ASSERT_TRUE(td::click("PtTextNameExport"));
+  ASSERT_TRUE(td::typeText("/copy"));
+  ASSERT_EQ(td::get("PtTextNameExport", "text_string"), "Carotid/copy");
+  const uint64_t dialogs = td::dialogs();
+  td::answer("1");
+  testing::internal::CaptureStdout();
+  td::click("PtButtonExportOk");
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(td::dialogs(), dialogs + 1);
+  EXPECT_NE(out.find("character '/'"), std::string::npos) << out;
+  EXPECT_TRUE(realized("dialog_export"));
+  EXPECT_EQ(td::get("PtTextNameExport", "text_string"), "Carotid/copy");
+  EXPECT_FALSE(exists("/home/ArchiveExam/Carotid"));
+  td::click("PtButtonExportCancel");
+  EXPECT_FALSE(realized("dialog_export"));
+}
+
 TEST_F(HomeSetup, ABackupUnderAnyNameIsRestoredFromTheMenuAndAFolderThatIsNoneIsRefusedInAnAlert) {
   openWindow();
   ASSERT_TRUE(chooseFromMenu("PtLabelMenuDialogConfiguration", "PtLabelMenuDialogSave"));

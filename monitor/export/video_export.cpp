@@ -109,9 +109,13 @@ int on_launchVideoCreation(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
 }
 
 void activateGenerationVideo() {
-  const int frames = addOverImagesMultiple16(num_col_ppm);
+  const int padded = addOverImagesMultiple16(num_col_ppm);
+  // The copies that bring the frames to a multiple of 16 serve an encoder
+  // that takes them so; ours encodes the frames the replay took, so that
+  // the picture lasts as long as the recording and its sound.
+  const int frames = num_col_ppm / 8;
   std::puts("Create_MPEG_file ");
-  if (frames <= 0 || encodeMPEG("brix.mpg", frames) == -1) {
+  if (padded <= 0 || frames <= 0 || encodeMPEG("brix.mpg", frames) == -1) {
     std::puts("error generate video!!");
     closeMpegWaitDialog();
     cancelMPEG = 0;

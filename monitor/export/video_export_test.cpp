@@ -104,7 +104,7 @@ TEST_F(VideoExport, ShortVideoIsEncodedWithItsSoundAndExported) {
   EXPECT_EQ(streams(video), "video,25/1\naudio,0/0\n");
   EXPECT_EQ(run("ffprobe -v error -count_frames -show_entries stream=nb_read_frames -select_streams v -of csv=p=0 '" +
                 video + "'"),
-            "17\n");  // 8 frames padded to 16 + 1
+            "8\n");  // the frames taken: the padding's copies would outlast the sound
 
   ASSERT_EQ(exportDataVideo("/home/export/exam.v1.txt"), 0);
   EXPECT_EQ(streams(platform::devicePath("/home/export/exam.mpg")), "video,25/1\naudio,0/0\n");
@@ -167,13 +167,48 @@ TEST_F(VideoExport, AFailingEncoderLeavesNoProductAndNoDialog) {
   EXPECT_EQ(exportDataVideo("/home/export/x.mpg"), -1);
 }
 
-TEST_F(VideoExport, AFailingMplexExportsTheSoundlessVideo) {
-  fakeTool("mplex", "exit 1");
+// The sound that cannot be muxed: the soundless video is exported, and an
+// alert says so naming the file written. A stream mplex leaves that is no
+// whole program stream with both streams counts as no muxed video.
+TEST_F(VideoExport, AFailingMplexExportsTheSoundlessVideoAndSaysSo) {
+  const struct {
+    const char* name;
+    std::string mplex;
+  } cases[] = {{"nothing written", "exit 1"},
+               {"the video alone", "out=$2; cp \"$4\" \"$out\"; exit 1"},
+               {"a stream cut short", "/usr/bin/mplex \"$@\" >/dev/null 2>&1; head -c $(($(stat -c %s \"$2\") / 2)) \"$2\" > \"$2.cut\"; mv \"$2.cut\" \"$2\"; exit 1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakeTool("mplex", c.mplex);
+    makeShortVideo();
+    ASSERT_TRUE(exportDialogForVideo());
+    EXPECT_FALSE(exists(kVideoFile));
+    td::answer("1");
+    const uint64_t dialogs = td::dialogs();
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(exportDataVideo("/home/export/silent.mpg"), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(td::dialogs() - dialogs, 1u);
+    EXPECT_NE(out.find("video /home/export/silent.mpg written without its sound"), std::string::npos) << out;
+    EXPECT_EQ(streams(platform::devicePath("/home/export/silent.mpg")), "video,25/1\n");
+    PtDestroyWidget(ApWidget("dialog_export"));
+    removeVideoProducts();
+  }
+}
+
+// mplex also ends with 1 after a warning ("Frame data under-runs") while
+// the stream it wrote is whole: that video with its sound is exported, and
+// no alert shows.
+TEST_F(VideoExport, AMuxedVideoThatMplexEndsWithStatusOneIsKeptWithItsSound) {
+  fakeTool("mplex", "/usr/bin/mplex \"$@\"\necho '**ERROR: [mplex] Frame data under-runs' >&2\nexit 1");
   makeShortVideo();
   ASSERT_TRUE(exportDialogForVideo());
-  EXPECT_FALSE(exists(kVideoFile));
-  ASSERT_EQ(exportDataVideo("/home/export/silent.mpg"), 0);
-  EXPECT_EQ(streams(platform::devicePath("/home/export/silent.mpg")), "video,25/1\n");
+  ASSERT_TRUE(exists(kVideoFile));
+  EXPECT_EQ(streams(platform::devicePath(kVideoFile)), "video,25/1\naudio,0/0\n");
+  const uint64_t dialogs = td::dialogs();
+  ASSERT_EQ(exportDataVideo("/home/export/muxed.mpg"), 0);
+  EXPECT_EQ(td::dialogs(), dialogs);
+  EXPECT_EQ(streams(platform::devicePath("/home/export/muxed.mpg")), "video,25/1\naudio,0/0\n");
 }
 
 TEST_F(VideoExport, AFrameThatCannotBeWrittenEndsTheVideoNotTheProgram) {

@@ -55,6 +55,20 @@ class ReplayExportProgram : public ::testing::Test {
   }
   std::string out() { return readFile(root_ / "out.txt"); }
   static std::string run(const std::string& command) { return monitor_test::shellOutput(command); }
+  // A video and an audio stream, each within 2 % of `seconds`.
+  static void expectStreamsLast(const std::string& mpg, double seconds) {
+    std::istringstream in(run("ffprobe -v error -show_entries stream=codec_type,duration -of csv=p=0 '" + mpg + "'"));
+    int video = 0, audio = 0;
+    for (std::string line; std::getline(in, line);) {
+      const size_t comma = line.find(',');
+      ASSERT_NE(comma, std::string::npos) << line;
+      const std::string kind = line.substr(0, comma);
+      (kind == "video" ? video : audio) += 1;
+      EXPECT_NEAR(std::atof(line.c_str() + comma + 1), seconds, seconds * 0.02) << line;
+    }
+    EXPECT_EQ(video, 1);
+    EXPECT_EQ(audio, 1);
+  }
   fs::path root_;
   pid_t pid_ = -1;
 };
@@ -128,6 +142,11 @@ TEST_F(ReplayExportProgram, RecordingIsReplayedWithSoundAndExportedAsSoundAndVid
   EXPECT_EQ(run("ffprobe -v error -show_entries format=format_name -of csv=p=0 '" + mpg + "'"), "mpeg\n");
   EXPECT_EQ(run("ffprobe -v error -show_entries stream=codec_type,avg_frame_rate -of csv=p=0 '" + mpg + "'"),
             "video,25/1\naudio,0/0\n");
+  // Its picture and its sound each last as long as the columns replayed
+  // for it (the sound file made for the video names them last).
+  const size_t videoAt = o.rfind(key);
+  ASSERT_EQ(std::sscanf(o.c_str() + videoAt, "num_col_init = %d, num_col_end = %d", &first, &end), 2);
+  expectStreamsLast(mpg, (end - first) * 0.005);
   // The frames are gone once encoded.
   EXPECT_FALSE(fs::exists(root_ / "tmp/file0000"));
 

@@ -11,6 +11,9 @@
 #include "platform/gui/pt_widget.h"
 
 struct DrawState;
+namespace gui {
+struct TextLines;
+}
 
 // One stored resource. Which field holds the value depends on the resource.
 struct ResSlot {
@@ -81,6 +84,8 @@ struct PtWidget_t {
   // Texts.
   std::vector<TextRun> runs;
   int sel_start = 0, sel_end = 0;
+  // Multi-line texts: their wrapped lines (pt_text_lines.h).
+  std::shared_ptr<gui::TextLines> lines;
   // Lists: items live in res[Pt_ARG_ITEMS].items; selection in res[Pt_ARG_SELECTION_INDEXES].
   // Trends: the points shown.
   std::vector<short> trend;

@@ -8,6 +8,7 @@
 
 #include "platform/gui/gui_internal.h"
 #include "platform/gui/pg_draw.h"
+#include "platform/gui/pt_text_lines.h"
 
 namespace gui {
 std::mutex& fontMutex();
@@ -111,22 +112,70 @@ void shiftRuns(PtWidget_t* w, int start, int end, int n) {
   }
 }
 
+bool noEcho(PtWidget_t* w) { return (resLong(w, Pt_ARG_TEXT_FLAGS, 0) & Pt_NO_ECHO) != 0; }
+
+int bevel(PtWidget_t* w) { return int(resLong(w, Pt_ARG_BEVEL_WIDTH, 1)); }
+// The width a multi-line text wraps at, in pixels.
+int wrapWidth(PtWidget_t* w) { return std::max(1, int(w->area.size.w) - 2 * bevel(w) - 6); }
+// Multi-line texts keep their wrapped lines; fields that hide what is typed do not.
+bool keepsLines(PtWidget_t* w) { return PtWidgetIsClass(w, PtMultiText) && !noEcho(w); }
+TextLines& linesOf(PtWidget_t* w) {
+  // Lines made for the text and runs as they stand were made after the runs
+  // were put in order: the count of the text's characters is not needed.
+  if (TextLines* c = currentTextLines(w, text(w), defaultFont(w), wrapWidth(w))) return *c;
+  normalizeRuns(w);
+  return textLines(w, text(w), defaultFont(w), wrapWidth(w));
+}
+
+// Damages the part of a multi-line text from `top` to `bottom` (Pango
+// units from the text's top; -1: to the widget's bottom).
+void damageTextRows(PtWidget_t* w, int top, int bottom) {
+  if (!visible(w) || top == bottom) return;
+  const PhRect_t r = absRect(w);
+  // Glyphs may reach a little past their line's logical height.
+  constexpr int kInkMargin = 4;
+  const int y = r.ul.y + bevel(w) + 1;
+  PhRect_t d = r;
+  d.ul.y = short(std::max<int>(r.ul.y, y + top / PANGO_SCALE - kInkMargin));
+  if (bottom >= 0) d.lr.y = short(std::min<int>(r.lr.y, y + (bottom + PANGO_SCALE - 1) / PANGO_SCALE + kInkMargin));
+  damageRect(windowOf(w), d);
+}
+
+void damageLineOfChar(PtWidget_t* w, const TextLines& c, int at) {
+  const TextLine& l = c.lines[lineOfChar(c, at)];
+  damageTextRows(w, l.top, l.top + l.height);
+}
+
 void replaceRange(PtWidget_t* w, int start, int end, const std::string& ins) {
   auto& t = text(w);
   int n = charsOf(t);
   start = std::clamp(start, 0, n);
   end = std::clamp(end, start, n);
   normalizeRuns(w);
+  // The lines of a multi-line text as they stand, to wrap again only those
+  // the change reaches.
+  std::unique_lock<std::mutex> lock(fontMutex(), std::defer_lock);
+  TextLines* lines = nullptr;
+  if (keepsLines(w)) {
+    lock.lock();
+    lines = currentTextLines(w, t, defaultFont(w), wrapWidth(w));
+    if (lines) damageLineOfChar(w, *lines, int(resLong(w, Pt_ARG_CURSOR_POSITION, 0)));  // the old cursor
+  }
   size_t bs = byteOf(t, start), be = byteOf(t, end);
   t.replace(bs, be - bs, ins);
   shiftRuns(w, start, end, charsOf(ins));
   normalizeRuns(w);
   res(w, Pt_ARG_CURSOR_POSITION).l = start + charsOf(ins);
   w->sel_start = w->sel_end = 0;
-  damageWidget(w);
+  if (!lines) {
+    damageWidget(w);
+    return;
+  }
+  int top = 0, bottom = 0;
+  rewrapTextLines(w, *lines, t, start, end, charsOf(ins), &top, &bottom);
+  damageTextRows(w, top, bottom);
+  damageLineOfChar(w, *lines, start + charsOf(ins));  // the new cursor
 }
-
-bool noEcho(PtWidget_t* w) { return (resLong(w, Pt_ARG_TEXT_FLAGS, 0) & Pt_NO_ECHO) != 0; }
 
 PangoLayout* layoutFor(PtWidget_t* w, cairo_t* cr) {
   normalizeRuns(w);
@@ -141,8 +190,7 @@ PangoLayout* layoutFor(PtWidget_t* w, cairo_t* cr) {
   }
   pango_layout_set_text(l, t.c_str(), int(t.size()));
   if (PtWidgetIsClass(w, PtMultiText)) {
-    int width = std::max(1, int(w->area.size.w) - 2 * int(resLong(w, Pt_ARG_BEVEL_WIDTH, 1)) - 6);
-    pango_layout_set_width(l, width * PANGO_SCALE);
+    pango_layout_set_width(l, wrapWidth(w) * PANGO_SCALE);
     pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
   }
   PangoAttrList* attrs = pango_attr_list_new();
@@ -171,34 +219,65 @@ PangoLayout* layoutFor(PtWidget_t* w, cairo_t* cr) {
   return l;
 }
 
+// The lines of a multi-line text inside the part being drawn, from their
+// own layouts, and the cursor; the text's top left at (x, y).
+void drawLines(PtWidget_t* w, cairo_t* cr, int x, int y, bool focused) {
+  TextLines& c = linesOf(w);
+  double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+  cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+  constexpr double kInkMargin = 4;
+  for (const TextLine& l : c.lines) {
+    const double top = y + double(l.top) / PANGO_SCALE, bottom = top + double(l.height) / PANGO_SCALE;
+    if (bottom + kInkMargin < cy0) continue;
+    if (top - kInkMargin > cy1) break;
+    cairo_move_to(cr, x, y + double(l.top + l.baseline) / PANGO_SCALE);
+    pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(l.layout.get(), 0));
+  }
+  if (!focused || !(resLong(w, Pt_ARG_TEXT_FLAGS, Pt_CURSOR_VISIBLE) & Pt_CURSOR_VISIBLE)) return;
+  const int at = std::clamp(int(resLong(w, Pt_ARG_CURSOR_POSITION, 0)), 0, charsOf(c.text));
+  const TextLine& l = c.lines[lineOfChar(c, at)];
+  PangoRectangle strong;
+  pango_layout_get_cursor_pos(l.layout.get(), int(byteOf(c.text, at)) - l.bstart, &strong, nullptr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_rectangle(cr, x + strong.x / PANGO_SCALE, y + (l.top + strong.y) / PANGO_SCALE, 1,
+                  std::max(1, strong.height / PANGO_SCALE));
+  cairo_fill(cr);
+}
+
 void drawTextWidget(PtWidget_t* w, bool multi) {
   PtSuperClassDraw(PtBasic, w, nullptr);
   auto& d = ds();
   if (!d.cr) return;
-  int b = int(resLong(w, Pt_ARG_BEVEL_WIDTH, 1));
+  int b = bevel(w);
   int x = w->area.pos.x + b + 3, y = w->area.pos.y + b + 1;
   std::lock_guard<std::mutex> lock(fontMutex());
   cairo_save(d.cr);
   cairo_set_antialias(d.cr, CAIRO_ANTIALIAS_GRAY);
+  const auto print = [&](cairo_t* out) {
+    cairo_set_source_rgb(out, 0, 0, 0);
+    PangoLayout* pl = layoutFor(w, out);
+    pango_cairo_show_layout(out, pl);
+    g_object_unref(pl);
+  };
+  const bool focused = w->parent && windowOf(w)->focus == w;
+  if (multi && keepsLines(w)) {
+    cairo_move_to(d.cr, x, y);
+    // A printed page shows no text cursor.
+    if (!textToPrint(print)) drawLines(w, d.cr, x, y, focused);
+    cairo_restore(d.cr);
+    return;
+  }
   PangoLayout* l = layoutFor(w, d.cr);
   PangoRectangle logical;
   pango_layout_get_pixel_extents(l, nullptr, &logical);
   if (!multi) y = w->area.pos.y + (w->area.size.h - std::max(logical.height, 1)) / 2;
   cairo_move_to(d.cr, x, y);
-  const bool printed = textToPrint([&](cairo_t* out) {
-    cairo_set_source_rgb(out, 0, 0, 0);
-    PangoLayout* pl = layoutFor(w, out);
-    pango_cairo_show_layout(out, pl);
-    g_object_unref(pl);
-  });
-  if (printed) {
-    // A printed page shows no text cursor.
+  if (textToPrint(print)) {
     g_object_unref(l);
     cairo_restore(d.cr);
     return;
   }
   pango_cairo_show_layout(d.cr, l);
-  bool focused = w->parent && windowOf(w)->focus == w;
   if (focused && (resLong(w, Pt_ARG_TEXT_FLAGS, Pt_CURSOR_VISIBLE) & Pt_CURSOR_VISIBLE)) {
     const int at = int(resLong(w, Pt_ARG_CURSOR_POSITION, 0));
     int pos = noEcho(w) ? std::clamp(at, 0, charsOf(text(w))) : int(byteOf(text(w), at));
@@ -408,6 +487,20 @@ int PtMultiTextModifyAttributes(PtWidget_t* w, int start, int end, const PtMulti
 int PtMultiTextInfo(PtWidget_t* w, int query, int off, int line_num, PtMultiTextLine_t* out) {
   if (!w || !out) return -1;
   std::lock_guard<std::mutex> lock(fontMutex());
+  if (keepsLines(w)) {
+    const TextLines& c = linesOf(w);
+    const int count = int(c.lines.size());
+    const int index = query == Pt_MT_QUERY_CHAR ? int(lineOfChar(c, std::max(0, off))) : line_num - 1;
+    if (index < 0 || index >= count) return -1;
+    const TextLine& l = c.lines[size_t(index)];
+    out->line_num = index + 1;
+    out->num_lines = count;
+    out->char_offset = l.start;
+    out->length = l.length;
+    out->extent = PhRect_t{{0, short(l.top / PANGO_SCALE)},
+                           {short(w->area.size.w - 1), short((l.top + l.height) / PANGO_SCALE - 1)}};
+    return 0;
+  }
   PangoLayout* l = layoutFor(w, measureCairo());
   int count = pango_layout_get_line_count(l);
   const std::string& t = text(w);
