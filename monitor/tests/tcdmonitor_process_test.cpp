@@ -2,6 +2,7 @@
 // watchdog, the fatal-signal path, a missing board and a missing archive.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,6 +165,24 @@ TEST_F(MonitorProcess, WithoutABoardItRunsReadOnly) {
   start("pci no-device\n", {}, "sleep 300\nquit 0\n");
   EXPECT_EQ(waitExit(60000), 0) << out();
   EXPECT_TRUE(frames().empty());
+}
+
+// A FIFO where a preset, an archive or the start-up settings should be is
+// refused at once with a message: a preset's start goes on as for a
+// missing preset, an archive's ends as a missing archive does.
+TEST_F(MonitorProcess, AFifoInPlaceOfAPresetAnArchiveOrTheSettingsIsRefusedAtOnce) {
+  fs::create_directories(root_ / "home/listConfig");
+  fs::create_directories(root_ / "home/config");
+  for (const char* fifo : {"home/listConfig/Pipe", "home/ArchiveExam/Pipe", "home/config/fileInit.cfg"})
+    ASSERT_EQ(mkfifo((root_ / fifo).c_str(), 0600), 0) << fifo;
+  start("", {"1", "Pipe"}, "wait widget monitoring realized 1 30000\nquit 0\n");
+  ASSERT_EQ(waitExit(60000), 0) << out();
+  EXPECT_NE(out().find((root_ / "home/listConfig/Pipe").string() + ": not a regular file"), std::string::npos) << out();
+  EXPECT_NE(out().find((root_ / "home/config/fileInit.cfg").string() + ": not a regular file"), std::string::npos);
+  start("", {"2", "Pipe"});
+  EXPECT_EQ(waitExit(60000), 255) << out();
+  EXPECT_NE(out().find((root_ / "home/ArchiveExam/Pipe").string() + ": not a regular file"), std::string::npos) << out();
+  EXPECT_NE(out().find("error ouverture fichier archive"), std::string::npos);
 }
 
 TEST_F(MonitorProcess, MissingArchiveEndsTheProgram) {
