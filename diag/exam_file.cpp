@@ -10,6 +10,7 @@
 #include "diag/proto_model.h"
 #include "diag/working_set.h"
 #include "platform/devroot.h"
+#include "platform/files/regular_file.h"
 
 #include <sys/stat.h>
 
@@ -328,7 +329,7 @@ int loadArchiveDiag(const char* name) {
     return -1;
   }
   const std::string path = platform::devicePath(std::string(pathname_exam) + "/" + name);
-  FILE* in = std::fopen(path.c_str(), "rb");
+  FILE* in = platform::fopenRegularFile(path);
   if (!in) {
     std::printf("File view open problem\n");
     return -1;

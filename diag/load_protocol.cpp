@@ -15,6 +15,7 @@
 #include "diag/proto_model.h"
 #include "diag/working_set.h"
 #include "platform/devroot.h"
+#include "platform/files/regular_file.h"
 
 int addV_HP = 0;
 int modeProto = 0;
@@ -33,7 +34,7 @@ Exam* readProtocol(const char* name) {
   }
   // A name that the list does not hold opens nothing.
   if (found != 0) return nullptr;
-  FILE* in = std::fopen(path.c_str(), "rb");
+  FILE* in = platform::fopenRegularFile(path);
   if (!in) return nullptr;
   Exam* exam = loadProto(in, path.c_str());
   std::fclose(in);
@@ -42,7 +43,7 @@ Exam* readProtocol(const char* name) {
 
 Exam* readRestoreCopy() {
   const std::string path = platform::devicePath(FILE_RESTORE_EXAM);
-  FILE* in = std::fopen(path.c_str(), "rb");
+  FILE* in = platform::fopenRegularFile(path);
   if (!in) return nullptr;
   Exam* exam = loadProtoExam(in, path.c_str());
   std::fclose(in);

@@ -8,6 +8,7 @@
 #include "devlib/board_tables.h"
 #include "diag/file_io.h"
 #include "platform/devroot.h"
+#include "platform/files/regular_file.h"
 
 void copyOldInstruInNewInstru(const ParamDop_old* old_rec, ParamDop* new_rec) {
   std::memset(new_rec, 0, sizeof *new_rec);
@@ -159,7 +160,7 @@ int saveProto(Exam* exam, FILE* stream) {
 }
 
 int findProtoInList(const char* name, std::string& path) {
-  FILE* list = std::fopen(platform::devicePath(FILE_LIST_PROTO).c_str(), "r");
+  FILE* list = platform::fopenRegularFile(platform::devicePath(FILE_LIST_PROTO), platform::kMaxSettingsFile);
   if (!list) return -1;
   // A line is "name|path"; longer lines than the buffer are cut, never overrun.
   char line[2048];

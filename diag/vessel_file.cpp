@@ -14,6 +14,7 @@
 #include "diag/file_io.h"
 #include "diag/proto_model.h"
 #include "diag/working_set.h"
+#include "platform/files/regular_file.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ int loadImageInFile(Vessel* vessel) {
     return -1;
   }
   const std::string path = vesselFilePath(std::string(vessel->v.file_name, strnlen(vessel->v.file_name, sizeof vessel->v.file_name)));
-  FILE* in = std::fopen(path.c_str(), "rb");
+  FILE* in = platform::fopenRegularFile(path);
   if (!in) {
     std::perror("failed open ficImage");
     clearRings();

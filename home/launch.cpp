@@ -12,6 +12,7 @@
 #include "home/mode_settings.h"
 #include "platform/devroot.h"
 #include "platform/proc/pt_spawn.h"
+#include "platform/files/regular_file.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ ChildCommand testCommand(const char* program, const char* name, int mode) {
 }
 
 bool readTestProgramName(const char* configPath, std::string& program) {
-  FILE* f = std::fopen(platform::devicePath(configPath).c_str(), "rb");
+  FILE* f = platform::fopenRegularFile(platform::devicePath(configPath));
   if (!f) return false;
   uint8_t version[4];
   char raw[kProgramNameSize] = {};

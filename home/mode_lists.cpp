@@ -1,6 +1,7 @@
 #include "home/mode_lists.h"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +10,7 @@
 
 #include "home/proto_list.h"
 #include "platform/devroot.h"
+#include "platform/files/regular_file.h"
 
 bool readProtoNames(std::vector<std::string>& names) {
   names.clear();
@@ -29,12 +31,12 @@ std::vector<std::string> readDirectoryList(const char* dir, const char* what) {
     if (!e) break;
     if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
     std::string path = base + (base.back() == '/' ? "" : "/") + e->d_name;
-    FILE* f = std::fopen(path.c_str(), "r");
-    if (!f) {
+    const int fd = platform::openRegularFile(path);
+    if (fd < 0) {
       std::fprintf(stderr, "unable to open filenam %s: %s\n", what, std::strerror(errno));
       continue;
     }
-    std::fclose(f);
+    ::close(fd);
     items.push_back(e->d_name);
   }
   closedir(d);

@@ -13,6 +13,7 @@
 #include "home/proto_list.h"
 #include "home/setup_backup.h"
 #include "platform/devroot.h"
+#include "platform/files/regular_file.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ ImportResult importIntoFolder(const std::string& path, const std::string& name, 
 }  // namespace
 
 int entryFileKind(const char* path) {
-  FILE* f = std::fopen(platform::devicePath(path).c_str(), "rb");
+  FILE* f = platform::fopenRegularFile(platform::devicePath(path));
   if (!f) return -1;
   uint8_t word[4];
   bool whole = std::fread(word, 1, sizeof word, f) == sizeof word;

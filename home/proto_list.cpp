@@ -8,6 +8,7 @@
 #include "common/records/plain_name.h"
 #include "home/mode_lists.h"
 #include "platform/devroot.h"
+#include "platform/files/regular_file.h"
 
 bool protoPathAllowed(const std::string& path) {
   const std::string folder = DIR_PROTO;
@@ -58,7 +59,7 @@ bool writeProtoLines(const std::vector<ProtoLine>& lines) {
 
 bool readProtoLines(std::vector<ProtoLine>& lines) {
   lines.clear();
-  FILE* f = std::fopen(platform::devicePath(FILE_LIST_PROTO_HOME).c_str(), "r");
+  FILE* f = platform::fopenRegularFile(platform::devicePath(FILE_LIST_PROTO_HOME), platform::kMaxSettingsFile);
   if (!f) return false;
   std::string raw;
   bool pending = false;

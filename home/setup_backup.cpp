@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
+#include "common/archive/atomic_file.h"
 #include "home/proto_list.h"
 #include "platform/devroot.h"
+#include "platform/files/regular_file.h"
 
 namespace {
 
@@ -51,7 +54,9 @@ bool isSetupLocation(const std::string& folder) {
 // The first line of a protocol list that names a file outside the
 // protocol folder, as "listProto line N: <line>"; "" when none does.
 std::string refusedListLine(const std::string& list) {
-  std::ifstream in(platform::devicePath(list), std::ios::binary);
+  std::string text;
+  platform::readRegularFile(platform::devicePath(list), text);
+  std::istringstream in(text);
   std::string raw;
   for (int number = 1; std::getline(in, raw); ++number)
     if (parseProtoLine(raw).refused) return "listProto line " + std::to_string(number) + ": " + raw;
@@ -70,6 +75,27 @@ int stageItems(const std::string& stage, bool fromDevice, const std::string& bac
     }
   }
   return 0;
+}
+
+// Where a save notes the stage it makes on the medium, so that a start
+// after a kill finds it; the stage's name is chosen by the user's folder.
+constexpr const char* kBackupStageNote = "/home/.setup_backup_stage";
+
+void noteBackupStage(const std::string& stage) {
+  AtomicFile note(platform::devicePath(kBackupStageNote));
+  if (!note.open() || std::fputs(stage.c_str(), note.stream()) < 0 || !note.commit())
+    std::printf("unable to note the stage %s: a kill would leave it until the next save\n", stage.c_str());
+}
+
+void dropBackupStageNote() { std::remove(platform::devicePath(kBackupStageNote).c_str()); }
+
+// A noted stage is removed only when it still looks like one a save
+// makes: ".<name>.new", and no way up.
+bool isBackupStageName(const std::string& stage) {
+  const size_t slash = stage.find_last_of('/');
+  const std::string base = slash == std::string::npos ? stage : stage.substr(slash + 1);
+  return !stage.empty() && stage[0] == '/' && stage.find("/../") == std::string::npos && base.size() > 5 &&
+         base[0] == '.' && base.compare(base.size() - 4, 4, ".new") == 0;
 }
 
 std::string parentOf(const std::string& path) {
@@ -113,6 +139,7 @@ int save_config(const std::string& folder) {
   // The new copies are made beside the backup; a stage left by a kill goes first.
   const std::string stage = parentOf(folder) + "/." + baseOf(folder) + ".new";
   removeStage(stage);
+  noteBackupStage(stage);
   // 0700: the folder must take the copies of the user who made it.
   if (mkdir(platform::devicePath(stage).c_str(), 0700) != 0) {
     std::printf("error mkdir %s\n", stage.c_str());
@@ -128,6 +155,7 @@ int save_config(const std::string& folder) {
     done = switchStagedItems(items);
   }
   removeStage(stage);
+  dropBackupStageNote();
   if (!done && earlier) std::printf("the earlier backup %s is kept\n", folder.c_str());
   return done ? 0 : -1;
 }
@@ -154,4 +182,22 @@ int restoreConfig(const std::string& folder) {
   removeStage(SETUP_RESTORE_STAGE);
   if (!done) std::printf("the set-up is kept as it was\n");
   return done ? 0 : -1;
+}
+
+void removeInterruptedSetupStages() {
+  if (exists(SETUP_RESTORE_STAGE)) {
+    std::printf("a restore of the set-up was interrupted: its stage goes\n");
+    removeStage(SETUP_RESTORE_STAGE);
+  }
+  std::string stage;
+  if (!platform::readRegularFile(platform::devicePath(kBackupStageNote), stage)) return;
+  if (isBackupStageName(stage)) {
+    // The medium that held it may be away: the note waits for it.
+    if (!exists(parentOf(stage))) return;
+    if (exists(stage)) {
+      std::printf("a backup of the set-up was interrupted: its stage %s goes\n", stage.c_str());
+      removeStage(stage);
+    }
+  }
+  dropBackupStageNote();
 }

@@ -5,7 +5,8 @@
 // (".<name>.new" beside the backup, "/home/.setup_restore" on the device)
 // and are switched in only once every copy is made. A failure or a kill
 // before the switch leaves the earlier backup, or the device's set-up, as
-// it was; what a kill leaves staged goes at the next save or restore.
+// it was; what a kill leaves staged goes when tcdhome starts again
+// (removeInterruptedSetupStages), or at the next save or restore.
 #pragma once
 #include <string>
 
@@ -30,3 +31,8 @@ int save_config(const std::string& folder);
 // a valid configuration!!" and the fault) a folder that is none. 0, or -1
 // with the device's set-up as it was.
 int restoreConfig(const std::string& folder);
+
+// Removes what a killed save or restore left staged: the restore's stage
+// on the device and the save's stage on its medium (noted on the device
+// while the save runs; kept noted while that medium is away).
+void removeInterruptedSetupStages();

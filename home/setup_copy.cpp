@@ -89,6 +89,12 @@ int copySetupFile(const std::string& from, const std::string& to) {
     return -1;
   }
   const std::string src = platform::devicePath(from), dst = platform::devicePath(to);
+  // cp would wait on a FIFO for good or read a device without end.
+  struct stat st;
+  if (stat(src.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::printf("cp %s %s refused: the source is no regular file\n", from.c_str(), to.c_str());
+    return -1;
+  }
   const char* argv[] = {"cp", "-f", src.c_str(), dst.c_str(), nullptr};
   int ret = PtSpawnWait("/bin/cp", argv, nullptr, nullptr, nullptr);
   std::printf("cp %s %s ret %d\n", from.c_str(), to.c_str(), ret);

@@ -93,6 +93,12 @@ int readConfigurationBlock(FILE* file, uint32_t mode, ConfigurationBlock* b, lon
       r.refuse("configuration: a gate record is out of range");
     }
   }
+  for (int u = 0; u < 2 && r.ok(); ++u) {
+    if (const char* bad = gatePairOutOfRange(b->gates[2 * u], b->gates[2 * u + 1])) {
+      fprintf(stderr, "configuration: unit %d: %s out of range\n", u, bad);
+      r.refuse("configuration: a gate pair is out of range");
+    }
+  }
   b->to.clear();
   for (int g = 0; g < 4 && r.ok(); ++g) {
     if (!isTOProbe(b->gates[g].probeType)) continue;

@@ -233,6 +233,10 @@ TEST_F(ConfigBlockTest, SettingsOutsideTheBoardTablesAreRefused) {
       {"depth 82 at 2 MHz", gate0 + 1, 82, false}, {"M-mode 2", spectre + 0, 2, true},
       {"M-mode depth 83", spectre + 56, 83, true}, {"M-mode gain 31", spectre + 58, 31, true},
       {"M-mode gain 30", spectre + 58, 30, false},
+      {"gap 33", gate0 + 38, 33, true},     {"gap 255", gate0 + 38, 255, true},
+      {"gap 32", gate0 + 38, 32, false},    {"gate number 3", gate0 + 5, 3, true},
+      {"gate number 2", gate0 + 5, 2, false}, {"depth-gated 2", gate0 + 37, 2, true},
+      {"depth-gated 0", gate0 + 37, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -240,6 +244,37 @@ TEST_F(ConfigBlockTest, SettingsOutsideTheBoardTablesAreRefused) {
     bytes[c.at] = char(c.value);
     ConfigurationBlock out;
     EXPECT_EQ(read(mode, bytes, &out), c.refused ? -1 : 0);
+  }
+}
+
+// Two paired gates further apart than the gap control reaches would move
+// the M-mode depth sent to the board: refused; apart by 32 steps, kept.
+TEST_F(ConfigBlockTest, PairedGatesFurtherApartThanTheLargestGapAreRefused) {
+  const uint32_t mode = 0x1000012;
+  struct Case {
+    const char* what;
+    int unit;
+    uint8_t linkable;
+    int firstDepth, secondDepth;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"unit 0 paired, 33 apart", 0, 1, 20, 53, true},   {"unit 0 paired, 32 apart", 0, 1, 20, 52, false},
+      {"unit 1 paired, 33 apart", 1, 1, 53, 20, true},   {"unit 0 not linkable, 33 apart", 0, 0, 20, 53, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConfigurationBlock b = sample();
+    for (int g = 0; g < 4; ++g) b.gates[g].depthGated = 0;
+    StructSondeArchive& first = b.gates[2 * c.unit];
+    StructSondeArchive& second = b.gates[2 * c.unit + 1];
+    first.depthGated = second.depthGated = 1;
+    first.linkable = second.linkable = c.linkable;
+    first.probeCode = second.probeCode = 2;
+    first.depth = uint8_t(c.firstDepth);
+    second.depth = uint8_t(c.secondDepth);
+    ConfigurationBlock out;
+    EXPECT_EQ(read(mode, write(mode, b), &out), c.refused ? -1 : 0);
   }
 }
 

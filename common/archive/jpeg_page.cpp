@@ -1,4 +1,5 @@
 #include "common/archive/jpeg_page.h"
+#include "platform/files/regular_file.h"
 
 #include <jpeglib.h>
 #include <sys/stat.h>
@@ -91,7 +92,7 @@ int writeJPEG(FILE* file, int width, int height, const PixelRGBFn& pixel, int qu
 }
 
 int convBMPtoFILEpJPEG(const char* bitmap_path, FILE* file, int quality) {
-  FILE* bmp = fopen(bitmap_path, "rb");
+  FILE* bmp = platform::fopenRegularFile(bitmap_path);
   if (!bmp) {
     fprintf(stderr, "impossible d'ouvrir  le fichier:%s\n", bitmap_path);
     return -1;

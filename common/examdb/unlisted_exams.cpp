@@ -11,6 +11,7 @@
 #include "common/examdb/patient_db.h"
 #include "common/records/fiche_patient.h"
 #include "platform/devroot.h"
+#include "platform/files/regular_file.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ namespace {
 // archive start with a version word and the card); false when the file is
 // too short or the card does not name the file.
 bool readOwnCard(const std::string& path, const std::string& name, FichePatient* card) {
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = platform::fopenRegularFile(path);
   if (!f) return false;
   uint8_t bytes[4 + kFichePatientSize];
   const bool read = std::fread(bytes, sizeof bytes, 1, f) == 1;

@@ -72,11 +72,17 @@ namespace {
 
 // Probe types 1-17 of the factory table; 0 is a gate without a probe.
 constexpr int kMaxProbeType = 17;
+// The gap control and dialog stop here; the board's M-mode window spans as many steps.
+constexpr int kMaxGapSteps = 32;
 
 }  // namespace
 
 const char* gateRecordOutOfRange(const StructSondeArchive& s) {
   if (s.probeType > kMaxProbeType) return "probe type";
+  // 0 is the no-probe record; 1 and 2 the first and second gate of a probe.
+  if (s.gateNumber > 2) return "gate number";
+  if (s.depthGated > 1) return "depth-gated flag";
+  if (s.gap > kMaxGapSteps) return "gap";
   // The frequency as the record is built from it: an unknown probe code is 2 MHz.
   const int mhz = isProbeFrequency(s.probeCode) ? s.probeCode : 2;
   const BoardGateSettings settings{mhz,        s.probeType != 0 ? s.depthGated : 0,
@@ -84,6 +90,16 @@ const char* gateRecordOutOfRange(const StructSondeArchive& s) {
                               s.gate,     s.resolution + (s.modeHS == 1 ? 3 : 0),
                               s.filter,   s.gain};
   return gateSettingOutOfRange(settings);
+}
+
+const char* gatePairOutOfRange(const StructSondeArchive& first, const StructSondeArchive& second) {
+  // The pairing rule of getCanalLinked, on the stored records, from either gate.
+  auto pairs = [](const StructSondeArchive& g, const StructSondeArchive& other) {
+    return g.depthGated != 0 && g.probeType != 5 && g.probeType != 10 && g.linkable == 1 && other.probeType != 0;
+  };
+  if (!pairs(first, second) && !pairs(second, first)) return nullptr;
+  const int apart = first.depth > second.depth ? first.depth - second.depth : second.depth - first.depth;
+  return apart > kMaxGapSteps ? "depths of the paired gates" : nullptr;
 }
 
 // ---- factory defaults ----

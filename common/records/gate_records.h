@@ -77,6 +77,9 @@ bool decodeStructSondeArchive(const uint8_t* in, size_t size, StructSondeArchive
 // nullptr when the stored record's settings lie in the ranges the board
 // tables take, else the name of the first that does not.
 const char* gateRecordOutOfRange(const StructSondeArchive& s);
+// nullptr unless the two gates of one probe, paired as the depth and gap
+// controls pair them, lie further apart than the gap control reaches.
+const char* gatePairOutOfRange(const StructSondeArchive& first, const StructSondeArchive& second);
 
 // The 22 probe kinds, in the order of the factory table.
 enum PenKind {

@@ -10,6 +10,7 @@
 
 #include "common/records/name_field.h"
 #include "platform/devroot.h"
+#include "platform/files/regular_file.h"
 
 VesselTerritory VesselList_tab[kNbTerritories];
 
@@ -72,17 +73,7 @@ void clearTable() {
 // The whole of a regular file; false when it is missing, no regular file
 // (a folder in its place) or a read fails.
 bool readWholeFile(const std::string& path, std::string& text) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  text.clear();
-  char chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
+  return platform::readRegularFile(path, text);
 }
 
 // Reads the vessels of territory t; false when the territory is short.

@@ -10,6 +10,7 @@
 #include "common/archive/text_height.h"
 #include "common/report/message_alert.h"
 #include "devlib/key_symbols.h"
+#include "platform/files/regular_file.h"
 
 LetterProgram letterProgram;
 int flag_letter_saved = 0;
@@ -228,8 +229,8 @@ int launchDialogLoadLetter() {
   if (result != 0) return result;
   const std::string path = chosenModelFile(chosen);
   if (path.empty()) return 0;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return 0;  // a model that cannot be opened is ignored
+  FILE* f = platform::fopenRegularFile(path);
+  if (!f) return 0;  // a model that cannot be opened is ignored (a FIFO, a folder: with a message)
   // A malformed model is refused by the reader, which says why; the text stays.
   loadModelLetter(f, ApWidget(kText));
   std::fclose(f);

@@ -19,6 +19,7 @@
 #include "platform/devroot.h"
 #include "platform/gui/photon.h"
 #include "platform/proc/pt_spawn.h"
+#include "platform/files/regular_file.h"
 
 namespace {
 
@@ -63,9 +64,9 @@ void setExamOperator(Exam* exam, const FicheUser& user) {
 // The current patient file as it stands, to put back byte for byte when a
 // card is cancelled or does not start (nullopt: there was none).
 std::optional<std::string> keepPatientFile() {
-  std::ifstream in(platform::devicePath("/home/config/patient.cfg"), std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string bytes;
+  if (!platform::readRegularFile(platform::devicePath("/home/config/patient.cfg"), bytes)) return std::nullopt;
+  return bytes;
 }
 
 void restorePatientFile(const std::optional<std::string>& bytes) {

@@ -27,6 +27,7 @@
 #include "diag/load_protocol.h"
 #include "diag/probe_records.h"
 #include "diag/proto_model.h"
+#include "diag/startup/interrupted_writes.h"
 #include "diag/startup/labels.h"
 #include "diag/startup/settings.h"
 #include "platform/devroot.h"
@@ -113,6 +114,8 @@ int applyDiagCommandLine(const DiagCommandLine& cl) {
   } else if (!cl.message.empty()) {
     std::printf("%s\n", cl.message.c_str());
   }
+  // Before anything is read: a kill during a save may have left its temporary files.
+  removeInterruptedWrites(pathname_exam);
   mode_archive = cl.mode;
   if (mode_archive == 1) {
     copyName(name_proto, cl.name);

@@ -165,9 +165,16 @@ TEST_F(TcddiagFlowTest, ThreeVesselsStoredThenRestoredAfterACrash) {
   }
   EXPECT_NE(readFile("/home/RestoreExam/file_vaisseau0"), readFile("/home/RestoreExam/file_vaisseau2"));
 
+  // A kill in the middle of the next write would have left its temporary
+  // files: the start removes them before it reads the restore copy.
+  writeFile("/home/RestoreExam/restoreExam.safe.tmp", readFile(FILE_RESTORE_EXAM).substr(0, 100));
+  writeFile("/home/RestoreExam/file_vaisseau1.tmp", readFile("/home/RestoreExam/file_vaisseau1").substr(0, 50));
+
   // Restarted on the restore copy: the first vessel comes back stored.
   Program p(root_, {"1", "saveExam"});
   ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  EXPECT_FALSE(exists("/home/RestoreExam/restoreExam.safe.tmp"));
+  EXPECT_FALSE(exists("/home/RestoreExam/file_vaisseau1.tmp"));
   EXPECT_EQ(p.driver("get doppler window_title"), "ok Three");
   EXPECT_EQ(p.driver("get PtProgressProto gauge_value"), "ok 1");
   EXPECT_EQ(p.driver("get PtButtonFreezeSaveDopp text_string"), "ok Save & Next");

@@ -1,7 +1,8 @@
 // The operator's keyboard after an examination program ends: tcdhome on a
 // real display (Xvfb, no window manager, as the device runs it), a child
 // whose own window takes the keyboard, then a key typed on the X server's
-// keyboard must act on tcdhome's window. Skipped without TCD_TEST_DISPLAY=1.
+// keyboard must act on tcdhome's window. Without a display the test runs
+// itself on an Xvfb display of its own.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -20,16 +21,21 @@
 
 #include "diag/tests/tcddiag_process.h"
 #include "home/tests/home_root.h"
+#include "platform/gui/testing/xvfb_child.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
+bool onDisplay() {
+  const char* real = std::getenv("TCD_TEST_DISPLAY");
+  return real && std::string(real) == "1" && std::getenv("DISPLAY");
+}
+
 class KeyboardAfterChild : public HomeRootTest {
  protected:
   void SetUp() override {
-    const char* real = std::getenv("TCD_TEST_DISPLAY");
-    if (!real || std::string(real) != "1" || !std::getenv("DISPLAY")) GTEST_SKIP() << "runs under Xvfb only";
+    if (!onDisplay()) return;  // the test runs itself on a display of its own
     HomeRootTest::SetUp();
     writeFile("/home/config/listProto", "Carotid|/home/proto/carotid.pro\n");
     writeFile("/home/listConfig/Bilateral", "x");
@@ -43,7 +49,7 @@ class KeyboardAfterChild : public HomeRootTest {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    if (!IsSkipped()) HomeRootTest::TearDown();
+    if (onDisplay()) HomeRootTest::TearDown();
   }
 
   std::string socket() const { return root_ + "/tcdhome.sock"; }
@@ -78,6 +84,7 @@ class KeyboardAfterChild : public HomeRootTest {
 };
 
 TEST_F(KeyboardAfterChild, KeyTypedAfterTheChildEndedActsOnTheHomeWindow) {
+  if (!onDisplay()) return guitest::runCurrentTestUnderXvfb("TCD_TEST_DISPLAY=1", 120);
   startHome();
   tcddiag_process::DriverSocket home(socket());
   ASSERT_EQ(home("wait widget base1 realized 1 15000"), "ok") << readFile("/out.txt");

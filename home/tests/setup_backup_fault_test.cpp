@@ -68,6 +68,30 @@ TEST_F(BackupFaultTest, AFullDeviceKeepsItsSetup) {
   EXPECT_FALSE(exists("/home/proto/extra.pro"));
 }
 
+// A save killed while its medium is away: the start keeps the note of its
+// stage until the medium is back, then removes the stage; a note that names
+// no stage a save makes removes nothing.
+TEST_F(BackupFaultTest, AStageOnAMediumThatIsAwayGoesWhenItIsBack) {
+  ASSERT_EQ(save_config(kBackup), 0);
+  std::filesystem::create_directories(dev("/fs/usb/.save_config.new/proto"));
+  writeFile("/home/.setup_backup_stage", "/fs/usb/.save_config.new");
+  std::filesystem::rename(dev("/fs/usb"), dev("/fs/away"));
+  removeInterruptedSetupStages();
+  EXPECT_TRUE(exists("/home/.setup_backup_stage"));
+  std::filesystem::rename(dev("/fs/away"), dev("/fs/usb"));
+  removeInterruptedSetupStages();
+  EXPECT_FALSE(exists("/home/.setup_backup_stage"));
+  EXPECT_FALSE(staged("/fs/usb"));
+  EXPECT_TRUE(sameSetup(kBackup));
+  for (const char* noted : {"/fs/usb/save_config", "/fs/usb/.save_config.new/../save_config", "fs/usb/.x.new"}) {
+    SCOPED_TRACE(noted);
+    writeFile("/home/.setup_backup_stage", noted);
+    removeInterruptedSetupStages();
+    EXPECT_FALSE(exists("/home/.setup_backup_stage"));
+    EXPECT_TRUE(sameSetup(kBackup));
+  }
+}
+
 // A copy tool that copies, logs its process id and, at the copy numbered
 // TCD_TEST_HOLD_AT, holds until it is killed.
 constexpr const char* kHoldingCopy =
@@ -127,6 +151,14 @@ TEST_F(BackupFaultTest, AKillAtAnyCopyLeavesTheEarlierStateWhole) {
       ASSERT_TRUE(ended || WIFSIGNALED(status));
       if (ended) continue;  // nothing to kill at this copy
       ++kills;
+      EXPECT_TRUE(sameSetup("/tmp/device"));
+      for (const char* item : {"listProto", "proto", "listConfig", "listTestsPhysio", "user.cfg", "fileInit.cfg"})
+        EXPECT_TRUE(same(std::string(kBackup) + "/" + item, backupBefore + "/" + item)) << item;
+      // tcdhome's next start removes what the kill left staged, on the
+      // device and on the key, and nothing else.
+      removeInterruptedSetupStages();
+      EXPECT_FALSE(staged("/home"));
+      EXPECT_FALSE(staged("/fs/usb"));
       EXPECT_TRUE(sameSetup("/tmp/device"));
       for (const char* item : {"listProto", "proto", "listConfig", "listTestsPhysio", "user.cfg", "fileInit.cfg"})
         EXPECT_TRUE(same(std::string(kBackup) + "/" + item, backupBefore + "/" + item)) << item;

@@ -3,6 +3,9 @@
 #include "monitor/state/replay_state.h"
 #include "monitor/acquisition/interrupt_thread.h"
 
+#include <pthread.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -61,6 +64,18 @@ struct sigevent evt_timeout;
 const uint64_t t_timeout = 1000000000ull;  // 1 s
 
 std::atomic<bool> stop_requested{false};
+// Set while the thread's loop runs, with the thread it runs on: a fatal
+// signal handled on that very thread cannot wait for it.
+std::atomic<bool> loop_running{false};
+pthread_t loop_thread;
+
+// Leaves the board quiet: the interrupt is detached first, which waits for
+// a handler call in progress (it may be starting a DMA transfer) and ends
+// them, so that turning the board's interrupts off is its last write.
+void quietBoard() {
+  InterruptDetach(id);
+  out32(io_config_register_PCI + REG_INTCSR, INTCSR_PCI_ENABLE);
+}
 
 // The ring column processed last; -1 once the acquisition stopped. A column
 // that does not follow it means the rings started again.
@@ -280,6 +295,8 @@ void* interrupt_thread(void*) {
   wait_cmd_exec = 0;
   ThreadCtl(_NTO_TCTL_IO, nullptr);
 
+  // A stop asked of an earlier run of the thread (a test's) is done with.
+  stop_requested = false;
   if (init_pci_board() == -1) {
     settleBoardAttach(BoardAttach::Absent);
     return nullptr;
@@ -296,22 +313,34 @@ void* interrupt_thread(void*) {
   SIGEV_UNBLOCK_INIT(&evt_timeout);
   if (!settleBoardAttach(BoardAttach::Attached)) {
     // The GUI gave up waiting and runs read-only: leave the board quiet.
-    out32(intcsr, INTCSR_PCI_ENABLE);
-    InterruptDetach(id);
+    quietBoard();
     return nullptr;
   }
 
   num_colonne = 0;
+  loop_thread = pthread_self();
+  loop_running = true;
   while (!stop_requested.load()) {
     const int col = nextColumn();
     TimerTimeout(CLOCK_REALTIME, _NTO_TIMEOUT_INTR, &evt_timeout, &t_timeout, nullptr);
     const bool timedOut = InterruptWait(0, nullptr) == -1;
     interruptThreadWake(col, timedOut);
   }
-  out32(intcsr, INTCSR_PCI_ENABLE);
-  InterruptDetach(id);
+  quietBoard();
   stop_requested = false;
+  loop_running = false;
   return nullptr;
+}
+
+void quietBoardForExit(int timeout_ms) {
+  // The thread may be sending a command or starting a transfer: it ends
+  // first, unless this is that thread, or it is held past the bound (by the
+  // library lock the caller holds, say).
+  if (loop_running.load() && !pthread_equal(pthread_self(), loop_thread)) {
+    stop_requested = true;
+    for (int waited = 0; loop_running.load() && waited < timeout_ms; waited += 2) usleep(2000);
+  }
+  quietBoard();
 }
 
 int nextColumn() {

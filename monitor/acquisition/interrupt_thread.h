@@ -17,6 +17,10 @@ int nextColumn();
 // Asks the thread to detach the board's interrupt and end at its next wake
 // (tests; the program's thread runs for the life of the process).
 void stopInterruptThread();
+// The last board accesses of a program that ends on a fatal signal: stops
+// the thread (waiting at most timeout_ms), detaches the interrupt and turns
+// the board's interrupts off, that write last.
+void quietBoardForExit(int timeout_ms);
 
 // One wake of the thread for ring column `col`: start watchdog, then a
 // pending status, then a pending column; a timed-out wake takes neither.

@@ -358,6 +358,11 @@ int copyFile(const char* source, const char* destination) {
     perror("stat");
     return -1;
   }
+  // cp would wait on a FIFO or read a device without end.
+  if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) {
+    printf("%s: not a regular file, not copied\n", source);
+    return -1;
+  }
   const char* option = S_ISDIR(st.st_mode) ? "-Rf" : "-f";
   std::string dst = platform::devicePath(destination);
   char* argv[] = {const_cast<char*>("cp"), const_cast<char*>(option), const_cast<char*>(src.c_str()),

@@ -4,6 +4,7 @@
 #include "monitor/preview/preview_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,7 @@
 #include "monitor/tests/saved_globals.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/pt_text.h"
+#include "platform/files/testing/hang_guard.h"
 
 namespace {
 
@@ -302,9 +304,12 @@ TEST_F(PreviewWindow, ModelsRoundTripAndBadModelsAreRefused) {
   big[1] = '\xFF';
   big[2] = '\xFF';
   writeBytes(dev("/home/letter/big"), big);
+  // A FIFO in the models folder is refused at once, never waited on.
+  ASSERT_EQ(mkfifo(dev("/home/letter/pipe").c_str(), 0600), 0);
   PtSetResource(t, Pt_ARG_TEXT_STRING, "kept", 0);
-  for (const char* name : {"cut", "big", "missing"}) {
+  for (const char* name : {"cut", "big", "missing", "pipe"}) {
     td::answer(name);
+    const filetest::HangGuard guard("loading the letter model");
     EXPECT_EQ(launchDialogLoadLetter(), 0) << name;
     EXPECT_EQ(text("PtMultiTextLetter"), "kept") << name;
   }

@@ -36,6 +36,7 @@
 #include "monitor/state/monitoring_state.h"
 #include "platform/devroot.h"
 #include "monitor/state/draw_state.h"
+#include "platform/files/regular_file.h"
 
 std::atomic<int> nb_buffer_file{0};
 int num_last_colonne = 0;
@@ -126,7 +127,7 @@ class BufferFile {
 };
 
 FILE* openRead(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = platform::fopenRegularFile(path);
   if (f) setvbuf(f, nullptr, _IOFBF, 1 << 20);
   return f;
 }

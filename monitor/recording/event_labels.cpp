@@ -8,6 +8,7 @@
 #include "common/archive/atomic_file.h"
 #include "common/records/name_field.h"
 #include "platform/devroot.h"
+#include "platform/files/regular_file.h"
 
 char listLabel[kMaxLabels][kLabelSize];
 int nb_label_event = 0;
@@ -47,7 +48,7 @@ int defaultListLabel(char list[][kLabelSize]) {
 }
 
 int readListLabelEvent(const char* file, char list[][kLabelSize]) {
-  FILE* f = std::fopen(platform::devicePath(file).c_str(), "r");
+  FILE* f = platform::fopenRegularFile(platform::devicePath(file), platform::kMaxSettingsFile);
   if (!f) return -1;
   std::string line;
   int count = 0;

@@ -19,6 +19,7 @@
 #include "monitor/state/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
 #include "platform/devroot.h"
+#include "platform/files/testing/hang_guard.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/gui_internal.h"
 #include "platform/gui/photon.h"
@@ -86,6 +87,13 @@ TEST_F(EventLabels, ReadsWhatTheFileHoldsAndPresetsTheRest) {
   EXPECT_EQ(std::string(list[1]), "next");
   ::unlink(platform::devicePath(kLabelFile).c_str());
   EXPECT_EQ(readListLabelEvent(kLabelFile, list), -1);
+  // A FIFO in the file's place is refused at once, as a missing file.
+  ASSERT_EQ(mkfifo(platform::devicePath(kLabelFile).c_str(), 0600), 0);
+  {
+    const filetest::HangGuard guard("the label list as a FIFO");
+    EXPECT_EQ(readListLabelEvent(kLabelFile, list), -1);
+  }
+  ::unlink(platform::devicePath(kLabelFile).c_str());
   EXPECT_EQ(defaultListLabel(list), 4);
   EXPECT_STREQ(list[2], "Inject CO2");
 }

@@ -17,6 +17,7 @@
 #include "monitor/startup/command_line.h"
 #include "monitor/state/start_globals.h"
 #include "platform/devroot.h"
+#include "platform/files/regular_file.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void loadPreset(const std::string& name) {
   copyBounded(name_config, sizeof name_config, name.c_str());
   const std::string path = platform::devicePath("/home/listConfig/" + std::string(name_config));
   // A name that is no plain file name would leave the preset folder.
-  FILE* f = isPlainName(name_config) ? fopen(path.c_str(), "rb") : nullptr;
+  FILE* f = isPlainName(name_config) ? platform::fopenRegularFile(path, platform::kMaxSettingsFile) : nullptr;
   if (!f) {
     useDefaults();
     return;
@@ -46,7 +47,7 @@ int openArchive(const std::string& name) {
   puts("mode_archive");
   copyBounded(file_name, sizeof file_name, name.c_str());
   const std::string path = platform::devicePath(std::string(pathname_exam) + "/" + file_name);
-  FILE* f = isPlainName(file_name) ? fopen(path.c_str(), "rb") : nullptr;
+  FILE* f = isPlainName(file_name) ? platform::fopenRegularFile(path) : nullptr;
   if (!f) {
     puts("error ouverture fichier archive");
     return -1;

@@ -119,10 +119,7 @@ void signalHandler(int signo) {
   ThreadCtl(_NTO_TCTL_IO, nullptr);
   printf("sortie erreur %d\n", signo);
   // Only a board this program attached is touched.
-  if (boardAttachState() == BoardAttach::Attached) {
-    out32(io_config_register_PCI + REG_INTCSR, INTCSR_PCI_ENABLE);
-    InterruptDetach(id);
-  }
+  if (boardAttachState() == BoardAttach::Attached) quietBoardForExit(3000);
   PtExit(-1);
 }
 

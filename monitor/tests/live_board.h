@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "devlib/tests/board_fixture.h"
@@ -45,6 +46,14 @@ class LiveBoard {
     for (size_t i = from; i < all.size(); ++i)
       if (all[i].kind == "frame") codes.push_back(all[i].b);
     return codes;
+  }
+  // The bridge register writes (offset, value) logged from entry `from` on.
+  std::vector<std::pair<uint32_t, uint32_t>> registerWritesFrom(size_t from) const {
+    std::vector<std::pair<uint32_t, uint32_t>> writes;
+    std::vector<sim::LogEntry> all = devices_.board->log().entries();
+    for (size_t i = from; i < all.size(); ++i)
+      if (all[i].kind == "reg") writes.emplace_back(all[i].b, all[i].c);
+    return writes;
   }
   // The commands from entry `from` on, a command the host sent once more
   // after a late answer (its one retry, on a loaded machine) counted once.

@@ -21,6 +21,7 @@
 #include "monitor/archive/config_preset.h"
 #include "monitor/tests/preset_state.h"
 #include "monitor/tests/program_child.h"
+#include "platform/gui/testing/xvfb_child.h"
 
 namespace {
 
@@ -298,9 +299,9 @@ TEST_F(PreviewProcess, PagePictureStartsAtTheWindowsFirstRow) {
   cairo_surface_destroy(picture);
 }
 
-// The same on a real display (run under Xvfb by CTest).
+// The same on a real display: an Xvfb display of its own.
 TEST_F(PreviewProcess, UnderADisplay) {
-  if (!getenv("DISPLAY") || !getenv("TCD_TEST_DISPLAY")) GTEST_SKIP() << "runs under Xvfb";
+  if (!getenv("DISPLAY") || !getenv("TCD_TEST_DISPLAY")) return guitest::runCurrentTestUnderXvfb("TCD_TEST_DISPLAY=1", 200);
   runUserSession();
 }
 

@@ -132,7 +132,9 @@ inline pid_t startMonitorProgram(const std::filesystem::path& root, const std::v
   if (real == nullptr || real[0] != '1') setenv("TCD_HEADLESS", "1", 1);
   setenv("TCD_BOARD_SCENARIO", (root / "scenario.txt").c_str(), 1);
   setenv("TCD_BOARD_LOG", (root / "board.log").c_str(), 1);
-  setenv("TCD_DRIVER_tcdmonitor", (root / "driver.txt").c_str(), 1);
+  // "socket:<path>": driven command by command through that socket instead.
+  if (driver.rfind("socket:", 0) == 0) setenv("TCD_DRIVER_tcdmonitor", driver.c_str(), 1);
+  else setenv("TCD_DRIVER_tcdmonitor", (root / "driver.txt").c_str(), 1);
   // Children it starts (the set-up tools, another program) take no script.
   unsetenv("TCD_DRIVER");
   if (!freopen((root / "out.txt").c_str(), "w", stdout)) _exit(126);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +19,7 @@
 #include "monitor/archive/config_preset.h"
 #include "monitor/tests/preset_state.h"
 #include "monitor/tests/program_child.h"
+#include "platform/gui/testing/driver_socket.h"
 
 namespace {
 
@@ -81,52 +83,89 @@ const std::string kRecordAndSave =
 
 TEST_F(SavedRecordingProgram, EachRedoControlStartsANewAcquisitionAndLeavesTheArchive) {
   // The Redo button, F1, the front panel's F26 and "r", each on a
-  // recording just saved; the first save is kept to compare.
-  const std::vector<std::string> controls = {"click PtButtonSigne\n", "key F1\n", "key 0xF0D7 front\n",
-                                             "key r\n"};
-  std::string script =
-      "wait widget monitoring realized 1 30000\n"
-      "wait pulse 200 30000\n" +
-      kRecordAndSave +
-      // The saved recording's vessel renamed from the menu.
-      "click PtMenuButtonDialog\n"
-      "wait widget PtLabelMenuDialogVessel realized 1 30000\n"
-      "expect PtLabelMenuDialogVessel blocked 0\n"
-      "click PtLabelMenuDialogVessel\n"
-      "wait widget PtButtonEditOk realized 1 30000\n"
-      "select listVaisseau 2\n"
-      "click PtButtonEditOk\n"
-      "wait widget monitoring blocked 0 30000\n"
-      "expect PtButtonMarqueurEvt blocked 0\n"
-      "click PtButtonMarqueurEvt\n"
-      "wait widget Save_monitoring realized 1 30000\n"
-      "click PtButtonSaveMonitoringYes\n"
-      "wait widget PtButtonMarqueurEvt blocked 1 60000\n";
+  // recording just saved; each saved archive and its buffer folder are
+  // copied as they stand once saved, to compare with what the acquisitions
+  // that followed left of them.
+  const std::vector<std::string> controls = {"click PtButtonSigne", "key F1", "key 0xF0D7 front", "key r"};
+  const fs::path sock = root_ / "driver.sock";
+  pid_ = monitor_test::startMonitorProgram(root_, {"1", "OneGate"}, "socket:" + sock.string());
+  ASSERT_GT(pid_, 0);
+  guitest::DriverSocket driver(sock.string(), std::chrono::seconds(30), 90);
+  auto steps = [&](const std::string& script) {
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+      const std::string reply = driver(line);
+      if (reply.rfind("ok", 0) != 0) return line + " -> " + reply;
+    }
+    return std::string();
+  };
+  const fs::path kept = root_ / "kept";
+  std::map<std::string, std::map<std::string, std::string>> saved;  // archive -> its files and bytes
+  auto keepNewArchive = [&] {
+    for (const auto& e : fs::directory_iterator(root_ / "home/ArchiveExam")) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("monit", 0) != 0 || !e.is_regular_file() || saved.count(name)) continue;
+      saved[name][name] = monitor_test::readFile(e.path());
+      const fs::path buffers = root_ / "home/ArchiveExam" / ("rep_" + name);
+      if (fs::is_directory(buffers))
+        for (const auto& b : fs::recursive_directory_iterator(buffers))
+          if (b.is_regular_file()) saved[name][fs::relative(b.path(), root_ / "home/ArchiveExam").string()] =
+                                      monitor_test::readFile(b.path());
+    }
+  };
+  ASSERT_EQ(steps("wait widget monitoring realized 1 30000\nwait pulse 200 30000\n" + kRecordAndSave +
+                  // The saved recording's vessel renamed from the menu, and saved again.
+                  "click PtMenuButtonDialog\n"
+                  "wait widget PtLabelMenuDialogVessel realized 1 30000\n"
+                  "expect PtLabelMenuDialogVessel blocked 0\n"
+                  "click PtLabelMenuDialogVessel\n"
+                  "wait widget PtButtonEditOk realized 1 30000\n"
+                  "select listVaisseau 2\n"
+                  "click PtButtonEditOk\n"
+                  "wait widget monitoring blocked 0 30000\n"
+                  "expect PtButtonMarqueurEvt blocked 0\n"
+                  "click PtButtonMarqueurEvt\n"
+                  "wait widget Save_monitoring realized 1 30000\n"
+                  "click PtButtonSaveMonitoringYes\n"
+                  "wait widget PtButtonMarqueurEvt blocked 1 60000\n"),
+            "")
+      << out();
   for (size_t k = 0; k < controls.size(); ++k) {
-    if (k > 0) script += kRecordAndSave;
-    script += "expect PtButtonSigne blocked 0\n" + controls[k] +
-              "wait widget PtButtonSigne text_string +/- 60000\n"
-              "expect PtLabelInfoMonitoring text_string Spectrum set-up\n"
-              "wait pulse 200 30000\n";
+    SCOPED_TRACE(controls[k]);
+    if (k > 0) {
+      ASSERT_EQ(steps(kRecordAndSave), "") << out();
+    }
+    keepNewArchive();
+    ASSERT_EQ(saved.size(), k + 1) << out();
+    ASSERT_EQ(steps("expect PtButtonSigne blocked 0\n" + controls[k] +
+                    "\nwait widget PtButtonSigne text_string +/- 60000\n"
+                    "expect PtLabelInfoMonitoring text_string Spectrum set-up\n"
+                    "wait pulse 200 30000\n"),
+              "")
+        << out();
   }
-  script += "quit 0\n";
-  ASSERT_EQ(run(script, 300000), 0) << out();
+  driver("quit 0");
+  ASSERT_EQ(monitor_test::waitChildExit(pid_, 60000), 0) << out();
   const std::string o = out();
   // The preset's start, then one new acquisition a control.
   EXPECT_GE(frames(kStartFFT), 1 + int(controls.size())) << o;
   EXPECT_NE(o.find("vessel name = "), std::string::npos) << o;
-  // Four recordings, each in its own archive with its buffer directory; the
-  // acquisitions that followed wrote nothing into them.
-  const std::map<std::string, uintmax_t> files = archiveFiles();
-  std::map<std::string, int> perArchive;  // archive -> files in its buffer directory
-  for (const auto& [path, size] : files) {
-    const std::string name = fs::path(path).filename().string();
-    const std::string dir = fs::path(path).parent_path().filename().string();
-    if (name.rfind("monit", 0) == 0 && size > 0) perArchive[name] += 0;
-    if (dir.rfind("rep_monit", 0) == 0) ++perArchive[dir.substr(4)];
+  // Four recordings, each in its own archive with its buffer folder, byte
+  // for byte as saved: the acquisitions that followed wrote nothing into them.
+  ASSERT_EQ(saved.size(), 4u) << o;
+  for (const auto& [archive, files] : saved) {
+    SCOPED_TRACE(archive);
+    EXPECT_GT(files.size(), 1u) << "no buffer folder";
+    size_t now = 0;
+    for (const auto& e : fs::recursive_directory_iterator(root_ / "home/ArchiveExam"))
+      if (e.is_regular_file()) {
+        const std::string rel = fs::relative(e.path(), root_ / "home/ArchiveExam").string();
+        now += rel == archive || rel.rfind("rep_" + archive + "/", 0) == 0;
+      }
+    EXPECT_EQ(now, files.size()) << "files added to or taken from the archive";
+    for (const auto& [rel, bytes] : files)
+      EXPECT_TRUE(monitor_test::readFile(root_ / "home/ArchiveExam" / rel) == bytes) << rel << " changed";
   }
-  ASSERT_EQ(perArchive.size(), 4u) << o;
-  for (const auto& [name, count] : perArchive) EXPECT_GT(count, 0) << name;
 }
 
 TEST_F(SavedRecordingProgram, ASavedRecordingOnlyScrolledIsLeftWithoutTheQuestion) {

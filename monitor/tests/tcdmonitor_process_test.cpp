@@ -2,6 +2,7 @@
 // watchdog, the fatal-signal path, a missing board and a missing archive.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -166,6 +168,24 @@ TEST_F(MonitorProcess, WithoutABoardItRunsReadOnly) {
   EXPECT_TRUE(frames().empty());
 }
 
+// A FIFO where a preset, an archive or the start-up settings should be is
+// refused at once with a message: a preset's start goes on as for a
+// missing preset, an archive's ends as a missing archive does.
+TEST_F(MonitorProcess, AFifoInPlaceOfAPresetAnArchiveOrTheSettingsIsRefusedAtOnce) {
+  fs::create_directories(root_ / "home/listConfig");
+  fs::create_directories(root_ / "home/config");
+  for (const char* fifo : {"home/listConfig/Pipe", "home/ArchiveExam/Pipe", "home/config/fileInit.cfg"})
+    ASSERT_EQ(mkfifo((root_ / fifo).c_str(), 0600), 0) << fifo;
+  start("", {"1", "Pipe"}, "wait widget monitoring realized 1 30000\nquit 0\n");
+  ASSERT_EQ(waitExit(60000), 0) << out();
+  EXPECT_NE(out().find((root_ / "home/listConfig/Pipe").string() + ": not a regular file"), std::string::npos) << out();
+  EXPECT_NE(out().find((root_ / "home/config/fileInit.cfg").string() + ": not a regular file"), std::string::npos);
+  start("", {"2", "Pipe"});
+  EXPECT_EQ(waitExit(60000), 255) << out();
+  EXPECT_NE(out().find((root_ / "home/ArchiveExam/Pipe").string() + ": not a regular file"), std::string::npos) << out();
+  EXPECT_NE(out().find("error ouverture fichier archive"), std::string::npos);
+}
+
 TEST_F(MonitorProcess, MissingArchiveEndsTheProgram) {
   start("", {"2"});
   EXPECT_EQ(waitExit(60000), 255) << out();
@@ -206,10 +226,17 @@ TEST_F(MonitorProcess, LiveSpectrumSweepsAcrossTheFirstGatesPane) {
 // The live index labels read the board's flow: heart rate
 // and the velocities of the Doppler equation (2 MHz probe, angle 0), within
 // the processing's tolerances (the smoothed envelope reads a little high).
+// The heart-rate label shows the last beat's rate, 12000 / its period in
+// columns (whole beats per minute): from beat to beat the period the host
+// measures moves by a column or two about the board's, as the systolic
+// peak it times each beat from falls on one column or its neighbour. So
+// the label is read once a beat over several beats: every reading within
+// three columns' worth of the board's period, their median the board's rate.
 TEST_F(MonitorProcess, LiveIndexLabelsShowTheBoardsHeartRateAndVelocities) {
   struct Case {
     double hr, systolicHz, diastolicHz;
   };
+  constexpr int kReadings = 9;
   for (const Case c : {Case{72, 1600, 550}, Case{90, 2200, 900}}) {
     SCOPED_TRACE(c.systolicHz);
     // Four gates with the same flow: each pane's labels carry the same names.
@@ -220,24 +247,41 @@ TEST_F(MonitorProcess, LiveIndexLabelsShowTheBoardsHeartRateAndVelocities) {
     // and beats of fewer columns read as a faster heart.
     std::snprintf(scenario, sizeof scenario, "mode fast\ngate all hr=%g systolic=%g diastolic=%g\n", c.hr,
                   c.systolicHz, c.diastolicHz);
-    start(scenario, {"1", "FourGates"},
-          // Six seconds of columns: several whole beats after the first one,
-          // which only opens the beat-to-beat history.
-          "wait widget monitoring realized 1\nwait pulse 1200 60000\n"
-          "get PtLabelIndexValue0 text_string\nget PtLabelIndexValue1 text_string\n"
-          "get PtLabelIndexValue2 text_string\nget PtLabelIndexValue3 text_string\nquit 0\n");
+    const double period = 12000.0 / c.hr;  // columns a beat
+    // Six seconds of columns first: several whole beats after the first
+    // one, which only opens the beat-to-beat history.
+    std::string script = "wait widget monitoring realized 1\nwait pulse 1200 60000\n";
+    for (int k = 0; k < kReadings; ++k)
+      script += "get PtLabelIndexValue0 text_string\nwait pulse " + std::to_string(int(period) + 1) + " 60000\n";
+    script +=
+        "get PtLabelIndexValue1 text_string\nget PtLabelIndexValue2 text_string\n"
+        "get PtLabelIndexValue3 text_string\nquit 0\n";
+    start(scenario, {"1", "FourGates"}, script);
     ASSERT_EQ(waitExit(90000), 0) << out();
     EXPECT_EQ(log().find("overrun"), std::string::npos) << "the host did not receive every column";
-    double v[4] = {-1, -1, -1, -1};
-    for (int k = 0; k < 4; ++k) {
-      const std::string key = "get PtLabelIndexValue" + std::to_string(k) + " text_string -> ok";
-      const size_t at = out().find(key);
-      ASSERT_NE(at, std::string::npos) << out();
-      v[k] = std::atof(out().c_str() + at + key.size());
+    std::vector<double> rates;
+    std::map<int, double> v;
+    std::istringstream lines(out());
+    for (std::string line; std::getline(lines, line);) {
+      const std::string key = "get PtLabelIndexValue";
+      const size_t at = line.find(key);
+      const size_t value = line.find("text_string -> ok ");
+      if (at == std::string::npos || value == std::string::npos) continue;
+      const int k = line[at + key.size()] - '0';
+      const double x = std::atof(line.c_str() + value + 18);
+      if (k == 0) rates.push_back(x);
+      else v[k] = x;
     }
+    ASSERT_EQ(rates.size(), size_t(kReadings)) << out();
+    ASSERT_EQ(v.size(), 3u) << out();
+    for (double r : rates) {
+      EXPECT_GE(r, std::floor(12000.0 / (period + 3))) << "a beat the host measured more than 3 columns long";
+      EXPECT_LE(r, std::floor(12000.0 / (period - 3))) << "a beat the host measured more than 3 columns short";
+    }
+    std::sort(rates.begin(), rates.end());
+    EXPECT_NEAR(rates[kReadings / 2], c.hr, 1.0);
     const double cmPerHz = 77.0 / (1000.0 * 2.0);
     const double vs = c.systolicHz * cmPerHz, vd = c.diastolicHz * cmPerHz;
-    EXPECT_NEAR(v[0], c.hr, 1.0);
     EXPECT_NEAR(v[1], vs, 0.08 * vs);
     EXPECT_NEAR(v[2], vd, 0.08 * vd + 1.0);
     EXPECT_GT(v[3], v[2]);  // the mean lies between diastole and systole

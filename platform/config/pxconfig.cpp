@@ -14,11 +14,12 @@
 
 #include "platform/config/config_document.h"
 #include "platform/devroot.h"
+#include "platform/files/regular_file.h"
 
 namespace {
 
 // Larger files are not settings files: refuse them rather than load them.
-constexpr off_t kMaxConfigSize = 16 * 1024 * 1024;
+constexpr off_t kMaxConfigSize = platform::kMaxSettingsFile;
 
 struct OpenConfig {
   std::string name;  // the device path as the caller gave it (for messages)
@@ -35,35 +36,9 @@ struct OpenConfig {
 thread_local std::optional<OpenConfig> g_open;
 
 bool readWholeFile(const std::string& path, std::string& out, bool& missing) {
-  missing = false;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    missing = errno == ENOENT;
-    return false;
-  }
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxConfigSize) {
-    ::close(fd);
-    return false;
-  }
-  out.clear();
-  char buf[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    out.append(buf, size_t(n));
-    if (out.size() > size_t(kMaxConfigSize)) {
-      ::close(fd);
-      return false;
-    }
-  }
-  ::close(fd);
-  return true;
+  const bool read = platform::readRegularFile(path, out, kMaxConfigSize);
+  missing = !read && errno == ENOENT;
+  return read;
 }
 
 bool writeAll(int fd, const std::string& data) {

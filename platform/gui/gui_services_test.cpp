@@ -301,27 +301,27 @@ TEST_F(GuiServices, PrintedWidgetIsAOnePagePdf) {
   PtDestroyWidget(win);
 }
 
-// Runs in a child process with a display: the window opens in an SDL
-// window and is driven by a script.
-TEST(GuiSdlChild, DrivenByScript) {
-  if (!getenv("TCD_GUI_CHILD")) GTEST_SKIP() << "runs as the child of GuiSdl.WindowOpensUnderXvfb";
-  PtInit(nullptr);
-  ASSERT_STREQ(gui::display().name(), "sdl");
-  ApRegisterCallback("test_setup", [](PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) { return Pt_CONTINUE; });
-  ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/test"), 0);
-  ASSERT_NE(ApLinkWindow(nullptr, "test_window"), nullptr);
-  ASSERT_TRUE(td::startFromEnvironment());
-  PtMainLoop();
-}
-
+// On an Xvfb display of its own the window opens in an SDL window and is
+// driven by a script.
 TEST(GuiSdl, WindowOpensUnderXvfb) {
-  fs::path dir = fs::temp_directory_path() / ("gui_sdl_" + std::to_string(getpid()));
+  if (guitest::onOwnDisplay()) {
+    PtInit(nullptr);
+    ASSERT_STREQ(gui::display().name(), "sdl");
+    ApRegisterCallback("test_setup", [](PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) { return Pt_CONTINUE; });
+    ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/test"), 0);
+    ASSERT_NE(ApLinkWindow(nullptr, "test_window"), nullptr);
+    ASSERT_TRUE(td::startFromEnvironment());
+    PtMainLoop();
+    return;
+  }
+  const fs::path dir = fs::temp_directory_path() / ("gui_sdl_" + std::to_string(getpid()));
+  const fs::path script = dir / "drive.txt", shot = dir / "screen.png";
   fs::create_directories(dir);
-  fs::path script = dir / "drive.txt", shot = dir / "screen.png";
   std::ofstream(script) << "click TestToggle\nexpect TestToggle set 1\nscreenshot " << shot.string() << "\nquit 0\n";
-  const guitest::XvfbChild child =
-      guitest::runUnderXvfb("GuiSdlChild.DrivenByScript", "TCD_GUI_CHILD=1 TCD_DRIVER=" + script.string());
-  if (!child.started) GTEST_SKIP() << "no Xvfb";
+  // The script ends the child with "quit 0": it reports no gtest result.
+  const guitest::XvfbChild child = guitest::runUnderXvfb("GuiSdl.WindowOpensUnderXvfb",
+                                                         "TCD_GUI_CHILD=1 TCD_DRIVER=" + script.string());
+  ASSERT_TRUE(child.started) << "Xvfb did not start";
   ASSERT_TRUE(guitest::exitedWell(child)) << child.log;
   cairo_surface_t* s = cairo_image_surface_create_from_png(shot.c_str());
   ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);

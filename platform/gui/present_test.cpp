@@ -154,10 +154,10 @@ TEST_F(Present, AChangedPaneIsShownWhole) {
   }
 }
 
-// In the SDL window (child of the test below): after sweeps shown a few
-// columns at a time, the X window holds exactly the screen buffer.
-TEST(PresentSdlChild, WindowHoldsTheScreenBuffer) {
-  if (!getenv("TCD_GUI_CHILD")) GTEST_SKIP() << "runs as the child of PresentSdl.WindowHoldsTheScreenBufferUnderXvfb";
+// In the SDL window on an Xvfb display of its own: after sweeps shown a
+// few columns at a time, the X window holds exactly the screen buffer.
+TEST(PresentSdl, WindowHoldsTheScreenBufferUnderXvfb) {
+  if (!guitest::onOwnDisplay()) return guitest::runCurrentTestUnderXvfb();
   PtInit(nullptr);
   ASSERT_STREQ(gui::display().name(), "sdl");
   TwoPanes panes;
@@ -191,11 +191,5 @@ TEST(PresentSdlChild, WindowHoldsTheScreenBuffer) {
   EXPECT_EQ(screenPixel(TwoPanes::kAt[1].x + 39, TwoPanes::kAt[1].y + 10), 0xFF0000u);
 }
 
-TEST(PresentSdl, WindowHoldsTheScreenBufferUnderXvfb) {
-  const guitest::XvfbChild child = guitest::runUnderXvfb("PresentSdlChild.WindowHoldsTheScreenBuffer", "TCD_GUI_CHILD=1");
-  if (!child.started) GTEST_SKIP() << "no Xvfb";
-  EXPECT_TRUE(guitest::exitedWell(child)) << child.log;
-  EXPECT_NE(child.log.find("[  PASSED  ] 1 test"), std::string::npos) << child.log;
-}
 
 }  // namespace

@@ -2,9 +2,12 @@
 // fresh Xvfb server of its own, with the SDL window instead of the headless
 // display.
 #pragma once
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -22,39 +25,66 @@ struct XvfbChild {
   std::string log;       // its output
 };
 
-// `env` is prepended to the child's command line (NAME=value ...).
-inline XvfbChild runUnderXvfb(const std::string& gtestFilter, const std::string& env) {
+// `env` is prepended to the child's command line (NAME=value ...); the
+// child is stopped after `seconds`.
+inline XvfbChild runUnderXvfb(const std::string& gtestFilter, const std::string& env, int seconds = 30) {
   XvfbChild r;
   if (::system("command -v Xvfb > /dev/null 2>&1") != 0) return r;
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("gui_xvfb_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const int display = 90 + getpid() % 100;
+  // The server picks a free display and writes its number when it is ready.
+  int ready[2];
+  if (pipe(ready) != 0) return r;
   pid_t xvfb = fork();
   if (xvfb == 0) {
-    std::string d = ":" + std::to_string(display);
-    execlp("Xvfb", "Xvfb", d.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+    close(ready[0]);
+    const std::string fd = std::to_string(ready[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
     _exit(127);
   }
-  const fs::path lock = "/tmp/.X11-unix/X" + std::to_string(display);
-  // Up to 20 s: a busy machine starts the server slowly, and a skip would hide the test.
-  for (int i = 0; i < 400 && !fs::exists(lock); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  if (fs::exists(lock)) {
+  close(ready[1]);
+  std::string number;
+  // Up to 20 s: a busy machine starts the server slowly.
+  pollfd p{ready[0], POLLIN, 0};
+  char c;
+  while (poll(&p, 1, 20000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+  close(ready[0]);
+  const int display = number.empty() ? -1 : std::atoi(number.c_str());
+  if (display >= 0) {
     r.started = true;
+    const fs::path dir = fs::temp_directory_path() / ("gui_xvfb_" + std::to_string(getpid()));
+    fs::create_directories(dir);
     const fs::path log = dir / "child.log";
-    const std::string cmd = "env -u TCD_HEADLESS DISPLAY=:" + std::to_string(display) + " " + env + " timeout 30 /proc/" +
-                            std::to_string(getpid()) + "/exe --gtest_filter=" + gtestFilter + " > " + log.string() +
-                            " 2>&1";
+    const std::string cmd = "env -u TCD_HEADLESS DISPLAY=:" + std::to_string(display) + " " + env + " timeout " +
+                            std::to_string(seconds) + " /proc/" + std::to_string(getpid()) +
+                            "/exe --gtest_filter=" + gtestFilter + " > " + log.string() + " 2>&1";
     r.status = ::system(cmd.c_str());
     std::ifstream in(log);
     r.log.assign(std::istreambuf_iterator<char>(in), {});
+    fs::remove_all(dir);
   }
   kill(xvfb, SIGTERM);
   waitpid(xvfb, nullptr, 0);
-  fs::remove_all(dir);
   return r;
 }
 
 inline bool exitedWell(const XvfbChild& c) { return WIFEXITED(c.status) && WEXITSTATUS(c.status) == 0; }
+
+// A window test that needs a display starts its own: on a display of its
+// own (TCD_GUI_CHILD set by the run below) it runs its body; anywhere else
+// it runs itself there, as a child, and passes when the child passed. So
+// it runs, never skipped, wherever Xvfb is installed (the build installs it).
+inline bool onOwnDisplay() { return std::getenv("TCD_GUI_CHILD") != nullptr && std::getenv("DISPLAY") != nullptr; }
+
+// Runs the current test again under a fresh Xvfb with TCD_GUI_CHILD=1 and
+// `env`, and checks that it passed there.
+inline void runCurrentTestUnderXvfb(const std::string& env = "", int seconds = 30) {
+  const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string(t->test_suite_name()) + "." + t->name();
+  const XvfbChild child = runUnderXvfb(name, "TCD_GUI_CHILD=1 " + env, seconds);
+  ASSERT_TRUE(child.started) << "Xvfb did not start";
+  EXPECT_TRUE(exitedWell(child)) << child.log;
+  EXPECT_NE(child.log.find("[  PASSED  ] 1 test"), std::string::npos) << child.log;
+}
 
 }  // namespace guitest
