@@ -15,8 +15,15 @@
 int saveImageInPhs(const char* phs_path, PtWidget_t* widget) {
   if (!widget || !phs_path) return -1;
   // A scrolled page is printed whole, as the print of the page is: the page
-  // the container scrolls, from its start, not the container's window.
+  // the container scrolls, from its start, not the container's window. The
+  // view is scrolled back where the user left it afterwards.
+  PtWidget_t* scrolled = nullptr;
+  PhPoint_t shown{0, 0};
   if (PtWidgetIsClass(widget, PtScrollContainer)) {
+    scrolled = widget;
+    PhPoint_t* at = nullptr;
+    PtGetResource(widget, Pt_ARG_SCROLL_AREA_POS, &at, 0);
+    if (at) shown = *at;
     PhPoint_t origin{0, 0};
     PtSetResource(widget, Pt_ARG_SCROLL_AREA_POS, &origin, 0);
     if (PtWidget_t* page = PtWidgetChildFront(widget)) widget = page;
@@ -27,7 +34,10 @@ int saveImageInPhs(const char* phs_path, PtWidget_t* widget) {
   const PhDim_t* dim = nullptr;
   PtGetResource(widget, Pt_ARG_DIM, &dim, 0);
   PpPrintContext_t* pc = PpCreatePC();
-  if (!pc) return -1;
+  if (!pc) {
+    if (scrolled) PtSetResource(scrolled, Pt_ARG_SCROLL_AREA_POS, &shown, 0);
+    return -1;
+  }
   PpSetPC(pc, Pp_PC_FILENAME, phs_path, 0);
   if (dim) PpSetCanvas(pc, dim, 0);
   int ret = -1;
@@ -43,6 +53,7 @@ int saveImageInPhs(const char* phs_path, PtWidget_t* widget) {
     ret = printed == 0 && ended == 0 ? 0 : -1;
   }
   PpReleasePC(pc);
+  if (scrolled) PtSetResource(scrolled, Pt_ARG_SCROLL_AREA_POS, &shown, 0);
   return ret;
 }
 

@@ -73,7 +73,8 @@ TEST_F(VesselDialogTest, TerritoryTogglesListTheirNamesAndTheExaminationKeepsThe
         // The examination's territories in the list's order, then the
         // unnamed-vessel label.
         EXPECT_EQ(get("listVaisseau", "items"), "Femoral|ICA|CCA|-");
-        EXPECT_EQ(get("listVaisseau", "selected"), "1");
+        // The vessel's name (MCA) is none of them: nothing stands highlighted.
+        EXPECT_EQ(get("listVaisseau", "selected"), "0");
         EXPECT_EQ(get("PtToggleVcerv", "set") + get("PtToggleAMInf", "set") + get("PtToggleTcra", "set"), "110");
         EXPECT_EQ(get("editVaisseau", "window_title"), "Rename current vessel");
         EXPECT_EQ(get("EditVaisseau", "text_string"), "MCA");

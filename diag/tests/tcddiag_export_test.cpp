@@ -98,6 +98,15 @@ TEST_F(TcddiagExportTest, ReviewExportsTextFilesAndTheLetterKeepsItsSavedState) 
   EXPECT_EQ(p.driver("click PtButtonExportCancel"), "ok");
   EXPECT_NE(p.driver("get dialog_export realized"), "ok 1") << p.output();
 
+  // The page image, the review scrolled to its end: the image is the whole
+  // page, and the review stays where it was scrolled.
+  EXPECT_EQ(p.driver("key End"), "ok");
+  const std::string scrolled = p.driver("get PtScrollContainerPres scroll_area_pos");
+  EXPECT_NE(scrolled, "ok 0,0");
+  exportAs(p, {}, "page");
+  EXPECT_TRUE(exists("/home/ArchiveExam/export/page.jpg")) << p.output();
+  EXPECT_EQ(p.driver("get PtScrollContainerPres scroll_area_pos"), scrolled);
+
   exportAs(p, {"PtToggleButtonPreview", "PtToggleButtonCourbes"}, "exam1.txt");
   const std::string envelope = readFile("/home/ArchiveExam/export/exam1.txt");
   ASSERT_FALSE(envelope.empty()) << p.output();
