@@ -91,6 +91,7 @@ class Gui : public ::testing::Test {
 
 TEST_F(Gui, WindowFromResourcesIsDrivenAndSavedAsPng) {
   g_raw_calls = 0;
+  g_setup_pre = g_setup_post = 0;  // other tests open the same window
   PtWidget_t* win = ApLinkWindow(nullptr, "test_window");
   ASSERT_NE(win, nullptr);
   EXPECT_EQ(g_setup_pre, 1);
