@@ -42,7 +42,8 @@ void takeThrough(const uint8_t* table, const uint8_t* in, uint8_t* out, int n) {
 
 }  // namespace
 
-void conditionColumn(const uint8_t* raw, bool invert, int8_t baseline, const uint8_t* table, uint8_t* out) {
+void conditionColumn(const uint8_t* raw, bool invert, int8_t baseline, const uint8_t* table, uint8_t* out,
+                     uint8_t* untabled) {
   const int b = baseline;
   const int s = b <= 64 ? 2 * b : 2 * b - 256;
   uint8_t twice[512];
@@ -53,6 +54,7 @@ void conditionColumn(const uint8_t* raw, bool invert, int8_t baseline, const uin
   twice[127] = twice[128] = twice[129] = 0;
   if (s < -127) {  // a negative baseline, which no gate record holds: step by step
     setColonneSpectre256(out, twice, baseline);
+    if (untabled) std::memcpy(untabled, out, 256);
     if (table) correctionSpectre(out, table);
     return;
   }
@@ -61,9 +63,11 @@ void conditionColumn(const uint8_t* raw, bool invert, int8_t baseline, const uin
   const uint8_t last = twice[255];
   std::memcpy(twice + 255, twice, 255);
   if (s == 128) {  // bin 0 takes bin 255, the bin the board puts just below bin 0
-    out[0] = table ? table[last] : last;
-    takeThrough(table, twice, out + 1, 255);
+    twice[254] = last;  // so that bins 0..255 are one run from 254 on
+    if (untabled) std::memcpy(untabled, twice + 254, 256);
+    takeThrough(table, twice + 254, out, 256);
   } else {
+    if (untabled) std::memcpy(untabled, twice + 127 - s, 256);
     takeThrough(table, twice + 127 - s, out, 256);
   }
 }

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "common/processing/calcul_record.h"
+#include "common/processing/gate_processing.h"
 #include "common/processing/param_spectre.h"
 #include "common/processing/round_value.h"
 #include "common/processing/transfer_table.h"
@@ -72,9 +73,15 @@ TEST(Rotation, OnePassConditioningIsTheStepsOneAfterTheOther) {
           memcpy(expected, raw, 256);
         expected[127] = expected[128] = expected[129] = 0;
         setColonneSpectre256(expected, expected, int8_t(b));
+        uint8_t levels[256], untabled[256];
+        memcpy(levels, expected, 256);
         if (t) correctionSpectre(expected, t);
         conditionColumn(raw, invert, int8_t(b), t, got);
         ASSERT_EQ(0, memcmp(expected, got, 256)) << "baseline " << b << " invert " << invert << " table " << !!t;
+        // The same column before the table, when asked for.
+        conditionColumn(raw, invert, int8_t(b), t, got, untabled);
+        ASSERT_EQ(0, memcmp(expected, got, 256)) << "baseline " << b << " invert " << invert << " table " << !!t;
+        ASSERT_EQ(0, memcmp(levels, untabled, 256)) << "baseline " << b << " invert " << invert << " table " << !!t;
       }
 }
 
@@ -89,6 +96,8 @@ TEST(TransferTable, RampsClampsAndKeepsOldTables) {
   EXPECT_EQ(getSeuilAffineMax(32), 20);
   EXPECT_EQ(getSeuilAffineMax(16), 138);
   EXPECT_EQ(getSeuilAffineMin(138, 20), 27);
+  // The emboli curve's floor: the table's at the monitoring's default display gain and threshold.
+  EXPECT_EQ(getSeuilAffineMin(getSeuilAffineMax(12), 20), kEmboliCurveFloor);
   EXPECT_EQ(getSeuilAffineMin(138, 150), 138);
   EXPECT_EQ(getSeuilAffineMin(138, -5), 0);
 
