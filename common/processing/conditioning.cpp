@@ -87,6 +87,25 @@ void setSmoothingSpectrum(const uint8_t* input, uint8_t* output) {
   std::memcpy(output, out, 256);
 }
 
+void setSmoothingAboveFloor(const uint8_t* input, uint8_t* output, int floor, int first, int last) {
+  first = std::max(first, 0);
+  last = std::min(last, 255);
+  const uint8_t f = uint8_t(std::clamp(floor, 0, 255));
+  for (int c = first; c <= last && c < 4; ++c) output[c] = 0;
+  for (int c = std::max(first, 253); c <= last; ++c) output[c] = 0;
+  const int lo = std::max(first, 4), hi = std::min(last, 252);
+  if (lo > hi) return;
+  // The levels above the floor of the bins the sums read, then one sum a
+  // bin (vectorised, as setSmoothingSpectrum).
+  uint8_t above[256];
+  for (int i = lo - 3; i <= hi + 3; ++i) above[i] = uint8_t(input[i] > f ? input[i] - f : 0);
+  for (int c = lo; c <= hi; ++c) {
+    const unsigned sum = unsigned(above[c - 3]) + above[c - 2] + above[c - 1] + above[c] + above[c + 1] +
+                         above[c + 2] + above[c + 3];
+    output[c] = uint8_t(uint16_t(sum) / 7);
+  }
+}
+
 void setSmoothingBackground(uint8_t* column, const uint8_t* smoothed, int fwdHeight, int revHeight,
                             int zero) {
   const int top = std::max(fwdHeight + zero, 0);

@@ -27,6 +27,11 @@ void conditionColumn(const uint8_t* raw, bool invert, int8_t baseline, const uin
 // (integer division), bins 0..3 and 253..255 = 0.
 void setSmoothingSpectrum(const uint8_t* input, uint8_t* output);
 
+// The 7-bin moving average of the levels above `floor` (max(0, v - floor)),
+// as setSmoothingSpectrum gives it, for output bins first..last only (bins
+// outside 4..252 among them 0); the other output bins are left as they are.
+void setSmoothingAboveFloor(const uint8_t* input, uint8_t* output, int floor, int first, int last);
+
 // Outside the envelopes (forward height `fwdHeight`, reverse `revHeight`,
 // zero line `zero`) the column takes the smoothed values.
 void setSmoothingBackground(uint8_t* column, const uint8_t* smoothed, int fwdHeight, int revHeight,

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <numeric>
 
 #include "common/processing/calcul_record.h"
@@ -83,6 +85,21 @@ TEST(Rotation, OnePassConditioningIsTheStepsOneAfterTheOther) {
         ASSERT_EQ(0, memcmp(expected, got, 256)) << "baseline " << b << " invert " << invert << " table " << !!t;
         ASSERT_EQ(0, memcmp(levels, untabled, 256)) << "baseline " << b << " invert " << invert << " table " << !!t;
       }
+}
+
+TEST(Smoothing, AboveAFloorOverARangeIsTheWholeSmoothingOfTheFlooredColumn) {
+  uint8_t column[256];
+  for (int i = 0; i < 256; ++i) column[i] = uint8_t(i * 53 + 7);
+  for (int floor : {0, 33, 200})
+    for (auto [first, last] : {std::pair{-20, 300}, std::pair{0, 3}, std::pair{60, 140}, std::pair{250, 255}}) {
+      uint8_t floored[256], expected[256], got[256];
+      for (int i = 0; i < 256; ++i) floored[i] = uint8_t(std::max(0, column[i] - floor));
+      setSmoothingSpectrum(floored, expected);
+      memset(got, 0xAA, sizeof got);
+      setSmoothingAboveFloor(column, got, floor, first, last);
+      for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(got[i], i >= first && i <= last ? expected[i] : 0xAA) << "floor " << floor << " bin " << i;
+    }
 }
 
 TEST(TransferTable, RampsClampsAndKeepsOldTables) {

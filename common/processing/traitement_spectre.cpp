@@ -58,12 +58,13 @@ void traitementSpectre(ProcessingEnv& env, GateProcessing& g, const GateSettings
   setSmoothingBackground(bins, g.smooth, out.w(colw::kFwdHeight), out.w(colw::kRevHeight), z);
   detectEnvelopDir(out, g.dir);
   if (curve) {
-    if (untabled) {
-      const int floor = env.emboliFloor;
-      for (uint8_t& v : levels) v = uint8_t(v > floor ? v - floor : 0);
-      setSmoothingSpectrum(levels, levels);
-    }
-    detectCourbeEmbolefb(env.emboli, out, untabled ? levels : g.smooth, s.gate, s.baseline);
+    // The curve reads the smoothed bins from the reverse envelope (5 bins at
+    // least) to the forward one: only those are made.
+    uint8_t smoothLevels[256];
+    if (untabled)
+      setSmoothingAboveFloor(levels, smoothLevels, env.emboliFloor, z - std::max<int>(out.w(colw::kRevHeight), 5),
+                             z + out.w(colw::kFwdHeight) - 1);
+    detectCourbeEmbolefb(env.emboli, out, untabled ? smoothLevels : g.smooth, s.gate, s.baseline);
   }
 
   if (ps->noSpectrum == 1) std::memset(bins, 0, 256);
