@@ -104,8 +104,9 @@ void detectCourbeEmbolefb(EmboliDetector* det, ColonneSpectre& col, const uint8_
   // an embolus or an artefact taken into them lowered the curve of the
   // emboli after it.
   // The curve crosses the threshold a few columns into a burst (its fast
-  // filter's delay): a brightest bin twice the background's level (half the
-  // usual brightest) holds them from the burst's first column.
+  // filter's delay): a brightest bin twice the usual one (four times the
+  // background, which follows half of it) holds them from the burst's first
+  // column.
   const float peak = fwd > 5 ? float(bin_blocks::binStats(s, base + 5, std::min(base + fwd - 1, 255)).maxBin) : 0.0f;
   const bool warming = det->emboletimeout[gate] < kEmboliWarmUp;
   const bool held = det->holdColumns[gate] > 0 || (!warming && F[0] > 0.0f && 0.5f * peak >= 2.0f * F[0]);
