@@ -20,6 +20,7 @@
 #include "monitor/state/pane_layout.h"
 #include "monitor/state/event_list.h"
 #include "monitor/processing/monitor_emboli.h"
+#include "monitor/processing/monitor_processing.h"
 #include "monitor/emboli/offline_detection.h"
 #include "monitor/emboli/testing/offline_rings.h"
 #include "monitor/processing/stock_event_queue.h"
@@ -82,6 +83,8 @@ void setUpGates(DoppGate (&records)[4]) {
   emboli_testing::setUpLinkedEmboliGates(records);
   for (int g = 0; g < 4; ++g)
     for (int i = 0; i < 256; ++i) tableaffine[256 * g + i] = uint8_t(i);
+  // The tables show the board's levels: the curve measures them as they stand.
+  monitorProcessing.emboliFloor = 0;
 }
 
 void BM_OfflineRedetection30Minutes(benchmark::State& state) {

@@ -10,6 +10,10 @@
 
 namespace {
 
+// What a held column gives the slow reference at most: the judgement's
+// level (3.5 dB) above it.
+constexpr float kHeldIntake = 1.5f;
+
 // Butterworth low-pass, second order: at 0.08 of the column rate (fast) and
 // at 0.002 (slow, the background reference).
 constexpr double kFastB[3] = {0.0461318009, 0.0922636017, 0.0461318009};
@@ -28,6 +32,7 @@ uint16_t curveWord(float db) { return uint16_t(int(db)); }
 
 void armWarmUp(EmboliDetector& d, int gate) {
   d.emboletimeout[gate] = 0;
+  d.holdColumns[gate] = 0;
   d.warmUpSum[gate] = 0.0f;
   d.silentColumns[gate] = 0;
   d.flowRun[gate] = 0;
@@ -45,6 +50,24 @@ float warmUpReference(EmboliDetector& d, int gate) {
   const float level = d.warmUpSum[gate] / float(n);
   for (int i = 7; i <= 12; ++i) F[i] = level;
   return level;
+}
+
+// The hold follows the gate's own curve as a candidate would: from the
+// column it reaches the detection threshold until it falls back to the
+// judgement's level. It lasts no longer than a candidate may (a lasting
+// rise of the flow is no embolus, and the reference must follow it); after
+// that the curve must fall back before it can hold again.
+void holdWhileOpen(EmboliDetector& d, int gate, uint16_t value) {
+  int32_t& h = d.holdColumns[gate];
+  const ParamEmb& p = CurrentParamEmb;
+  const bool fallen = float(value) <= float(p.threshold + 1) * 0.5f;
+  if (h == 0) {
+    if (int(value) >= p.threshold) h = 1;
+  } else if (fallen) {
+    h = 0;
+  } else if (h > 0 && ++h > kEmboleMaxColumns) {
+    h = -1;  // given up: no hold until the curve falls back
+  }
 }
 
 }  // namespace
@@ -77,13 +100,20 @@ void detectCourbeEmbolefb(EmboliDetector* det, ColonneSpectre& col, const uint8_
   const int fwd = col.w(colw::kFwdHeight);
   const int rev = col.w(colw::kRevHeight);
 
-  // Background threshold: half the brightest flow bin, followed slowly; the
-  // warm-up's first column with flow starts it at that level.
+  // While a candidate is open the background and the slow reference hold:
+  // an embolus or an artefact taken into them lowered the curve of the
+  // emboli after it.
+  // The curve crosses the threshold a few columns into a burst (its fast
+  // filter's delay): a brightest bin twice the usual one (four times the
+  // background, which follows half of it) holds them from the burst's first
+  // column.
   const float peak = fwd > 5 ? float(bin_blocks::binStats(s, base + 5, std::min(base + fwd - 1, 255)).maxBin) : 0.0f;
   const bool warming = det->emboletimeout[gate] < kEmboliWarmUp;
+  const bool held = det->holdColumns[gate] > 0 || (!warming && F[0] > 0.0f && 0.5f * peak >= 2.0f * F[0]);
+
   if (warming && det->emboletimeout[gate] == 0 && peak > 0.0f)
     F[0] = 0.5f * peak;
-  else
+  else if (!held)
     F[0] = (0.5f * peak + 63.0f * F[0]) / 64.0f;
 
   const float m = fwd > 5 ? meanAbove(s, base + 5, base + fwd - 1, F[0]) : 0.0f;
@@ -93,16 +123,18 @@ void detectCourbeEmbolefb(EmboliDetector* det, ColonneSpectre& col, const uint8_
     det->warmUpSum[gate] += m;
   }
   const float y = passfilter2(kFastB, kFastA, m, F + 1, F + 4);
+  // Every gate against its own slow reference: a unit's second gate read
+  // against its first gate's flow was lifted or lowered by any difference
+  // of level between the two (depth, gain), and a dimmer second gate never
+  // saw the emboli its first gate saw.
   float z;
-  if (gate == 0 || gate == 2) {
-    if (warming)
-      z = warmUpReference(*det, gate);
-    else
-      z = passfilter2(kSlowB, kSlowA, m, F + 7, F + 10);
-    F[14] = z;
-  } else {
-    z = det->CbEmbF[gate - 1][14];  // the unit's first gate sets the reference
-  }
+  if (warming)
+    z = warmUpReference(*det, gate);
+  else if (held)  // a burst's columns enter no brighter than the judgement's level above it
+    z = passfilter2(kSlowB, kSlowA, std::min(m, kHeldIntake * F[14]), F + 7, F + 10);
+  else
+    z = passfilter2(kSlowB, kSlowA, m, F + 7, F + 10);
+  F[14] = z;
   // A reference this weak is no flow to measure against (its floor keeps the
   // ratio finite meanwhile).
   const bool weak = z < kEmboliWeakestFlow;
@@ -127,6 +159,7 @@ void detectCourbeEmbolefb(EmboliDetector* det, ColonneSpectre& col, const uint8_
       armWarmUp(*det, gate);
     }
   }
+  holdWhileOpen(*det, gate, curveWord(ef));
   col.w(colw::kEmboliFwd) = curveWord(ef);
   col.w(colw::kEmboliRev) = curveWord(er);
   for (int w = 146; w <= 149; ++w) col.w(w) = 0;

@@ -11,8 +11,8 @@
 // the embolus as far steps aside and waits for it before the judgement, so
 // that a burst arriving late on the second gate is measured as late; the
 // wait lasts no longer than the two-gate limit (a later burst would be late
-// whatever it is), and the unit opens new candidates meanwhile (a shower of
-// emboli on one gate is counted whole).
+// whatever it is: one the second gate has not seen by then is no embolus),
+// and the unit opens new candidates meanwhile (a shower is counted whole).
 //
 // One `EmboliDetector` per program; the processing reaches it through
 // emboli_hooks.h. The settings are the program's globals: CurrentParamEmb,
@@ -30,8 +30,8 @@ constexpr int kEmboleClasses = 8;
 constexpr int kEmboliWarmUp = 100;     // columns with flow of zero curve after detection is armed
 constexpr int kEmboliSignalLoss = 60;  // columns without flow that arm the warm-up again
 constexpr int kEmboliFlowBack = 10;    // columns of flow in a row that end a stretch without
-// The weakest slow reference (display scale) an embolus is measured
-// against: below it the flow is treated as lost (no candidate; after
+// The weakest slow reference (board levels above the curve's floor) an
+// embolus is measured against: below it the flow is treated as lost (no candidate; after
 // kEmboliSignalLoss columns the warm-up is armed again). The curve's ratio
 // over a reference of a few display steps rose by whole decibels with every
 // step of the flow's mean, and a fading flow flooded the counter.
@@ -93,6 +93,10 @@ struct EmboliDetector {
   float warmUpSum[4];
   int32_t silentColumns[4];
   int32_t flowRun[4];
+  // Columns the curve has stood above the detection threshold, holding the
+  // gate's background and slow reference (0 none; -1 held too long, until
+  // the curve falls back).
+  int32_t holdColumns[4];
 
   StructEmbole current_embole_R;  // unit 0
   StructEmbole current_embole_L;  // unit 1

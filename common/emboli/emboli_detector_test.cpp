@@ -120,7 +120,8 @@ TEST(EmboliRecord, CandidateLongerThan61ColumnsIsDropped) {
 // A gate-0 candidate whose linked second gate stays silent: judged once the
 // two-gate limit has passed, and never later than a candidate may last, even
 // on a crawling flow (an envelope of one bin of 7.69 Hz, 0.3 cm/s, puts the
-// limit at 869 columns), while the unit opens the next candidates.
+// limit at 869 columns), while the unit opens the next candidates. A burst
+// the second gate never saw is no embolus.
 TEST(EmboliRecord, SilentSecondGateHoldsTheJudgementAtMost61Columns) {
   EmboliChain gates;  // gate 1 linked to gate 0 in the two-gate mode
   Follow f;
@@ -140,7 +141,7 @@ TEST(EmboliRecord, SilentSecondGateHoldsTheJudgementAtMost61Columns) {
     }
     for (int i = 0; i < 80; ++i) column(0.0f, envelope, hz);
     ASSERT_EQ(f.judged.size(), 3u);
-    for (const JudgedEvent& e : f.judged) EXPECT_EQ(e.type, EVENT_EMBOLE);
+    for (const JudgedEvent& e : f.judged) EXPECT_EQ(e.type, EVENT_ARTEFACT);
     EXPECT_LE(long(f.judged[0].event.peakColumn), due);
   }
 }
@@ -368,7 +369,8 @@ TEST(EmboliChainTest, ClassOfSingleEmboliBySetIntensity) {
     e.start = 700;
     e.duration = 15;
     e.db = c.db;
-    e.gates = 0x01;
+    e.gates = 0x03;  // and 2 columns later on the linked second gate, as the blood takes it
+    e.lag = 2;
     signal.add(e);
     chain.run(signal, 650);
     chain.judged.clear();

@@ -39,6 +39,30 @@ int emboliMultigateLag(const StructEmbole& r, const StructEmbole& c) {
   return lag;
 }
 
+namespace {
+
+// The column the middle of a record's burst stands at: the mean of its
+// columns weighted by how far each curve value rises above the trace's
+// lowest (a gate's constant lift over its partner weighs nothing).
+double burstCentre(const StructEmbole& r) {
+  const int n = std::clamp(r.n, 0, kEmboleTrace);
+  if (n == 0) return double(r.startTime);
+  const uint16_t lowest = *std::min_element(r.curve, r.curve + n);
+  double sum = 0.0, weighted = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double w = double(r.curve[i] - lowest);
+    sum += w;
+    weighted += w * double(i);
+  }
+  return double(r.startTime) + (sum > 0.0 ? weighted / sum : 0.5 * double(n - 1));
+}
+
+}  // namespace
+
+float burstCentreLag(const StructEmbole& r, const StructEmbole& companion) {
+  return float(burstCentre(companion) - burstCentre(r));
+}
+
 TwoGateTransit twoGateTransit(const StructEmbole& r) {
   TwoGateTransit t;
   const int gate = r.gate;
@@ -71,15 +95,25 @@ int detectEmboleMultigate(EmboliDetector& d, StructEmbole& r) {
   const int gate = r.gate;
   if (gate < 0 || gate > 3 || !pCurrentDopp[gate]) return 1;
   const StructEmbole* c = r.companion;
-  if ((!c || !c->active) && twoGateLinkOf(gate) < 0) return 1;
-  static const StructEmbole kNone{};
-  const int lag = emboliMultigateLag(r, c ? *c : kNone);
+  const bool partner = c && c->active;
+  const bool twoGate = twoGateLinkOf(gate) >= 0;
+  if (!partner && !twoGate) return 1;
   const TwoGateTransit t = twoGateTransit(r);
+  if (t.known) d.delta_ref = t.deltaRef;
+  // An embolus passes both gates: one whose second gate saw nothing while
+  // its judgement waited (a burst there too late, or none) is no embolus.
+  if (!partner) {
+    r.valid = 0;
+    return -1;
+  }
   if (!t.known) return 1;
-  d.delta_ref = t.deltaRef;
-  // Both gates at once: faster than any blood (a knock on the probe).
-  const bool atOnce = c && c->active && c->startTime == r.startTime && lag == 0;
-  if (lag > t.limit || (atOnce && t.sameColumnImpossible && twoGateLinkOf(gate) >= 0)) {
+  const int lag = emboliMultigateLag(r, *c);
+  // Both gates at once: faster than any blood (a knock on the probe). Told
+  // by where each gate's burst stands, not by the column each crossed the
+  // threshold: a gate brighter than its partner crosses it earlier in the
+  // same burst, in the partner's column, and real emboli read as knocks.
+  const bool atOnce = c->n > 0 && burstCentreLag(r, *c) < 0.5f;
+  if (lag > t.limit || (atOnce && t.sameColumnImpossible && twoGate)) {
     r.valid = 0;
     return -1;
   }

@@ -40,3 +40,8 @@ int twoGateLinkOf(int gate);
 // as many columns later as its opening time says), so the lag is the
 // transit between the two gates.
 int emboliMultigateLag(const StructEmbole& r, const StructEmbole& companion);
+
+// Columns from the middle of the record's burst to the middle of the
+// companion's (each the trace's columns weighted by its rise above the
+// trace's lowest value).
+float burstCentreLag(const StructEmbole& r, const StructEmbole& companion);

@@ -54,7 +54,7 @@ TEST(SimulatedBoardEmboli, ScenarioBurstsAreDetectedAsTheirKind) {
     const char* burst;
     uint32_t type;
   } cases[] = {
-      {"embolus at_ms=3500 gate=0 energy_db=15 duration_ms=75", EVENT_EMBOLE},
+      {"embolus at_ms=3500 gate=0 energy_db=15 duration_ms=75 linked=1 lag_ms=15", EVENT_EMBOLE},
       {"artefact at_ms=3500 gates=0 energy_db=12 duration_ms=60", EVENT_ARTEFACT},
   };
   for (const Case& cs : cases) {
@@ -82,8 +82,8 @@ TEST(SimulatedBoardEmboli, StartsAndSignalLossesGiveNoFalseEmboli) {
                "\nloss at_ms=4000 duration_ms=300\n"
                "loss at_ms=8000 duration_ms=1500\n"
                "loss at_ms=14000 duration_ms=2000 gates=0,1\n"
-               "embolus at_ms=20000 gate=0 energy_db=15 duration_ms=75\n"
-               "embolus at_ms=21000 gate=2 energy_db=15 duration_ms=75\n");
+               "embolus at_ms=20000 gate=0 energy_db=15 duration_ms=75 linked=1 lag_ms=15\n"
+               "embolus at_ms=21000 gate=2 energy_db=15 duration_ms=75 linked=3 lag_ms=15\n");
     b.run(3400);
     for (const auto& e : b.chain.judged) ADD_FAILURE() << "event at " << e.event.openedAt;
     b.run(23000 / 5 - 3400);
@@ -101,10 +101,10 @@ TEST(SimulatedBoardEmboli, StartsAndSignalLossesGiveNoFalseEmboli) {
 // across, an embolus riding slower blood (70 % of the envelope's velocity)
 // up to 9. Bursts that reach the second gate within that are emboli; bursts
 // 60 ms (12 columns) or more late are artefacts, also when the first gate's
-// candidate has ended before the second gate's burst comes, and so is a
-// burst on both gates at once (faster than any blood: a knock). A burst 250
-// ms later, long after the first gate's candidate and its wait, is another
-// event: the first gate's embolus stands as seen on one gate.
+// candidate has ended before the second gate's burst comes (250 ms: long
+// after the first gate's candidate and its wait, it stood as an embolus seen
+// on one gate), and so is a burst on both gates at once (faster than any
+// blood: a knock) and one the second gate never sees.
 TEST(SimulatedBoardEmboli, TwoGateCheckHoldsTheLagAgainstTheBloodTransit) {
   struct Case {
     int lagMs, durationMs;
@@ -112,12 +112,14 @@ TEST(SimulatedBoardEmboli, TwoGateCheckHoldsTheLagAgainstTheBloodTransit) {
   } cases[] = {
       {0, 75, EVENT_ARTEFACT},   {15, 75, EVENT_EMBOLE},    {25, 30, EVENT_EMBOLE},
       {35, 50, EVENT_EMBOLE},    {45, 30, EVENT_EMBOLE},    {60, 75, EVENT_ARTEFACT},
-      {60, 30, EVENT_ARTEFACT},  {100, 50, EVENT_ARTEFACT}, {250, 30, EVENT_EMBOLE},
+      {60, 30, EVENT_ARTEFACT},  {100, 50, EVENT_ARTEFACT}, {250, 30, EVENT_ARTEFACT},
+      {-1, 50, EVENT_ARTEFACT},
   };
   for (const Case& cs : cases) {
     SCOPED_TRACE(testing::Message() << "lag " << cs.lagMs << " ms, burst " << cs.durationMs << " ms");
+    const std::string partner = cs.lagMs < 0 ? "" : " linked=1 lag_ms=" + std::to_string(cs.lagMs);
     BoardRun b("seed 8\ngate all model=steady height=30 swing=0\nembolus at_ms=5000 gate=0 energy_db=15 duration_ms=" +
-               std::to_string(cs.durationMs) + " linked=1 lag_ms=" + std::to_string(cs.lagMs) + "\n");
+               std::to_string(cs.durationMs) + partner + "\n");
     b.run(1400);
     ASSERT_EQ(b.chain.judged.size(), 1u);
     EXPECT_EQ(b.chain.judged[0].type, cs.type);

@@ -42,7 +42,8 @@ void takeThrough(const uint8_t* table, const uint8_t* in, uint8_t* out, int n) {
 
 }  // namespace
 
-void conditionColumn(const uint8_t* raw, bool invert, int8_t baseline, const uint8_t* table, uint8_t* out) {
+void conditionColumn(const uint8_t* raw, bool invert, int8_t baseline, const uint8_t* table, uint8_t* out,
+                     uint8_t* untabled) {
   const int b = baseline;
   const int s = b <= 64 ? 2 * b : 2 * b - 256;
   uint8_t twice[512];
@@ -53,6 +54,7 @@ void conditionColumn(const uint8_t* raw, bool invert, int8_t baseline, const uin
   twice[127] = twice[128] = twice[129] = 0;
   if (s < -127) {  // a negative baseline, which no gate record holds: step by step
     setColonneSpectre256(out, twice, baseline);
+    if (untabled) std::memcpy(untabled, out, 256);
     if (table) correctionSpectre(out, table);
     return;
   }
@@ -61,9 +63,11 @@ void conditionColumn(const uint8_t* raw, bool invert, int8_t baseline, const uin
   const uint8_t last = twice[255];
   std::memcpy(twice + 255, twice, 255);
   if (s == 128) {  // bin 0 takes bin 255, the bin the board puts just below bin 0
-    out[0] = table ? table[last] : last;
-    takeThrough(table, twice, out + 1, 255);
+    twice[254] = last;  // so that bins 0..255 are one run from 254 on
+    if (untabled) std::memcpy(untabled, twice + 254, 256);
+    takeThrough(table, twice + 254, out, 256);
   } else {
+    if (untabled) std::memcpy(untabled, twice + 127 - s, 256);
     takeThrough(table, twice + 127 - s, out, 256);
   }
 }
@@ -81,6 +85,25 @@ void setSmoothingSpectrum(const uint8_t* input, uint8_t* output) {
   out[0] = out[1] = out[2] = out[3] = 0;
   out[253] = out[254] = out[255] = 0;
   std::memcpy(output, out, 256);
+}
+
+void setSmoothingAboveFloor(const uint8_t* input, uint8_t* output, int floor, int first, int last) {
+  first = std::max(first, 0);
+  last = std::min(last, 255);
+  const uint8_t f = uint8_t(std::clamp(floor, 0, 255));
+  for (int c = first; c <= last && c < 4; ++c) output[c] = 0;
+  for (int c = std::max(first, 253); c <= last; ++c) output[c] = 0;
+  const int lo = std::max(first, 4), hi = std::min(last, 252);
+  if (lo > hi) return;
+  // The levels above the floor of the bins the sums read, then one sum a
+  // bin (vectorised, as setSmoothingSpectrum).
+  uint8_t above[256];
+  for (int i = lo - 3; i <= hi + 3; ++i) above[i] = uint8_t(input[i] > f ? input[i] - f : 0);
+  for (int c = lo; c <= hi; ++c) {
+    const unsigned sum = unsigned(above[c - 3]) + above[c - 2] + above[c - 1] + above[c] + above[c + 1] +
+                         above[c + 2] + above[c + 3];
+    output[c] = uint8_t(uint16_t(sum) / 7);
+  }
 }
 
 void setSmoothingBackground(uint8_t* column, const uint8_t* smoothed, int fwdHeight, int revHeight,

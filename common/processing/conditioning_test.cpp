@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <numeric>
 
 #include "common/processing/calcul_record.h"
+#include "common/processing/gate_processing.h"
 #include "common/processing/param_spectre.h"
 #include "common/processing/round_value.h"
 #include "common/processing/transfer_table.h"
@@ -72,10 +75,31 @@ TEST(Rotation, OnePassConditioningIsTheStepsOneAfterTheOther) {
           memcpy(expected, raw, 256);
         expected[127] = expected[128] = expected[129] = 0;
         setColonneSpectre256(expected, expected, int8_t(b));
+        uint8_t levels[256], untabled[256];
+        memcpy(levels, expected, 256);
         if (t) correctionSpectre(expected, t);
         conditionColumn(raw, invert, int8_t(b), t, got);
         ASSERT_EQ(0, memcmp(expected, got, 256)) << "baseline " << b << " invert " << invert << " table " << !!t;
+        // The same column before the table, when asked for.
+        conditionColumn(raw, invert, int8_t(b), t, got, untabled);
+        ASSERT_EQ(0, memcmp(expected, got, 256)) << "baseline " << b << " invert " << invert << " table " << !!t;
+        ASSERT_EQ(0, memcmp(levels, untabled, 256)) << "baseline " << b << " invert " << invert << " table " << !!t;
       }
+}
+
+TEST(Smoothing, AboveAFloorOverARangeIsTheWholeSmoothingOfTheFlooredColumn) {
+  uint8_t column[256];
+  for (int i = 0; i < 256; ++i) column[i] = uint8_t(i * 53 + 7);
+  for (int floor : {0, 33, 200})
+    for (auto [first, last] : {std::pair{-20, 300}, std::pair{0, 3}, std::pair{60, 140}, std::pair{250, 255}}) {
+      uint8_t floored[256], expected[256], got[256];
+      for (int i = 0; i < 256; ++i) floored[i] = uint8_t(std::max(0, column[i] - floor));
+      setSmoothingSpectrum(floored, expected);
+      memset(got, 0xAA, sizeof got);
+      setSmoothingAboveFloor(column, got, floor, first, last);
+      for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(got[i], i >= first && i <= last ? expected[i] : 0xAA) << "floor " << floor << " bin " << i;
+    }
 }
 
 TEST(TransferTable, RampsClampsAndKeepsOldTables) {
@@ -89,6 +113,8 @@ TEST(TransferTable, RampsClampsAndKeepsOldTables) {
   EXPECT_EQ(getSeuilAffineMax(32), 20);
   EXPECT_EQ(getSeuilAffineMax(16), 138);
   EXPECT_EQ(getSeuilAffineMin(138, 20), 27);
+  // The emboli curve's floor: the table's at the monitoring's default display gain and threshold.
+  EXPECT_EQ(getSeuilAffineMin(getSeuilAffineMax(12), 20), kEmboliCurveFloor);
   EXPECT_EQ(getSeuilAffineMin(138, 150), 138);
   EXPECT_EQ(getSeuilAffineMin(138, -5), 0);
 

@@ -1,5 +1,6 @@
 #include "common/processing/traitement_spectre.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/processing/beat_analysis.h"
@@ -31,7 +32,15 @@ void traitementSpectre(ProcessingEnv& env, GateProcessing& g, const GateSettings
   out.w(colw::kModeHS) = raw.w(colw::kModeHS);
 
   uint8_t* bins = out.bins;
-  conditionColumn(raw.bins, s.invert, s.baseline, s.tableAffine, bins);
+  // Off-line re-detection rebuilds the curve too (flag 2), not only live detection.
+  const bool curve = env.emboli && (env.flagEmbole == 1 || env.flagEmbole == 2);
+  // The curve measures the board's levels, before the display table, above
+  // a floor (ProcessingEnv::emboliFloor): the table saturates at the top of
+  // the palette, and an embolus over a flow the clinician shows bright read
+  // a few dB, or none.
+  uint8_t levels[256];
+  const bool untabled = curve && s.tableAffine;
+  conditionColumn(raw.bins, s.invert, s.baseline, s.tableAffine, bins, untabled ? levels : nullptr);
 
   ParamSpectre defaults;
   ParamSpectre* ps = env.paramSpectre;
@@ -48,9 +57,15 @@ void traitementSpectre(ProcessingEnv& env, GateProcessing& g, const GateSettings
   const int z = zeroLineBin(s.baseline);
   setSmoothingBackground(bins, g.smooth, out.w(colw::kFwdHeight), out.w(colw::kRevHeight), z);
   detectEnvelopDir(out, g.dir);
-  // Off-line re-detection rebuilds the curve too (flag 2), not only live detection.
-  if (env.flagEmbole == 1 || env.flagEmbole == 2)
-    detectCourbeEmbolefb(env.emboli, out, g.smooth, s.gate, s.baseline);
+  if (curve) {
+    // The curve reads the smoothed bins from the reverse envelope (5 bins at
+    // least) to the forward one: only those are made.
+    uint8_t smoothLevels[256];
+    if (untabled)
+      setSmoothingAboveFloor(levels, smoothLevels, env.emboliFloor, z - std::max<int>(out.w(colw::kRevHeight), 5),
+                             z + out.w(colw::kFwdHeight) - 1);
+    detectCourbeEmbolefb(env.emboli, out, untabled ? smoothLevels : g.smooth, s.gate, s.baseline);
+  }
 
   if (ps->noSpectrum == 1) std::memset(bins, 0, 256);
   drawMarker(out, env.markerWidth, s.baseline);

@@ -22,12 +22,12 @@ class ClinicalScenarios : public OfflineDetectionFixture {
  protected:
   // Records the scenario live, re-detects it off line, checks that both
   // found the same events and returns them.
-  std::vector<Found> liveAndOffline(const std::string& text, long length) {
+  std::vector<Found> liveAndOffline(const std::string& text, long length,
+                                    const sim::CommandState& cmd = board_testing::twoGateUnits()) {
     std::vector<std::string> errors;
     const sim::Scenario sc = sim::parseScenario(text, &errors);
     EXPECT_TRUE(errors.empty()) << errors[0];
     sim::SignalGenerator board(sc.signal);
-    const sim::CommandState cmd = board_testing::twoGateUnits();
     auto source = [&](int g, long t, ColonneSpectre& raw) {
       ASSERT_TRUE(board_testing::boardColumn(board, cmd, t, g, raw));
     };
@@ -44,13 +44,30 @@ class ClinicalScenarios : public OfflineDetectionFixture {
   }
   // Signal time of a recording column.
   static std::string at(long column) { return std::to_string((kBefore + column) * 5); }
+  // Every gate shown through the display table of `gain` and `threshold` %,
+  // the curve measured as the program measures it.
+  static void showAt(int gain, int threshold) {
+    for (int g = 0; g < 4; ++g) setParamAffineSpectre(tableaffine + 256 * g, gain, threshold);
+    monitorProcessing.emboliFloor = kEmboliCurveFloor;
+  }
+  // A new recording: the detector, the list and the queue as the program starts one.
+  void again() {
+    reset();
+    clearEventList();
+    nb_event_stock = 0;
+  }
 };
 
-// Showers of ten emboli in a second on the first gate of a linked pair (the
-// second gate sees nothing): as many emboli are counted as when the same
-// bursts are judged at once, out of the two-gate mode. (The record waited
-// up to 61 columns for the silent second gate and no candidate opened
-// meanwhile: about a third of them were counted.)
+int emboliAmong(const std::vector<Found>& events) {
+  int n = 0;
+  for (const Found& f : events) n += f.type == EVENT_EMBOLE;
+  return n;
+}
+
+// Showers of ten emboli in a second on a linked pair: as many emboli are
+// counted as when the same bursts are judged at once, out of the two-gate
+// mode. (A record waited up to 61 columns for its second gate and no
+// candidate opened meanwhile: about a third of them were counted.)
 TEST_F(ClinicalScenarios, ShowersOnOneGateOfALinkedPairAreCountedWhole) {
   std::string text = "seed 5\ngate all model=steady\n";
   constexpr int kShowers = 8;
@@ -58,18 +75,13 @@ TEST_F(ClinicalScenarios, ShowersOnOneGateOfALinkedPairAreCountedWhole) {
     for (int k = 0; k < 10; ++k) {
       const long column = 600 + s * 1000L + k * 20;
       text += "embolus at_ms=" + at(column) + " gate=" + (s % 2 ? "2" : "0") + " energy_db=" +
-              std::to_string(12 + k % 3 * 3) + " duration_ms=" + std::to_string(30 + k % 3 * 15) + "\n";
+              std::to_string(12 + k % 3 * 3) + " duration_ms=" + std::to_string(30 + k % 3 * 15) + " linked=" +
+              (s % 2 ? "3" : "1") + " lag_ms=10\n";
     }
-  auto emboli = [](const std::vector<Found>& events) {
-    int n = 0;
-    for (const Found& f : events) n += f.type == EVENT_EMBOLE;
-    return n;
-  };
+  auto emboli = emboliAmong;
   const std::vector<Found> linked = liveAndOffline(text, 8600);
   records[1].gateNumber = records[3].gateNumber = 1;
-  reset();
-  clearEventList();
-  nb_event_stock = 0;
+  again();
   const std::vector<Found> atOnce = liveAndOffline(text, 8600);
   EXPECT_EQ(emboli(linked), int(linked.size())) << "no artefact";
   EXPECT_GE(emboli(linked), emboli(atOnce) - 1);
@@ -80,7 +92,7 @@ TEST_F(ClinicalScenarios, ShowersOnOneGateOfALinkedPairAreCountedWhole) {
 // the counter takes only the scenario's emboli and nothing once the flow is
 // too weak to measure them against (it counted hundreds a minute there).
 TEST_F(ClinicalScenarios, FadingFlowIsLostNotCounted) {
-  for (int g = 0; g < 4; ++g) setParamAffineSpectre(tableaffine + 256 * g, 12, 20);
+  showAt(12, 20);
   constexpr long kLength = 48000;  // four minutes, 32 dB down
   std::string text = "seed 7\ngate all drift_db_per_min=-8\n";
   std::vector<long> truth;
@@ -123,6 +135,207 @@ TEST_F(ClinicalScenarios, OneSidedKnocksOnLinkedPairsAreArtefacts) {
     EXPECT_EQ(events[i].side, uint32_t(i / 2 % 2));
     EXPECT_EQ(events[i].type, i % 2 ? EVENT_EMBOLE : EVENT_ARTEFACT);
   }
+}
+
+// Emboli of 8 to 16 dB over the board's own flow, which the clinician shows
+// brighter or dimmer (display gain and threshold) and insonates harder
+// (probe power): every one is found, and each reads the same in dB at every
+// display setting. (The curve was measured after the display table, which
+// saturates: past the middle of the palette emboli faded to a few dB, and a
+// routine gain change stopped the count.)
+TEST_F(ClinicalScenarios, EmboliReadTheSameAtAnyDisplayGainOrPower) {
+  std::string text = "seed 11\n";
+  constexpr int kEmboli = 16;
+  for (int k = 0; k < kEmboli; ++k)
+    text += "embolus at_ms=" + at(700 + 450L * k) + " gate=" + (k % 2 ? "2" : "0") + " energy_db=" +
+            std::to_string(8 + k / 2 % 5 * 2) + " duration_ms=40 linked=" + (k % 2 ? "3" : "1") + " lag_ms=10\n";
+  constexpr long kLength = 700 + 450L * kEmboli;
+  struct Setting {
+    int gain, threshold, powerMw;
+  } settings[] = {
+      {12, 20, 5},  // the monitoring's defaults
+      {16, 20, 20}, {20, 20, 20}, {24, 20, 5}, {16, 40, 20}, {20, 10, 5}, {8, 20, 5}, {24, 30, 10},
+  };
+  std::vector<Found> first;
+  for (const Setting& st : settings) {
+    SCOPED_TRACE(testing::Message() << "display gain " << st.gain << ", threshold " << st.threshold << " %, "
+                                    << st.powerMw << " mW");
+    showAt(st.gain, st.threshold);
+    sim::CommandState cmd = board_testing::twoGateUnits();
+    for (auto& u : cmd.units) u.power = uint8_t(st.powerMw);
+    again();
+    const std::vector<Found> events = liveAndOffline(text, kLength, cmd);
+    std::printf("display gain %d, threshold %d %%, %d mW: %d emboli of %d\n", st.gain, st.threshold, st.powerMw,
+                emboliAmong(events), kEmboli);
+    if (first.empty()) {
+      first = events;
+      EXPECT_GE(emboliAmong(events), kEmboli - 2);
+      continue;
+    }
+    if (st.powerMw != settings[0].powerMw) {  // the board's levels change: the same emboli, within a dB or two
+      EXPECT_GE(emboliAmong(events), emboliAmong(first) - 1);
+      continue;
+    }
+    ASSERT_EQ(events.size(), first.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+      EXPECT_EQ(events[i].type, first[i].type) << i;
+      EXPECT_NEAR(long(events[i].time), long(first[i].time), 1) << i;
+      EXPECT_NEAR(int(events[i].peak), int(first[i].peak), 1) << i;
+    }
+  }
+}
+
+// Linked pairs in the two-gate mode, the burst reaching the second gate
+// 60 to 250 ms after the first, or never: no embolus (the first gate's
+// judgement stopped waiting a few columns on and took it alone). Bursts
+// 5 to 10 ms apart, within the blood's transit (some 10 ms across the 0.9 cm
+// at this flow's velocity), still count.
+TEST_F(ClinicalScenarios, LateOrMissingSecondGateBurstsAreNoEmboli) {
+  const int lags[] = {10, 60, 5, 80, 10, 100, 125, 5, 150, 200, -1, 250, 10, -1};
+  std::string text = "seed 13\n";
+  for (size_t k = 0; k < std::size(lags); ++k) {
+    const bool left = k % 2 == 1;
+    text += "embolus at_ms=" + at(700 + 600L * long(k)) + " gate=" + (left ? "2" : "0") + " energy_db=12 duration_ms=40";
+    if (lags[k] >= 0) text += std::string(" linked=") + (left ? "3" : "1") + " lag_ms=" + std::to_string(lags[k]);
+    text += "\n";
+  }
+  showAt(12, 20);
+  const std::vector<Found> events = liveAndOffline(text, 700 + 600L * long(std::size(lags)));
+  for (const Found& f : events) {
+    const long k = (long(f.time) - 700 + 300) / 600;
+    ASSERT_GE(k, 0);
+    ASSERT_LT(k, long(std::size(lags)));
+    SCOPED_TRACE(testing::Message() << "lag " << lags[k] << " ms");
+    EXPECT_NEAR(long(f.time), 700 + 600 * k, 6);
+    EXPECT_EQ(f.side, uint32_t(k % 2));
+    EXPECT_EQ(f.type, lags[k] >= 0 && lags[k] <= 10 ? EVENT_EMBOLE : EVENT_ARTEFACT);
+  }
+  int linkedInTime = 0;
+  for (int lag : lags) linkedInTime += lag >= 0 && lag <= 10;
+  EXPECT_EQ(emboliAmong(events), linkedInTime);
+}
+
+// Showers of ten emboli of 10 dB at 5, 10 and 20 a second on a steady flow,
+// and emboli in the half second after a strong knock: every embolus counts
+// and reads as the first of its shower (the background and
+// the slow reference took in the shower's energy, and the knock's: from the
+// sixth embolus on the peaks fell from 10 to 6 dB).
+TEST_F(ClinicalScenarios, ShowersAndEmboliAfterAKnockReadAsTheFirst) {
+  struct Case {
+    int spacingMs;
+    bool knock;   // a knock before the emboli instead of a shower
+    int percent;  // of the emboli counted at least: 30 ms bursts 50 ms apart merge now and then
+  } cases[] = {{200, false, 100}, {100, false, 100}, {50, false, 90}, {150, true, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "every " << c.spacingMs << " ms" << (c.knock ? " after knocks" : ""));
+    std::string text = "seed 17\ngate all model=steady\n";
+    constexpr int kGroups = 6, kEach = 10;
+    int emboli = 0;
+    for (int s = 0; s < kGroups; ++s) {
+      const long start = 700 + 1200L * s;
+      const std::string gate = s % 2 ? "2" : "0", linked = s % 2 ? "3" : "1";
+      if (c.knock) {
+        text += "artefact at_ms=" + at(start) + " gates=all energy_db=30 duration_ms=40\n";
+        for (int k = 1; k <= 3; ++k, ++emboli)
+          text += "embolus at_ms=" + at(start + k * c.spacingMs / 5) + " gate=" + gate +
+                  " energy_db=10 duration_ms=30 linked=" + linked + " lag_ms=10\n";
+      } else {
+        for (int k = 0; k < kEach; ++k, ++emboli)
+          text += "embolus at_ms=" + at(start + k * c.spacingMs / 5) + " gate=" + gate +
+                  " energy_db=10 duration_ms=30 linked=" + linked + " lag_ms=10\n";
+      }
+    }
+    again();
+    const std::vector<Found> events = liveAndOffline(text, 700 + 1200L * kGroups);
+    std::vector<int> peaks;
+    for (const Found& f : events)
+      if (f.type == EVENT_EMBOLE) peaks.push_back(int(f.peak));
+    std::printf("every %d ms%s: %d emboli of %d\n", c.spacingMs, c.knock ? " after knocks" : "", emboliAmong(events), emboli);
+    EXPECT_GE(emboliAmong(events) * 100, emboli * c.percent);
+    EXPECT_LE(emboliAmong(events), emboli);
+    for (size_t i = 0; i < peaks.size(); ++i) EXPECT_GE(peaks[i], peaks[0] - 1) << i;
+  }
+}
+
+// Linked gates that differ in gain: the second gates' display gain raised 8
+// or 10 steps, or their flow 2 dB brighter or dimmer on the board. The
+// brighter gate crossed the threshold earlier in its burst, in the same
+// column as the first gate, which the same-column rule took for a knock
+// (and a dimmer one, read against its first gate's flow, saw no embolus):
+// the emboli are judged as on balanced gates, and knocks on both gates
+// still are knocks.
+TEST_F(ClinicalScenarios, LinkedGatesOfDifferentGainKeepTheirEmboli) {
+  struct Case {
+    const char* flow;
+    int secondGain;  // display gain of the second gates
+  } cases[] = {{"", 12},  // balanced: the reference
+               {"", 20},
+               {"", 22},
+               {"gate 1 gain=1.26\ngate 3 gain=1.26\n", 12},
+               {"gate 1 gain=0.79\ngate 3 gain=0.79\n", 12}};
+  constexpr int kEmboli = 10;
+  std::vector<Found> balanced;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.flow << "second gates' display gain " << c.secondGain);
+    std::string text = std::string("seed 19\n") + c.flow;
+    for (int k = 0; k < kEmboli; ++k) {
+      const long start = 700 + 600L * k;
+      const bool left = k % 2 == 1;
+      text += "embolus at_ms=" + at(start) + " gate=" + (left ? "2" : "0") + " energy_db=" + std::to_string(6 + k % 3) +
+              " duration_ms=40 linked=" + (left ? "3" : "1") + " lag_ms=10\n";
+      text += "artefact at_ms=" + at(start + 300) + " gates=" + (left ? "2,3" : "0,1") +
+              " energy_db=15 duration_ms=40 direction=forward\n";
+    }
+    showAt(12, 20);
+    for (int g : {1, 3}) setParamAffineSpectre(tableaffine + 256 * g, c.secondGain, 20);
+    again();
+    const std::vector<Found> events = liveAndOffline(text, 700 + 600L * kEmboli);
+    ASSERT_EQ(events.size(), size_t(2 * kEmboli));
+    if (balanced.empty()) {
+      balanced = events;
+      EXPECT_GE(emboliAmong(events), kEmboli - 2);
+    }
+    for (size_t i = 0; i < events.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(long(events[i].time), 700 + 600L * long(i / 2) + (i % 2 ? 300 : 0), 6);
+      EXPECT_EQ(events[i].type, i % 2 ? EVENT_ARTEFACT : balanced[i].type);
+    }
+  }
+}
+
+// The demonstration's flow (the board's own) with emboli of 8 to 26 dB at
+// the monitoring's defaults: the stronger the embolus, the higher its class
+// by the threshold and class width, and the 20 dB ones are not in the first
+// class (the display mapping squeezed every peak to 8-11 dB, class 0).
+TEST_F(ClinicalScenarios, EmboliClassFollowsTheirIntensity) {
+  const int energies[] = {8, 14, 20, 26};
+  std::string text = "seed 23\n";
+  constexpr int kEach = 4;
+  for (int k = 0; k < kEach * int(std::size(energies)); ++k)
+    text += "embolus at_ms=" + at(700 + 500L * k) + " gate=0 energy_db=" + std::to_string(energies[k % 4]) +
+            " duration_ms=40 linked=1 lag_ms=10\n";
+  showAt(12, 20);
+  const std::vector<Found> events = liveAndOffline(text, 700 + 500L * kEach * long(std::size(energies)));
+  const ParamEmb& p = CurrentParamEmb;
+  std::vector<int> lowest(std::size(energies), 99), highest(std::size(energies), -1);
+  for (const Found& f : events) {
+    if (f.type != EVENT_EMBOLE) continue;
+    const size_t e = size_t((long(f.time) - 700 + 250) / 500 % 4);
+    const int klass = std::min((int(f.peak) - p.threshold) / p.classWidth, kEmboleClasses - 1);
+    lowest[e] = std::min(lowest[e], klass);
+    highest[e] = std::max(highest[e], klass);
+  }
+  for (size_t e = 0; e < std::size(energies); ++e) {
+    SCOPED_TRACE(energies[e]);
+    ASSERT_GE(highest[e], 0) << "none found";
+    if (e > 0) EXPECT_GE(lowest[e], highest[e - 1]);
+  }
+  EXPECT_GE(lowest[2], 1) << "20 dB emboli in the first class";
+  EXPECT_GT(lowest[3], highest[0]);
+  // The histogram counts them by the same rule.
+  int counted = 0;
+  for (int k = 1; k < kEmboleClasses; ++k) counted += monitorEmboli.counts.tab_nb_embole_R[k];
+  EXPECT_GE(counted, 2 * kEach);
 }
 
 }  // namespace

@@ -88,12 +88,17 @@ bool updateDeviceFile(Write write) {
 
 void showEmbLevelValues() {
   initEmboleWidgetPointers();
+  // Label k stands at the left edge of class k's bars: the class's lower
+  // bound. The last class takes every stronger embolus, so its right edge
+  // has no bound; with no class width every embolus is in the first class.
+  // (A "0" under the first class put every bar one class too low.)
+  const ParamEmb& p = CurrentParamEmb;
   char text[24];
-  if (ptLabelIntEmb[0]) PtSetResource(ptLabelIntEmb[0], Pt_ARG_TEXT_STRING, "0", 0);
-  for (int k = 0; k < 8; ++k) {
-    if (!ptLabelIntEmb[k + 1]) continue;
-    std::snprintf(text, sizeof text, "%d", int(CurrentParamEmb.threshold + k * CurrentParamEmb.classWidth));
-    PtSetResource(ptLabelIntEmb[k + 1], Pt_ARG_TEXT_STRING, text, 0);
+  for (int k = 0; k < 9; ++k) {
+    if (!ptLabelIntEmb[k]) continue;
+    text[0] = '\0';
+    if (k < 8 && (k == 0 || p.classWidth > 0)) std::snprintf(text, sizeof text, "%d", int(p.threshold + k * p.classWidth));
+    PtSetResource(ptLabelIntEmb[k], Pt_ARG_TEXT_STRING, text, 0);
   }
 }
 

@@ -11,7 +11,8 @@ constexpr const char* kDeviceConfigFile = "/home/configOndix.cfg";
 
 extern int val_max_scale_embole;  // emboli trend's vertical scale
 
-// The histogram's class limits: "0", then threshold + k x step.
+// The histogram's class bounds under the bars: threshold + k x step at the
+// left edge of class k; the open end of the last class is left blank.
 void showEmbLevelValues();
 
 int fillEmboleLevel(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);

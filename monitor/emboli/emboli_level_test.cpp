@@ -161,7 +161,7 @@ TEST_F(EmboliLevel, OkTakesTheValuesAndWritesTheSwitchesKeepingTheFile) {
   EXPECT_EQ(td::get("PtTrendEmbole", "trend_max"), "350");
   EXPECT_EQ(flagDontScrollOnArtefact, 1);
   EXPECT_EQ(flagAutoGainEmb, 1);
-  EXPECT_EQ(td::get("PtLabelIntEmb2", "text_string"), "10");
+  EXPECT_EQ(td::get("PtLabelIntEmb2", "text_string"), "14");  // the third class from 6 dB in steps of 4
   // The keys are read back; the other sections stay.
   resetConfigOndix();
   ASSERT_EQ(readConfigOndixInFile(), 1);

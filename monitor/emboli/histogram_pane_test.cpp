@@ -163,12 +163,20 @@ TEST_F(HistogramPane, DetectionStateColoursThePaneAndNamesTheButton) {
     EXPECT_EQ((PtWidgetFlags(button) & Pt_BLOCKED) != 0, c.blocked);
     if (c.mode == 2) EXPECT_EQ(PtWidgetFlags(button) & Pt_GHOST, 0L);  // the redo stays within reach
   }
-  // The class limits follow the threshold and the step.
+  // The class bounds follow the threshold and the step: each under the left
+  // edge of its class's bars (a "0" there put every class one step low), the
+  // last class open above. With no step every embolus is in the first class.
   CurrentParamEmb.threshold = 9;
   CurrentParamEmb.classWidth = 4;
   showEmbLevelValues();
-  const char* limits[] = {"0", "9", "13", "17", "21", "25", "29", "33", "37"};
+  const char* limits[] = {"9", "13", "17", "21", "25", "29", "33", "37", ""};
   for (int k = 0; k < 9; ++k) EXPECT_EQ(text(ptLabelIntEmb[k]), limits[k]) << k;
+  for (int k = 0; k < 8; ++k)
+    EXPECT_LT(areaOf(ptLabelIntEmb[k]).pos.x + areaOf(ptLabelIntEmb[k]).size.w / 2, areaOf(ptRect_R[k]).pos.x) << k;
+  CurrentParamEmb.classWidth = 0;
+  showEmbLevelValues();
+  EXPECT_EQ(text(ptLabelIntEmb[0]), "9");
+  for (int k = 1; k < 9; ++k) EXPECT_EQ(text(ptLabelIntEmb[k]), "") << k;
 }
 
 TEST_F(HistogramPane, ModuleSwitchWaitsForTheRecordingAndTakesMModeAway) {

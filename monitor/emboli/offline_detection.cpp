@@ -1,11 +1,9 @@
 #include "monitor/emboli/offline_detection.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,13 +49,6 @@ struct GateWork {
   int lastColumn = -1;  // last column processed in the stretch
 };
 
-// The slow reference of a unit's first gate after each column: its second
-// gate's curve reads it, one column behind, from another thread.
-struct UnitReference {
-  float z[kRing];
-  std::atomic<int> done{0};  // columns published
-};
-
 struct Run {
   OfflineColumnSource& src;
   GateSettings settings[4];
@@ -72,8 +63,7 @@ struct Run {
   }
 
   // One column: the curve is rebuilt gate after gate in the same column, as
-  // live, so the unit's second gate reads its first gate's reference of that
-  // column; then the forward pass runs the detector.
+  // live; then the forward pass runs the detector.
   void step(int c) {
     ProcessingEnv& env = monitorProcessing;
     for (int g = 0; g < 4; ++g) {
@@ -100,31 +90,14 @@ struct Run {
     stepsOnThreads(from, std::min(threads, gates));
   }
 
-  void processGate(GateWork& w, int from, UnitReference* units) {
-    const int g = w.gate;
-    ColonneSpectre* const* raw = src.rawRing(g);
-    ColonneSpectre* const* ring = src.processedRing(g);
-    UnitReference* first = g % 2 == 1 && inUse[g - 1] ? &units[g / 2] : nullptr;
-    UnitReference* own = g % 2 == 0 ? &units[g / 2] : nullptr;
+  void processGate(GateWork& w, int from) {
+    ColonneSpectre* const* raw = src.rawRing(w.gate);
+    ColonneSpectre* const* ring = src.processedRing(w.gate);
     for (int c = from; c < kRing; ++c) {
-      if (first) {
-        for (int done = first->done.load(std::memory_order_acquire); done <= c;
-             done = first->done.load(std::memory_order_acquire))
-          first->done.wait(done, std::memory_order_acquire);
-        w.det.CbEmbF[g - 1][14] = first->z[c];
-      }
       if (raw[c] && ring[c]) {
         traitementSpectre(w.env, w.state, w.settings, *raw[c], *ring[c]);
         traitement(w.env, w.state, w.settings, ring, kRing, c, +1);
         w.lastColumn = c;
-      }
-      if (own) {
-        own->z[c] = w.det.CbEmbF[g][14];
-        // Published in steps: the second gate rarely waits, and a wake-up costs.
-        if ((c & 63) == 63 || c == kRing - 1) {
-          own->done.store(c + 1, std::memory_order_release);
-          own->done.notify_all();
-        }
       }
       ++w.env.nbPointsCorrelEmbole;
     }
@@ -135,7 +108,6 @@ struct Run {
   // after stretch. Every record a stretch keeps is followed (and cleared) at
   // its end.
   std::vector<std::unique_ptr<GateWork>> work;
-  std::unique_ptr<UnitReference[]> units;
 
   void stepsOnThreads(int from, int workers) {
     ProcessingEnv& env = monitorProcessing;
@@ -161,15 +133,13 @@ struct Run {
       w->env.deferredEmboli = w->inputs.data();
       w->lastColumn = -1;
     }
-    if (!units) units = std::make_unique<UnitReference[]>(2);
-    for (UnitReference& u : std::span(units.get(), 2)) u.done.store(from);
     {
-      // Each worker takes its gates in ascending order: a second gate only
-      // waits for a lower one, so the workers never wait in a circle.
+      // Each gate's curve runs on its own state: the workers never wait for
+      // each other.
       std::vector<std::jthread> pool;
       for (int k = 0; k < workers; ++k)
         pool.emplace_back([&, k] {
-          for (size_t i = size_t(k); i < work.size(); i += size_t(workers)) processGate(*work[i], from, units.get());
+          for (size_t i = size_t(k); i < work.size(); i += size_t(workers)) processGate(*work[i], from);
         });
     }
     for (auto& w : work) {
@@ -202,6 +172,7 @@ struct Run {
       monitorEmboli.warmUpSum[g] = w->det.warmUpSum[g];
       monitorEmboli.silentColumns[g] = w->det.silentColumns[g];
       monitorEmboli.flowRun[g] = w->det.flowRun[g];
+      monitorEmboli.holdColumns[g] = w->det.holdColumns[g];
       if (w->lastColumn >= 0 && (!last || w->lastColumn >= last->lastColumn)) last = w.get();
     }
     if (last) {

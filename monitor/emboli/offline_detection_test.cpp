@@ -124,12 +124,12 @@ TEST_F(OfflineDetection, LiveArmedEarlierAndOfflineAgreeFromTheStart) {
   std::vector<std::string> errors;
   const sim::Scenario sc = sim::parseScenario(
       "seed 21\ngate all model=steady\n"
-      "embolus at_ms=" + at(300) + " gate=0 energy_db=15 duration_ms=60\n"
+      "embolus at_ms=" + at(300) + " gate=0 energy_db=15 duration_ms=60 linked=1 lag_ms=10\n"
       "embolus at_ms=" + at(2000) + " gate=2 energy_db=20 duration_ms=40 linked=3 lag_ms=10\n"
       "artefact at_ms=" + at(3500) + " gates=all energy_db=15 duration_ms=40\n"
       "loss at_ms=" + at(5000) + " gates=all duration_ms=1800\n"
       "embolus at_ms=" + at(7000) + " gate=0 energy_db=12 duration_ms=75 linked=1 lag_ms=5\n"
-      "embolus at_ms=" + at(12500) + " gate=2 energy_db=15 duration_ms=50\n",
+      "embolus at_ms=" + at(12500) + " gate=2 energy_db=15 duration_ms=50 linked=3 lag_ms=10\n",
       &errors);
   ASSERT_TRUE(errors.empty()) << errors[0];
   sim::SignalGenerator board(sc.signal);
@@ -172,7 +172,8 @@ TEST_F(OfflineDetection, ShortRecordingKeepsItsMarkersAndAppendsAfterThem) {
   e.start = 2000;
   e.duration = 15;
   e.db = 15;
-  e.gates = 0x01;
+  e.gates = 0x03;  // and its linked second gate
+  e.lag = 2;
   signal.add(e);
   StoredRecording stored;
   for (long t = 0; t < kLength; ++t) {
@@ -214,7 +215,7 @@ TEST_F(OfflineDetection, FourThreadsGiveTheOneThreadRunByteForByte) {
     const int first = k % 2 ? 2 : 0;
     text += "embolus at_ms=" + std::to_string(ms) + " gate=" + std::to_string(first) +
             " energy_db=" + std::to_string(12 + k % 5 * 2) + " duration_ms=" + std::to_string(30 + k % 4 * 15) +
-            " linked=" + std::to_string(first + 1) + " lag_ms=" + std::to_string(k % 3 == 2 ? 80 : k % 3 * 10) + "\n";
+            " linked=" + std::to_string(first + 1) + " lag_ms=" + std::to_string(k % 3 == 2 ? 80 : k % 3 * 5) + "\n";
     if (k % 4 == 3) text += "artefact at_ms=" + std::to_string(ms + 2500) + " gates=all energy_db=15 duration_ms=40\n";
   }
   std::vector<std::string> errors;

@@ -320,15 +320,16 @@ TEST_F(AcceleratedRecording, RecordingEndsWhenAThousandEventsAreStocked) {
 }
 
 
-// Steady flow in every gate, emboli in gate 0 and in gate 2 (with its linked
-// gate 3 a few columns later), 500 board columns apart.
+// Steady flow in every gate, in the lower half of the default display, emboli
+// in gate 0 and in gate 2, each with its linked second gate a few columns
+// later, 500 board columns apart.
 const char* const kEmboliScenario =
     "seed 5\n"
     "mode step\n"
-    "gate all model=steady baseline=32\n"
-    "embolus at_ms=7500 gate=0 energy_db=15 duration_ms=75\n"
+    "gate all model=steady baseline=32 level=80\n"
+    "embolus at_ms=7500 gate=0 energy_db=15 duration_ms=75 linked=1 lag_ms=15\n"
     "embolus at_ms=10000 gate=2 energy_db=15 duration_ms=75 linked=3 lag_ms=15\n"
-    "embolus at_ms=12500 gate=0 energy_db=15 duration_ms=75\n"
+    "embolus at_ms=12500 gate=0 energy_db=15 duration_ms=75 linked=1 lag_ms=15\n"
     "embolus at_ms=15000 gate=2 energy_db=15 duration_ms=75 linked=3 lag_ms=15\n"
     "embolus at_ms=17500 gate=2 energy_db=15 duration_ms=75 linked=3 lag_ms=15\n";
 

@@ -27,13 +27,14 @@ namespace fs = std::filesystem;
 using monitor_test::readFile;
 
 // Steady flow in every gate; an embolus every second from 3 s on, in turn
-// on the right (gate 0) and on the left (gate 2, with its linked gate 3).
+// on the right (gate 0) and on the left (gate 2), each with its linked
+// second gate a few columns later.
 std::string scenario() {
   // The flow high enough in the display's scale for the emboli curve to rise above it.
   std::string s = "seed 5\ngate all model=steady baseline=32 level=80\n";
   for (int k = 0; k < 14; ++k) {
     const int ms = 3000 + 1000 * k;
-    s += k % 2 == 0 ? "embolus at_ms=" + std::to_string(ms) + " gate=0 energy_db=15 duration_ms=75\n"
+    s += k % 2 == 0 ? "embolus at_ms=" + std::to_string(ms) + " gate=0 energy_db=15 duration_ms=75 linked=1 lag_ms=15\n"
                     : "embolus at_ms=" + std::to_string(ms) + " gate=2 energy_db=15 duration_ms=75 linked=3 lag_ms=15\n";
   }
   return s;
@@ -158,7 +159,7 @@ TEST_F(EmboliProgram, DetectRecordLabelStepReclassifySaveAndRedo) {
                 // A threshold above every embolus: Yes recounts to nothing; back to 6.
                 "click PtMenuButtonDialog\nclick PtLabelMenuDialogParamModule\nwait widget Set_Embole_Level realized 1 10000\n"
                 "set PtNumericIntegerMinIntensityThreshold numeric_value 60\nanswer 3\nclick PtButtonOKEmboleLevel\n"
-                "get PtLabelNbEmboleTot text_string\nget PtLabelIntEmb1 text_string\n"
+                "get PtLabelNbEmboleTot text_string\nget PtLabelIntEmb0 text_string\nget PtLabelIntEmb1 text_string\n"
                 "click PtMenuButtonDialog\nclick PtLabelMenuDialogParamModule\nwait widget Set_Embole_Level realized 1 10000\n"
                 "set PtNumericIntegerMinIntensityThreshold numeric_value 6\nanswer 3\nclick PtButtonOKEmboleLevel\n"
                 "get PtLabelNbEmboleTot text_string\n"
@@ -231,7 +232,8 @@ TEST_F(EmboliProgram, DetectRecordLabelStepReclassifySaveAndRedo) {
     EXPECT_EQ(number("PtLabelNbEmboleTot text_string", 1), total);
   }
   EXPECT_EQ(number("PtLabelNbEmboleTot text_string", 2), 0);
-  EXPECT_EQ(got("PtLabelIntEmb1 text_string"), "60");
+  EXPECT_EQ(got("PtLabelIntEmb0 text_string"), "60");
+  EXPECT_EQ(got("PtLabelIntEmb1 text_string"), "66");
   EXPECT_EQ(number("PtLabelNbEmboleTot text_string", 3), total);
 
   // The saved archive holds the marker with its label (the second default).
