@@ -262,8 +262,8 @@ TEST_F(WindowWalk, WaveRecorderLeavesTheEventRowAndTheCaptionHolds) {
                 "wait widget PtButtonStartSoundTrack realized 1 30000\n"
                 "screenshot " + shot("recorder") + "\n"
                 "quit 0\n",
-                "mode fast\ngate all hr=72\nembolus at_ms=3000 gate=0 energy_db=20 duration_ms=40\n"
-                "embolus at_ms=7000 gate=0 energy_db=20 duration_ms=40\n"),
+                "mode fast\ngate all hr=72\nembolus at_ms=3000 gate=0 energy_db=20 duration_ms=40 linked=1 lag_ms=10\n"
+                "embolus at_ms=7000 gate=0 energy_db=20 duration_ms=40 linked=1 lag_ms=10\n"),
             0)
       << out();
   guitest::Screen before(shot("frozen")), after(shot("recorder"));
