@@ -111,9 +111,21 @@ PhRect_t textExtent(const std::string& text, const std::string& font) {
   return PhRect_t{{0, short(-baseline)}, {short(w - 1), short(logical.height - baseline - 1)}};
 }
 
+// A font's line height never changes, and panes ask for it at every redraw
+// (each column of a live trace): measured once per font name.
 int fontHeight(const std::string& font) {
+  static std::mutex m;
+  static std::map<std::string, int> heights;
+  {
+    std::lock_guard<std::mutex> lock(m);
+    auto it = heights.find(font);
+    if (it != heights.end()) return it->second;
+  }
   PhRect_t r = textExtent("Ag", font);
-  return r.lr.y - r.ul.y + 1;
+  const int h = r.lr.y - r.ul.y + 1;
+  std::lock_guard<std::mutex> lock(m);
+  heights.emplace(font, h);
+  return h;
 }
 
 }  // namespace gui
