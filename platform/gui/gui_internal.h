@@ -137,6 +137,9 @@ double resDouble(PtWidget_t* w, long type, double def);
 int invoke(PtWidget_t* w, long kind, unsigned long reason_subtype, PhEvent_t* ev, void* cbdata);
 void setFlags(PtWidget_t* w, long bits, long mask);
 const std::vector<PtWidget_t*>& topWindows();  // back to front
+// Every raw widget not yet freed, in the order made: what a render checks for
+// fresh drawing without walking every widget of every window.
+const std::vector<PtWidget_t*>& rawWidgets();
 void reapDestroyed();
 void forEachWidget(const std::function<void(PtWidget_t*)>& f);
 void setWidgetName(PtWidget_t* w, const std::string& name);

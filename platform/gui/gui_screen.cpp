@@ -67,17 +67,33 @@ PhRect_t runRawDraw(PtWidget_t* w) {
   return shown;
 }
 
+// Whether w is top or shown under it: realized itself and every widget between.
+bool realizedUnder(PtWidget_t* w, PtWidget_t* top) {
+  for (; w; w = w->parent) {
+    if (!w->realized || w->destroyed) return false;
+    if (w == top) return true;
+  }
+  return false;
+}
+
+// Raw widgets shown under w draw what is new into their backing. Only the raw
+// widgets are visited: a render runs at every column, and walking every
+// widget of the window for the few raw ones cost more than their drawing.
 void prepareRaws(PtWidget_t* w) {
   if (!w->realized) return;
-  if (PtWidgetIsClass(w, PtRaw) && (w->raw_dirty || !w->backing)) {
-    const PhRect_t shown = runRawDraw(w);
-    if (!emptyRect(shown)) {
-      const PhRect_t at = absRect(w);
-      damageRect(windowOf(w), PhRect_t{{short(at.ul.x + shown.ul.x), short(at.ul.y + shown.ul.y)},
-                                       {short(at.ul.x + shown.lr.x), short(at.ul.y + shown.lr.y)}});
+  const auto& raws = rawWidgets();
+  // By index: a draw function may make a raw widget, which is then seen too.
+  for (size_t i = 0; i < raws.size(); ++i) {
+    PtWidget_t* r = raws[i];
+    if ((r->raw_dirty || !r->backing) && realizedUnder(r, w)) {
+      const PhRect_t shown = runRawDraw(r);
+      if (!emptyRect(shown)) {
+        const PhRect_t at = absRect(r);
+        damageRect(windowOf(r), PhRect_t{{short(at.ul.x + shown.ul.x), short(at.ul.y + shown.ul.y)},
+                                         {short(at.ul.x + shown.lr.x), short(at.ul.y + shown.lr.y)}});
+      }
     }
   }
-  for (auto* c : w->children) prepareRaws(c);
 }
 
 const PtWidgetClass_t* drawingClass(PtWidget_t* w) {

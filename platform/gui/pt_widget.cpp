@@ -54,6 +54,7 @@ struct Registry {
   std::vector<PtWidget_t*> windows;  // realized top-level widgets, back to front
   std::vector<PtWidget_t*> graveyard;
   std::vector<PtWidget_t*> all;
+  std::vector<PtWidget_t*> raws;  // the raw widgets of all
   PtWidget_t* default_parent = nullptr;
   uint64_t serial = 0;
   std::vector<PhRect_t> clip_stack;
@@ -151,6 +152,7 @@ PtWidget_t::~PtWidget_t() {
 namespace gui {
 
 const std::vector<PtWidget_t*>& topWindows() { return reg().windows; }
+const std::vector<PtWidget_t*>& rawWidgets() { return reg().raws; }
 
 void forEachWidget(const std::function<void(PtWidget_t*)>& f) {
   for (auto* w : std::vector<PtWidget_t*>(reg().all))
@@ -172,6 +174,9 @@ void reapDestroyed() {
   auto& all = reg().all;
   all.erase(std::remove_if(all.begin(), all.end(), [](PtWidget_t* w) { return w->destroyed; }),
             all.end());
+  auto& raws = reg().raws;
+  raws.erase(std::remove_if(raws.begin(), raws.end(), [](PtWidget_t* w) { return w->destroyed; }),
+             raws.end());
   for (auto* w : dead) {
     w->children.clear();
     delete w;
@@ -305,6 +310,7 @@ PtWidget_t* PtCreateWidget(PtWidgetClassRef_t* cls, PtWidget_t* parent, unsigned
     parent->children.push_back(w);
   }
   reg().all.push_back(w);
+  if (PtWidgetIsClass(w, PtRaw)) reg().raws.push_back(w);
   PtSetResources(w, int(n_args), args);
   if (!w->parent && PtWidgetIsClass(w, PtWindow)) reg().default_parent = w;
   return w;
