@@ -170,6 +170,9 @@ constexpr unsigned long Ph_EV_WHEEL = 0x0100;
 PhPoint_t scrollOffset(PtWidget_t* w);
 // The vertical bar over the container's right edge (parent-canvas coordinates).
 void drawScrollBar(PtWidget_t* w);
+// Whether a widget's own drawing covers its whole area in opaque colours, so
+// that nothing drawn under it shows.
+bool paintsWholeArea(PtWidget_t* w);
 // A press on the bar, a drag of its thumb or the wheel; true when taken.
 bool scrollContainerPointer(PtWidget_t* w, PhEvent_t* ev);
 

@@ -96,6 +96,27 @@ void prepareRaws(PtWidget_t* w) {
   }
 }
 
+bool containsRect(const PhRect_t& outer, const PhRect_t& inner) {
+  return outer.ul.x <= inner.ul.x && outer.ul.y <= inner.ul.y && outer.lr.x >= inner.lr.x &&
+         outer.lr.y >= inner.lr.y;
+}
+
+// Whether a child shown over the whole of vis paints all of it: the widget's
+// own drawing there would be painted over (a live column repainted the
+// window's and its panes' fills under the pane that holds it). A printed
+// image keeps every text, which goes to the print apart from the pixels.
+bool hiddenByChild(PtWidget_t* w, const PhRect_t& vis) {
+  if (w->children.empty()) return false;
+  const PhPoint_t o = childOrigin(w);
+  for (auto* c : w->children) {
+    if (!c->realized || c->destroyed) continue;
+    const PhRect_t at{{short(o.x + c->area.pos.x), short(o.y + c->area.pos.y)},
+                      {short(o.x + c->area.pos.x + c->area.size.w - 1), short(o.y + c->area.pos.y + c->area.size.h - 1)}};
+    if (containsRect(at, vis) && paintsWholeArea(c)) return true;
+  }
+  return false;
+}
+
 const PtWidgetClass_t* drawingClass(PtWidget_t* w) {
   for (auto* c = w->cls; c; c = c->super)
     if (c->draw) return c;
@@ -196,13 +217,23 @@ void drawTree(PtWidget_t* w, const PhRect_t& clip) {
     cairo_rectangle(d.cr, vis.ul.x + bx, vis.ul.y + by, vis.lr.x - vis.ul.x + 1, vis.lr.y - vis.ul.y + 1);
     cairo_fill(d.cr);
     cairo_restore(d.cr);
-  } else if (auto* c = drawingClass(w)) {
+  } else if (auto* c = drawingClass(w); c && (d.text_out || !hiddenByChild(w, vis))) {
     d.stroke = 0;
     d.fill = 0xFFFFFF;
     d.width = 1;
     c->draw(w);
   }
-  for (auto* child : w->children) drawTree(child, vis);
+  // Children wholly outside vis are passed over here, their place found from
+  // one origin: a live column redraws a few widgets of windows holding hundreds.
+  const PhPoint_t co = childOrigin(w);
+  for (auto* child : w->children) {
+    if (!child->realized) continue;
+    const PhRect_t at{{short(co.x + child->area.pos.x), short(co.y + child->area.pos.y)},
+                      {short(co.x + child->area.pos.x + child->area.size.w - 1),
+                       short(co.y + child->area.pos.y + child->area.size.h - 1)}};
+    if (emptyRect(intersect(at, vis))) continue;
+    drawTree(child, vis);
+  }
   if (PtWidgetIsClass(w, PtScrollContainer)) drawScrollBar(w);
   // Ghosting greys what a widget shows; one with no fill and no text colour
   // shows nothing and stays invisible.
@@ -227,22 +258,40 @@ void composeScreen() {
   if (!damage.empty()) {
     cairo_surface_t* scr = screenSurface();
     cairo_t* cr = cairo_create(scr);
+    const auto& wins = topWindows();
     for (const PhRect_t& r : damage) {
-      cairo_rectangle(cr, r.ul.x, r.ul.y, r.lr.x - r.ul.x + 1, r.lr.y - r.ul.y + 1);
       addDamage(unpresentedList(), r, kScreenRects);
+      // Window surfaces are opaque: the topmost window over the whole
+      // rectangle hides the desktop and every window under it.
+      size_t first = 0;
+      bool covered = false;
+      for (size_t i = wins.size(); i-- > 0 && !covered;)
+        if (visible(wins[i]) &&
+            containsRect(PhRect_t{wins[i]->area.pos, {short(wins[i]->area.pos.x + wins[i]->area.size.w - 1),
+                                                      short(wins[i]->area.pos.y + wins[i]->area.size.h - 1)}},
+                         r)) {
+          first = i;
+          covered = true;
+        }
+      cairo_save(cr);
+      cairo_rectangle(cr, r.ul.x, r.ul.y, r.lr.x - r.ul.x + 1, r.lr.y - r.ul.y + 1);
+      cairo_clip(cr);
+      if (!covered) {
+        cairo_set_source_rgb(cr, ((kDesktop >> 16) & 255) / 255.0, ((kDesktop >> 8) & 255) / 255.0,
+                             (kDesktop & 255) / 255.0);
+        cairo_paint(cr);
+      }
+      for (size_t i = first; i < wins.size(); ++i) {
+        PtWidget_t* win = wins[i];
+        if (!visible(win)) continue;
+        cairo_surface_t* s = windowSurface(win);
+        cairo_set_source_surface(cr, s, win->area.pos.x, win->area.pos.y);
+        cairo_rectangle(cr, win->area.pos.x, win->area.pos.y, win->area.size.w, win->area.size.h);
+        cairo_fill(cr);
+      }
+      cairo_restore(cr);
     }
     damage.clear();
-    cairo_clip(cr);
-    cairo_set_source_rgb(cr, ((kDesktop >> 16) & 255) / 255.0, ((kDesktop >> 8) & 255) / 255.0,
-                         (kDesktop & 255) / 255.0);
-    cairo_paint(cr);
-    for (auto* win : topWindows()) {
-      if (!visible(win)) continue;
-      cairo_surface_t* s = windowSurface(win);
-      cairo_set_source_surface(cr, s, win->area.pos.x, win->area.pos.y);
-      cairo_rectangle(cr, win->area.pos.x, win->area.pos.y, win->area.size.w, win->area.size.h);
-      cairo_fill(cr);
-    }
     cairo_destroy(cr);
     cairo_surface_flush(scr);
   }

@@ -77,7 +77,16 @@ void drawAlignedText(PtWidget_t* w, const std::string& text, int x, int y, int b
   int lh = fontHeight(font);
   int total = lh * int(lines.size());
   int ty = valign == Pt_TOP ? y : valign == Pt_BOTTOM ? y + bh - total : y + (bh - total) / 2;
+  const auto& d = ds();
   for (auto& line : lines) {
+    // A line wholly above or below what is being drawn is neither measured
+    // nor laid out (a live column redraws the panes around it, titles and
+    // all); a printed image takes every line.
+    const int top = ty + d.ty - lh / 2, bottom = ty + d.ty + lh + lh / 2;
+    if (!d.text_out && (bottom < d.clip.ul.y || top > d.clip.lr.y)) {
+      ty += lh;
+      continue;
+    }
     PhRect_t e = textExtent(line, font);
     int tw = e.lr.x - e.ul.x + 1;
     int tx = halign == Pt_RIGHT ? x + bw - tw : halign == Pt_CENTER ? x + (bw - tw) / 2 : x;
@@ -634,6 +643,21 @@ const PtWidgetClass_t* const kAll[] = {&kWidget, &kBasic, &kContainer, &kWindow,
                                      &kTrend, &kImageArea, &kFileSel};
 
 }  // namespace
+
+namespace gui {
+
+// Whether the widget's own drawing covers every pixel of its area: an opaque
+// fill first, then what stands on it. A raw widget shows its backing, whose
+// pixels may be transparent.
+bool paintsWholeArea(PtWidget_t* w) {
+  const PtWidgetClass_t* c = w->cls;
+  while (c && !c->draw) c = c->super;
+  if (!c || (c->draw != basicDraw && c->draw != paneDraw && c->draw != labelDraw)) return false;
+  if (PtWidgetIsClass(w, PtRaw)) return false;
+  return PgColor_t(resLong(w, Pt_ARG_FILL_COLOR, long(Pg_TRANSPARENT))) != Pg_TRANSPARENT;
+}
+
+}  // namespace gui
 
 PtWidgetClassRef_t* const PtWidget = &kWidget;
 PtWidgetClassRef_t* const PtBasic = &kBasic;
