@@ -1,6 +1,6 @@
 // Widget layer speed: pushing an 800 x 256 palette image to the screen,
-// a full repaint of a 1024 x 768 window, and one pulse from another thread
-// to the input procedure.
+// a full repaint of a 1024 x 768 window, one live column drawn in nested
+// panes, and one pulse from another thread to the input procedure.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -90,6 +90,55 @@ void BM_FullRepaint1024x768(benchmark::State& state) {
   PtFlush();
 }
 BENCHMARK(BM_FullRepaint1024x768);
+
+int g_column = 0;
+void drawColumn(PtWidget_t* w, PhTile_t*) {
+  PhRect_t c;
+  PtCalcCanvas(w, &c);
+  PgSetFillColor(PgRGB(g_column % 256, 80, 160));
+  const int x = c.ul.x + g_column % (c.lr.x - c.ul.x + 1);
+  PgDrawIRect(x, c.ul.y, x, c.lr.y, Pg_DRAW_FILL);
+}
+
+// One live column as the programs draw it: a raw sweep in a titled pane
+// within a titled pane of a window holding a few hundred other widgets. The
+// draw function paints one column over its backing; the render finds the raw
+// widget, repaints what lies under the column and composes the screen there.
+void BM_LiveColumnInPanes(benchmark::State& state) {
+  PtWidget_t* win = makeWindow();
+  for (int i = 0; i < 300; ++i) {
+    PtWidget_t* l = PtCreateWidget(i % 3 == 2 ? PtButton : PtLabel, win, 0, nullptr);
+    PhArea_t la{{short((i % 10) * 100), short(450 + (i / 10) * 10)}, {96, 9}};
+    PtSetResource(l, Pt_ARG_AREA, &la, 0);
+    PtSetResource(l, Pt_ARG_TEXT_STRING, "Vm 52", 0);
+  }
+  PtWidget_t* outer = PtCreateWidget(PtPane, win, 0, nullptr);
+  PhArea_t oa{{2, 2}, {1020, 432}};
+  PtSetResource(outer, Pt_ARG_AREA, &oa, 0);
+  PtSetResource(outer, Pt_ARG_FILL_COLOR, 0x202020, 0);
+  PtSetResource(outer, Pt_ARG_TITLE, "Gate 1", 0);
+  PtWidget_t* inner = PtCreateWidget(PtPane, outer, 0, nullptr);
+  PhArea_t ia{{4, 4}, {510, 216}};
+  PtSetResource(inner, Pt_ARG_AREA, &ia, 0);
+  PtSetResource(inner, Pt_ARG_FILL_COLOR, 0x000000, 0);
+  PtSetResource(inner, Pt_ARG_TITLE, "Spectrum", 0);
+  PtWidget_t* raw = PtCreateWidget(PtRaw, inner, 0, nullptr);
+  PhArea_t ra{{60, 40}, {334, 128}};
+  PtSetResource(raw, Pt_ARG_AREA, &ra, 0);
+  PtSetResource(raw, Pt_ARG_RAW_DRAW_F, reinterpret_cast<void*>(drawColumn), 0);
+  PtRealizeWidget(win);
+  PtFlush();
+  for (auto _ : state) {
+    ++g_column;
+    PtDamageWidget(raw);
+    PtFlush();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel("columns");
+  PtDestroyWidget(win);
+  PtFlush();
+}
+BENCHMARK(BM_LiveColumnInPanes);
 
 std::atomic<int> g_seen{-1};
 int inputProc(void*, int, void* msg, size_t) {
