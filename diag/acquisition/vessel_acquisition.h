@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/display/modem_image.h"  // flag_visu_modeM
-#include "diag/proto_model.h"
+#include "diag/exam/proto_model.h"
 
 // gainValue and current_decalage (load_protocol.h): what the next acquisition takes.
 extern int val_retour_lancerVaisseau;

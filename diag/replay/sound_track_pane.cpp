@@ -1,12 +1,12 @@
 #include "diag/replay/sound_track_pane.h"
 
-#include "diag/acquisition/acquisition_thread.h"
-#include "diag/acquisition/column_processing.h"
-#include "diag/diag_globals.h"
-#include "diag/doppler/cursors.h"
+#include "diag/cursors/cursors.h"
+#include "diag/intake/acquisition_thread.h"
+#include "diag/processing/column_processing.h"
 #include "diag/replay/replay_rules.h"
-#include "diag/replay/replay_state.h"
 #include "diag/replay/sound_track_player.h"
+#include "diag/state/diag_globals.h"
+#include "diag/state/replay_state.h"
 #include "platform/gui/photon.h"
 
 namespace {

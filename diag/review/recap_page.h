@@ -4,7 +4,7 @@
 #pragma once
 #include <functional>
 
-#include "diag/review/recap_cells.h"
+#include "diag/pages/recap_cells.h"
 #include "platform/gui/ap_runtime.h"
 
 constexpr int kCommentMaxHeight = 100;

@@ -5,14 +5,14 @@
 
 #include "common/records/name_field.h"
 #include "devlib/key_symbols.h"
+#include "diag/exam/proto_model.h"
 #include "diag/export/export_binding.h"
-#include "diag/flow/vessel_list.h"
+#include "diag/pages/review_layout.h"
 #include "diag/print/print_jobs.h"
-#include "diag/proto_model.h"
 #include "diag/review/recap_page.h"
-#include "diag/review/review_layout.h"
 #include "diag/review/review_quit.h"
 #include "diag/review/review_window.h"
+#include "diag/vessels/vessel_list.h"
 #include "platform/gui/photon.h"
 #include "platform/gui/pt_types.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "diag/proto_model.h"
+#include "diag/exam/proto_model.h"
 #include "platform/gui/ap_runtime.h"
 
 // 1 while a text field of the review (the comment, a remark) has the focus.

@@ -2,7 +2,7 @@
 // and left on rows, ten a page; the examination header above them. Built by
 // initWinPresentation each time the window opens or its layout changes.
 #pragma once
-#include "diag/flow/vessel_order.h"
+#include "diag/exam/vessel_order.h"
 #include "platform/gui/ap_runtime.h"
 
 // 1 while the review is up.
