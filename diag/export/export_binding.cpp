@@ -11,8 +11,8 @@
 #include "diag/export/export_kinds.h"
 #include "diag/export/text_export.h"
 #include "diag/files/vessel_file.h"
-#include "diag/review/review_window.h"
 #include "diag/state/diag_globals.h"
+#include "diag/state/review_state.h"
 #include "platform/gui/photon.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "diag/files/settings.h"
-#include "diag/review/review_window.h"
+#include "diag/state/review_state.h"
 #include "platform/config/pxconfig.h"
 
 namespace {

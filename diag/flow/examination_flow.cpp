@@ -32,11 +32,6 @@
 #include "platform/gui/pt_types.h"
 #include "platform/kernel/thread.h"
 
-int token_end_job = 0;
-int index_restoreHP = -1;
-int flag_rename_vessel = 0;
-int flag_add_vessel_real = 0;
-
 namespace {
 
 constexpr uint32_t kKeyMenu = 0xF067;

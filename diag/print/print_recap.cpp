@@ -9,8 +9,8 @@
 #include "diag/pages/recap_cells.h"
 #include "diag/print/print_layout.h"
 #include "diag/review/recap_page.h"
-#include "diag/review/review_window.h"
 #include "diag/state/diag_globals.h"
+#include "diag/state/review_state.h"
 #include "platform/gui/photon.h"
 
 namespace {

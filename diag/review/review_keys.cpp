@@ -16,8 +16,6 @@
 #include "platform/gui/photon.h"
 #include "platform/gui/pt_types.h"
 
-int mode_focus_text = 0;
-
 PreviewKeyDecision hotkeyPreviewDecision(uint32_t sym, uint32_t mods, uint32_t flags, const PreviewKeyState& st) {
   if (!PkIsKeyDown(flags)) return {};
   if (flags & Pk_KF_Key_Repeat) return {PreviewKey::Swallow};

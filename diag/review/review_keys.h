@@ -5,10 +5,8 @@
 #include <cstdint>
 
 #include "diag/exam/proto_model.h"
+#include "diag/state/review_state.h"
 #include "platform/gui/ap_runtime.h"
-
-// 1 while a text field of the review (the comment, a remark) has the focus.
-extern int mode_focus_text;
 
 constexpr int kPreviewScrollLimit = 1335;
 constexpr int kRemarkMaxBytes = 58;

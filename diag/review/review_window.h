@@ -3,20 +3,8 @@
 // initWinPresentation each time the window opens or its layout changes.
 #pragma once
 #include "diag/exam/vessel_order.h"
+#include "diag/state/review_state.h"
 #include "platform/gui/ap_runtime.h"
-
-// 1 while the review is up.
-extern int flag_preview;
-// 0 vessel pages only, 1 vessel pages and a recap page, 2 recap page only.
-extern int mode_config_print;
-// 1: the recap page carries the global comment.
-extern int mode_display_comment;
-// 1: Tab follows the review slots, 0 the protocol.
-extern int flag_switch_vessel;
-// Page count after the last build or page change, and the page shown.
-extern int nb_page_rapport;
-extern int current_page_preview;
-extern PgColor_t color_default_spectrum, color_active_spectrum;
 
 // Per-slot widgets (null for an empty slot, or one that could not be made).
 extern PtWidget_t* paneVP[NB_SLOTS_PREVIEW];
