@@ -10,15 +10,6 @@
 #include "diag/files/load_protocol.h"
 #include "platform/config/pxconfig.h"
 
-int soundValue = 6;
-int code_scale_resol = 9;
-int flag_IO_active = 0;
-int flag_optimize_preview = 1;
-int mode_next_vessel = 1;
-int flag_ask_next_vessel = 0;
-char label_no_name_vessel[49] = "-";
-int flag_name_vessel = 0;
-
 namespace {
 constexpr const char* kFileInit = "/home/config/fileInit.cfg";
 constexpr const char* kAnalogOutput = "/home/config/analogOuput.cfg";
