@@ -38,7 +38,6 @@
 #include "platform/gui/pt_widget.h"
 
 int val_retour_lancerVaisseau = 0;
-int soundState = 0;
 
 namespace {
 

@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "common/display/modem_image.h"  // flag_visu_modeM
+#include "diag/board/depth_model.h"  // current_depth_M_*
 #include "diag/exam/proto_model.h"
+#include "diag/state/acquisition_state.h"
 
 // gainValue and current_decalage (load_protocol.h): what the next acquisition takes.
 extern int val_retour_lancerVaisseau;
-// Remembered M-mode depth per probe frequency (depth_model.h reads and
-// writes them by probe).
-extern int current_depth_M_1M, current_depth_M_2M, current_depth_M_4M, current_depth_M_8M, current_depth_M_16M;
-// 1 when the loudspeaker is on.
-extern int soundState;
 
 // -2 read-only, else the board programming result (0).
 int startAcquisition(Exam* exam, int k);

@@ -7,6 +7,10 @@
 
 constexpr int kWindowModeM = 32;  // depth steps of the M-mode window
 
+// Remembered M-mode depth per probe frequency, read from and written to the
+// probe parameter file.
+extern int current_depth_M_1M, current_depth_M_2M, current_depth_M_4M, current_depth_M_8M, current_depth_M_16M;
+
 // Remembered M-mode depth of a probe frequency (1, 4, 8, 16; any other code
 // is the 2 MHz one).
 int getCurrentDepthModeM(int probefrequency);

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/display/modem_image.h"  // flag_visu_modeM
 #include "common/records/probe_physics.h"
-#include "diag/acquisition/vessel_acquisition.h"
 #include "diag/board/depth_model.h"
 #include "diag/exam/probe_records.h"
 #include "diag/files/proto_file.h"
