@@ -18,7 +18,6 @@
 #include "platform/gui/pt_loop.h"
 #include "platform/proc/pt_spawn.h"
 
-int flag_window = 0;
 
 namespace {
 

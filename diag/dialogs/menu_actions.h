@@ -1,9 +1,7 @@
 // Actions of the Doppler window's set-up menu that need no dialog of their
 // own: the keyboard-shortcut viewer and the probe's factory settings.
 #pragma once
-
-// 1 while a dialog or child program holds the Doppler window.
-extern int flag_window;
+#include "diag/state/window_state.h"
 
 // The next live draw of the spectrum (and of the M-mode image) repaints its
 // background first.

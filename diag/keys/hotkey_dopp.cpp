@@ -22,9 +22,9 @@
 #include "diag/panes/spectre_pane.h"
 #include "diag/processing/column_processing.h"
 #include "diag/review/review_keys.h"
-#include "diag/startup/window_setup.h"
 #include "diag/state/diag_globals.h"
 #include "diag/state/diag_rings.h"
+#include "diag/state/window_state.h"
 #include "platform/gui/photon.h"
 #include "platform/kernel/thread.h"
 

@@ -8,12 +8,16 @@
 #include "common/processing/index_names.h"
 #include "diag/processing/column_processing.h"
 #include "diag/processing/index_set.h"
-#include "diag/startup/window_setup.h"
 #include "diag/state/diag_globals.h"
 #include "diag/state/diag_rings.h"
 #include "platform/gui/pt_resources.h"
 #include "platform/gui/pt_types.h"
 #include "platform/gui/pt_widget.h"
+
+PtWidget_t* ptLabelIndice[6];
+PtWidget_t* ptLabelIndiceN[6];
+PtWidget_t* ptLabelIndiceVaV[6];
+PtWidget_t* ptLabelIndiceVaVN[6];
 
 namespace {
 

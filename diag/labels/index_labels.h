@@ -5,6 +5,13 @@
 #include "diag/exam/proto_records.h"
 #include "platform/gui/pt_types.h"
 
+// Index value labels of the Doppler window: forward, reverse, and the same
+// for the contralateral vessel (found by the window's set-up).
+extern PtWidget_t* ptLabelIndice[6];
+extern PtWidget_t* ptLabelIndiceN[6];
+extern PtWidget_t* ptLabelIndiceVaV[6];
+extern PtWidget_t* ptLabelIndiceVaVN[6];
+
 // One entry (direction 1 forward, -1 reverse) with the vessel's cursor mode;
 // the caption "short name (unit)" goes to the label's parent. A label
 // without parent or an entry without name is reported and skipped: -1.

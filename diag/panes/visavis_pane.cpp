@@ -9,7 +9,6 @@
 #include "diag/exam/proto_model.h"
 #include "diag/labels/index_labels.h"
 #include "diag/processing/column_processing.h"
-#include "diag/startup/window_setup.h"
 #include "diag/state/diag_globals.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pg_draw.h"

@@ -6,10 +6,10 @@
 #include "devlib/keyboard_serial.h"
 #include "devlib/volume_keys.h"
 #include "diag/acquisition/vessel_acquisition.h"
-#include "diag/dialogs/menu_actions.h"
 #include "diag/files/settings.h"
 #include "diag/labels/param_labels.h"
 #include "diag/replay/replay_rules.h"
+#include "diag/state/window_state.h"
 #include "diag/window/window_blocking.h"
 #include "platform/gui/photon.h"
 

@@ -25,12 +25,6 @@
 #include "platform/gui/pt_resources.h"
 #include "platform/gui/pt_types.h"
 
-PtWidget_t* ptLabelIndice[6];
-PtWidget_t* ptLabelIndiceN[6];
-PtWidget_t* ptLabelIndiceVaV[6];
-PtWidget_t* ptLabelIndiceVaVN[6];
-int flag_error_386 = 0;
-int externalInput = 0;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "diag/window/window_blocking.h"
 
-#include "diag/dialogs/menu_actions.h"
+#include "diag/state/window_state.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/photon.h"
 
