@@ -2,7 +2,7 @@
 #pragma once
 #include <atomic>
 
-#include "diag/exam/proto_records.h"
+#include "common/processing/param_spectre.h"
 
 // Command line: 1 protocol, 2 examination archive.
 extern int mode_archive;
