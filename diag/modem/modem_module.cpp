@@ -31,7 +31,6 @@
 
 ModeMWidgets modeMWidgets{};
 int mode_focus_doppler = 0;
-PtWidget_t* dragged_widget = nullptr;
 
 namespace {
 

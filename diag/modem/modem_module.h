@@ -7,9 +7,6 @@
 #include "diag/exam/proto_records.h"
 #include "platform/gui/pt_types.h"
 
-// The widget a pointer drag is moving.
-extern PtWidget_t* dragged_widget;
-
 constexpr int kModeMPaneX = 0, kModeMPaneY = 343;
 
 // The module's widgets; all null while it is off.

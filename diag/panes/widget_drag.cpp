@@ -1,7 +1,8 @@
 #include "diag/panes/widget_drag.h"
 
-#include "diag/modem/modem_module.h"
 #include "platform/gui/photon.h"
+
+PtWidget_t* dragged_widget = nullptr;
 
 void startWidgetDrag(PtWidget_t* widget, PtWidget_t* area, int above, int below, PtCallbackInfo_t* info) {
   if (!widget || !area) return;

@@ -4,4 +4,7 @@
 #pragma once
 #include "platform/gui/pt_types.h"
 
+// The widget a pointer drag is moving.
+extern PtWidget_t* dragged_widget;
+
 void startWidgetDrag(PtWidget_t* widget, PtWidget_t* area, int above, int below, PtCallbackInfo_t* info);
