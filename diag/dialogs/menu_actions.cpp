@@ -33,11 +33,6 @@ const ParamDop& factoryRecordOf(int probefrequency) {
 
 }  // namespace
 
-void damageWindowDoppler() {
-  damage_spectre_ok = 0;
-  damage_modeM_ok = 0;
-}
-
 int openDialogKeyboardShortcuts() {
   const std::string pid = std::to_string(getpid());
   std::printf("arg = %s\n", pid.c_str());

@@ -3,9 +3,6 @@
 #pragma once
 #include "diag/state/window_state.h"
 
-// The next live draw of the spectrum (and of the M-mode image) repaints its
-// background first.
-void damageWindowDoppler();
 // Runs "/home/keyboard_shortcut" with this program's process number, the
 // Doppler window blocked until it ends. -1 when it cannot be started.
 int openDialogKeyboardShortcuts();

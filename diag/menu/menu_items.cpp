@@ -7,6 +7,7 @@
 #include "diag/dialogs/menu_actions.h"
 #include "diag/dialogs/vessel_dialog.h"
 #include "diag/intake/acquisition_thread.h"
+#include "diag/panes/spectre_pane.h"
 #include "diag/state/walk_state.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/photon.h"

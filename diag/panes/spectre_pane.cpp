@@ -108,6 +108,11 @@ void afterScroll() {
 
 }  // namespace
 
+void damageWindowDoppler() {
+  damage_spectre_ok = 0;
+  damage_modeM_ok = 0;
+}
+
 int getNumColBeginPage(int c) {
   const int last = buff_spectre_length - kPaneWidth * speed();
   if (c == -1 || c > last) c = last;

@@ -34,5 +34,8 @@ void scrollEnd();
 int on_destroyWindow(PtWidget_t* widget, void* data, PtCallbackInfo_t* info);
 // 0 until the M-mode pane's background is painted.
 extern int damage_modeM_ok;
+// The next live draw of the spectrum (and of the M-mode image) repaints its
+// background first.
+void damageWindowDoppler();
 // Binds the panes' draw functions and the window's end (window set-up).
 void initSpectrePane();

@@ -12,7 +12,6 @@
 #include "common/processing/colonne_spectre.h"
 #include "devlib/board_commands.h"
 #include "diag/acquisition/vessel_acquisition.h"
-#include "diag/dialogs/menu_actions.h"
 #include "diag/export/export_binding.h"
 #include "diag/files/settings.h"
 #include "diag/intake/acquisition_thread.h"

@@ -4,9 +4,9 @@
 
 #include "common/display/print_background.h"
 #include "diag/acquisition/vessel_acquisition.h"
-#include "diag/dialogs/menu_actions.h"
 #include "diag/exam/proto_model.h"
 #include "diag/flow/examination_flow.h"
+#include "diag/panes/spectre_pane.h"
 #include "diag/replay/sound_track_pane.h"
 #include "diag/review/recap_page.h"
 #include "diag/review/review_snapshot.h"
