@@ -14,6 +14,7 @@
 #include "devlib/board_commands.h"
 #include "devlib/board_tables.h"
 #include "diag/board/depth_model.h"
+#include "diag/board/speed_rules.h"
 #include "diag/cursors/cursors.h"
 #include "diag/exam/probe_records.h"
 #include "diag/exam/proto_model.h"
@@ -23,7 +24,6 @@
 #include "diag/files/settings.h"
 #include "diag/files/vessel_file.h"
 #include "diag/intake/acquisition_thread.h"
-#include "diag/keys/speed_baseline.h"
 #include "diag/labels/param_labels.h"
 #include "diag/modem/modem_module.h"
 #include "diag/panes/spectre_pane.h"
@@ -103,11 +103,6 @@ void getNewResolHS(ParamDop* p, int M, int depthModeM) {
   const int resolution = std::max(std::min(int(p->resolcode), limit), 0);
   p->resolcode = static_cast<uint8_t>(resolution);
   p->mode_hs = (resolution < 3 && resolution + 2 < limit) ? 1 : 0;
-}
-
-void setSpeedDopp(int speedCode) {
-  // Any other code leaves the sweep as it was.
-  if (const int factor = speedFactorOf(speedCode)) speedDopp = factor;
 }
 
 int getTimeExam() {

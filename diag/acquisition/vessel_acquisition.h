@@ -7,6 +7,7 @@
 
 #include "common/display/modem_image.h"  // flag_visu_modeM
 #include "diag/board/depth_model.h"  // current_depth_M_*
+#include "diag/board/speed_rules.h"  // setSpeedDopp
 #include "diag/exam/proto_model.h"
 #include "diag/state/acquisition_state.h"
 
@@ -53,7 +54,5 @@ void initParamGlobal(Exam* exam);
 void initCurrentProbe(Exam* exam);
 void initCurrentPowerHP(ParamDop* param);
 void setParamSpectreProbe(const ParamSpectre* source, ParamSpectre* destination);
-// The board's columns per pixel column from a vessel's speed code.
-void setSpeedDopp(int speedCode);
 // Time of day as HHMMSS.
 int getTimeExam();

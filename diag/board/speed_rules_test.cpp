@@ -1,4 +1,4 @@
-#include "diag/keys/speed_baseline.h"
+#include "diag/board/speed_rules.h"
 
 #include <gtest/gtest.h>
 
