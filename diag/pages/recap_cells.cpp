@@ -2,10 +2,14 @@
 
 #include <cstdio>
 
+#include "common/dialogs/widget_text.h"
+#include "common/display/palette.h"
 #include "common/processing/index_catalogue.h"
 #include "common/processing/index_names.h"
 #include "common/records/probe_physics.h"
+#include "diag/exam/vessel_order.h"
 #include "diag/labels/param_labels.h"
+#include "platform/gui/photon.h"
 
 namespace {
 
@@ -84,4 +88,30 @@ RecapCell recapCell(const ParamDop& p, const IndexSlot& slot, uint32_t header_id
     cell = {text, "arial12", true};
   }
   return cell;
+}
+
+void fillRecapLabels(const std::function<void(int, const RecapTitle&)>& setTitle, PtWidget_t* const name[],
+                     PtWidget_t* const depth[], PtWidget_t* const value[][6]) {
+  int first = -1;
+  for (int s = 0; s < NB_SLOTS_PREVIEW && first < 0; ++s)
+    if (listVinOrder[s]) first = s;
+  if (first < 0) return;
+  std::printf("premier vaisseau non NULL : %d\n", first);
+  const ParamDop& head = listVinOrder[first]->param;
+  for (int k = 0; k < 6; ++k) setTitle(k, recapTitle(head.indice[k].id));
+  for (int s = 0; s < NB_SLOTS_PREVIEW; ++s) {
+    const Vessel* v = listVinOrder[s];
+    if (!v) continue;
+    const ParamDop& p = v->param;
+    setText(name[s], recapVesselText(v->v.name));
+    setText(depth[s], recapDepthText(p));
+    for (int k = 0; k < 6; ++k) {
+      PtWidget_t* w = value[s][k];
+      if (!w) continue;
+      const RecapCell cell = recapCell(p, p.indice[k], head.indice[k].id);
+      PtSetResource(w, Pt_ARG_TEXT_STRING, cell.text.c_str(), 0);
+      PtSetResource(w, Pt_ARG_TEXT_FONT, cell.font.c_str(), 0);
+      PtSetResource(w, Pt_ARG_COLOR, cell.red ? getColorRed() : 0x000000u, 0);
+    }
+  }
 }

@@ -1,11 +1,13 @@
 // The texts of the index recap table, shared by the review's recap page and
-// the printed one: the unit labels of the header and the cell of one index
-// of one vessel.
+// the printed one: the unit labels of the header, the cell of one index of
+// one vessel, and a table's labels filled from the slot list.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "diag/exam/proto_records.h"
+#include "platform/gui/pt_types.h"
 
 struct RecapCell {
   std::string text;
@@ -32,3 +34,9 @@ std::string recapUnitLabel(int unit_class);
 // header vessel. The vessel's direction display flags, direction code and
 // byte 9 (red rule) come from its record.
 RecapCell recapCell(const ParamDop& param, const IndexSlot& slot, uint32_t header_id);
+
+// Fills a recap table from the slot list: the column titles of the first
+// filled slot's indices through `setTitle`, and per filled slot its short
+// name, depth and six cells (null labels skipped).
+void fillRecapLabels(const std::function<void(int, const RecapTitle&)>& setTitle, PtWidget_t* const name[],
+                     PtWidget_t* const depth[], PtWidget_t* const value[][6]);

@@ -8,7 +8,6 @@
 #include "diag/files/exam_file.h"
 #include "diag/pages/recap_cells.h"
 #include "diag/print/print_layout.h"
-#include "diag/review/recap_page.h"
 #include "diag/state/diag_globals.h"
 #include "diag/state/review_state.h"
 #include "platform/gui/photon.h"
