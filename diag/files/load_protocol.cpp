@@ -12,7 +12,7 @@
 #include "diag/exam/working_set.h"
 #include "diag/files/exam_file.h"
 #include "diag/files/proto_file.h"
-#include "diag/modem/modem_params.h"
+#include "diag/processing/gain_tables.h"
 #include "diag/state/diag_globals.h"
 #include "platform/devroot.h"
 #include "platform/files/regular_file.h"

@@ -13,7 +13,7 @@
 #include "diag/intake/acquisition_thread.h"
 #include "diag/labels/index_labels.h"
 #include "diag/labels/param_labels.h"
-#include "diag/modem/modem_params.h"
+#include "diag/processing/column_modem_params.h"
 #include "diag/processing/column_processing.h"
 #include "diag/processing/index_set.h"
 #include "diag/state/diag_globals.h"
