@@ -8,6 +8,9 @@
 #pragma once
 #include <atomic>
 
+// Replay state (fftTimerStarted): 0 stopped, 1 playing, 2 paused.
+constexpr int kReplayStopped = 0, kReplayPlaying = 1, kReplayPaused = 2;
+
 struct RtTimer_t;
 
 // Both examination programs drive the digital board only.

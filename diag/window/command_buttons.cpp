@@ -5,8 +5,8 @@
 #include "diag/files/load_protocol.h"
 #include "diag/intake/acquisition_thread.h"
 #include "diag/labels/flow_messages.h"
-#include "diag/replay/sound_track_pane.h"
 #include "diag/state/diag_globals.h"
+#include "diag/window/sound_track_buttons.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_resources.h"
 
