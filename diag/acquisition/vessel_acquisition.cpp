@@ -112,17 +112,6 @@ int getTimeExam() {
   return tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec;
 }
 
-ParamDop* currentPenFor(const ParamDop& p) {
-  switch (p.probefrequency) {
-    case 1: return &CurrentPen1M;
-    case 2: return &CurrentPen2M;
-    case 4: return p.type_probe == 2 ? &CurrentPenTO : &CurrentPen4M;
-    case 8: return &CurrentPen8M;
-    case 16: return &CurrentPen16M;
-    default: return &CurrentPen4M;
-  }
-}
-
 void checkValidParamDopp(ParamDop* p) {
   const int minP = getDepthMinProbe(p->probefrequency), maxP = getDepthMaxProbe(p->probefrequency);
   if (p->depth < minP || p->depth > maxP) p->depth = static_cast<uint8_t>(minP);
@@ -214,52 +203,6 @@ int checkVesselProtocolLimit(Exam* exam, int k) {
 }
 
 void setParamSpectreProbe(const ParamSpectre* source, ParamSpectre* destination) { *destination = *source; }
-
-void initParamGlobal(Exam* exam) {
-  ParamDop* p = &exam->vessels[static_cast<size_t>(index_exam_current)]->param;
-  const ParamDop* pen = currentPenOf(p->probefrequency);
-  gainValue = pen->gain;
-  current_decalage = pen->decalage;
-  initModeHS(p);
-  setParamAffineSpectre(0, gainValue, CurrentParamSpectre.threshold);
-}
-
-void initCurrentPowerHP(ParamDop* p) {
-  // Without the file the record keeps its own power.
-  if (PxConfigOpen(FILE_PARAM_SONDE, PXCONFIG_READ) != 1) return;
-  const char* key = "default_power2M";
-  switch (p->probefrequency) {
-    case 1: key = "default_power1M"; break;
-    case 4: key = "default_power4M"; break;
-    case 8: key = "default_power8M"; break;
-    case 16: key = "default_power16M"; break;
-    default: break;
-  }
-  int power = 0;
-  PxConfigReadInt("Global", key, 0, &power);
-  PxConfigClose();
-  p->powerconsigne = static_cast<uint8_t>(power);
-}
-
-void initCurrentProbe(Exam* exam) {
-  if (!exam || index_exam_current < 0 || index_exam_current >= static_cast<int>(exam->vessels.size())) return;
-  int frequency = 2;
-  if (PxConfigOpen(FILE_PARAM_SONDE, PXCONFIG_READ) == 1) {
-    PxConfigReadInt("Global", "current_probefrequency", 2, &frequency);
-    PxConfigClose();
-  } else {
-    // A device without the file starts on the built-in 2 MHz settings.
-    std::printf("error read file '/home/config/paramSonde.cfg'...\n");
-    std::printf("built-in probe settings used\n");
-  }
-  ParamDop* p = &exam->vessels[static_cast<size_t>(index_exam_current)]->param;
-  *p = *currentPenOf(frequency);
-  gainValue = p->gain;
-  current_decalage = p->decalage;
-  initCurrentPowerHP(p);
-  initModeHS(p);
-  setParamAffineSpectre(0, gainValue, CurrentParamSpectre.threshold);
-}
 
 int startAcquisition(Exam* exam, int k) {
   if (modeReadOnly == 1) return -2;

@@ -48,11 +48,6 @@ void setbufferOrder();
 int testExamEmpty(Exam* exam);
 int checkVesselProtocolLimit(Exam* exam, int k);
 
-// The probe record of a probe frequency (and kind) for a vessel's settings.
-ParamDop* currentPenFor(const ParamDop& p);
-void initParamGlobal(Exam* exam);
-void initCurrentProbe(Exam* exam);
-void initCurrentPowerHP(ParamDop* param);
 void setParamSpectreProbe(const ParamSpectre* source, ParamSpectre* destination);
 // Time of day as HHMMSS.
 int getTimeExam();

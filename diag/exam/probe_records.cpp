@@ -75,3 +75,14 @@ ParamDop* initModeHS(ParamDop* param) {
   param->mode_hs = param->resolcode < 3 ? 1 : 0;
   return param;
 }
+
+ParamDop* currentPenFor(const ParamDop& p) {
+  switch (p.probefrequency) {
+    case 1: return &CurrentPen1M;
+    case 2: return &CurrentPen2M;
+    case 4: return p.type_probe == 2 ? &CurrentPenTO : &CurrentPen4M;
+    case 8: return &CurrentPen8M;
+    case 16: return &CurrentPen16M;
+    default: return &CurrentPen4M;
+  }
+}

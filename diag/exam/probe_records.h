@@ -21,5 +21,7 @@ std::array<ParamSpectre*, 6> allCurrentSpectre();
 void copySpectreIntoPenRecords();
 // The record in use of a probe frequency: 1, 4, 8, 16, else 2 MHz.
 ParamDop* currentPenOf(int probefrequency);
+// The probe record of a probe frequency (and kind) for a vessel's settings.
+ParamDop* currentPenFor(const ParamDop& p);
 // mode_hs = 1 when resolcode is below 3, else 0.
 ParamDop* initModeHS(ParamDop* param);

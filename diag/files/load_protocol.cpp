@@ -5,12 +5,12 @@
 #include <string>
 
 #include "common/display/transfer_tables.h"
-#include "diag/acquisition/vessel_acquisition.h"
 #include "diag/exam/current_cards.h"
 #include "diag/exam/probe_records.h"
 #include "diag/exam/proto_model.h"
 #include "diag/exam/working_set.h"
 #include "diag/files/exam_file.h"
+#include "diag/files/probe_file.h"
 #include "diag/files/proto_file.h"
 #include "diag/processing/gain_tables.h"
 #include "diag/state/diag_globals.h"

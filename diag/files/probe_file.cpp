@@ -7,9 +7,12 @@
 #include <system_error>
 
 #include "common/display/modem_image.h"  // flag_visu_modeM
+#include "common/display/transfer_tables.h"
 #include "common/records/probe_physics.h"
 #include "diag/board/depth_model.h"
 #include "diag/exam/probe_records.h"
+#include "diag/exam/proto_model.h"
+#include "diag/files/load_protocol.h"
 #include "diag/files/proto_file.h"
 #include "diag/state/diag_globals.h"
 #include "platform/config/pxconfig.h"
@@ -249,4 +252,50 @@ int readGainValueInFile(ParamDop* record) {
   record->gain = static_cast<uint8_t>(readInt(sectionOfProbe(record->probefrequency), "gain", 7));
   PxConfigClose();
   return 1;
+}
+
+void initParamGlobal(Exam* exam) {
+  ParamDop* p = &exam->vessels[static_cast<size_t>(index_exam_current)]->param;
+  const ParamDop* pen = currentPenOf(p->probefrequency);
+  gainValue = pen->gain;
+  current_decalage = pen->decalage;
+  initModeHS(p);
+  setParamAffineSpectre(0, gainValue, CurrentParamSpectre.threshold);
+}
+
+void initCurrentPowerHP(ParamDop* p) {
+  // Without the file the record keeps its own power.
+  if (PxConfigOpen(FILE_PARAM_SONDE, PXCONFIG_READ) != 1) return;
+  const char* key = "default_power2M";
+  switch (p->probefrequency) {
+    case 1: key = "default_power1M"; break;
+    case 4: key = "default_power4M"; break;
+    case 8: key = "default_power8M"; break;
+    case 16: key = "default_power16M"; break;
+    default: break;
+  }
+  int power = 0;
+  PxConfigReadInt("Global", key, 0, &power);
+  PxConfigClose();
+  p->powerconsigne = static_cast<uint8_t>(power);
+}
+
+void initCurrentProbe(Exam* exam) {
+  if (!exam || index_exam_current < 0 || index_exam_current >= static_cast<int>(exam->vessels.size())) return;
+  int frequency = 2;
+  if (PxConfigOpen(FILE_PARAM_SONDE, PXCONFIG_READ) == 1) {
+    PxConfigReadInt("Global", "current_probefrequency", 2, &frequency);
+    PxConfigClose();
+  } else {
+    // A device without the file starts on the built-in 2 MHz settings.
+    std::printf("error read file '/home/config/paramSonde.cfg'...\n");
+    std::printf("built-in probe settings used\n");
+  }
+  ParamDop* p = &exam->vessels[static_cast<size_t>(index_exam_current)]->param;
+  *p = *currentPenOf(frequency);
+  gainValue = p->gain;
+  current_decalage = p->decalage;
+  initCurrentPowerHP(p);
+  initModeHS(p);
+  setParamAffineSpectre(0, gainValue, CurrentParamSpectre.threshold);
 }

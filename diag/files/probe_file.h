@@ -4,6 +4,8 @@
 
 #include "diag/exam/proto_records.h"
 
+struct Exam;
+
 constexpr const char* FILE_PARAM_SONDE = "/home/config/paramSonde.cfg";
 
 // Section of a probe frequency: "Sonde 1M", "Sonde 4M", "Sonde 8M",
@@ -23,3 +25,13 @@ void saveParamCurrentProbe(const ParamDop* record);
 // The record's gain from its probe section (default 7); -1 when the file does
 // not open (gain unchanged), else 1.
 int readGainValueInFile(ParamDop* record);
+
+// The current vessel's gain and baseline shift from its probe's record in
+// use (gainValue, current_decalage), with the gain table.
+void initParamGlobal(Exam* exam);
+// The current vessel takes the record of the probe paramSonde.cfg names
+// (2 MHz without the file), its default power and the gain table.
+void initCurrentProbe(Exam* exam);
+// The probe's default power of paramSonde.cfg into the record (kept without
+// the file).
+void initCurrentPowerHP(ParamDop* param);
