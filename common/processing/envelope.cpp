@@ -41,10 +41,14 @@ float noiseShare(int noise, int maxBin) {
 // and cut it (end-diastolic heights 17 % low, RI 11 % and PI 13 % high).
 // There the mean level under the last envelope judges instead, giving way
 // to the brightest bin as the side brightens.
+// The mean under the envelope includes its falling edge: 10-15 % below a steady flow's level.
+constexpr float kEdgeCompensation = 1.15f;
+
 int judgedBrightness(const EnvState& st, int maxBin) {
-  if (!(st.level > 0.0f) || st.level >= float(maxBin)) return maxBin;
-  const float bright = std::clamp((st.level - float(kDimSide)) / float(kBrightSide - kDimSide), 0.0f, 1.0f);
-  return roundValue(st.level + bright * (float(maxBin) - st.level));
+  const float level = st.level * kEdgeCompensation;
+  if (!(level > 0.0f) || level >= float(maxBin)) return maxBin;
+  const float bright = std::clamp((level - float(kDimSide)) / float(kBrightSide - kDimSide), 0.0f, 1.0f);
+  return roundValue(level + bright * (float(maxBin) - level));
 }
 
 // Noise update shared by both sides: X is a quarter of the side's sum,

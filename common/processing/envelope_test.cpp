@@ -101,9 +101,11 @@ struct PlainEnvelope {
     x /= st.meanPrev >= 11 ? float(st.meanPrev) : 10.0f;
     st.noise = (st.noise * 255.0f + x) * 0.00390625f;
     const int n = round(st.noise);
-    // A weak side is judged by the level under its last envelope.
-    if (st.level > 0.0f && st.level < float(maxBin))
-      maxBin = round(st.level + std::clamp((st.level - 48.0f) / 32.0f, 0.0f, 1.0f) * (float(maxBin) - st.level));
+    // A weak side is judged by the level under its last envelope, lifted
+    // by 15 % for the envelope's falling edge.
+    const float level = st.level * 1.15f;
+    if (level > 0.0f && level < float(maxBin))
+      maxBin = round(level + std::clamp((level - 48.0f) / 32.0f, 0.0f, 1.0f) * (float(maxBin) - level));
     const float share = std::max(std::clamp(float(maxBin - 48) / 32.0f, 0.0f, 1.0f),
                                  maxBin > 0 ? std::clamp(2.0f * float(n) / float(maxBin) - 1.0f, 0.0f, 1.0f) : 1.0f);
     const float t = float(round(st.noise)) * share * k1 * 0.125f + float(maxBin) * k2 * 0.0625f;

@@ -83,7 +83,7 @@ class KeyboardAfterChild : public HomeRootTest {
   pid_t pid_ = -1;
 };
 
-TEST_F(KeyboardAfterChild, KeyTypedAfterTheChildEndedActsOnTheHomeWindow) {
+TEST_F(KeyboardAfterChild, KeyTypedAfterTheChildEndedActsOnTheHomeWindowUnderXvfb) {
   if (!onDisplay()) return guitest::runCurrentTestUnderXvfb("TCD_TEST_DISPLAY=1", 120);
   startHome();
   tcddiag_process::DriverSocket home(socket());

@@ -300,7 +300,7 @@ TEST_F(PreviewProcess, PagePictureStartsAtTheWindowsFirstRow) {
 }
 
 // The same on a real display: an Xvfb display of its own.
-TEST_F(PreviewProcess, UnderADisplay) {
+TEST_F(PreviewProcess, UnderXvfb) {
   if (!getenv("DISPLAY") || !getenv("TCD_TEST_DISPLAY")) return guitest::runCurrentTestUnderXvfb("TCD_TEST_DISPLAY=1", 200);
   runUserSession();
 }
