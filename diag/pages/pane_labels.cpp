@@ -10,7 +10,7 @@
 #include "diag/labels/index_labels.h"
 #include "diag/labels/param_labels.h"
 #include "diag/labels/start_texts.h"
-#include "diag/review/review_window.h"
+#include "diag/pages/pane_widgets.h"
 #include "platform/gui/pt_resources.h"
 #include "platform/gui/pt_widget.h"
 

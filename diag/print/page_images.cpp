@@ -12,8 +12,9 @@
 #include "diag/files/exam_deps.h"
 #include "diag/files/review_settings.h"
 #include "diag/files/settings.h"
+#include "diag/pages/exam_header.h"
 #include "diag/print/print_frame.h"
-#include "diag/review/review_window.h"
+#include "diag/state/review_state.h"
 #include "platform/gui/photon.h"
 
 namespace {

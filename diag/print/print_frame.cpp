@@ -9,12 +9,14 @@
 #include "common/display/print_background.h"
 #include "diag/labels/index_labels.h"
 #include "diag/labels/param_labels.h"
+#include "diag/pages/exam_header.h"
+#include "diag/pages/page_background.h"
 #include "diag/pages/pane_labels.h"
 #include "diag/pages/review_layout.h"
 #include "diag/pages/review_pane_draw.h"
 #include "diag/print/print_recap.h"
-#include "diag/review/review_window.h"
 #include "diag/state/diag_globals.h"
+#include "diag/state/review_state.h"
 #include "platform/gui/photon.h"
 
 PtWidget_t* paneVPrint[NB_SLOTS_PREVIEW];
