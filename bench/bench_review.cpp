@@ -9,7 +9,7 @@
 #include "common/display/draw_sink.h"
 #include "common/display/spectre_image.h"
 #include "common/processing/colonne_spectre.h"
-#include "diag/review/review_pane_draw.h"
+#include "diag/pages/review_pane_draw.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include "common/processing/param_spectre.h"
 #include "common/records/device_options.h"
 #include "common/records/probe_physics.h"
-#include "diag/probe_records.h"
-#include "diag/proto_file.h"
-#include "diag/proto_model.h"
+#include "diag/exam/probe_records.h"
+#include "diag/exam/proto_model.h"
+#include "diag/files/proto_file.h"
 #include "platform/devroot.h"
 
 namespace {

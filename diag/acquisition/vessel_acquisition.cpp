@@ -13,24 +13,24 @@
 #include "common/records/probe_physics.h"
 #include "devlib/board_commands.h"
 #include "devlib/board_tables.h"
-#include "diag/acquisition/acquisition_thread.h"
-#include "diag/acquisition/column_processing.h"
-#include "diag/acquisition/probe_file.h"
-#include "diag/diag_globals.h"
-#include "diag/diag_rings.h"
-#include "diag/doppler/cursors.h"
-#include "diag/doppler/depth_model.h"
-#include "diag/doppler/modem_module.h"
-#include "diag/doppler/param_labels.h"
-#include "diag/doppler/spectre_pane.h"
-#include "diag/doppler/speed_baseline.h"
-#include "diag/exam_file.h"
-#include "diag/index_set.h"
-#include "diag/load_protocol.h"
-#include "diag/probe_records.h"
-#include "diag/proto_model.h"
-#include "diag/startup/settings.h"
-#include "diag/vessel_file.h"
+#include "diag/board/depth_model.h"
+#include "diag/board/speed_rules.h"
+#include "diag/cursors/cursors.h"
+#include "diag/exam/probe_records.h"
+#include "diag/exam/proto_model.h"
+#include "diag/files/exam_file.h"
+#include "diag/files/load_protocol.h"
+#include "diag/files/probe_file.h"
+#include "diag/files/settings.h"
+#include "diag/files/vessel_file.h"
+#include "diag/intake/acquisition_thread.h"
+#include "diag/labels/param_labels.h"
+#include "diag/modem/modem_module.h"
+#include "diag/panes/spectre_pane.h"
+#include "diag/processing/column_processing.h"
+#include "diag/processing/index_set.h"
+#include "diag/state/diag_globals.h"
+#include "diag/state/diag_rings.h"
 #include "platform/config/pxconfig.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_dialogs.h"
@@ -38,7 +38,6 @@
 #include "platform/gui/pt_widget.h"
 
 int val_retour_lancerVaisseau = 0;
-int soundState = 0;
 
 namespace {
 
@@ -106,27 +105,11 @@ void getNewResolHS(ParamDop* p, int M, int depthModeM) {
   p->mode_hs = (resolution < 3 && resolution + 2 < limit) ? 1 : 0;
 }
 
-void setSpeedDopp(int speedCode) {
-  // Any other code leaves the sweep as it was.
-  if (const int factor = speedFactorOf(speedCode)) speedDopp = factor;
-}
-
 int getTimeExam() {
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
   return tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec;
-}
-
-ParamDop* currentPenFor(const ParamDop& p) {
-  switch (p.probefrequency) {
-    case 1: return &CurrentPen1M;
-    case 2: return &CurrentPen2M;
-    case 4: return p.type_probe == 2 ? &CurrentPenTO : &CurrentPen4M;
-    case 8: return &CurrentPen8M;
-    case 16: return &CurrentPen16M;
-    default: return &CurrentPen4M;
-  }
 }
 
 void checkValidParamDopp(ParamDop* p) {
@@ -220,52 +203,6 @@ int checkVesselProtocolLimit(Exam* exam, int k) {
 }
 
 void setParamSpectreProbe(const ParamSpectre* source, ParamSpectre* destination) { *destination = *source; }
-
-void initParamGlobal(Exam* exam) {
-  ParamDop* p = &exam->vessels[static_cast<size_t>(index_exam_current)]->param;
-  const ParamDop* pen = currentPenOf(p->probefrequency);
-  gainValue = pen->gain;
-  current_decalage = pen->decalage;
-  initModeHS(p);
-  setParamAffineSpectre(0, gainValue, CurrentParamSpectre.threshold);
-}
-
-void initCurrentPowerHP(ParamDop* p) {
-  // Without the file the record keeps its own power.
-  if (PxConfigOpen(FILE_PARAM_SONDE, PXCONFIG_READ) != 1) return;
-  const char* key = "default_power2M";
-  switch (p->probefrequency) {
-    case 1: key = "default_power1M"; break;
-    case 4: key = "default_power4M"; break;
-    case 8: key = "default_power8M"; break;
-    case 16: key = "default_power16M"; break;
-    default: break;
-  }
-  int power = 0;
-  PxConfigReadInt("Global", key, 0, &power);
-  PxConfigClose();
-  p->powerconsigne = static_cast<uint8_t>(power);
-}
-
-void initCurrentProbe(Exam* exam) {
-  if (!exam || index_exam_current < 0 || index_exam_current >= static_cast<int>(exam->vessels.size())) return;
-  int frequency = 2;
-  if (PxConfigOpen(FILE_PARAM_SONDE, PXCONFIG_READ) == 1) {
-    PxConfigReadInt("Global", "current_probefrequency", 2, &frequency);
-    PxConfigClose();
-  } else {
-    // A device without the file starts on the built-in 2 MHz settings.
-    std::printf("error read file '/home/config/paramSonde.cfg'...\n");
-    std::printf("built-in probe settings used\n");
-  }
-  ParamDop* p = &exam->vessels[static_cast<size_t>(index_exam_current)]->param;
-  *p = *currentPenOf(frequency);
-  gainValue = p->gain;
-  current_decalage = p->decalage;
-  initCurrentPowerHP(p);
-  initModeHS(p);
-  setParamAffineSpectre(0, gainValue, CurrentParamSpectre.threshold);
-}
 
 int startAcquisition(Exam* exam, int k) {
   if (modeReadOnly == 1) return -2;

@@ -6,15 +6,13 @@
 #include <vector>
 
 #include "common/display/modem_image.h"  // flag_visu_modeM
-#include "diag/proto_model.h"
+#include "diag/board/depth_model.h"  // current_depth_M_*
+#include "diag/board/speed_rules.h"  // setSpeedDopp
+#include "diag/exam/proto_model.h"
+#include "diag/state/acquisition_state.h"
 
 // gainValue and current_decalage (load_protocol.h): what the next acquisition takes.
 extern int val_retour_lancerVaisseau;
-// Remembered M-mode depth per probe frequency (depth_model.h reads and
-// writes them by probe).
-extern int current_depth_M_1M, current_depth_M_2M, current_depth_M_4M, current_depth_M_8M, current_depth_M_16M;
-// 1 when the loudspeaker is on.
-extern int soundState;
 
 // -2 read-only, else the board programming result (0).
 int startAcquisition(Exam* exam, int k);
@@ -50,13 +48,6 @@ void setbufferOrder();
 int testExamEmpty(Exam* exam);
 int checkVesselProtocolLimit(Exam* exam, int k);
 
-// The probe record of a probe frequency (and kind) for a vessel's settings.
-ParamDop* currentPenFor(const ParamDop& p);
-void initParamGlobal(Exam* exam);
-void initCurrentProbe(Exam* exam);
-void initCurrentPowerHP(ParamDop* param);
 void setParamSpectreProbe(const ParamSpectre* source, ParamSpectre* destination);
-// The board's columns per pixel column from a vessel's speed code.
-void setSpeedDopp(int speedCode);
 // Time of day as HHMMSS.
 int getTimeExam();

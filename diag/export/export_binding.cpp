@@ -7,12 +7,12 @@
 #include "common/export/export_preview.h"
 #include "common/export/export_settings.h"
 #include "common/export/product_copy.h"
-#include "diag/diag_globals.h"
+#include "diag/exam/proto_model.h"
 #include "diag/export/export_kinds.h"
 #include "diag/export/text_export.h"
-#include "diag/proto_model.h"
-#include "diag/review/review_window.h"
-#include "diag/vessel_file.h"
+#include "diag/files/vessel_file.h"
+#include "diag/state/diag_globals.h"
+#include "diag/state/review_state.h"
 #include "platform/gui/photon.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "common/export/export_dialog.h"
 #include "common/processing/testing/beat_generator.h"
 #include "diag/export/text_export.h"
+#include "diag/files/vessel_file.h"
 #include "diag/review/review_window.h"
 #include "diag/tests/acquisition_fixture.h"
-#include "diag/vessel_file.h"
 #include "platform/devroot.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "diag/export/export_kinds.h"
 
 #include "common/export/export_dialog.h"
-#include "diag/diag_globals.h"
 #include "diag/export/export_binding.h"
+#include "diag/state/diag_globals.h"
 #include "platform/gui/photon.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "common/acquisition/column_types.h"
 #include "common/export/video_frames.h"
 #include "common/export/wav_file.h"
-#include "diag/acquisition/acquisition_thread.h"
-#include "diag/diag_rings.h"
-#include "diag/proto_model.h"
+#include "diag/exam/proto_model.h"
+#include "diag/intake/acquisition_thread.h"
+#include "diag/state/diag_rings.h"
 
 int generateBuffSound() {
   const Vessel* vessel = currentVessel();

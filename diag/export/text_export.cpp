@@ -6,10 +6,10 @@
 #include "common/export/export_velocity.h"
 #include "common/processing/colonne_spectre.h"
 #include "common/records/probe_physics.h"
-#include "diag/acquisition/column_processing.h"
-#include "diag/diag_globals.h"
-#include "diag/diag_rings.h"
-#include "diag/proto_model.h"
+#include "diag/exam/proto_model.h"
+#include "diag/processing/column_processing.h"
+#include "diag/state/diag_globals.h"
+#include "diag/state/diag_rings.h"
 
 namespace {
 

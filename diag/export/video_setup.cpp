@@ -8,14 +8,14 @@
 #include "common/export/video_frames.h"
 #include "common/export/video_setup_dialog.h"
 #include "common/report/message_alert.h"
-#include "diag/acquisition/acquisition_thread.h"
-#include "diag/diag_globals.h"
-#include "diag/doppler/window_blocking.h"
 #include "diag/export/export_binding.h"
 #include "diag/export/sound_file.h"
+#include "diag/intake/acquisition_thread.h"
 #include "diag/replay/replay_rules.h"
-#include "diag/replay/replay_state.h"
 #include "diag/replay/sound_track_player.h"
+#include "diag/state/diag_globals.h"
+#include "diag/state/replay_state.h"
+#include "diag/window/window_blocking.h"
 #include "platform/gui/photon.h"
 
 namespace {

@@ -6,36 +6,31 @@
 
 #include "common/dialogs/widget_flags.h"
 #include "devlib/key_symbols.h"
-#include "diag/acquisition/acquisition_thread.h"
 #include "diag/acquisition/vessel_acquisition.h"
-#include "diag/diag_globals.h"
-#include "diag/diag_rings.h"
-#include "diag/doppler/add_same_next_dialog.h"
-#include "diag/doppler/menu_actions.h"
-#include "diag/doppler/menu_items.h"
-#include "diag/doppler/param_labels.h"
-#include "diag/doppler/spectre_pane.h"
-#include "diag/doppler/vessel_dialog.h"
-#include "diag/flow/command_buttons.h"
-#include "diag/flow/flow_messages.h"
-#include "diag/flow/vessel_list.h"
-#include "diag/load_protocol.h"
-#include "diag/proto_model.h"
-#include "diag/replay/replay_state.h"
+#include "diag/dialogs/add_same_next_dialog.h"
+#include "diag/dialogs/menu_actions.h"
+#include "diag/dialogs/vessel_dialog.h"
+#include "diag/exam/proto_model.h"
+#include "diag/files/load_protocol.h"
+#include "diag/files/settings.h"
+#include "diag/intake/acquisition_thread.h"
+#include "diag/labels/flow_messages.h"
+#include "diag/labels/param_labels.h"
+#include "diag/menu/menu_items.h"
+#include "diag/panes/spectre_pane.h"
 #include "diag/replay/sound_track_pane.h"
 #include "diag/replay/sound_track_player.h"
 #include "diag/review/review_window.h"
 #include "diag/save/exit_diag.h"
-#include "diag/startup/settings.h"
+#include "diag/state/diag_globals.h"
+#include "diag/state/diag_rings.h"
+#include "diag/state/replay_state.h"
+#include "diag/vessels/vessel_list.h"
+#include "diag/window/command_buttons.h"
 #include "platform/gui/pt_loop.h"
 #include "platform/gui/pt_resources.h"
 #include "platform/gui/pt_types.h"
 #include "platform/kernel/thread.h"
-
-int token_end_job = 0;
-int index_restoreHP = -1;
-int flag_rename_vessel = 0;
-int flag_add_vessel_real = 0;
 
 namespace {
 

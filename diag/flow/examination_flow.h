@@ -4,18 +4,8 @@
 // vessel, end of the protocol, explorer protocols), adding a vessel, and the
 // hand-over to the review window.
 #pragma once
+#include "diag/state/walk_state.h"
 #include "platform/gui/ap_runtime.h"
-
-// 1 from the hand-over to the review window until the review is up: every
-// command is refused meanwhile.
-extern int token_end_job;
-// The vessel to come back to after a vessel appended by the Add button (-1).
-extern int index_restoreHP;
-// 1 when the naming dialog renames, 0 when it names a just-stored vessel.
-extern int flag_rename_vessel;
-// 1 when the add-same-or-next dialog launches its choice, 0 when it only
-// records it.
-extern int flag_add_vessel_real;
 
 // Buttons, the progress bar and the window's keys.
 int on_commandDopp(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);

@@ -2,9 +2,9 @@
 
 #include "common/display/palette.h"
 #include "common/report/letter_window.h"
+#include "diag/exam/proto_model.h"
+#include "diag/pages/exam_header.h"
 #include "diag/print/print_jobs.h"
-#include "diag/proto_model.h"
-#include "diag/review/review_window.h"
 #include "diag/save/save_names.h"
 #include "platform/gui/photon.h"
 

@@ -15,7 +15,7 @@
 #include "common/archive/text_height.h"
 #include "common/display/palette.h"
 #include "common/report/letter_window.h"
-#include "diag/proto_model.h"
+#include "diag/exam/proto_model.h"
 #include "diag/save/save_names.h"
 #include "diag/tests/diag_root.h"
 #include "platform/gui/ap_runtime.h"

@@ -8,12 +8,13 @@
 
 #include "common/archive/image_jpeg.h"
 #include "common/archive/widget_picture.h"
-#include "diag/exam_deps.h"
+#include "diag/exam/proto_model.h"
+#include "diag/files/exam_deps.h"
+#include "diag/files/review_settings.h"
+#include "diag/files/settings.h"
+#include "diag/pages/exam_header.h"
 #include "diag/print/print_frame.h"
-#include "diag/proto_model.h"
-#include "diag/review/review_settings.h"
-#include "diag/review/review_window.h"
-#include "diag/startup/settings.h"
+#include "diag/state/review_state.h"
 #include "platform/gui/photon.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // is shown by moving the panes up one page step; the print job and the page
 // images of the examination file both lay the pages out here.
 #pragma once
-#include "diag/flow/vessel_order.h"
+#include "diag/exam/vessel_order.h"
 #include "diag/print/print_layout.h"
 #include "platform/gui/ap_runtime.h"
 

@@ -3,7 +3,7 @@
 // vessel panes and, on the recap pages at the end, the index recap table
 // (25 rows a page, continued on further recap pages).
 #pragma once
-#include "diag/flow/vessel_order.h"
+#include "diag/exam/vessel_order.h"
 #include "platform/gui/pt_types.h"
 
 constexpr int kPrintFrameWidth = 960;

@@ -5,12 +5,11 @@
 #include <string>
 
 #include "common/dialogs/widget_text.h"
-#include "diag/diag_globals.h"
-#include "diag/exam_file.h"
+#include "diag/files/exam_file.h"
+#include "diag/pages/recap_cells.h"
 #include "diag/print/print_layout.h"
-#include "diag/review/recap_cells.h"
-#include "diag/review/recap_page.h"
-#include "diag/review/review_window.h"
+#include "diag/state/diag_globals.h"
+#include "diag/state/review_state.h"
 #include "platform/gui/photon.h"
 
 namespace {

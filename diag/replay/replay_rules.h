@@ -6,6 +6,7 @@
 
 #include "devlib/key_symbols.h"
 #include "devlib/volume_keys.h"
+#include "diag/state/replay_state.h"  // kReplayStopped, kReplayPlaying, kReplayPaused
 
 // One screen of the Doppler window: 800 display steps of speedDopp columns.
 constexpr int kScreenSteps = 800;
@@ -19,9 +20,6 @@ struct ReplayStartConditions {
 };
 // True when a replay may start now.
 bool replayMayStart(const ReplayStartConditions& c);
-
-// Replay state (fftTimerStarted): 0 stopped, 1 playing, 2 paused.
-constexpr int kReplayStopped = 0, kReplayPlaying = 1, kReplayPaused = 2;
 
 // The first replayed column: the first shown one when paused, else the
 // oldest stored one.

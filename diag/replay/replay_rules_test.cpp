@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "diag/diag_rings.h"
+#include "diag/state/diag_rings.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "devlib/keyboard_serial.h"
 #include "devlib/volume_keys.h"
 #include "diag/acquisition/vessel_acquisition.h"
-#include "diag/doppler/menu_actions.h"
-#include "diag/doppler/param_labels.h"
-#include "diag/doppler/window_blocking.h"
+#include "diag/files/settings.h"
+#include "diag/labels/param_labels.h"
 #include "diag/replay/replay_rules.h"
-#include "diag/startup/settings.h"
+#include "diag/state/window_state.h"
+#include "diag/window/window_blocking.h"
 #include "platform/gui/photon.h"
 
 int flag_dialog_sound = 0;

@@ -1,7 +1,8 @@
 // The sound-track pane of the Doppler window (PtPaneSoundTrack: Start,
-// Pause, Stop playback and Export video) and the window buttons a replay
-// locks.
+// Pause, Stop playback and Export video); the buttons a replay locks are
+// window/sound_track_buttons.
 #pragma once
+#include "diag/window/sound_track_buttons.h"  // showModeSoundTrack
 #include "platform/gui/ap_runtime.h"
 
 // Where the pane stands when shown, and below the window when hidden.
@@ -9,8 +10,6 @@ constexpr short kPaneSoundTrackX = 143;
 constexpr short kPaneSoundTrackShownY = 679;
 constexpr short kPaneSoundTrackHiddenY = 1000;
 
-// The pane's buttons and the window's by the replay state.
-void showModeSoundTrack();
 // 1 shows the pane; any other value stops a replay and hides it.
 void showModuleSoundTrack(int on);
 

@@ -10,8 +10,8 @@
 #include "common/archive/text_height.h"
 #include "common/dialogs/widget_text.h"
 #include "common/display/palette.h"
-#include "diag/exam_file.h"
-#include "diag/review/recap_cells.h"
+#include "diag/files/exam_file.h"
+#include "diag/pages/recap_cells.h"
 #include "diag/review/review_window.h"
 #include "platform/gui/photon.h"
 #include "platform/gui/pt_text.h"
@@ -135,32 +135,6 @@ int on_adjustCommentPreview(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
 }
 
 }  // namespace
-
-void fillRecapLabels(const std::function<void(int, const RecapTitle&)>& setTitle, PtWidget_t* const name[],
-                     PtWidget_t* const depth[], PtWidget_t* const value[][6]) {
-  int first = -1;
-  for (int s = 0; s < NB_SLOTS_PREVIEW && first < 0; ++s)
-    if (listVinOrder[s]) first = s;
-  if (first < 0) return;
-  std::printf("premier vaisseau non NULL : %d\n", first);
-  const ParamDop& head = listVinOrder[first]->param;
-  for (int k = 0; k < 6; ++k) setTitle(k, recapTitle(head.indice[k].id));
-  for (int s = 0; s < NB_SLOTS_PREVIEW; ++s) {
-    const Vessel* v = listVinOrder[s];
-    if (!v) continue;
-    const ParamDop& p = v->param;
-    setText(name[s], recapVesselText(v->v.name));
-    setText(depth[s], recapDepthText(p));
-    for (int k = 0; k < 6; ++k) {
-      PtWidget_t* w = value[s][k];
-      if (!w) continue;
-      const RecapCell cell = recapCell(p, p.indice[k], head.indice[k].id);
-      PtSetResource(w, Pt_ARG_TEXT_STRING, cell.text.c_str(), 0);
-      PtSetResource(w, Pt_ARG_TEXT_FONT, cell.font.c_str(), 0);
-      PtSetResource(w, Pt_ARG_COLOR, cell.red ? getColorRed() : 0x000000u, 0);
-    }
-  }
-}
 
 bool commentChangeFits(int text_height_now, bool starts_with_line_feed, int line_height) {
   return text_height_now + (starts_with_line_feed ? line_height : 0) <= kCommentMaxHeight;

@@ -4,7 +4,7 @@
 #pragma once
 #include <functional>
 
-#include "diag/review/recap_cells.h"
+#include "diag/pages/recap_cells.h"
 #include "platform/gui/ap_runtime.h"
 
 constexpr int kCommentMaxHeight = 100;
@@ -15,11 +15,6 @@ void removeTabIndexRecap();
 // Clears the recap tables without destroying (the window went with them).
 void forgetTabIndexRecap();
 void displayGlobalComment();
-// Fills a recap table from the slot list: the column titles of the first
-// filled slot's indices through `setTitle`, and per filled slot its short
-// name, depth and six cells (null labels skipped).
-void fillRecapLabels(const std::function<void(int, const RecapTitle&)>& setTitle, PtWidget_t* const name[],
-                     PtWidget_t* const depth[], PtWidget_t* const value[][6]);
 // Bottom of the recap pane in the frame (0 when there is none).
 int recapBottom();
 // A comment change is kept while the text stays at most 100 pixels high;

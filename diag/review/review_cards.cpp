@@ -12,14 +12,14 @@
 
 #include "common/records/exam_date.h"
 #include "common/records/fiche_patient.h"
-#include "diag/diag_globals.h"
-#include "diag/proto_model.h"
+#include "diag/exam/proto_model.h"
 #include "diag/review/review_window.h"
+#include "diag/state/diag_globals.h"
 #include "platform/config/pxconfig.h"
 #include "platform/devroot.h"
+#include "platform/files/regular_file.h"
 #include "platform/gui/photon.h"
 #include "platform/proc/pt_spawn.h"
-#include "platform/files/regular_file.h"
 
 namespace {
 

@@ -5,18 +5,16 @@
 
 #include "common/records/name_field.h"
 #include "devlib/key_symbols.h"
+#include "diag/exam/proto_model.h"
 #include "diag/export/export_binding.h"
-#include "diag/flow/vessel_list.h"
+#include "diag/pages/review_layout.h"
 #include "diag/print/print_jobs.h"
-#include "diag/proto_model.h"
 #include "diag/review/recap_page.h"
-#include "diag/review/review_layout.h"
 #include "diag/review/review_quit.h"
 #include "diag/review/review_window.h"
+#include "diag/vessels/vessel_list.h"
 #include "platform/gui/photon.h"
 #include "platform/gui/pt_types.h"
-
-int mode_focus_text = 0;
 
 PreviewKeyDecision hotkeyPreviewDecision(uint32_t sym, uint32_t mods, uint32_t flags, const PreviewKeyState& st) {
   if (!PkIsKeyDown(flags)) return {};

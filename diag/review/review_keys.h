@@ -4,11 +4,9 @@
 #pragma once
 #include <cstdint>
 
-#include "diag/proto_model.h"
+#include "diag/exam/proto_model.h"
+#include "diag/state/review_state.h"
 #include "platform/gui/ap_runtime.h"
-
-// 1 while a text field of the review (the comment, a remark) has the focus.
-extern int mode_focus_text;
 
 constexpr int kPreviewScrollLimit = 1335;
 constexpr int kRemarkMaxBytes = 58;

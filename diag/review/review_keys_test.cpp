@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "diag/flow/vessel_order.h"
+#include "diag/exam/vessel_order.h"
 #include "diag/review/recap_page.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "common/menu/popup_menu.h"
-#include "diag/flow/vessel_list.h"
 #include "diag/review/review_quit.h"
 #include "diag/review/review_window.h"
+#include "diag/vessels/vessel_list.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "diag/proto_model.h"
+#include "diag/exam/proto_model.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "common/processing/index_catalogue.h"
-#include "diag/doppler/index_labels.h"
-#include "diag/flow/vessel_list.h"
+#include "diag/labels/index_labels.h"
 #include "diag/review/review_quit.h"
 #include "diag/tests/review_window_fixture.h"
+#include "diag/vessels/vessel_list.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/pg_draw.h"
 

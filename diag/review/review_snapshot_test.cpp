@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "diag/exam_deps.h"
+#include "diag/files/exam_deps.h"
 #include "platform/gui/pg_draw.h"
 
 namespace {

@@ -12,29 +12,20 @@
 #include "common/records/fiche_patient.h"
 #include "common/records/probe_physics.h"
 #include "common/report/header_texts.h"
-#include "diag/diag_globals.h"
-#include "diag/doppler/index_labels.h"
-#include "diag/doppler/param_labels.h"
-#include "diag/exam_file.h"
-#include "diag/review/pane_labels.h"
+#include "diag/files/exam_file.h"
+#include "diag/files/review_settings.h"
+#include "diag/files/settings.h"
+#include "diag/labels/index_labels.h"
+#include "diag/labels/param_labels.h"
+#include "diag/pages/pane_labels.h"
+#include "diag/pages/review_layout.h"
+#include "diag/pages/review_pane_draw.h"
 #include "diag/review/recap_page.h"
 #include "diag/review/review_keys.h"
-#include "diag/review/review_layout.h"
-#include "diag/review/review_pane_draw.h"
-#include "diag/review/review_settings.h"
 #include "diag/review/review_snapshot.h"
-#include "diag/startup/settings.h"
+#include "diag/state/diag_globals.h"
 #include "platform/config/pxconfig.h"
 #include "platform/gui/photon.h"
-
-int flag_preview = 0;
-int mode_config_print = 0;
-int mode_display_comment = 1;
-int flag_switch_vessel = 0;
-int nb_page_rapport = 1;
-int current_page_preview = 1;
-PgColor_t color_default_spectrum = 0x0A1E3C;
-PgColor_t color_active_spectrum = 0x3C6EA0;
 
 namespace {
 
@@ -243,60 +234,6 @@ void fillUserList(Exam* exam) {
 
 }  // namespace
 
-PtWidget_t* paneVP[NB_SLOTS_PREVIEW];
-PtWidget_t* ptRawAffV[NB_SLOTS_PREVIEW];
-PtWidget_t* ptLabelNameVP[NB_SLOTS_PREVIEW];
-PtWidget_t* ptLabelSideP[NB_SLOTS_PREVIEW];
-PtWidget_t* ptLabelSondeP[NB_SLOTS_PREVIEW];
-PtWidget_t* ptLabelDeep_P[NB_SLOTS_PREVIEW];
-PtWidget_t* ptLabelDeepP[NB_SLOTS_PREVIEW];
-PtWidget_t* ptLabelWindow_P[NB_SLOTS_PREVIEW];
-PtWidget_t* ptLabelWindowP[NB_SLOTS_PREVIEW];
-PtWidget_t* ptLabelPower_P[NB_SLOTS_PREVIEW];
-PtWidget_t* ptLabelPowerP[NB_SLOTS_PREVIEW];
-PtWidget_t* ptLabelAngleP[NB_SLOTS_PREVIEW];
-PtWidget_t* ptLabelUnitResolP[NB_SLOTS_PREVIEW];
-PtWidget_t* ptLabelResolP0[NB_SLOTS_PREVIEW];
-PtWidget_t* ptLabelResolP1[NB_SLOTS_PREVIEW];
-PtWidget_t* ptLabelResolP2[NB_SLOTS_PREVIEW];
-PtWidget_t* ptLabelResolP3[NB_SLOTS_PREVIEW];
-PtWidget_t* ptLabelResolP4[NB_SLOTS_PREVIEW];
-PtWidget_t* ptLabelEchTpsP10Div[NB_SLOTS_PREVIEW];
-PtWidget_t* ptLabelEchTpsP20Div[NB_SLOTS_PREVIEW];
-PtWidget_t* ptLabelSignPPlus[NB_SLOTS_PREVIEW];
-PtWidget_t* ptTextAjoutP[NB_SLOTS_PREVIEW];
-PtWidget_t* ptTextSpeedValuePres[2 * NB_SLOTS_PREVIEW];
-PtWidget_t* ptLineSpeedValuePres[2 * NB_SLOTS_PREVIEW];
-PtWidget_t* ptLineRCValuePres[2 * NB_SLOTS_PREVIEW];
-PtWidget_t* ptLabelIndexPres[6 * NB_SLOTS_PREVIEW];
-PtWidget_t* ptLabelIndexPresN[6 * NB_SLOTS_PREVIEW];
-
-Exam* reviewedExam() { return proto_Archive ? proto_Archive : proto_current; }
-
-// The header's time (HHMMSS): the snapshot's in the snapshot view, else the
-// latest freeze among the acquired vessels; -1 when there is none.
-int timeOfReview() {
-  if (flag_snapshot == 1) return real_time_snapshot;
-  int best = -1;
-  for (Vessel* v : listVinOrder)
-    if (v && v->v.acquired == 1) best = std::max(best, static_cast<int>(v->param.time_frozen));
-  return best;
-}
-
-void setReviewClock(PtWidget_t* clock, PtWidget_t* mask, int hhmmss) {
-  if (hhmmss >= 0 && clock) {
-    PtSetResource(clock, Pt_ARG_CLOCK_TIME, hhmmss / 10000 * 3600L + hhmmss / 100 % 100 * 60L + hhmmss % 100, 0);
-    if (mask) PtWidgetToBack(mask);
-  } else if (mask) {
-    PtWidgetToFront(mask);
-  }
-}
-
-int reviewWhiteBackground() {
-  PtWidget_t* t = ApWidget("PtToggleButtonPrintWhite");
-  return t && (PtGetLong(t, Pt_ARG_FLAGS) & Pt_SET) ? 1 : 0;
-}
-
 void setWidgetPresentationTCD(int s) {
   const ApDBaseHandle handle(ApOpenDBase("mypicture"));
   ApDBase_t* db = handle.get();
@@ -482,23 +419,3 @@ void setPresParameters(int white) {
               ApWidget("PtLabelAdressUserP"), ApWidget("PtLabelDatePres"), ApWidget("PtLabelProtocolNamePres"));
 }
 
-void setInfoPres(Exam* exam, PtWidget_t* examBy, PtWidget_t* referedBy, PtWidget_t* patient, PtWidget_t* address,
-                 PtWidget_t* date, PtWidget_t* protocol) {
-  const FichePatient& fp = exam && exam->patient ? *exam->patient : CurrentPatient;
-  const FicheUser& fu = exam && exam->user ? *exam->user : CurrentUser;
-  setText(examBy, examinerText(fu).c_str());
-  setText(referedBy, fp.ReferedBy);
-  const char* years = "years-old";
-  if (const ApDBaseHandle db{ApOpenDBase("msgdbase")})
-    if (const char* t = ApGetTextRes(db.get(), "PtLabelAge"); t && *t) years = t;
-  setText(patient, patientText(fp, getAgePatient(fp.BirthDay, fp.BirthMonth, static_cast<int>(fp.BirthYear)), years).c_str());
-  setText(address, userAddressText(fu).c_str());
-  const int d = static_cast<int>(fp.dateExam);
-  const int y = d / 10000, m = d / 100 % 100, day = d % 100;
-  const char* lang = std::getenv("ABLANG");
-  char text[40];
-  if (lang && std::strcmp(lang, "en_US") == 0) std::snprintf(text, sizeof text, "%02d/%02d/%d  -", m, day, y);
-  else std::snprintf(text, sizeof text, "%02d/%02d/%d  -", day, m, y);
-  setText(date, text);
-  setText(protocol, exam ? exam->head.name : "");
-}

@@ -2,61 +2,12 @@
 // and left on rows, ten a page; the examination header above them. Built by
 // initWinPresentation each time the window opens or its layout changes.
 #pragma once
-#include "diag/flow/vessel_order.h"
+#include "diag/exam/vessel_order.h"
+#include "diag/pages/exam_header.h"
+#include "diag/pages/page_background.h"
+#include "diag/pages/pane_widgets.h"
+#include "diag/state/review_state.h"
 #include "platform/gui/ap_runtime.h"
-
-// 1 while the review is up.
-extern int flag_preview;
-// 0 vessel pages only, 1 vessel pages and a recap page, 2 recap page only.
-extern int mode_config_print;
-// 1: the recap page carries the global comment.
-extern int mode_display_comment;
-// 1: Tab follows the review slots, 0 the protocol.
-extern int flag_switch_vessel;
-// Page count after the last build or page change, and the page shown.
-extern int nb_page_rapport;
-extern int current_page_preview;
-extern PgColor_t color_default_spectrum, color_active_spectrum;
-
-// Per-slot widgets (null for an empty slot, or one that could not be made).
-extern PtWidget_t* paneVP[NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptRawAffV[NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptLabelNameVP[NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptLabelSideP[NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptLabelSondeP[NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptLabelDeep_P[NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptLabelDeepP[NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptLabelWindow_P[NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptLabelWindowP[NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptLabelPower_P[NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptLabelPowerP[NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptLabelAngleP[NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptLabelUnitResolP[NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptLabelResolP0[NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptLabelResolP1[NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptLabelResolP2[NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptLabelResolP3[NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptLabelResolP4[NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptLabelEchTpsP10Div[NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptLabelEchTpsP20Div[NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptLabelSignPPlus[NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptTextAjoutP[NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptTextSpeedValuePres[2 * NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptLineSpeedValuePres[2 * NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptLineRCValuePres[2 * NB_SLOTS_PREVIEW];
-// Index value labels: index k of slot s at 100k + s, forward and reverse.
-extern PtWidget_t* ptLabelIndexPres[6 * NB_SLOTS_PREVIEW];
-extern PtWidget_t* ptLabelIndexPresN[6 * NB_SLOTS_PREVIEW];
-
-// The examination the review shows: the opened one, else the live one.
-Exam* reviewedExam();
-// The header's time (HHMMSS): the snapshot's in the snapshot view, else the
-// latest freeze among the acquired vessels; -1 when there is none.
-int timeOfReview();
-// A header clock at that time; the mask hides the clock without a time.
-void setReviewClock(PtWidget_t* clock, PtWidget_t* mask, int hhmmss);
-// State of the white-background toggle (1 white).
-int reviewWhiteBackground();
 
 void initWinPresentation();
 void setWidgetPresentationTCD(int slot);
@@ -72,9 +23,6 @@ int getPosCurrentSpectrumPrev(int k);
 void showCurrentSpectrumPrev(int slot);
 void adjustPageSetting(int slot);
 void setPresParameters(int white);
-// Header labels by name from the examination's cards.
-void setInfoPres(Exam* exam, PtWidget_t* examBy, PtWidget_t* referedBy, PtWidget_t* patient, PtWidget_t* address,
-                 PtWidget_t* date, PtWidget_t* protocol);
 // Speed cursor 0 or 1 of slot s at b pixels above the raw area's bottom.
 void moveSliderSpeedValuePres(int cursor, const ParamDop* param, int b, int slot);
 

@@ -6,7 +6,7 @@
 #include "common/dialogs/text_wrap.h"
 #include "common/dialogs/widget_text.h"
 #include "common/records/fiche_patient.h"
-#include "diag/proto_model.h"
+#include "diag/exam/proto_model.h"
 #include "diag/save/exit_diag.h"
 #include "diag/save/save_dialog.h"
 #include "diag/save/save_names.h"

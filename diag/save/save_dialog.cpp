@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "diag/diag_globals.h"
-#include "diag/proto_model.h"
+#include "diag/exam/proto_model.h"
 #include "diag/save/save_exam.h"
 #include "diag/save/save_names.h"
 #include "diag/save/save_windows.h"
+#include "diag/state/diag_globals.h"
 #include "platform/gui/photon.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <regex>
 
-#include "diag/diag_globals.h"
-#include "diag/proto_model.h"
+#include "diag/exam/proto_model.h"
+#include "diag/state/diag_globals.h"
 #include "platform/config/pxconfig.h"
 #include "platform/devroot.h"
 

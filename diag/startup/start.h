@@ -2,7 +2,7 @@
 // probe records, palettes, the command line, the signal handler, channels
 // and pulse, and the acquisition thread.
 #pragma once
-#include "diag/command_line.h"
+#include "diag/startup/command_line.h"
 
 // The initialisation sequence; 0. Ends the program (status -1) when the
 // command line is short or names nothing that can be opened.

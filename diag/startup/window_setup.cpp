@@ -8,29 +8,23 @@
 #include "common/report/letter_window.h"
 #include "devlib/board_commands.h"
 #include "devlib/board_fifo.h"
-#include "diag/acquisition/default_probe.h"
-#include "diag/acquisition/interrupt_thread.h"
 #include "diag/acquisition/vessel_acquisition.h"
-#include "diag/diag_globals.h"
-#include "diag/doppler/modem_module.h"
-#include "diag/doppler/spectre_pane.h"
-#include "diag/doppler/vessel_dialog.h"
-#include "diag/doppler/visavis_pane.h"
-#include "diag/exam_deps.h"
-#include "diag/exam_file.h"
-#include "diag/flow/command_buttons.h"
-#include "diag/proto_model.h"
+#include "diag/board/default_probe.h"
+#include "diag/dialogs/vessel_dialog.h"
+#include "diag/exam/proto_model.h"
+#include "diag/files/exam_deps.h"
+#include "diag/files/exam_file.h"
+#include "diag/intake/interrupt_thread.h"
+#include "diag/modem/modem_module.h"
+#include "diag/panes/spectre_pane.h"
+#include "diag/panes/visavis_pane.h"
 #include "diag/replay/sound_controls.h"
 #include "diag/review/review_window.h"
+#include "diag/state/diag_globals.h"
+#include "diag/window/command_buttons.h"
 #include "platform/gui/pt_resources.h"
 #include "platform/gui/pt_types.h"
 
-PtWidget_t* ptLabelIndice[6];
-PtWidget_t* ptLabelIndiceN[6];
-PtWidget_t* ptLabelIndiceVaV[6];
-PtWidget_t* ptLabelIndiceVaVN[6];
-int flag_error_386 = 0;
-int externalInput = 0;
 
 namespace {
 

@@ -2,17 +2,9 @@
 // `doppler` (live protocol, or archive with vessel files) and the review
 // window `presentation` (archive without vessel files).
 #pragma once
+#include "diag/labels/index_labels.h"
+#include "diag/state/window_state.h"
 #include "platform/gui/ap_runtime.h"
-
-// Index value labels of the Doppler window: forward, reverse, and the same
-// for the contralateral vessel.
-extern PtWidget_t* ptLabelIndice[6];
-extern PtWidget_t* ptLabelIndiceN[6];
-extern PtWidget_t* ptLabelIndiceVaV[6];
-extern PtWidget_t* ptLabelIndiceVaVN[6];
-// Answer of the board's firmware version command.
-extern int flag_error_386;
-extern int externalInput;
 
 // Before realizing only: refuses the window (Pt_END) for an archive without
 // vessel files; else sets the window up and launches the current vessel.

@@ -11,12 +11,12 @@
 #include "common/display/transfer_tables.h"
 #include "common/processing/live_indices.h"
 #include "common/processing/param_spectre.h"
-#include "diag/acquisition/acquisition_thread.h"
-#include "diag/acquisition/column_processing.h"
-#include "diag/diag_globals.h"
-#include "diag/diag_rings.h"
-#include "diag/probe_records.h"
-#include "diag/proto_model.h"
+#include "diag/exam/probe_records.h"
+#include "diag/exam/proto_model.h"
+#include "diag/intake/acquisition_thread.h"
+#include "diag/processing/column_processing.h"
+#include "diag/state/diag_globals.h"
+#include "diag/state/diag_rings.h"
 
 class AcquisitionFixture : public ::testing::Test {
  protected:

@@ -9,10 +9,10 @@
 #include "common/records/probe_physics.h"
 #include "devlib/board_commands.h"
 #include "devlib/tests/board_fixture.h"
-#include "diag/acquisition/acquisition_thread.h"
 #include "diag/acquisition/vessel_acquisition.h"
-#include "diag/diag_globals.h"
-#include "diag/probe_records.h"
+#include "diag/exam/probe_records.h"
+#include "diag/intake/acquisition_thread.h"
+#include "diag/state/diag_globals.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "common/display/spectre_image.h"
 #include "common/records/fiche_patient.h"
-#include "diag/command_line.h"
-#include "diag/diag_globals.h"
-#include "diag/exam_file.h"
+#include "diag/files/exam_file.h"
+#include "diag/startup/command_line.h"
 #include "diag/startup/start.h"
+#include "diag/state/diag_globals.h"
 #include "diag/tests/diag_root.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "common/records/fiche_patient.h"
-#include "diag/diag_globals.h"
-#include "diag/probe_records.h"
-#include "diag/proto_file.h"
+#include "diag/exam/probe_records.h"
+#include "diag/files/proto_file.h"
+#include "diag/state/diag_globals.h"
 #include "diag/tests/program_root.h"
 #include "diag/tests/tcddiag_process.h"
 #include "platform/gui/testing/screen_png.h"

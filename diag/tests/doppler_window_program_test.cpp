@@ -6,7 +6,7 @@
 
 #include "common/display/envelope_trace.h"
 #include "common/display/stored_trace.h"
-#include "diag/doppler/visavis_pane.h"
+#include "diag/panes/visavis_pane.h"
 #include "diag/tests/doppler_window_fixture.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "diag/diag_globals.h"
-#include "diag/exam_file.h"
-#include "diag/startup/settings.h"
+#include "diag/exam/working_set.h"
+#include "diag/files/exam_file.h"
+#include "diag/files/settings.h"
+#include "diag/state/diag_globals.h"
 #include "diag/tests/diag_root.h"
-#include "diag/working_set.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_loop.h"
 

@@ -9,14 +9,14 @@
 #include <functional>
 #include <string>
 
-#include "diag/diag_globals.h"
-#include "diag/diag_rings.h"
-#include "diag/exam_file.h"
-#include "diag/load_protocol.h"
-#include "diag/proto_file.h"
+#include "diag/exam/working_set.h"
+#include "diag/files/exam_file.h"
+#include "diag/files/load_protocol.h"
+#include "diag/files/proto_file.h"
+#include "diag/files/vessel_file.h"
+#include "diag/state/diag_globals.h"
+#include "diag/state/diag_rings.h"
 #include "diag/tests/diag_root.h"
-#include "diag/vessel_file.h"
-#include "diag/working_set.h"
 #include "platform/files/testing/hang_guard.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The acquisition thread's decisions as tables: status bytes, DMA blocks,
 // the start watchdog, the live first column and the envelope output.
-#include "diag/acquisition/intake_rules.h"
+#include "diag/intake/intake_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // What a kill leaves at each step of tcddiag's writes (the temporary file
 // just made, cut in the middle, whole but not yet renamed) goes when the
 // program starts again; the files in place and a user's own ".tmp" stay.
-#include "diag/startup/interrupted_writes.h"
+#include "diag/files/interrupted_writes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "common/records/fiche_patient.h"
+#include "diag/exam/working_set.h"
 #include "diag/tests/diag_root.h"
-#include "diag/working_set.h"
 
 namespace {
 

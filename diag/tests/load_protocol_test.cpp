@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "diag/diag_globals.h"
-#include "diag/load_protocol.h"
-#include "diag/probe_records.h"
-#include "diag/proto_file.h"
+#include "diag/exam/probe_records.h"
+#include "diag/files/load_protocol.h"
+#include "diag/files/proto_file.h"
+#include "diag/state/diag_globals.h"
 #include "diag/tests/diag_root.h"
 
 namespace {

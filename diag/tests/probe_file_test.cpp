@@ -1,14 +1,14 @@
 // The probe parameter file: round trip of a probe section, defaults and
 // fix-ups, the section of odd frequencies, the TO probe's shared section,
 // and the explorer vessel's probe without the file.
-#include "diag/acquisition/probe_file.h"
+#include "diag/files/probe_file.h"
 
 #include <gtest/gtest.h>
 
 #include "diag/acquisition/vessel_acquisition.h"
-#include "diag/diag_globals.h"
-#include "diag/load_protocol.h"
-#include "diag/probe_records.h"
+#include "diag/exam/probe_records.h"
+#include "diag/files/load_protocol.h"
+#include "diag/state/diag_globals.h"
 #include "diag/tests/diag_root.h"
 
 namespace {

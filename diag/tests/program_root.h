@@ -18,11 +18,11 @@
 #include <utility>
 
 #include "common/records/fiche_patient.h"
-#include "diag/diag_globals.h"
-#include "diag/proto_file.h"
+#include "diag/exam/working_set.h"
+#include "diag/files/proto_file.h"
+#include "diag/state/diag_globals.h"
 #include "diag/tests/diag_root.h"
 #include "diag/tests/tcddiag_process.h"
-#include "diag/working_set.h"
 
 class ProgramRootTest : public DiagRootTest {
  protected:

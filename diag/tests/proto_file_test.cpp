@@ -2,7 +2,7 @@
 // and converts, the exact bytes written back, malformed files, the list.
 #include <gtest/gtest.h>
 
-#include "diag/proto_file.h"
+#include "diag/files/proto_file.h"
 #include "diag/tests/bytes.h"
 #include "diag/tests/diag_root.h"
 

@@ -9,9 +9,9 @@
 #include <map>
 #include <sstream>
 
-#include "diag/proto_model.h"
+#include "diag/exam/proto_model.h"
+#include "diag/exam/working_set.h"
 #include "diag/tests/diag_root.h"
-#include "diag/working_set.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <string>
 
-#include "diag/diag_globals.h"
+#include "diag/exam/proto_model.h"
+#include "diag/exam/working_set.h"
+#include "diag/files/settings.h"
 #include "diag/flow/examination_flow.h"
-#include "diag/proto_model.h"
 #include "diag/review/review_window.h"
-#include "diag/startup/settings.h"
+#include "diag/state/diag_globals.h"
 #include "diag/tests/diag_root.h"
-#include "diag/working_set.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/photon.h"
 #include "platform/gui/pt_loop.h"

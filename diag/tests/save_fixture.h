@@ -10,16 +10,16 @@
 #include <string>
 
 #include "common/records/fiche_patient.h"
-#include "diag/current_cards.h"
-#include "diag/diag_globals.h"
-#include "diag/exam_file.h"
-#include "diag/proto_model.h"
+#include "diag/exam/current_cards.h"
+#include "diag/exam/proto_model.h"
+#include "diag/exam/working_set.h"
+#include "diag/files/exam_file.h"
 #include "diag/save/leave_question.h"
 #include "diag/save/save_callbacks.h"
 #include "diag/save/save_names.h"
+#include "diag/state/diag_globals.h"
 #include "diag/tests/diag_root.h"
 #include "diag/tests/stored_exam.h"
-#include "diag/working_set.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/photon.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "diag/exam_file.h"
+#include "diag/files/exam_file.h"
 #include "platform/devroot.h"
 
 namespace diagtest {

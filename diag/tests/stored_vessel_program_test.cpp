@@ -12,9 +12,9 @@
 
 #include "common/display/envelope_trace.h"
 #include "common/display/stored_trace.h"
-#include "diag/exam_file.h"
+#include "diag/exam/working_set.h"
+#include "diag/files/exam_file.h"
 #include "diag/tests/doppler_window_fixture.h"
-#include "diag/working_set.h"
 
 namespace {
 

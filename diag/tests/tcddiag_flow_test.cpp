@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "common/records/fiche_patient.h"
-#include "diag/diag_globals.h"
-#include "diag/exam_file.h"
-#include "diag/proto_file.h"
+#include "diag/exam/working_set.h"
+#include "diag/files/exam_file.h"
+#include "diag/files/proto_file.h"
+#include "diag/state/diag_globals.h"
 #include "diag/tests/diag_root.h"
 #include "diag/tests/program_root.h"
 #include "diag/tests/tcddiag_process.h"
-#include "diag/working_set.h"
 #include "platform/gui/testing/screen_png.h"
 
 namespace {

@@ -17,10 +17,10 @@
 #include <thread>
 
 #include "common/records/fiche_patient.h"
-#include "diag/exam_file.h"
-#include "diag/review/review_settings.h"
+#include "diag/files/exam_file.h"
+#include "diag/files/review_settings.h"
+#include "diag/files/settings.h"
 #include "diag/review/review_window.h"
-#include "diag/startup/settings.h"
 #include "diag/tests/page_images.h"
 #include "diag/tests/program_root.h"
 #include "diag/tests/tcddiag_process.h"

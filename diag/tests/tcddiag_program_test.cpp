@@ -21,15 +21,15 @@
 #include <vector>
 
 #include "common/records/fiche_patient.h"
-#include "diag/diag_globals.h"
-#include "diag/diag_rings.h"
-#include "diag/exam_file.h"
-#include "diag/proto_file.h"
+#include "diag/exam/working_set.h"
+#include "diag/files/exam_file.h"
+#include "diag/files/proto_file.h"
+#include "diag/files/vessel_file.h"
+#include "diag/state/diag_globals.h"
+#include "diag/state/diag_rings.h"
 #include "diag/tests/diag_root.h"
 #include "diag/tests/program_root.h"
 #include "diag/tests/tcddiag_process.h"
-#include "diag/vessel_file.h"
-#include "diag/working_set.h"
 
 namespace {
 

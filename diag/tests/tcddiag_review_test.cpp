@@ -11,10 +11,10 @@
 #include <string>
 
 #include "common/records/fiche_patient.h"
-#include "diag/diag_globals.h"
-#include "diag/tests/program_root.h"
-#include "diag/review/review_settings.h"
+#include "diag/files/review_settings.h"
 #include "diag/review/review_window.h"
+#include "diag/state/diag_globals.h"
+#include "diag/tests/program_root.h"
 #include "diag/tests/stored_exam.h"
 #include "diag/tests/tcddiag_process.h"
 

@@ -15,11 +15,11 @@
 #include <string>
 
 #include "common/vessels/vessel_editor.h"
-#include "diag/exam_file.h"
-#include "diag/proto_file.h"
+#include "diag/exam/working_set.h"
+#include "diag/files/exam_file.h"
+#include "diag/files/proto_file.h"
 #include "diag/tests/program_root.h"
 #include "diag/tests/tcddiag_process.h"
-#include "diag/working_set.h"
 
 namespace {
 

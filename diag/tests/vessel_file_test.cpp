@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "diag/diag_rings.h"
+#include "diag/exam/working_set.h"
+#include "diag/files/vessel_file.h"
+#include "diag/state/diag_rings.h"
 #include "diag/tests/bytes.h"
 #include "diag/tests/diag_root.h"
-#include "diag/vessel_file.h"
-#include "diag/working_set.h"
 
 namespace {
 

@@ -1,0 +1,86 @@
+#include "diag/dialogs/add_same_next_dialog.h"
+
+#include <cstdio>
+
+#include "common/dialogs/widget_flags.h"
+#include "devlib/key_symbols.h"
+#include "diag/dialogs/menu_actions.h"
+#include "diag/exam/proto_model.h"
+#include "diag/files/settings.h"
+#include "diag/flow/examination_flow.h"
+#include "diag/labels/flow_messages.h"
+#include "diag/state/diag_globals.h"
+#include "diag/window/window_blocking.h"
+#include "platform/gui/photon.h"
+
+namespace {
+
+ModalDialog dialog;
+
+bool reviewingArchive() { return flag_archive != 0; }
+
+void choose(bool next) {
+  setWidgetFlags("PtToggleButtonAddNext", Pt_SET, next);
+  setWidgetFlags("PtToggleButtonAddSame", Pt_SET, !next);
+}
+
+}  // namespace
+
+void openDialogAddNextVessel() {
+  runModalDialog(dialog, "addSameNext");
+}
+
+void closeDialogAddSameNext() {
+  closeModalDialog(dialog);
+}
+
+int fillCurrentVesselConfiguration(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
+  if (apinfo && apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
+  std::printf("Be careful!!! no envelop selected...\n");
+  dialog.widget = widget;
+  if (widget) PtWindowToFront(widget);
+  blockWindowDoppler();
+  flag_window = 1;
+  const Exam* exam = currentExam();
+  if (exam && exam->head.flag_explorer == 1)
+    if (PtWidget_t* next = ApWidget("PtToggleButtonAddNext"))
+      PtSetResource(next, Pt_ARG_TEXT_STRING, msgText("PtLabelNewVessel"), 0);
+  if (reviewingArchive()) {
+    choose(true);
+    setWidgetFlags("PtToggleButtonAddSame", Pt_BLOCKED | Pt_GHOST, true);
+  } else {
+    choose(mode_next_vessel != 0);
+  }
+  setWidgetFlags("PtToggleButtonAskNextVessel", Pt_SET, flag_ask_next_vessel != 1);
+  if (PtWidget_t* pane = ApWidget("PtPaneSelectNextVessel"))
+    PtSetResource(pane, Pt_ARG_TITLE,
+                  msgText(flag_add_vessel_real == 1 ? "PtLabelAddNextVessel" : "PtLabelConfigNextVessel"), 0);
+  return Pt_CONTINUE;
+}
+
+int hotkeyDialogAddSameNext(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
+  const PhEvent_t* ev = cbinfo ? cbinfo->event : nullptr;
+  if (!ev || ev->type != Ph_EV_KEY) return Pt_CONTINUE;
+  const PhKeyEvent_t& key = ev->data.key;
+  if (!PkIsKeyDown(key.key_flags)) return Pt_CONTINUE;
+  switch (key.key_sym) {
+    case Pk_Return:
+    case ' ':
+    case kKeyF25: validDialogLaunchNextVessel(1); return Pt_CONSUME;
+    case Pk_Escape:
+    case kKeyF26: validDialogLaunchNextVessel(0); return Pt_CONSUME;
+    case Pk_Tab:
+    case Pk_Up:
+    case Pk_Down:
+    case kKeyF27:
+    case kKeyF28:
+      if (!reviewingArchive()) choose(!widgetSet("PtToggleButtonAddNext"));
+      return Pt_CONSUME;
+    default: return Pt_CONTINUE;
+  }
+}
+
+void registerAddSameNextCallbacks() {
+  ApRegisterCallback("fillCurrentVesselConfiguration", fillCurrentVesselConfiguration);
+  ApRegisterCallback("hotkeyDialogAddSameNext", hotkeyDialogAddSameNext);
+}

@@ -1,0 +1,3 @@
+#include "diag/state/acquisition_state.h"
+
+int soundState = 0;

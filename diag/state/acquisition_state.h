@@ -1,0 +1,6 @@
+// State of the live acquisition that the labels and the loudspeaker controls
+// read as well as the acquisition's sequences.
+#pragma once
+
+// 1 when the loudspeaker is on.
+extern int soundState;
