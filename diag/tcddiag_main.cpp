@@ -41,12 +41,15 @@ int main(int argc, char* argv[]) {
   sim::installSimulatedDevices();
   // The shared export dialog first: this program's own forms may replace callbacks of it.
   registerDiagExportCallbacks();
+  registerVideoExportFollower();
   registerDiagLetterCallbacks();
   registerFlowCallbacks();
+  registerNextVesselLaunch();
   registerSaveCallbacks();
   registerReviewCallbacks();
   registerSpectrumModeCallbacks();
   registerModeMCallbacks();
+  registerModeMFollowers();
   registerProbeDialogCallbacks();
   registerCursorCallbacks();
   registerWindowControlCallbacks();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/display/modem_image.h"  // flag_visu_modeM
+#include "diag/board/board_programming.h"
 #include "diag/board/depth_model.h"  // current_depth_M_*
 #include "diag/board/speed_rules.h"  // setSpeedDopp
 #include "diag/exam/proto_model.h"
@@ -27,20 +28,6 @@ void saveMarkerImageN(std::vector<SpectrumBlock>& blocks, int c, int b);
 // 2 index below 0, 1 index past the last, -1 or -2 when acquisition did not
 // start, else 0.
 int lancerVaisseau(Exam* exam, int k);
-
-// Board programming of a vessel; full 1 also sends the probe, sign, FFT gain
-// and sound-track recording. 0.
-int setParamDoppDigital(ParamDop* param, int full);
-int setParamDopp(ParamDop* param, int full);
-// Depth into the probe's range (else its minimum), gate 2-31 (else 6),
-// power 0-7 (else 0).
-void checkValidParamDopp(ParamDop* param);
-int initDefaultProbeDigital();
-// The resolution the gate allows (never above the record's), and the
-// high-speed mode that goes with it.
-void getNewResolHS(ParamDop* param, int M);
-// The same for the M-mode depth given (the unit's own in the form above).
-void getNewResolHS(ParamDop* param, int M, int depthModeM);
 
 void resetBufferSpectre();
 // Time order of the rings from num_colonne and bufferFill; sets num_last_colonne.

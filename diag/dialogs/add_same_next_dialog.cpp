@@ -1,19 +1,23 @@
 #include "diag/dialogs/add_same_next_dialog.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "common/dialogs/widget_flags.h"
 #include "devlib/key_symbols.h"
 #include "diag/dialogs/menu_actions.h"
 #include "diag/exam/proto_model.h"
 #include "diag/files/settings.h"
-#include "diag/flow/examination_flow.h"
 #include "diag/labels/flow_messages.h"
 #include "diag/state/diag_globals.h"
+#include "diag/state/walk_state.h"
+#include "diag/window/command_buttons.h"
 #include "diag/window/window_blocking.h"
 #include "platform/gui/photon.h"
 
 namespace {
+
+void (*nextVesselLaunch)() = nullptr;
 
 ModalDialog dialog;
 
@@ -83,4 +87,28 @@ int hotkeyDialogAddSameNext(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
 void registerAddSameNextCallbacks() {
   ApRegisterCallback("fillCurrentVesselConfiguration", fillCurrentVesselConfiguration);
   ApRegisterCallback("hotkeyDialogAddSameNext", hotkeyDialogAddSameNext);
+}
+
+void setNextVesselLaunch(void (*launch)()) { nextVesselLaunch = launch; }
+
+void validDialogLaunchNextVessel(int ok) {
+  if (ok) {
+    const int mode = widgetSet("PtToggleButtonAddSame") ? 0 : 1;
+    const int ask = widgetSet("PtToggleButtonAskNextVessel") ? 0 : 1;
+    if (flag_add_vessel_real == 1) {
+      mode_next_vessel = mode;
+      flag_ask_next_vessel = ask;
+    } else {
+      writeModeNextVesselInFile(mode, ask);
+    }
+  }
+  closeDialogAddSameNext();
+  if (ok && flag_add_vessel_real == 1 && nextVesselLaunch) nextVesselLaunch();
+  setTextButtonDopp();
+}
+
+int on_launchNextVessel(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+  const char* name = widget ? ApName(widget) : nullptr;
+  validDialogLaunchNextVessel(name && std::strcmp(name, "PtButtonAddNextVesselOK") == 0 ? 1 : 0);
+  return Pt_CONTINUE;
 }

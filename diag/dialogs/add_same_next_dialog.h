@@ -16,4 +16,12 @@ int hotkeyDialogAddSameNext(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo
 // opener's wait ended.
 void closeDialogAddSameNext();
 
+// The add-same-or-next dialog's buttons: OK takes the two toggles; launching
+// or recording the choice as the dialog was opened for.
+void validDialogLaunchNextVessel(int ok);
+int on_launchNextVessel(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+// What OK launches when the dialog was opened to launch its choice,
+// registered at start-up by the walk; nothing is launched until then.
+void setNextVesselLaunch(void (*launch)());
+
 void registerAddSameNextCallbacks();

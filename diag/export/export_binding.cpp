@@ -11,6 +11,7 @@
 #include "diag/export/export_kinds.h"
 #include "diag/export/text_export.h"
 #include "diag/files/vessel_file.h"
+#include "diag/replay/sound_track_player.h"
 #include "diag/state/diag_globals.h"
 #include "diag/state/review_state.h"
 #include "platform/gui/photon.h"
@@ -80,6 +81,8 @@ int on_openDialogExport(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
 void openExportDialog() { openModal("presentation"); }
 
 void exportMPEGFile() { openOverDoppler("*.mpg", EXPORT_VIDEO); }
+
+void registerVideoExportFollower() { setVideoExportFollower(exportMPEGFile); }
 void exportWAVFile() { openOverDoppler("*.wav", EXPORT_SOUND); }
 
 int on_ExportInit(PtWidget_t*, ApInfo_t* apinfo, PtCallbackInfo_t*) {

@@ -26,3 +26,6 @@ int loadSelectedVesselForExport();
 bool selectedVesselHasColumns();
 
 void registerDiagExportCallbacks();
+// A video encoded from a replay is offered by exportMPEGFile (the player's
+// follower, wired at start-up).
+void registerVideoExportFollower();

@@ -14,6 +14,7 @@
 #include "common/processing/param_spectre.h"
 #include "devlib/board_channel.h"
 #include "devlib/tests/board_fixture.h"
+#include "diag/acquisition/fft_control.h"
 #include "diag/acquisition/vessel_acquisition.h"
 #include "diag/dialogs/add_same_next_dialog.h"
 #include "diag/dialogs/vessel_dialog.h"

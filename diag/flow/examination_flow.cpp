@@ -6,6 +6,7 @@
 
 #include "common/dialogs/widget_flags.h"
 #include "devlib/key_symbols.h"
+#include "diag/acquisition/fft_control.h"
 #include "diag/acquisition/vessel_acquisition.h"
 #include "diag/dialogs/add_same_next_dialog.h"
 #include "diag/dialogs/menu_actions.h"
@@ -154,15 +155,6 @@ void storeWhenFrozen(Naming naming) {
 void setBlocked(const char* name, bool on) {
   if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_FLAGS, on ? Pt_BLOCKED : 0L, Pt_BLOCKED);
 }
-
-}  // namespace
-
-void openPresentation() {
-  PtWidget_t* doppler = ApWidget("doppler");
-  ApCreateModule("presentation", doppler, nullptr, on_presentation);
-}
-
-namespace {
 
 // The Add button while acquiring: a vessel outside the protocol, acquired at
 // once; Next comes back to where it was added.
@@ -424,42 +416,13 @@ int on_commandDopp(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
   return run(t) ? Pt_CONSUME : Pt_CONTINUE;
 }
 
-void validDialogLaunchNextVessel(int ok) {
-  if (ok) {
-    const int mode = widgetSet("PtToggleButtonAddSame") ? 0 : 1;
-    const int ask = widgetSet("PtToggleButtonAskNextVessel") ? 0 : 1;
-    if (flag_add_vessel_real == 1) {
-      mode_next_vessel = mode;
-      flag_ask_next_vessel = ask;
-    } else {
-      writeModeNextVesselInFile(mode, ask);
-    }
-  }
-  closeDialogAddSameNext();
-  if (ok && flag_add_vessel_real == 1) {
+void registerNextVesselLaunch() {
+  setNextVesselLaunch([] {
     if (mode_next_vessel == 1)
       launchNextVessel();
     else
       launchSameVessel();
-  }
-  setTextButtonDopp();
-}
-
-int on_launchNextVessel(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
-  const char* name = widget ? ApName(widget) : nullptr;
-  validDialogLaunchNextVessel(name && std::strcmp(name, "PtButtonAddNextVesselOK") == 0 ? 1 : 0);
-  return Pt_CONTINUE;
-}
-
-int on_presentation(PtWidget_t*, ApInfo_t* apinfo, PtCallbackInfo_t*) {
-  if (!apinfo) return Pt_CONTINUE;
-  if (apinfo->reason == ABR_PRE_REALIZE) {
-    initWinPresentation();
-  } else if (apinfo->reason == ABR_POST_REALIZE) {
-    std::printf("token_end_job = 0\n");
-    token_end_job = 0;
-  }
-  return Pt_CONTINUE;
+  });
 }
 
 void registerFlowCallbacks() {

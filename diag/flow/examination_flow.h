@@ -4,6 +4,8 @@
 // vessel, end of the protocol, explorer protocols), adding a vessel, and the
 // hand-over to the review window.
 #pragma once
+#include "diag/dialogs/add_same_next_dialog.h"
+#include "diag/review/review_open.h"
 #include "diag/state/walk_state.h"
 #include "platform/gui/ap_runtime.h"
 
@@ -20,16 +22,9 @@ int launchNextVessel();
 // A repeated measurement of the current vessel after it; -1 when refused.
 int launchSameVessel();
 
-// The add-same-or-next dialog's buttons: OK takes the two toggles; launching
-// or recording the choice as the dialog was opened for.
-void validDialogLaunchNextVessel(int ok);
-int on_launchNextVessel(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
-
-// Opens the review window over the Doppler window.
-void openPresentation();
-// Set-up of the review window opened from the Doppler window: its contents
-// before realizing, the end of the hand-over after.
-int on_presentation(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+// The add-same-or-next dialog launches its choice (the next vessel, or the
+// same one again) through this, wired at start-up.
+void registerNextVesselLaunch();
 
 // Names of the callbacks above for the resource files.
 void registerFlowCallbacks();

@@ -13,17 +13,10 @@
 #include "devlib/board_fifo.h"
 #include "devlib/board_pci.h"
 #include "devlib/front_keys.h"
-#include "diag/acquisition/vessel_acquisition.h"
-#include "diag/cursors/cursors.h"
+#include "diag/board/board_programming.h"
 #include "diag/intake/intake_rules.h"
 #include "diag/intake/interrupt_thread.h"
-#include "diag/labels/index_labels.h"
-#include "diag/labels/param_labels.h"
-#include "diag/modem/modem_params.h"
-#include "diag/panes/spectre_pane.h"
 #include "diag/processing/column_processing.h"
-#include "diag/replay/sound_track_player.h"
-#include "diag/startup/window_setup.h"
 #include "diag/state/diag_globals.h"
 #include "diag/state/diag_rings.h"
 #include "diag/state/settings_state.h"
@@ -36,8 +29,6 @@
 
 int timer_start_valid = 0;
 int cmpt_error_start = 0;
-int mode_boost = 0;
-int cmpt_mode_boost = 0;
 std::atomic<int> fftTimerStarted{0};
 int num_col_aff_acq = 0;
 
@@ -156,97 +147,4 @@ void acquireColumn(int c) {
 uint16_t getEnvCanal(int c) {
   if (c < 0 || c >= buff_spectre_length) return 0;
   return diagintake::envelopeOutput(tab_ech_FFT[c], *currentParamDop(), courbeAff, code_scale_resol);
-}
-
-int input_proc(void*, int, void* message, size_t) {
-  const int v = static_cast<_pulse*>(message)->value.sival_int;
-  if (v == PULSE_END_PLAYBACK) {
-    std::printf("stop playback\n");
-    stopSoundTrack();
-    return 0;
-  }
-  if (v < 0 || v >= buff_spectre_length) return 0;
-  const bool live = fftStarted.load() == 1;
-  const bool replay = fftTimerStarted.load() == 1;
-  ParamDop* p = currentParamDop();
-  if (replay) {
-    if (p->indiceP == 1) traitement(bufferOrder, v, 1);
-    if (p->indiceN == 1) traitement(bufferOrder, v, -1);
-  }
-  if (live || replay) {
-    if (v % 100 == 0) displayIndexLabels(p);
-    const int page = speedDopp * 800;
-    if (live && !replay) {
-      const int first = diagintake::liveFirstColumn(v, num_col_aff, speedDopp, buff_spectre_length,
-                                                    bufferFill.load() == 1);
-      if (v % page == 0) {
-        num_col_aff = first;
-        affSpeedDopp();
-      }
-    } else if ((v - num_last_colonne) % page == 0 || (live && v % page == 0)) {
-      num_col_aff = std::max(v - num_last_colonne, 0);
-      affSpeedDopp();
-    }
-    num_col_aff_acq = v;
-    if (speedDopp > 0 && v % speedDopp == 0) {
-      damage("PtRawTopDopp");
-      if (CurrentParamSpectre.modeM == 1) damage("PtRawTrendModeM");
-    }
-    if (replay) adjustParamModeM(v);
-  }
-  if (mode_boost != 1) return 0;
-  ++cmpt_mode_boost;
-  if (PtWidget_t* label = ApWidget("PtLabelPowerValDopp")) {
-    if (cmpt_mode_boost % 200 == 0)
-      PtSetResource(label, Pt_ARG_FILL_COLOR, 0xFF9A16, 0);
-    else if (cmpt_mode_boost % 100 == 0)
-      PtSetResource(label, Pt_ARG_FILL_COLOR, 0xFF0000, 0);
-  }
-  if (cmpt_mode_boost > 6000) {
-    mode_boost = 0;
-    cmpt_mode_boost = 0;
-    std::printf("----- LENGTH MAX: Mode BOOST desactive -----\n");
-    setPowerFFT(0, p->powerconsigne, p->probefrequency, 0);
-    affParamDopp(p, 1);
-  }
-  return 0;
-}
-
-int startFFT() {
-  if (modeReadOnly == 1) return 1;
-  stopDoppler();
-  drainBoardFIFO(512);
-  {
-    // The ring index is the acquisition thread's too.
-    std::lock_guard<std::mutex> lock(mutex);
-    fftStarted = 1;
-    state_instrument = 1;
-    num_colonne = 0;
-  }
-  // The first live column after a (re)start repaints the pane's background,
-  // and the sweep starts again from the left edge.
-  damage_spectre_ok = 0;
-  pos_col_aff = 0;
-  startDoppler();
-  moveHorizontalCursorInOut(1);
-  PtFlush();
-  return 1;
-}
-
-int stopFFT() {
-  const bool board = modeReadOnly == 0;
-  if (board) stopDoppler();
-  std::printf("Stop OK\n");
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    fftStarted = 0;
-    state_instrument = 0;
-    setbufferOrder();
-    num_colonne = 0;
-  }
-  mode_boost = 0;
-  cmpt_mode_boost = 0;
-  std::printf("----- StopFFT: Mode BOOST desactive -----\n");
-  if (board) drainBoardFIFO(512);
-  return -1;
 }

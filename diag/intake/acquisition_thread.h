@@ -1,18 +1,17 @@
-// What the acquisition thread of tcddiag does after each wait for the board,
-// the GUI thread's input procedure, and the start and stop of the board's
-// FFT for the Doppler window.
+// What the acquisition thread of tcddiag does after each wait for the board;
+// the GUI thread's input procedure is input/input_proc, the start and stop of
+// the board's FFT acquisition/fft_control.
 #pragma once
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 
+#include "diag/state/acquisition_state.h"  // mode_boost
+
 // Start watchdog: waits since the last acquisition start (up to 201) and
 // restarts done.
 extern int timer_start_valid;
 extern int cmpt_error_start;
-// Boosted emission power and the columns since it was switched on.
-extern int mode_boost;
-extern int cmpt_mode_boost;
 // Replay: 0 stopped, 1 playing, 2 paused.
 extern std::atomic<int> fftTimerStarted;
 // Last column handed to the display.
@@ -33,10 +32,3 @@ void recordParamModeM(uint8_t* record);
 
 // Pulse values other than column indices.
 constexpr int PULSE_END_PLAYBACK = -10;
-// The GUI thread's input procedure: a column index, or -10 (end of playback).
-int input_proc(void* data, int rcvid, void* message, size_t size);
-
-// Board stopped and drained, ring index reset, board started; returns 1.
-int startFFT();
-// Board stopped, time order rebuilt, ring index reset, boost off, drained; -1.
-int stopFFT();

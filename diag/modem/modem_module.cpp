@@ -13,7 +13,7 @@
 #include "common/records/probe_physics.h"
 #include "devlib/board_commands.h"
 #include "devlib/board_tables.h"
-#include "diag/acquisition/vessel_acquisition.h"
+#include "diag/board/board_programming.h"
 #include "diag/board/depth_model.h"
 #include "diag/files/probe_file.h"
 #include "diag/intake/acquisition_thread.h"
@@ -434,6 +434,10 @@ void showFocusWindow(int focus) {
   for (const char* name : {"PtPaneWinDopp", "PtPaneIndiceDopp"})
     if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_FILL_COLOR, spectrum, 0);
   if (modeMWidgets.pane) PtSetResource(modeMWidgets.pane, Pt_ARG_FILL_COLOR, modeM, 0);
+}
+
+void registerModeMFollowers() {
+  setModeMSwitchedOff([] { setModuleVaVModeM(0); });
 }
 
 void registerModeMCallbacks() {

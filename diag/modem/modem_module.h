@@ -58,3 +58,6 @@ void showAffModeM();
 void affSeuilAffineModeM();
 // Registers the module's callbacks.
 void registerModeMCallbacks();
+// A probe without depth that switches M-mode off takes the module away
+// (the board programming's follower, wired at start-up).
+void registerModeMFollowers();

@@ -12,7 +12,6 @@
 #include "common/processing/colonne_spectre.h"
 #include "devlib/board_commands.h"
 #include "diag/acquisition/vessel_acquisition.h"
-#include "diag/export/export_binding.h"
 #include "diag/files/settings.h"
 #include "diag/intake/acquisition_thread.h"
 #include "diag/labels/index_labels.h"
@@ -33,6 +32,8 @@
 #include "platform/gui/pt_widget.h"
 
 namespace {
+
+void (*videoExportFollower)() = nullptr;
 
 constexpr long kTickNs = 5'000'000;  // one column, the acquisition rate
 constexpr int kChannel = 0;          // the single live channel
@@ -144,8 +145,8 @@ void encodeCapturedVideo() {
     std::puts("error generate video!!");
     closeMpegWaitDialog();
     cancelMPEG = 0;
-  } else {
-    exportMPEGFile();
+  } else if (videoExportFollower) {
+    videoExportFollower();
   }
   mode_create_video = 0;
 }
@@ -216,6 +217,8 @@ void pauseSoundTrack() {
   affSpeedDopp();
   showReplayState();
 }
+
+void setVideoExportFollower(void (*encoded)()) { videoExportFollower = encoded; }
 
 void stopSoundTrack() {
   if (fftTimerStarted == kReplayStopped) return;

@@ -16,6 +16,9 @@ int initPlaybackSoundTrack(int mode);
 void pauseSoundTrack();
 // Ends a playing or paused replay; a video capture is then encoded.
 void stopSoundTrack();
+// What follows a video encoded from a replay (the export dialog offering it),
+// registered at start-up by the export; nothing follows until then.
+void setVideoExportFollower(void (*encoded)());
 // The replay tick: one column processed and shown; -1 (and the replay
 // stopped) at the end of the buffer or when a video frame could not be
 // written, else 0.

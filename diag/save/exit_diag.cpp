@@ -5,6 +5,7 @@
 #include "devlib/board_commands.h"
 #include "devlib/board_fifo.h"
 #include "devlib/board_pci.h"
+#include "diag/acquisition/fft_control.h"
 #include "diag/exam/proto_model.h"
 #include "diag/intake/acquisition_thread.h"
 #include "diag/intake/board_attach.h"

@@ -24,6 +24,7 @@
 #include "diag/files/load_protocol.h"
 #include "diag/files/probe_file.h"
 #include "diag/files/settings.h"
+#include "diag/input/input_proc.h"
 #include "diag/intake/acquisition_thread.h"
 #include "diag/intake/board_attach.h"
 #include "diag/intake/interrupt_thread.h"

@@ -4,3 +4,6 @@
 
 // 1 when the loudspeaker is on.
 extern int soundState;
+// Boosted emission power and the columns since it was switched on.
+extern int mode_boost;
+extern int cmpt_mode_boost;
