@@ -1,6 +1,7 @@
 // Widget layer speed: pushing an 800 x 256 palette image to the screen,
 // a full repaint of a 1024 x 768 window, one live column drawn in nested
-// panes, and one pulse from another thread to the input procedure.
+// panes and over a pane beside relabelled index panes, and one pulse from
+// another thread to the input procedure.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -100,6 +101,16 @@ void drawColumn(PtWidget_t* w, PhTile_t*) {
   PgDrawIRect(x, c.ul.y, x, c.lr.y, Pg_DRAW_FILL);
 }
 
+// The background first, then one column: a spectrum's draw function.
+void drawColumnOnBackground(PtWidget_t* w, PhTile_t* damage) {
+  static PtWidget_t* started = nullptr;
+  if (started != w) {
+    started = w;
+    PtSuperClassDraw(PtBasic, w, damage);
+  }
+  drawColumn(w, damage);
+}
+
 // One live column as the programs draw it: a raw sweep in a titled pane
 // within a titled pane of a window holding a few hundred other widgets. The
 // draw function paints one column over its backing; the render finds the raw
@@ -139,6 +150,57 @@ void BM_LiveColumnInPanes(benchmark::State& state) {
   PtFlush();
 }
 BENCHMARK(BM_LiveColumnInPanes);
+
+// One live column of a spectrum drawn over a pane it covers, beside index
+// panes relabelled every hundred columns with what they already show, as the
+// examination window of one vessel draws it: the pane under the spectrum is
+// neither filled nor titled again, the panes keep their pixels, and the
+// spectrum's column is copied to the window and the screen.
+void BM_LiveColumnOverAPaneWithIndexPanes(benchmark::State& state) {
+  PtWidget_t* win = makeWindow();
+  PtWidget_t* under = PtCreateWidget(PtPane, win, 0, nullptr);
+  PhArea_t ua{{48, 46}, {858, 264}};
+  PtSetResource(under, Pt_ARG_AREA, &ua, 0);
+  PtSetResource(under, Pt_ARG_FILL_COLOR, 0xE5FFE7, 0);
+  PtWidget_t* labels[12];
+  PtWidget_t* panes[6];
+  for (int k = 0; k < 6; ++k) {
+    panes[k] = PtCreateWidget(PtPane, win, 0, nullptr);
+    PhArea_t pa{{910, short(50 + 44 * k)}, {108, 42}};
+    PtSetResource(panes[k], Pt_ARG_AREA, &pa, 0);
+    PtSetResource(panes[k], Pt_ARG_FILL_COLOR, 0xD9D9D9, 0);
+    for (int n = 0; n < 2; ++n) {
+      PtWidget_t* l = labels[2 * k + n] = PtCreateWidget(PtLabel, panes[k], 0, nullptr);
+      PhArea_t la{{short(4 + 50 * n), 20}, {48, 18}};
+      PtSetResource(l, Pt_ARG_AREA, &la, 0);
+    }
+  }
+  PtWidget_t* raw = PtCreateWidget(PtRaw, win, 0, nullptr);
+  PhArea_t ra{{60, 50}, {800, 256}};
+  PtSetResource(raw, Pt_ARG_AREA, &ra, 0);
+  PtSetResource(raw, Pt_ARG_FILL_COLOR, Pg_BLACK, 0);
+  PtSetResource(raw, Pt_ARG_RAW_DRAW_F, reinterpret_cast<void*>(drawColumnOnBackground), 0);
+  PtRealizeWidget(win);
+  PtFlush();
+  int column = 0;
+  for (auto _ : state) {
+    ++g_column;
+    if (++column % 100 == 0) {
+      for (int k = 0; k < 12; ++k) {
+        PtSetResource(labels[k], Pt_ARG_TEXT_STRING, "-----", 0);
+        PtSetResource(labels[k], Pt_ARG_COLOR, Pg_BLACK, 0);
+        PtSetResource(panes[k / 2], Pt_ARG_TITLE, "PI (cm/s)", 0);
+      }
+    }
+    PtDamageWidget(raw);
+    PtFlush();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel("columns");
+  PtDestroyWidget(win);
+  PtFlush();
+}
+BENCHMARK(BM_LiveColumnOverAPaneWithIndexPanes);
 
 std::atomic<int> g_seen{-1};
 int inputProc(void*, int, void* msg, size_t) {

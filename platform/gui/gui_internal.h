@@ -72,6 +72,9 @@ struct PtWidget_t {
   // The next draw shows the whole widget again; else only what it paints
   // (a live sweep paints a column, not the pane).
   bool raw_whole = true;
+  // Every pixel of the backing is opaque. Drawing only ever lays opaque
+  // pixels over it, so once true it stays true until the backing is replaced.
+  bool backing_opaque = false;
 
   // Windows: their own surface and pending damage, in window coordinates.
   cairo_surface_t* surface = nullptr;
@@ -226,6 +229,11 @@ struct DrawState {
   cairo_matrix_t text_base{};
   bool track = false;            // painted pixels are gathered in `painted` (target pixels)
   PhRect_t painted{{0, 0}, {-1, -1}};
+  // The clip and translation last set on `cr` (clip_cr), so that setting
+  // them again as they stand costs nothing.
+  cairo_t* clip_cr = nullptr;
+  PhRect_t clip_set{{0, 0}, {-1, -1}};
+  int clip_tx = 0, clip_ty = 0;
 };
 DrawState& ds();
 // Makes `target` the draw target with the given translation and clip
@@ -235,6 +243,7 @@ void beginDraw(cairo_surface_t* target, int tx, int ty, const PhRect_t& clip, Pt
 void endDraw();
 // Closes direct drawing in progress (outside a draw pass), keeping its pixels.
 void endDirectDraw();
+// Sets the clip and translation of the draw state on its cairo context.
 void setCairoClip();
 // Marks pixels changed by direct drawing (target pixels) for the screen.
 void directDamage(const PhRect_t& r);

@@ -4,6 +4,7 @@
 // the screen frame buffer, which the display shows: only the rectangles that
 // changed, at most once a refresh of the display.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gui/display.h"
 #include "platform/gui/gui_internal.h"
@@ -39,6 +40,49 @@ int64_t area(const PhRect_t& r) { return emptyRect(r) ? 0 : int64_t(r.lr.x - r.u
 
 constexpr PgColor_t kDesktop = 0x303040;
 
+// Copies w x h pixels from (fx, fy) of one image surface to (tx, ty) of
+// another, both of 32-bit pixels, within both. Opaque pixels need no
+// blending, and for the few columns of a live sweep cairo's path and clip
+// work cost more than the copy.
+void copyPixels(cairo_surface_t* from, int fx, int fy, cairo_surface_t* to, int tx, int ty, int w, int h) {
+  const int fw = cairo_image_surface_get_width(from), fh = cairo_image_surface_get_height(from);
+  const int tw = cairo_image_surface_get_width(to), th = cairo_image_surface_get_height(to);
+  const int left = std::max({0, -fx, -tx}), top = std::max({0, -fy, -ty});
+  fx += left;
+  tx += left;
+  fy += top;
+  ty += top;
+  w = std::min({w - left, fw - fx, tw - tx});
+  h = std::min({h - top, fh - fy, th - ty});
+  if (w <= 0 || h <= 0) return;
+  cairo_surface_flush(from);
+  cairo_surface_flush(to);
+  const unsigned char* src = cairo_image_surface_get_data(from);
+  unsigned char* dst = cairo_image_surface_get_data(to);
+  if (!src || !dst) return;
+  const int fs = cairo_image_surface_get_stride(from), ts = cairo_image_surface_get_stride(to);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(dst + size_t(ty + y) * size_t(ts) + size_t(tx) * 4, src + size_t(fy + y) * size_t(fs) + size_t(fx) * 4,
+                size_t(w) * 4);
+  cairo_surface_mark_dirty_rectangle(to, tx, ty, w, h);
+}
+
+// Whether every pixel of an ARGB surface is opaque.
+bool opaqueSurface(cairo_surface_t* s) {
+  cairo_surface_flush(s);
+  const unsigned char* base = cairo_image_surface_get_data(s);
+  if (!base) return false;
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(base + size_t(y) * size_t(stride));
+    uint32_t all = 0xFF000000u;
+    for (int x = 0; x < w; ++x) all &= row[x];
+    if ((all & 0xFF000000u) != 0xFF000000u) return false;
+  }
+  return true;
+}
+
 // Runs the raw widget's draw function over its backing; returns the part of
 // the widget to show again (widget pixels): what the function painted, or
 // all of it when the widget was damaged whole.
@@ -47,6 +91,7 @@ PhRect_t runRawDraw(PtWidget_t* w) {
   const PhRect_t whole{{0, 0}, {short(bw - 1), short(bh - 1)}};
   if (!w->backing) {
     w->backing = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bw, bh);
+    w->backing_opaque = false;
     w->raw_dirty = true;
     w->raw_whole = true;
   }
@@ -61,9 +106,11 @@ PhRect_t runRawDraw(PtWidget_t* w) {
   if (fn) fn(w, &tile);
   else PtSuperClassDraw(PtBasic, w, &tile);
   const PhRect_t shown = w->raw_whole ? whole : ds().painted;
+  const bool wasWhole = w->raw_whole;
   w->raw_whole = false;
   clipStack().clear();
   endDraw();
+  if (wasWhole && !w->backing_opaque) w->backing_opaque = opaqueSurface(w->backing);
   return shown;
 }
 
@@ -101,18 +148,22 @@ bool containsRect(const PhRect_t& outer, const PhRect_t& inner) {
          outer.lr.y >= inner.lr.y;
 }
 
-// Whether a child shown over the whole of vis paints all of it: the widget's
-// own drawing there would be painted over (a live column repainted the
-// window's and its panes' fills under the pane that holds it). A printed
-// image keeps every text, which goes to the print apart from the pixels.
-bool hiddenByChild(PtWidget_t* w, const PhRect_t& vis) {
-  if (w->children.empty()) return false;
+// Where a child stands, from its parent's child origin o.
+PhRect_t childRect(const PtWidget_t* c, PhPoint_t o) {
+  return PhRect_t{{short(o.x + c->area.pos.x), short(o.y + c->area.pos.y)},
+                  {short(o.x + c->area.pos.x + c->area.size.w - 1), short(o.y + c->area.pos.y + c->area.size.h - 1)}};
+}
+
+// Whether one of w's children from the first-th on is shown over the whole of
+// vis and paints all of it: what lies under it there would be painted over (a
+// live column repainted the window's and its panes' fills under the spectrum
+// that covers them).
+bool coveredByChild(PtWidget_t* w, size_t first, const PhRect_t& vis) {
   const PhPoint_t o = childOrigin(w);
-  for (auto* c : w->children) {
+  for (size_t i = first; i < w->children.size(); ++i) {
+    PtWidget_t* c = w->children[i];
     if (!c->realized || c->destroyed) continue;
-    const PhRect_t at{{short(o.x + c->area.pos.x), short(o.y + c->area.pos.y)},
-                      {short(o.x + c->area.pos.x + c->area.size.w - 1), short(o.y + c->area.pos.y + c->area.size.h - 1)}};
-    if (containsRect(at, vis) && paintsWholeArea(c)) return true;
+    if (containsRect(childRect(c, o), vis) && paintsWholeArea(c)) return true;
   }
   return false;
 }
@@ -202,6 +253,14 @@ void drawTree(PtWidget_t* w, const PhRect_t& clip) {
                             : PhRect_t{{0, 0}, {short(w->area.size.w - 1), short(w->area.size.h - 1)}};
   PhRect_t vis = intersect(rect, clip);
   if (emptyRect(vis)) return;
+  const bool opaqueRaw = PtWidgetIsClass(w, PtRaw) && w->backing && w->backing_opaque;
+  if (opaqueRaw && w->children.empty() && !(w->flags & Pt_GHOST)) {
+    // A live column: the raw widget's pixels as they stand, with no clip to
+    // set and nothing of its own drawn over them.
+    copyPixels(w->backing, vis.ul.x - rect.ul.x, vis.ul.y - rect.ul.y, d.target, vis.ul.x + d.base_x,
+               vis.ul.y + d.base_y, vis.lr.x - vis.ul.x + 1, vis.lr.y - vis.ul.y + 1);
+    return;
+  }
   PhPoint_t po = w->parent ? childOrigin(w->parent) : PhPoint_t{short(-w->area.pos.x), short(-w->area.pos.y)};
   int save_tx = d.tx, save_ty = d.ty;
   PhRect_t save_clip = d.clip;
@@ -209,37 +268,52 @@ void drawTree(PtWidget_t* w, const PhRect_t& clip) {
   d.tx = po.x + bx;
   d.ty = po.y + by;
   d.clip = PhRect_t{{short(vis.ul.x + bx), short(vis.ul.y + by)}, {short(vis.lr.x + bx), short(vis.lr.y + by)}};
-  setCairoClip();
-  if (PtWidgetIsClass(w, PtRaw) && w->backing) {
+  // The context's clip is set only before something is drawn with it: the
+  // containers a live column passes through draw nothing of their own.
+  if (opaqueRaw) {
+    copyPixels(w->backing, vis.ul.x - rect.ul.x, vis.ul.y - rect.ul.y, d.target, vis.ul.x + bx, vis.ul.y + by,
+               vis.lr.x - vis.ul.x + 1, vis.lr.y - vis.ul.y + 1);
+  } else if (PtWidgetIsClass(w, PtRaw) && w->backing) {
+    setCairoClip();
     cairo_save(d.cr);
     cairo_identity_matrix(d.cr);
     cairo_set_source_surface(d.cr, w->backing, rect.ul.x + bx, rect.ul.y + by);
     cairo_rectangle(d.cr, vis.ul.x + bx, vis.ul.y + by, vis.lr.x - vis.ul.x + 1, vis.lr.y - vis.ul.y + 1);
     cairo_fill(d.cr);
     cairo_restore(d.cr);
-  } else if (auto* c = drawingClass(w); c && (d.text_out || !hiddenByChild(w, vis))) {
+  } else if (auto* c = drawingClass(w); c && (d.text_out || !coveredByChild(w, 0, vis))) {
     d.stroke = 0;
     d.fill = 0xFFFFFF;
     d.width = 1;
+    setCairoClip();
     c->draw(w);
   }
   // Children wholly outside vis are passed over here, their place found from
   // one origin: a live column redraws a few widgets of windows holding hundreds.
+  // So is a child under a later sibling that paints all of its part of vis.
+  // A printed image keeps every text, which goes to the print apart from the
+  // pixels.
   const PhPoint_t co = childOrigin(w);
-  for (auto* child : w->children) {
+  for (size_t i = 0; i < w->children.size(); ++i) {
+    PtWidget_t* child = w->children[i];
     if (!child->realized) continue;
-    const PhRect_t at{{short(co.x + child->area.pos.x), short(co.y + child->area.pos.y)},
-                      {short(co.x + child->area.pos.x + child->area.size.w - 1),
-                       short(co.y + child->area.pos.y + child->area.size.h - 1)}};
-    if (emptyRect(intersect(at, vis))) continue;
+    const PhRect_t part = intersect(childRect(child, co), vis);
+    if (emptyRect(part)) continue;
+    if (!d.text_out && coveredByChild(w, i + 1, part)) continue;
     drawTree(child, vis);
   }
-  if (PtWidgetIsClass(w, PtScrollContainer)) drawScrollBar(w);
+  if (PtWidgetIsClass(w, PtScrollContainer)) {
+    setCairoClip();
+    drawScrollBar(w);
+  }
   // Ghosting greys what a widget shows; one with no fill and no text colour
   // shows nothing and stays invisible.
-  const bool invisible = PgColor_t(resLong(w, Pt_ARG_FILL_COLOR, long(Pg_TRANSPARENT))) == Pg_TRANSPARENT &&
-                         PgColor_t(resLong(w, Pt_ARG_COLOR, 0)) == Pg_TRANSPARENT;
-  if ((w->flags & Pt_GHOST) && !invisible) {
+  const auto invisible = [w] {
+    return PgColor_t(resLong(w, Pt_ARG_FILL_COLOR, long(Pg_TRANSPARENT))) == Pg_TRANSPARENT &&
+           PgColor_t(resLong(w, Pt_ARG_COLOR, 0)) == Pg_TRANSPARENT;
+  };
+  if ((w->flags & Pt_GHOST) && !invisible()) {
+    setCairoClip();
     cairo_save(d.cr);
     cairo_identity_matrix(d.cr);
     cairo_set_source_rgba(d.cr, 0.78, 0.78, 0.78, 0.55);
@@ -250,14 +324,13 @@ void drawTree(PtWidget_t* w, const PhRect_t& clip) {
   d.tx = save_tx;
   d.ty = save_ty;
   d.clip = save_clip;
-  setCairoClip();
 }
 
 void composeScreen() {
   auto& damage = screenDamageList();
   if (!damage.empty()) {
     cairo_surface_t* scr = screenSurface();
-    cairo_t* cr = cairo_create(scr);
+    cairo_t* cr = nullptr;  // for the desktop only
     const auto& wins = topWindows();
     for (const PhRect_t& r : damage) {
       addDamage(unpresentedList(), r, kScreenRects);
@@ -273,26 +346,33 @@ void composeScreen() {
           first = i;
           covered = true;
         }
-      cairo_save(cr);
-      cairo_rectangle(cr, r.ul.x, r.ul.y, r.lr.x - r.ul.x + 1, r.lr.y - r.ul.y + 1);
-      cairo_clip(cr);
       if (!covered) {
+        if (!cr) cr = cairo_create(scr);
+        cairo_save(cr);
+        cairo_rectangle(cr, r.ul.x, r.ul.y, r.lr.x - r.ul.x + 1, r.lr.y - r.ul.y + 1);
+        cairo_clip(cr);
         cairo_set_source_rgb(cr, ((kDesktop >> 16) & 255) / 255.0, ((kDesktop >> 8) & 255) / 255.0,
                              (kDesktop & 255) / 255.0);
         cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_flush(scr);
       }
+      // Window surfaces hold opaque pixels: each one's part of the
+      // rectangle is copied over what lies under it.
       for (size_t i = first; i < wins.size(); ++i) {
         PtWidget_t* win = wins[i];
         if (!visible(win)) continue;
         cairo_surface_t* s = windowSurface(win);
-        cairo_set_source_surface(cr, s, win->area.pos.x, win->area.pos.y);
-        cairo_rectangle(cr, win->area.pos.x, win->area.pos.y, win->area.size.w, win->area.size.h);
-        cairo_fill(cr);
+        const PhRect_t at = intersect(
+            r, PhRect_t{win->area.pos, {short(win->area.pos.x + win->area.size.w - 1),
+                                        short(win->area.pos.y + win->area.size.h - 1)}});
+        if (emptyRect(at)) continue;
+        copyPixels(s, at.ul.x - win->area.pos.x, at.ul.y - win->area.pos.y, scr, at.ul.x, at.ul.y,
+                   at.lr.x - at.ul.x + 1, at.lr.y - at.ul.y + 1);
       }
-      cairo_restore(cr);
     }
     damage.clear();
-    cairo_destroy(cr);
+    if (cr) cairo_destroy(cr);
     cairo_surface_flush(scr);
   }
   presentScreen(false);

@@ -43,6 +43,13 @@ PhRect_t unite(const PhRect_t& a, const PhRect_t& b) {
 void setCairoClip() {
   auto& d = ds();
   if (!d.cr) return;
+  if (d.clip_cr == d.cr && d.clip_tx == d.tx && d.clip_ty == d.ty && d.clip_set.ul.x == d.clip.ul.x &&
+      d.clip_set.ul.y == d.clip.ul.y && d.clip_set.lr.x == d.clip.lr.x && d.clip_set.lr.y == d.clip.lr.y)
+    return;
+  d.clip_cr = d.cr;
+  d.clip_set = d.clip;
+  d.clip_tx = d.tx;
+  d.clip_ty = d.ty;
   cairo_reset_clip(d.cr);
   cairo_identity_matrix(d.cr);
   cairo_rectangle(d.cr, d.clip.ul.x, d.clip.ul.y, std::max(0, d.clip.lr.x - d.clip.ul.x + 1),
@@ -57,6 +64,7 @@ void beginDraw(cairo_surface_t* target, int tx, int ty, const PhRect_t& clip, Pt
   stack().push_back(Saved{d});
   d.target = target;
   d.cr = cairo_create(target);
+  d.clip_cr = nullptr;
   cairo_set_antialias(d.cr, CAIRO_ANTIALIAS_NONE);
   d.tx = tx;
   d.ty = ty;
@@ -121,6 +129,7 @@ void endDirectDraw() {
   if (d.direct && d.cr) {
     cairo_destroy(d.cr);
     d.cr = nullptr;
+    d.clip_cr = nullptr;
     d.target = nullptr;
     d.direct = false;
     clipStack().clear();
@@ -148,6 +157,7 @@ bool ensureTarget() {
   if (!surf) return false;
   d.target = surf;
   d.cr = cairo_create(surf);
+  d.clip_cr = nullptr;
   cairo_set_antialias(d.cr, CAIRO_ANTIALIAS_NONE);
   d.window = win;
   d.target_origin = PhPoint_t{0, 0};

@@ -154,6 +154,117 @@ TEST_F(Present, AChangedPaneIsShownWhole) {
   }
 }
 
+// A value set again as it stands changes nothing on screen: nothing is drawn
+// or shown again (a live column relabels index panes with the same titles and
+// colours); a new value is shown.
+TEST_F(Present, AValueSetAgainAsItStandsIsNotShownAgain) {
+  struct Case {
+    const char* name;
+    void (*set)(PtWidget_t* pane, PtWidget_t* label, int v);
+  };
+  const Case cases[] = {
+      {"label text", [](PtWidget_t*, PtWidget_t* l, int v) { PtSetResource(l, Pt_ARG_TEXT_STRING, v ? "1.25" : "0.98", 0); }},
+      {"label colour", [](PtWidget_t*, PtWidget_t* l, int v) { PtSetResource(l, Pt_ARG_COLOR, v ? Pg_RED : Pg_BLACK, 0); }},
+      {"label fill", [](PtWidget_t*, PtWidget_t* l, int v) { PtSetResource(l, Pt_ARG_FILL_COLOR, v ? Pg_YELLOW : Pg_WHITE, 0); }},
+      {"pane title", [](PtWidget_t* p, PtWidget_t*, int v) { PtSetResource(p, Pt_ARG_TITLE, v ? "PI (cm/s)" : "RI", 0); }},
+      {"pane fill", [](PtWidget_t* p, PtWidget_t*, int v) { PtSetResource(p, Pt_ARG_FILL_COLOR, v ? Pg_GREEN : Pg_GREY, 0); }},
+      {"label ghosted", [](PtWidget_t*, PtWidget_t* l, int v) { PtSetResource(l, Pt_ARG_FLAGS, v ? Pt_GHOST : 0, Pt_GHOST); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtWidget_t* win = PtCreateWidget(PtWindow, Pt_NO_PARENT, 0, nullptr);
+    PhArea_t area{{0, 0}, {400, 300}};
+    PtSetResource(win, Pt_ARG_AREA, &area, 0);
+    PtWidget_t* pane = PtCreateWidget(PtPane, win, 0, nullptr);
+    PhArea_t pa{{20, 20}, {108, 42}};
+    PtSetResource(pane, Pt_ARG_AREA, &pa, 0);
+    PtSetResource(pane, Pt_ARG_FILL_COLOR, Pg_GREY, 0);
+    PtWidget_t* label = PtCreateWidget(PtLabel, pane, 0, nullptr);
+    PhArea_t la{{4, 20}, {48, 18}};
+    PtSetResource(label, Pt_ARG_AREA, &la, 0);
+    PtRealizeWidget(win);
+    c.set(pane, label, 1);
+    PtFlush();
+    rec->frames.clear();
+
+    c.set(pane, label, 1);
+    PtFlush();
+    EXPECT_TRUE(rec->frames.empty()) << "shown again unchanged";
+    c.set(pane, label, 0);
+    PtFlush();
+    EXPECT_EQ(rec->frames.size(), 1u) << "a new value is shown";
+    PtDestroyWidget(win);
+    PtFlush();
+  }
+}
+
+// A text set again into a field whose cursor was moved puts the cursor back
+// at its end: the field is drawn again.
+TEST_F(Present, ATextSetAgainIntoAFieldWithItsCursorMovedIsShownAgain) {
+  PtWidget_t* win = PtCreateWidget(PtWindow, Pt_NO_PARENT, 0, nullptr);
+  PhArea_t area{{0, 0}, {400, 300}};
+  PtSetResource(win, Pt_ARG_AREA, &area, 0);
+  PtWidget_t* text = PtCreateWidget(PtText, win, 0, nullptr);
+  PhArea_t ta{{20, 20}, {120, 24}};
+  PtSetResource(text, Pt_ARG_AREA, &ta, 0);
+  PtSetResource(text, Pt_ARG_TEXT_STRING, "Basilar", 0);
+  PtRealizeWidget(win);
+  PtSetResource(text, Pt_ARG_CURSOR_POSITION, 2, 0);
+  PtFlush();
+  rec->frames.clear();
+  PtSetResource(text, Pt_ARG_TEXT_STRING, "Basilar", 0);
+  long* cursor = nullptr;
+  PtGetResource(text, Pt_ARG_CURSOR_POSITION, &cursor, 0);
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(*cursor, 7);
+  PtFlush();
+  EXPECT_EQ(rec->frames.size(), 1u);
+  PtDestroyWidget(win);
+  PtFlush();
+}
+
+// A raw widget paints over a pane made before it. Where its draw function has
+// painted, the pane under it is hidden; where it has not, a change of the pane
+// shows through, as long as any of its pixels is left unpainted.
+TEST_F(Present, APaneShowsItsChangeWhereTheRawWidgetOverItHasNotPainted) {
+  static bool g_whole = false;
+  struct Case {
+    const char* name;
+    bool whole;
+  };
+  for (const Case& c : {Case{"painted whole", true}, Case{"left half painted", false}}) {
+    SCOPED_TRACE(c.name);
+    g_whole = c.whole;
+    PtWidget_t* win = PtCreateWidget(PtWindow, Pt_NO_PARENT, 0, nullptr);
+    PhArea_t area{{0, 0}, {600, 400}};
+    PtSetResource(win, Pt_ARG_AREA, &area, 0);
+    PtWidget_t* pane = PtCreateWidget(PtPane, win, 0, nullptr);
+    PhArea_t pa{{100, 100}, {400, 200}};
+    PtSetResource(pane, Pt_ARG_AREA, &pa, 0);
+    PtSetResource(pane, Pt_ARG_FILL_COLOR, Pg_BLUE, 0);
+    PtWidget_t* raw = PtCreateWidget(PtRaw, win, 0, nullptr);
+    PhArea_t ra{{120, 120}, {200, 100}};
+    PtSetResource(raw, Pt_ARG_AREA, &ra, 0);
+    PtSetResource(raw, Pt_ARG_RAW_DRAW_F, reinterpret_cast<void*>(+[](PtWidget_t* w, PhTile_t*) {
+                    PhRect_t cv;
+                    PtCalcCanvas(w, &cv);
+                    const int right = g_whole ? cv.lr.x : cv.ul.x + (cv.lr.x - cv.ul.x) / 2;
+                    PgSetFillColor(Pg_RED);
+                    PgDrawIRect(cv.ul.x, cv.ul.y, right, cv.lr.y, Pg_DRAW_FILL);
+                  }),
+                  0);
+    PtRealizeWidget(win);
+    PtFlush();
+    PtSetResource(pane, Pt_ARG_FILL_COLOR, Pg_GREEN, 0);
+    PtFlush();
+    EXPECT_EQ(screenPixel(130, 170), 0xFF0000u) << "painted by the raw widget";
+    EXPECT_EQ(screenPixel(310, 170), c.whole ? 0xFF0000u : 0x00FF00u);
+    EXPECT_EQ(screenPixel(400, 250), 0x00FF00u) << "the pane beside the raw widget";
+    PtDestroyWidget(win);
+    PtFlush();
+  }
+}
+
 // In the SDL window on an Xvfb display of its own: after sweeps shown a
 // few columns at a time, the X window holds exactly the screen buffer.
 TEST(PresentSdl, WindowHoldsTheScreenBufferUnderXvfb) {

@@ -648,12 +648,12 @@ namespace gui {
 
 // Whether the widget's own drawing covers every pixel of its area: an opaque
 // fill first, then what stands on it. A raw widget shows its backing, whose
-// pixels may be transparent.
+// pixels may be transparent until its draw function has painted them all.
 bool paintsWholeArea(PtWidget_t* w) {
+  if (PtWidgetIsClass(w, PtRaw)) return w->backing && w->backing_opaque;
   const PtWidgetClass_t* c = w->cls;
   while (c && !c->draw) c = c->super;
   if (!c || (c->draw != basicDraw && c->draw != paneDraw && c->draw != labelDraw)) return false;
-  if (PtWidgetIsClass(w, PtRaw)) return false;
   return PgColor_t(resLong(w, Pt_ARG_FILL_COLOR, long(Pg_TRANSPARENT))) != Pg_TRANSPARENT;
 }
 

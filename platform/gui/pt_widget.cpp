@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/gui/gui_internal.h"
@@ -400,6 +401,10 @@ int PtSetResourceRaw(PtWidget_t* w, long type, long value, long len) {
   PhRect_t before{};
   bool was_visible = visible(w) && w->parent;
   if (was_visible) before = absRect(w);
+  // A value set again as it stands changes nothing on screen: the widget is
+  // not drawn again (a live column relabels the same titles and colours).
+  bool same = false;
+  const ResSlot* was = findRes(w, type);
   switch (k) {
     case Kind::Pos:
       if (!value) return -1;
@@ -420,6 +425,7 @@ int PtSetResourceRaw(PtWidget_t* w, long type, long value, long len) {
       long mask = len ? len : ~0L;
       long old = w->flags;
       w->flags = (w->flags & ~mask) | (value & mask);
+      same = old == w->flags;
       // Setting one toggle of an exclusive group clears the others.
       if (!(old & Pt_SET) && (w->flags & Pt_SET) && w->parent &&
           (resLong(w->parent, Pt_ARG_GROUP_FLAGS, 0) & Pt_GROUP_EXCLUSIVE))
@@ -430,12 +436,15 @@ int PtSetResourceRaw(PtWidget_t* w, long type, long value, long len) {
     }
     case Kind::FlagRes: {
       long mask = len ? len : ~0L;
+      const long old = was ? was->l : 0;
       auto& s = res(w, type);
       s.l = (s.l & ~mask) | (value & mask);
+      same = was && old == s.l;
       break;
     }
     case Kind::Scalar:
-    case Kind::Color:
+    case Kind::Color: {
+      const long old = was ? was->l : 0;
       res(w, type).l = value;
       if (type == Pt_ARG_CURSOR_POSITION) {
         long n = long(resString(w, Pt_ARG_TEXT_STRING).size());
@@ -449,19 +458,30 @@ int PtSetResourceRaw(PtWidget_t* w, long type, long value, long len) {
       }
       // A combo box's field shows the item chosen, whoever chose it.
       if (type == Pt_ARG_CBOX_SEL_ITEM) comboSelect(w, value);
+      else same = was && old == res(w, type).l;
       break;
+    }
     case Kind::String: {
       auto& s = res(w, type);
-      s.s = value ? reinterpret_cast<const char*>(value) : "";
-      if (len > 0 && size_t(len) < s.s.size()) s.s.resize(size_t(len));
+      std::string_view text = value ? reinterpret_cast<const char*>(value) : "";
+      if (len > 0 && size_t(len) < text.size()) text = text.substr(0, size_t(len));
+      same = was && s.s == text;
+      s.s.assign(text);
       if (type == Pt_ARG_TEXT_STRING) {
+        // A field's cursor, selection and attribute runs go back to their
+        // start too: only a plain text set as it stands changes nothing.
+        same = same && w->runs.empty() && w->sel_start == w->sel_end &&
+               resLong(w, Pt_ARG_CURSOR_POSITION, long(s.s.size())) == long(s.s.size());
         // The field's length limit holds what is typed; a text the program
         // sets is shown whole, never cut where a reader would lose part of it.
         w->runs.clear();
         res(w, Pt_ARG_CURSOR_POSITION).l = long(s.s.size());
         w->sel_start = w->sel_end = 0;
       }
-      if (type == Pt_ARG_FS_ROOT_DIR || type == Pt_ARG_FS_FILE_PATTERN) fsRefresh(w);
+      if (type == Pt_ARG_FS_ROOT_DIR || type == Pt_ARG_FS_FILE_PATTERN) {
+        same = false;
+        fsRefresh(w);
+      }
       break;
     }
     case Kind::Numeric: {
@@ -547,7 +567,8 @@ int PtSetResourceRaw(PtWidget_t* w, long type, long value, long len) {
     }
     if (was_visible) damageRect(windowOf(w), before);
   }
-  damageWidget(w);
+  // A raw widget's picture is the program's: a resource set is its cue to draw.
+  if (!same || geometry || PtWidgetIsClass(w, PtRaw)) damageWidget(w);
   return 0;
 }
 
