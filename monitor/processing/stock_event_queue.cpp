@@ -22,6 +22,7 @@ namespace {
 
 TransportEvent nodes[kMaxEvents];
 bool nodeUsed[kMaxEvents];
+int nodesInUse = 0;  // of nodeUsed: asked at every column, never counted there
 std::mutex nodeLock;
 
 TransportEvent* newNode() {
@@ -29,6 +30,7 @@ TransportEvent* newNode() {
   for (int i = 0; i < kMaxEvents; ++i)
     if (!nodeUsed[i]) {
       nodeUsed[i] = true;
+      ++nodesInUse;
       nodes[i] = TransportEvent{};
       return &nodes[i];
     }
@@ -124,7 +126,10 @@ void freeStockEvent(TransportEvent* n) {
   n->payload = nullptr;
   std::lock_guard<std::mutex> guard(nodeLock);
   const long i = n - nodes;
-  if (i >= 0 && i < kMaxEvents) nodeUsed[i] = false;
+  if (i >= 0 && i < kMaxEvents && nodeUsed[i]) {
+    nodeUsed[i] = false;
+    --nodesInUse;
+  }
 }
 
 void scruteTimerEvent() {
@@ -215,7 +220,5 @@ void clearStockEvents() {
 
 int stockEventNodesInUse() {
   std::lock_guard<std::mutex> guard(nodeLock);
-  int k = 0;
-  for (bool u : nodeUsed) k += u;
-  return k;
+  return nodesInUse;
 }

@@ -218,7 +218,9 @@ struct DrawState {
   PgColor_t stroke = 0, fill = 0xFFFFFF, text = 0;
   int width = 1;
   std::string font = "helv12";
-  uint32_t palette[256];
+  // The loaded palette: one for every draw target, kept across them like the
+  // device's draw context keeps it (not copied with the state).
+  uint32_t* palette = nullptr;
   PtWidget_t* window = nullptr;  // window shown by the target
   PhPoint_t target_origin{0, 0}; // where the target's (0,0) lies in the window
   bool direct = false;           // drawing outside a draw pass goes straight to the window

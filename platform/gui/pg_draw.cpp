@@ -20,8 +20,10 @@ std::vector<Saved>& stack() {
 }  // namespace
 
 DrawState& ds() {
+  static uint32_t palette[256];
   static DrawState s = [] {
     DrawState d;
+    d.palette = palette;
     for (int i = 0; i < 256; ++i) d.palette[i] = 0xFF000000u | uint32_t(i * 0x010101);
     return d;
   }();
@@ -116,12 +118,8 @@ void endDraw() {
     cairo_surface_flush(d.target);
   }
   if (stack().empty()) return;
-  uint32_t palette[256];
-  std::copy(d.palette, d.palette + 256, palette);
   d = stack().back().st;
   stack().pop_back();
-  // The palette stays loaded like the device's draw context would keep it.
-  std::copy(palette, palette + 256, d.palette);
 }
 
 void endDirectDraw() {
