@@ -190,8 +190,9 @@ int on_changeTrendScaleTop(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
   // dialog). Otherwise the field shows the scale as it stands again.
   TrendIndex slots[kNbTrendSlots];
   for (int k = 0; k < kNbTrendSlots; ++k) slots[k] = trendSlotCopy(k);
-  if (slots[s].inUse == 1 && fftTimerStarted != 1 && flag_window != 1) {
-    slots[s].scaleMax = fieldValue(widget, slots[s].scaleMax);
+  const double typed = fieldValue(widget, slots[s].scaleMax);
+  if (slots[s].inUse == 1 && fftTimerStarted != 1 && flag_window != 1 && typed != slots[s].scaleMax) {
+    slots[s].scaleMax = typed;
     markChangedSinceSaved();
     takeSlots(slots);
     affScaleTrendIndex(s);

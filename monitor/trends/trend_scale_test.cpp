@@ -192,6 +192,11 @@ TEST_F(ScaleDialog, TopFieldOfATrendScaleTakesATypedMaximum) {
   ASSERT_TRUE(td::typeText("900"));
   ASSERT_TRUE(td::pressKey(Pk_Return));
   EXPECT_EQ(TrendIndexList[1].scaleMax, 90);
+  // The same maximum typed again changes nothing to be saved.
+  flag_monitoring_saved = 2;
+  ASSERT_TRUE(td::typeText("90"));
+  ASSERT_TRUE(td::pressKey(Pk_Return));
+  EXPECT_EQ(flag_monitoring_saved, 2);
 
   fftTimerStarted = 1;
   ASSERT_TRUE(td::typeText("45"));
