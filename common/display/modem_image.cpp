@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/display/row_fit.h"
 #include "common/display/spectre_image.h"
 
 uint8_t tableaffineModeM[128];
@@ -118,7 +119,8 @@ void fillBuffAffModeMImgNull(uint8_t* image, int w, int x) {
   for (int r = 0; r < kModeMRows; ++r, p += w) *p = 0;
 }
 
-void traceSpectreModeM(const uint8_t* column, display::DrawPoint pos, int dataFlag, int o, int unit, int enable) {
+void traceSpectreModeM(const uint8_t* column, display::DrawPoint pos, int dataFlag, int o, int unit, int enable,
+                       int shownRows) {
   if (enable != 1) return;
   std::memset(colonne_modeM_live, 0, sizeof colonne_modeM_live);
   if (dataFlag == 1 && column != nullptr) {
@@ -126,12 +128,14 @@ void traceSpectreModeM(const uint8_t* column, display::DrawPoint pos, int dataFl
     const int start = std::clamp((2 * o) / k * k, 0, int(sizeof colonne_modeM_live) - kModeMSteps * k);
     processColumnModeM(column, k, unit, colonne_modeM_live + start);
   }
-  display::drawSink().drawPaletteImage(colonne_modeM_live, pos.x, pos.y, 2, 512, 2);
+  constexpr int kLiveRows = int(sizeof colonne_modeM_live) / 2;
+  display::drawPaletteImageOnRows(display::drawSink(), colonne_modeM_live, pos.x, pos.y, 2, kLiveRows, 2,
+                                  kLiveRows * shownRows / kModeMRows);
 }
 
 template <class ColumnPtr>
 void traceSpectreModeMImg(ColumnPtr const* table, display::DrawPoint pos, int n, int length, int unit, int enable,
-                          int first, int w, int m) {
+                          int first, int w, int m, int shownRows) {
   if (enable != 1 || unit < 0 || unit > 1 || imgBuffDrawModeM[unit] == nullptr) return;
   n = std::max(n, 1);
   w = std::min(w, image_width);
@@ -151,12 +155,12 @@ void traceSpectreModeMImg(ColumnPtr const* table, display::DrawPoint pos, int n,
   // Pixel columns the table does not reach are cleared, not left from an older page.
   for (int r = x; r < w; ++r) fillBuffAffModeMImgNull(image, w, r);
   display::DrawSink& dc = display::drawSink();
-  if (w > 0) dc.drawPaletteImage(image, pos.x, pos.y, w, kModeMRows, w);
+  if (w > 0) display::drawPaletteImageOnRows(dc, image, pos.x, pos.y, w, kModeMRows, w, shownRows);
   dc.flush();
 }
 
-template void traceSpectreModeMImg(ColonneModeM* const*, display::DrawPoint, int, int, int, int, int, int, int);
-template void traceSpectreModeMImg(uint8_t* const*, display::DrawPoint, int, int, int, int, int, int, int);
+template void traceSpectreModeMImg(ColonneModeM* const*, display::DrawPoint, int, int, int, int, int, int, int, int);
+template void traceSpectreModeMImg(uint8_t* const*, display::DrawPoint, int, int, int, int, int, int, int, int);
 
 void createBuffImageDrawModeM(int width) {
   destroyBuffImageDrawModeM();

@@ -62,16 +62,21 @@ void fillBuffAffModeMImgNull(uint8_t* image, int w, int x);
 // The last live column image (2 bytes a row, 512 rows).
 extern uint8_t colonne_modeM_live[2 * 512];
 
+// The images below are computed on the 256 rows of the depth scale; a pane
+// whose scale has fewer rows passes that number as `shownRows`, and each
+// image row is drawn at its place on that scale.
+
 // Live column: the cleared 2 x 512 image, with the processed values from row
 // o when the column holds data (dataFlag 1), drawn at pos. Nothing unless
 // enable is 1.
-void traceSpectreModeM(const uint8_t* column, display::DrawPoint pos, int dataFlag, int o, int unit, int enable);
+void traceSpectreModeM(const uint8_t* column, display::DrawPoint pos, int dataFlag, int o, int unit, int enable,
+                       int shownRows = kModeMRows);
 
 // A page into the unit's image: one pixel column per n table columns from
 // `first`, w pixels at most, for a probe whose shallowest step is m.
 template <class ColumnPtr>
 void traceSpectreModeMImg(ColumnPtr const* table, display::DrawPoint pos, int n, int length, int unit, int enable,
-                          int first, int w, int m);
+                          int first, int w, int m, int shownRows = kModeMRows);
 
 // The two unit images, `width` pixel columns each; the program cannot draw
 // M-mode without them, so a failure ends it.

@@ -4,6 +4,7 @@
 
 #include "common/display/draw_sink.h"
 #include "common/display/palette.h"
+#include "common/display/row_fit.h"
 #include "platform/gui/pg_draw.h"
 
 namespace {
@@ -22,22 +23,28 @@ const uint8_t* stripImage() {
   return image;
 }
 
-void drawStrip(PtWidget_t* widget, PhTile_t* damage, int width) {
+// One index a row from the canvas's top, or, `fitted`, the 256 indices
+// spread over the canvas's height.
+void drawStrip(PtWidget_t* widget, PhTile_t* damage, int width, bool fitted) {
   PtSuperClassDraw(PtBasic, widget, damage);
   PgDefaultGC(nullptr);
   PhRect_t canvas;
   PtCalcCanvas(widget, &canvas);
-  display::drawSink().drawPaletteImage(stripImage(), canvas.ul.x, canvas.ul.y, width, 256, kStripW);
+  const int rows = fitted ? canvas.lr.y - canvas.ul.y + 1 : 256;
+  display::drawPaletteImageOnRows(display::drawSink(), stripImage(), canvas.ul.x, canvas.ul.y, width, 256, kStripW,
+                                  rows);
 }
 
 }  // namespace
 
 void drawPalette(PtWidget_t* widget, PhTile_t* damage) {
   setPaletteSpectre(0);
-  drawStrip(widget, damage, kStripW);
+  drawStrip(widget, damage, kStripW, false);
 }
 
 void rawDrawPaletteModeM(PtWidget_t* widget, PhTile_t* damage) {
   setPaletteMMode();
-  drawStrip(widget, damage, kStripModeMW);
+  // The strip stands beside the M-mode images and spans their height, from
+  // the top index at its first row to index 0 at its last.
+  drawStrip(widget, damage, kStripModeMW, true);
 }

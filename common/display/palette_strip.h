@@ -6,5 +6,6 @@
 
 // Draw function of the strip's raw widget (35 x 256 pixels).
 void drawPalette(PtWidget_t* widget, PhTile_t* damage);
-// Draw function of the M-mode pane's strip (18 x 256 pixels).
+// Draw function of the M-mode pane's strip (18 pixels wide): the 256 indices
+// spread over the strip's height.
 void rawDrawPaletteModeM(PtWidget_t* widget, PhTile_t* damage);

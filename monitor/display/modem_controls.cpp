@@ -18,6 +18,7 @@
 #include "monitor/state/draw_state.h"
 #include "monitor/display/modem_draw.h"
 #include "monitor/display/modem_pane.h"
+#include "monitor/state/modem_scale.h"
 #include "monitor/state/modem_widgets.h"
 #include "monitor/state/pane_widgets.h"
 #include "monitor/gates/board_programming.h"
@@ -41,9 +42,6 @@ void moveDepthTo(int position, int g) {
   affParamDopp();
 }
 
-constexpr int kWindowModeMSteps = 32;
-constexpr int kPixelsPerStepZoomed = 8;
-constexpr int kScalePixels = 256;
 // The trend zone's place in the window, and where it waits while M-mode is on.
 PhPoint_t trend_home{0, 432};
 constexpr PhPoint_t kTrendParked{1500, 432};
@@ -121,12 +119,12 @@ void blockButtonModeM(int b) { block(ApWidget("PtButtonModeM"), b != 0); }
 
 bool depthPixelModeM(int d, int unit, float& pixel) {
   if (flag_visu_modeM) {
-    pixel = float((d - CurrentParamSpectre.modeMValue[unit & 1]) * kPixelsPerStepZoomed);
+    pixel = float(d - CurrentParamSpectre.modeMValue[unit & 1]) * kModeMZoomRowsPerStep;
     return true;
   }
   const int lo = getDepthMinProbe(activeFreq()), hi = getDepthMaxProbe(activeFreq());
   if (hi == lo) return false;  // no range to spread over the scale
-  pixel = float(d - lo) * kScalePixels / float(hi - lo);
+  pixel = float(d - lo) * kModeMScaleRows / float(hi - lo);
   return true;
 }
 
@@ -146,13 +144,13 @@ void moveRectDepthModeM(int depth, int window, int /*halfOffset*/, int unit, int
   if (rect == nullptr) return;
   float h;
   if (flag_visu_modeM) {
-    h = float(window * kPixelsPerStepZoomed);
+    h = float(window) * kModeMZoomRowsPerStep;
   } else {
     const DoppGate* first = pCurrentDopp[2 * unit];
     const int f = first ? first->freqCode : activeFreq();
     const int range = getDepthMaxProbe(f) - getDepthMinProbe(f);
     if (range == 0) return;
-    h = float(window) * kScalePixels / float(range);
+    h = float(window) * kModeMScaleRows / float(range);
   }
   float c;
   if (!depthPixelModeM(depth, unit, c)) return;
@@ -362,7 +360,7 @@ int on_endDraggingRectDepthModeM(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* info)
   PtWidgetArea(rect, &area);
   area.pos.y = short(drop->rect.ul.y - py);
   PtSetResource(rect, Pt_ARG_AREA, &area, 0);
-  const int centre = std::clamp(drop->rect.ul.y + area.size.h / 2 - sy, 0, 255);
+  const int centre = std::clamp(drop->rect.ul.y + area.size.h / 2 - sy, 0, kModeMScaleRows - 1);
   moveDepthTo(centre, num_spectre_actif);
   return Pt_CONTINUE;
 }
@@ -378,7 +376,7 @@ int on_pointing(PtWidget_t* raw, ApInfo_t*, PtCallbackInfo_t* info) {
   }
   if ((ptr->buttons & Ph_BUTTON_SELECT) && (ptr->key_mods & Pk_KM_Ctrl)) return Pt_CONTINUE;
   // Window coordinates here carry no frame: the image's top row is depth position 0.
-  const int y = std::clamp(ptr->pos.y - getOffsetPaneModeM() - getOffsetRawModeM(unit), 0, 256);
+  const int y = std::clamp(ptr->pos.y - getOffsetPaneModeM() - getOffsetRawModeM(unit), 0, kModeMScaleRows);
   moveDepthTo(y, num_spectre_actif);
   return Pt_CONTINUE;
 }
@@ -387,7 +385,11 @@ int on_activateSliderDepthModeM(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*
   int g = 0;
   for (int k = 1; k < 4; ++k)
     if (widget != nullptr && ptRectDepthM[k] == widget) g = k;
-  if (g != num_spectre_actif) showActiveSpectre(g);
+  // The gate becomes the one the depth controls act on, not only the one shown active.
+  if (g != num_spectre_actif) {
+    num_spectre_actif = g;
+    showActiveSpectre(g);
+  }
   return Pt_CONTINUE;
 }
 

@@ -9,6 +9,7 @@
 #include "devlib/board_tables.h"
 #include "monitor/state/draw_state.h"
 #include "monitor/state/gate_globals.h"
+#include "monitor/state/modem_scale.h"
 #include "monitor/state/modem_widgets.h"
 #include "monitor/display/page_math.h"
 #include "monitor/state/pane_layout.h"
@@ -63,7 +64,8 @@ void drawSpectreModeM(int c, int unit) {
   PhRect_t canvas;
   PtCalcCanvas(ptRawModeM[unit], &canvas);
   const int o = getOffsetModeM(flag_visu_modeM, col.paramModeM[1], minDepthOfUnitModeM(unit));
-  traceSpectreModeM(col.data, {canvas.ul.x + pos_col_aff_modeM, canvas.ul.y}, col.paramModeM[0], o, unit, 1);
+  traceSpectreModeM(col.data, {canvas.ul.x + pos_col_aff_modeM, canvas.ul.y}, col.paramModeM[0], o, unit, 1,
+                    kModeMScaleRows);
 }
 
 int displayDataModeM(int c, int unit, display::DrawPoint origin) {
@@ -73,7 +75,7 @@ int displayDataModeM(int c, int unit, display::DrawPoint origin) {
   const int w = getRawWideModeM(mode_bilateral);
   const int first = num_config == 3 ? c + raw_w - w : c;
   traceSpectreModeMImg(bufferOrderModeM + unit * kRingLength, origin, std::max(speedDopp, 1), kRingLength, unit, 1, first,
-                       w, minDepthOfUnitModeM(unit));
+                       w, minDepthOfUnitModeM(unit), kModeMScaleRows);
   return c;
 }
 
@@ -83,7 +85,7 @@ void displayDataEventModeM(int, int unit, display::DrawPoint origin) {
   // In configuration 3 the narrower image shows the middle of the window.
   const int first = num_config == 3 ? 233 : 0;
   traceSpectreModeMImg(pTab_event_modeM + unit * kEventWindowLength, origin, 1, kEventWindowLength, unit, 1, first,
-                       getRawWideModeM(mode_bilateral), minDepthOfUnitModeM(unit));
+                       getRawWideModeM(mode_bilateral), minDepthOfUnitModeM(unit), kModeMScaleRows);
 }
 
 void rawDrawModeM(PtWidget_t* w, PhTile_t* damage) {

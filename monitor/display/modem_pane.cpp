@@ -61,7 +61,8 @@ int setModeMPres() {
   const PhPoint_t panePos{kModeMPaneX, kModeMPaneY};
   ptPaneModeM = b.make("PtPaneTrendModeM", ApWidget("monitoring"), "ptPaneModeM", &panePos);
   if (ptPaneModeM == nullptr) return ApCloseDBase(b.db);
-  // The pane reaches under the window's button row: the buttons stay in front.
+  // Behind the window's other widgets, as the trend zone it stands in for:
+  // what shows over the trend zone shows over the pane.
   PtWidgetToBack(ptPaneModeM);
   // The optional module shares the place: it goes behind the pane, whose
   // image end, depth scale, sliders and gate marks lie where the module is.

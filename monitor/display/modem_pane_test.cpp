@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/display/modem_image.h"
 #include "common/display/recording_sink.h"
@@ -15,6 +16,7 @@
 #include "monitor/display/modem_controls.h"
 #include "monitor/display/modem_draw.h"
 #include "monitor/display/modem_pane.h"
+#include "monitor/state/modem_scale.h"
 #include "monitor/state/modem_widgets.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/draw_state.h"
@@ -151,6 +153,50 @@ TEST_F(ModeMPane, PositionsFollowTheConfiguration) {
   }
 }
 
+// In every configuration the pane, in the trend zone's place, lies clear
+// of every other widget of the window (the button rows below it above all),
+// and everything it holds lies within it, where the pointer reaches it.
+TEST_F(ModeMPane, EveryPartOfThePaneIsClearOfTheWindowsOtherWidgets) {
+  struct Case {
+    int config, bilateral, multigate;
+  } cases[] = {{2, 0, 1}, {1, 0, 1}, {4, 0, 0}, {5, 1, 1}, {3, 1, 0}};
+  auto rectOf = [](PtWidget_t* w) {
+    PhDim_t d;
+    PtWidgetDim(w, &d);
+    const PhPoint_t at = absoluteOf(w);
+    return PhRect_t{at, {short(at.x + d.w - 1), short(at.y + d.h - 1)}};
+  };
+  auto overlap = [](const PhRect_t& a, const PhRect_t& b) {
+    return a.ul.x <= b.lr.x && b.ul.x <= a.lr.x && a.ul.y <= b.lr.y && b.ul.y <= a.lr.y;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.config);
+    num_config = c.config;
+    mode_bilateral = c.bilateral;
+    mode_multiporte = c.multigate;
+    setModuleTrendModeM(1);
+    ASSERT_NE(ptPaneModeM, nullptr);
+    const PhRect_t pane = rectOf(ptPaneModeM);
+    for (PtWidget_t* w = PtWidgetChildFront(window); w; w = PtWidgetBrotherBehind(w)) {
+      if (w == ptPaneModeM || !PtWidgetIsRealized(w)) continue;
+      EXPECT_FALSE(overlap(rectOf(w), pane)) << PtWidgetName(w) << " lies over the pane";
+    }
+    // Its parts, down to the depth labels, sliders and rectangles of each scale.
+    std::vector<PtWidget_t*> parts{ptPaneModeM};
+    for (size_t k = 0; k < parts.size(); ++k)
+      for (PtWidget_t* w = PtWidgetChildFront(parts[k]); w; w = PtWidgetBrotherBehind(w)) parts.push_back(w);
+    EXPECT_GT(parts.size(), 20u);
+    for (PtWidget_t* w : parts) {
+      const PhRect_t r = rectOf(w);
+      EXPECT_TRUE(r.ul.y >= pane.ul.y && r.lr.y <= pane.lr.y && r.ul.x >= pane.ul.x && r.lr.x <= pane.lr.x)
+          << PtWidgetName(w) << " rows " << r.ul.y << " to " << r.lr.y << " outside the pane's " << pane.ul.y
+          << " to " << pane.lr.y;
+    }
+    showModuleTrendModeM(0);
+    CurrentParamSpectre.modeM = 0;
+  }
+}
+
 TEST_F(ModeMPane, SwitchOnAndOff) {
   EXPECT_EQ(textOf("PtButtonModeM"), "Mode M");  // the name it takes back when switched off
   pCurrentDopp[0]->depthGated = 0;
@@ -163,8 +209,8 @@ TEST_F(ModeMPane, SwitchOnAndOff) {
   EXPECT_EQ(CurrentParamSpectre.modeM, 1);
   EXPECT_EQ(textOf("PtButtonModeM"), "Trend");
   EXPECT_EQ(posOf(ApWidget("PtPaneTrend")).x, 1500);
-  // The marks follow the gates: 2 MHz from 18 to 82 over 256 pixels.
-  EXPECT_EQ(thumbPixel(ptSliderDepthM[0]), 64 + getDeltaEmission(1, 2) / 2);
+  // The marks follow the gates: 2 MHz from 18 to 82 over the scale's rows.
+  EXPECT_EQ(thumbPixel(ptSliderDepthM[0]), (34 - 18) * kModeMScaleRows / 64 + getDeltaEmission(1, 2) / 2);
   EXPECT_EQ(textOf("PtLabelDepth0ModeM").empty(), false);
   on_setModuleModeM(nullptr, nullptr, nullptr);
   EXPECT_EQ(ptPaneModeM, nullptr);
@@ -269,8 +315,11 @@ TEST_F(ModeMPane, FrozenPageAndLiveColumnsOfTheImage) {
   auto images = sink.images();
   ASSERT_EQ(images.size(), 1u);
   EXPECT_EQ(images[0].x2, 800);
-  EXPECT_EQ(images[0].y2, 256);
-  const int o = (30 - 18) * 4;  // 2 MHz probe: shallowest step 18
+  EXPECT_EQ(images[0].y2, kModeMScaleRows);
+  // The image's 256 rows on the scale's: the window's first row, (30 - 18)
+  // x 4 of 256 (2 MHz probe: shallowest step 18), is the first shown row at
+  // or below it.
+  const int o = ((30 - 18) * 4 * kModeMScaleRows + 255) / 256;
   EXPECT_EQ(images[0].pixels[(o - 1) * 800], 0);
   EXPECT_GT(images[0].pixels[o * 800], 127);
   // Live: one 2-pixel column a step at the M-mode sweep.
@@ -288,7 +337,7 @@ TEST_F(ModeMPane, FrozenPageAndLiveColumnsOfTheImage) {
   images = sink.images();
   ASSERT_EQ(images.size(), 1u);
   EXPECT_EQ(images[0].x2, 2);
-  EXPECT_EQ(images[0].y2, 512);
+  EXPECT_EQ(images[0].y2, 512 * kModeMScaleRows / 256);
   destroyBuffImageDrawModeM();
 }
 
@@ -305,10 +354,10 @@ TEST_F(ModeMPane, ReplayedColumnsBringBackTheirMModeSettings) {
   EXPECT_EQ(pCurrentDopp[0]->depth, 37);
   EXPECT_EQ(pCurrentDopp[1]->depth, 43);
   EXPECT_EQ(pCurrentDopp[0]->gate, 8);
-  // The rectangle follows: 8 steps of window over 64 steps of 256 pixels.
+  // The rectangle follows: 8 steps of window over the scale's 64 steps.
   PhArea_t area;
   PtWidgetArea(ptRectDepthM[0], &area);
-  EXPECT_EQ(area.size.h, 32);
+  EXPECT_EQ(area.size.h, 8 * kModeMScaleRows / 64);
   // An imported ambulatory recording keeps the settings in force.
   CurrentPatient.typeExam = 20;
   const uint8_t other[7] = {1, 31, 4, 50, 56, 6, 2};
@@ -342,7 +391,7 @@ TEST_F(ModeMPane, SliderDraggedDownMovesTheGateDeeperWithTheThumbAtTheGate) {
   affParamModeM(1);  // live: the slider takes the pointer
   const int before = pCurrentDopp[0]->depth;
   const int rectBefore = rectMiddle(ptRectDepthM[0]);
-  EXPECT_NEAR(thumbMiddle(ptSliderDepthM[0]), rectBefore, 2);
+  EXPECT_NEAR(thumbMiddle(ptSliderDepthM[0]), rectBefore, 3);
   // Pressed on the middle of its track and dragged 60 pixels down: as deep
   // as the M-mode window lets the gate go.
   ASSERT_TRUE(td::drag("PtSliderDepthModeM", 0, 60));

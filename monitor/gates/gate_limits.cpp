@@ -11,6 +11,7 @@
 #include "devlib/board_tables.h"
 #include "monitor/gates/board_calls.h"
 #include "monitor/state/gate_globals.h"
+#include "monitor/state/modem_scale.h"
 #include "monitor/gates/resolution.h"
 
 namespace {
@@ -224,9 +225,9 @@ DepthChange adjustDepth(int sliderValue, int channel) {
   int depth;
   if (flag_visu_modeM == 0) {
     const int lo = getDepthMinProbe(r->freqCode), hi = getDepthMaxProbe(r->freqCode);
-    depth = roundValue(float(sliderValue) / (256.0f / float(hi - lo))) + lo;
+    depth = roundValue(float(sliderValue) * float(hi - lo) / float(kModeMScaleRows)) + lo;
   } else {
-    depth = roundValue(float(sliderValue) * 0.125f) + modeMDepth(unit);
+    depth = roundValue(float(sliderValue) / kModeMZoomRowsPerStep) + modeMDepth(unit);
   }
   const DepthChange change = adjustDepthSpectre(channel, depth);
   const int before = r->resolution;

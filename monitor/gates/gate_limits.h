@@ -41,6 +41,7 @@ struct DepthChange {
   int offset = 0;         // emission offset the M-mode marks are placed with
 };
 DepthChange adjustDepthSpectre(int channel, int newDepth);
-// A slider or pointer position of the depth: the depth, then the resolution
-// it allows (the board is told both; the caller repaints the parameters too).
+// A slider or pointer position of the depth (a row of the M-mode depth
+// scale): the depth, then the resolution it allows (the board is told both;
+// the caller repaints the parameters too).
 DepthChange adjustDepth(int sliderValue, int channel);

@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <set>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "monitor/archive/config_preset.h"
 #include "monitor/tests/preset_state.h"
 #include "monitor/tests/program_child.h"
+#include "platform/gui/testing/driver_socket.h"
 #include "platform/gui/testing/screen_png.h"
 
 namespace {
@@ -103,7 +107,7 @@ TEST_F(ModeMProgram, ModeMOnAndBackWithDepthsMovedByClickAndDrag) {
     for (int x = 60; x < 860; x += 2, ++all) inPalette += modeMColours.count(m.at(x, y)) ? 1 : 0;
   EXPECT_GT(inPalette, all / 20) << inPalette << " of " << all;
   EXPECT_EQ(m.at(12, 447), palette[255]);
-  EXPECT_EQ(m.at(12, 447 + 200), palette[55]);
+  EXPECT_EQ(m.at(12, 447 + 200), palette[255 - 200 * 256 / 216]);
 
   // The raw-audio view takes the trend zone: both curves drawn in their
   // colours, and the window bar lies under the middle of each spectrum.
@@ -123,6 +127,147 @@ TEST_F(ModeMProgram, ModeMOnAndBackWithDepthsMovedByClickAndDrag) {
   // 30 columns, one a pixel: 15 pixels either side of x 460.
   EXPECT_EQ(a.at(460 - 13, 148), 0x00FFFFu);
   EXPECT_NE(a.at(460 - 20, 148), 0x00FFFFu);
+}
+
+// The whole M-mode pane lies above the window's button row, where the
+// pointer reaches it: a click on the image's deepest rows, a click at the
+// foot of the gate's slider and a drag of its rectangle to the scale's foot
+// each take the gate deeper; wherever a click, a drag or the slider puts
+// the gate, its depth label reads what the depth scale shows at its
+// rectangle, and the slider's thumb stands beside it. The deepest depth
+// label is drawn. The pair's second gate is the one moved (its pane is the
+// one the driver finds by the labels' names), chosen by a press on its
+// rectangle.
+TEST_F(ModeMProgram, TheWholePaneIsReachedAndEachControlPicksTheDepthTheScaleShows) {
+  writePreset();
+  const fs::path sock = root_ / "driver.sock", shot = root_ / "pane.png";
+  pid_ = monitor_test::startMonitorProgram(root_, {"1", "ModeM"}, "socket:" + sock.string());
+  ASSERT_GT(pid_, 0);
+  guitest::DriverSocket driver(sock.string(), std::chrono::seconds(30), 90);
+  auto step = [&](const std::string& line) {
+    const std::string reply = driver(line);
+    EXPECT_EQ(reply.rfind("ok", 0), 0u) << line << " -> " << reply << "\n" << out();
+    return reply.size() > 3 ? reply.substr(3) : std::string();
+  };
+  using Area = std::array<int, 4>;  // x, y, w, h in the parent
+  auto area = [&](const std::string& name) {
+    Area a{};
+    std::istringstream in(step("get " + name + " area"));
+    for (int& v : a) {
+      std::string n;
+      std::getline(in, n, ',');
+      v = std::atoi(n.c_str());
+    }
+    return a;
+  };
+  auto millimetres = [&](const std::string& name) { return std::atof(step("get " + name + " text_string").c_str()); };
+
+  step("wait widget monitoring realized 1 30000");
+  step("wait pulse 100 30000");
+  step("click PtButtonModeM");
+  step("wait widget PtButtonModeM text_string Trend 30000");
+  step("wait pulse 20 30000");
+  // A press on the second gate's rectangle makes it the gate the controls
+  // move, and leaves the first where it was.
+  const int first = area("PtRectDepthModeM")[1];
+  step("click PtRectDepthModeMg2");
+  EXPECT_EQ(area("PtRectDepthModeM")[1], first);
+  ASSERT_FALSE(HasFailure());
+
+  // The pane, in the window, ends above every widget of the rows below it.
+  const Area pane = area("PtPaneTrendModeM");
+  for (const char* below : {"PtButtonStartMonitoring", "PtButtonPedale1", "PtButtonMarqueurEvt", "PtButtonSigne",
+                            "PtButtonPrevious", "PtButtonNext", "PtButtonSpeed", "PtButtonModeM", "PtButtonPrintPage",
+                            "PtButtonWaveRecorder", "PtButtonShiftHome", "PtButtonShiftLeft", "PtButtonShiftRight",
+                            "PtButtonShiftEnd", "PtButtonExitMonitoring", "PtLabelInfoMonitoring",
+                            "PtMenuButtonDialog"}) {
+    const Area b = area(below);
+    const bool apart = b[1] >= pane[1] + pane[3] || b[1] + b[3] <= pane[1] || b[0] >= pane[0] + pane[2] ||
+                       b[0] + b[2] <= pane[0];
+    EXPECT_TRUE(apart) << below << " at " << b[0] << "," << b[1] << " lies over the pane, rows " << pane[1] << " to "
+                       << pane[1] + pane[3] - 1;
+  }
+  // Everything the pane holds lies within it: the image, the scale with its
+  // slider, strip and deepest label.
+  const Area image = area("PtRawTrendModeM"), scale = area("PtPaneScaleDepthModeM"),
+             slider = area("PtSliderDepthModeMg2"), strip = area("PtRawDepthModeM"),
+             deepest = area("PtLabelDepth8ModeM");
+  EXPECT_LE(image[1] + image[3], pane[3]);
+  EXPECT_LE(scale[1] + scale[3], pane[3]);
+  for (const Area& a : {slider, strip, deepest}) EXPECT_LE(scale[1] + a[1] + a[3], pane[3]);
+  ASSERT_EQ(strip[1], image[1]);
+  ASSERT_EQ(strip[3], image[3]);
+  const int rows = image[3];
+
+  // The depth scale: label k names the depth at row k x rows / 8.
+  const double top = millimetres("PtLabelDepth0ModeM"), foot = millimetres("PtLabelDepth8ModeM");
+  ASSERT_GT(foot, top);
+  const double mmPerRow = (foot - top) / rows, stepMm = (foot - top) / 64;
+  const long sliderMax = std::atol(step("get PtSliderDepthModeMg2 gauge_maximum").c_str());
+  auto rectRow = [&] {
+    const Area r = area("PtRectDepthModeMg2");
+    return r[1] + r[3] / 2 - strip[1];
+  };
+  // Where the gate stands: its rectangle's row, checked against its depth
+  // label and the slider's thumb.
+  auto gateRow = [&](const std::string& control) {
+    SCOPED_TRACE(control);
+    const int row = rectRow();
+    const double shown = millimetres("PtLabelDepthValue_2");
+    EXPECT_NEAR(shown, top + row * mmPerRow, stepMm) << "the scale shows " << top + row * mmPerRow << " mm at row "
+                                                      << row;
+    const long value = std::atol(step("get PtSliderDepthModeMg2 gauge_value").c_str());
+    const int thumb = slider[1] + 5 + int((1.0 - double(value) / double(sliderMax)) * (slider[3] - 10) + 0.5) - strip[1];
+    EXPECT_NEAR(thumb, row, 4) << "thumb at row " << thumb << ", rectangle at row " << row;
+    return row;
+  };
+  auto depth = [&] { return millimetres("PtLabelDepthValue_2"); };
+
+  const double start = depth();
+  step("click PtRawTrendModeM 400 " + std::to_string(rows - 1));
+  const double deep = depth();
+  EXPECT_GT(deep, start) << "a click on the image's deepest row left the gate at " << start << " mm";
+  const int deepRow = gateRow("click on the deepest row");
+  step("click PtRawTrendModeM 400 0");
+  const double shallow = depth();
+  EXPECT_LT(shallow, start);
+  const int shallowRow = gateRow("click on the top row");
+
+  // A click between the two, where the gate may stand, puts it at the
+  // depth the scale shows at the clicked row.
+  const int middle = (deepRow + shallowRow) / 2;
+  step("click PtRawTrendModeM 400 " + std::to_string(middle));
+  EXPECT_NEAR(depth(), top + middle * mmPerRow, stepMm / 2 + mmPerRow);
+  gateRow("click between");
+
+  step("click PtRawTrendModeM 400 0");
+  step("click PtSliderDepthModeMg2 7 " + std::to_string(slider[3] - 1));
+  EXPECT_EQ(depth(), deep) << "a click at the slider's foot";
+  gateRow("click at the slider's foot");
+
+  step("click PtRawTrendModeM 400 0");
+  step("drag PtRectDepthModeMg2 0 400");
+  EXPECT_EQ(depth(), deep) << "the rectangle dragged to the scale's foot";
+  gateRow("drag to the foot");
+
+  // The deepest depth label is drawn: light text on the pane's own fill.
+  step("screenshot " + shot.string());
+  const std::string fillColour = step("get PtPaneTrendModeM fill_color");
+  driver("quit 0");  // the program ends without a reply
+  EXPECT_EQ(monitor_test::waitChildExit(pid_, 60000), 0) << out();
+  guitest::Screen s(shot.string());
+  ASSERT_TRUE(s.ok());
+  ASSERT_EQ(fillColour.size(), 7u);
+  const uint32_t fill = uint32_t(std::strtoul(fillColour.c_str() + 1, nullptr, 16));
+  int text = 0, background = 0, all = 0;
+  for (int y = pane[1] + scale[1] + deepest[1]; y < pane[1] + scale[1] + deepest[1] + deepest[3]; ++y)
+    for (int x = scale[0] + deepest[0]; x < scale[0] + deepest[0] + deepest[2]; ++x, ++all) {
+      const uint32_t c = s.at(x, y);
+      background += c == fill;
+      text += ((c >> 16) & 0xFF) > 0x90 && ((c >> 8) & 0xFF) > 0x90 && (c & 0xFF) > 0x90;
+    }
+  EXPECT_GT(background, all / 2) << "the deepest depth label does not stand on the pane";
+  EXPECT_GT(text, 10) << "the deepest depth label shows no text";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ void registerTrendCallbacks() {
   ApRegisterCallback("on_paneIndice", on_paneIndice);
   ApRegisterCallback("on_paneInputIndice", on_paneInputIndice);
   ApRegisterCallback("on_dialogScaleIndex", on_dialogScaleIndex);
+  ApRegisterCallback("on_changeTrendScaleTop", on_changeTrendScaleTop);
   ApRegisterCallback("fillScaleIndex", fillScaleIndex);
   ApRegisterCallback("on_changeScaleIndex", on_changeScaleIndex);
   ApRegisterCallback("on_ScaleIndexOK", on_ScaleIndexOK);

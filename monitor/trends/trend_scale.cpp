@@ -2,6 +2,7 @@
 #include "monitor/trends/trend_scale.h"
 #include "monitor/state/replay_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -88,6 +89,19 @@ void markChangedSinceSaved() {
   showMonitoringSaveState();
 }
 
+// Slots edited by the dialog or a scale's top field take effect: the
+// directions shown, and the index definitions and input records that keep
+// their scales for the next time they are trended.
+void takeSlots(const TrendIndex (&slots)[kNbTrendSlots]) {
+  replaceTrendSlots(slots);
+  showSideTrendIndex();
+  setCurrentScaleTabIndiceSRC();
+  if (mode_module_Q7 == 1) {
+    setCurrentScaleTabInputIndice();
+    for (int n = 0; n < kNbInputEntries; ++n) fillStructInputIndex(n);
+  }
+}
+
 // What both buttons do once the dialog's values are taken (or not).
 void closeScaleDialog() {
   for (int s = 0; s < 4; ++s) affScaleTrendIndex(s);
@@ -121,9 +135,10 @@ void affScaleTrendIndex(int s) {
   PtWidget_t* top = ptNumericFloatIndex[s];
   const long precision = t.scaleMax <= 1.0 ? 1 : 0;
   PtSetResource(top, Pt_ARG_NUMERIC_PRECISION, precision, 0);
-  // The top field shows the maximum whatever its own limits.
-  setField(top, Pt_ARG_NUMERIC_MIN, -1e9);
-  setField(top, Pt_ARG_NUMERIC_MAX, 1e9);
+  // A maximum typed into the top field lies within the index's range, as in
+  // the dialog's Max field; the field still shows a maximum stored outside it.
+  setField(top, Pt_ARG_NUMERIC_MIN, std::min(t.rangeMin, t.scaleMax));
+  setField(top, Pt_ARG_NUMERIC_MAX, std::max(t.rangeMax, t.scaleMax));
   setField(top, Pt_ARG_NUMERIC_VALUE, t.scaleMax);
   const double span = t.scaleMax - t.scaleMin;
   const char* format = scaleTickFormat(t.scaleMin, t.scaleMax);
@@ -163,6 +178,28 @@ void openDialogScaleIndex() {
 
 int on_dialogScaleIndex(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   openDialogScaleIndex();
+  return Pt_CONTINUE;
+}
+
+int on_changeTrendScaleTop(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
+  int s = 0;
+  while (s < 4 && (widget == nullptr || ptNumericFloatIndex[s] != widget)) ++s;
+  if (s == 4) return Pt_CONTINUE;
+  // Taken where the scale dialog would be: not during a replay, nor while a
+  // dialog is open (the press on the field's arrows opened the scale
+  // dialog). Otherwise the field shows the scale as it stands again.
+  TrendIndex slots[kNbTrendSlots];
+  for (int k = 0; k < kNbTrendSlots; ++k) slots[k] = trendSlotCopy(k);
+  const double typed = fieldValue(widget, slots[s].scaleMax);
+  if (slots[s].inUse == 1 && fftTimerStarted != 1 && flag_window != 1 && typed != slots[s].scaleMax) {
+    slots[s].scaleMax = typed;
+    markChangedSinceSaved();
+    takeSlots(slots);
+    affScaleTrendIndex(s);
+    redrawTrendZone();
+  } else {
+    affScaleTrendIndex(s);
+  }
   return Pt_CONTINUE;
 }
 
@@ -251,13 +288,7 @@ void saveParamScaleIndex() {
     t.direction = isSet(ptToggleButtonUp[s]) ? 1 : -1;
     TrendIndexPos[s] = t.direction;
   }
-  replaceTrendSlots(slots);
-  showSideTrendIndex();
-  setCurrentScaleTabIndiceSRC();
-  if (mode_module_Q7 == 1) {
-    setCurrentScaleTabInputIndice();
-    for (int n = 0; n < kNbInputEntries; ++n) fillStructInputIndex(n);
-  }
+  takeSlots(slots);
   if (PtWidget_t* combo = ApWidget("PtComboBoxSelectFilter")) {
     const int pos = PtListSelectedPos(combo);
     if (pos >= 1 && pos <= 5) num_filter = pos;

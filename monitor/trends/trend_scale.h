@@ -14,6 +14,9 @@ void showSideTrendIndex();
 
 void openDialogScaleIndex();
 int on_dialogScaleIndex(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+// Value changed in a scale's top field (typed digits applied by Enter or by
+// leaving the field): the slot's scale maximum, as the dialog's OK sets it.
+int on_changeTrendScaleTop(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 int fillScaleIndex(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 int on_changeScaleIndex(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 int on_ScaleIndexOK(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "monitor/archive/config_preset.h"
 #include "monitor/processing/monitor_processing.h"
@@ -157,6 +158,61 @@ TEST_F(ScaleDialog, AlarmLimitTakesTypedDigitsAndStepsByTheUnitItShows) {
   ASSERT_TRUE(td::clickAt("PtNumericFloatAlarmMin0", upArrowX, 4));
   ASSERT_TRUE(td::click("PtButtonValidScaleIndex"));
   EXPECT_EQ(TrendIndexList[0].alarmMin, 12);
+}
+
+// The field at the top of a trend scale, as a person uses it: a click opens
+// the scale dialog; once it is closed the field has the keyboard, and
+// digits typed into it with Enter set the slot's scale maximum, as the
+// dialog's Max and OK would. A digit past the index's range is refused;
+// during a replay, when the dialog does not open either, an entry is not
+// taken and the field shows the scale again; the field's arrows, pressed,
+// only open the dialog.
+TEST_F(ScaleDialog, TopFieldOfATrendScaleTakesATypedMaximum) {
+  useSlot(1, 0, 1, 0, 500);
+  TrendIndexList[1].id = 1;
+  TrendIndexList[1].rangeMin = 0;
+  TrendIndexList[1].rangeMax = 500;
+  TabIndiceSRC[1].decimals = 0;
+  affScaleTrendIndex(1);
+  ASSERT_TRUE(td::click("PtNumericFloatIndex1"));
+  ASSERT_EQ(td::get("echelle_indices", "realized"), "1");
+  ASSERT_TRUE(td::click("PtButtonCancelScaleIndex"));
+  ASSERT_EQ(ApWidget("echelle_indices"), nullptr);
+  ASSERT_TRUE(td::typeText("45"));
+  ASSERT_TRUE(td::pressKey(Pk_Return));
+  EXPECT_EQ(TrendIndexList[1].scaleMax, 45);
+  EXPECT_EQ(TrendIndexList[1].scaleMin, 0);
+  EXPECT_EQ(value("PtNumericFloatIndex1"), 45);
+  const char* ticks[5] = {"0", "9", "18", "27", "36"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(text(("PtLabelTrendIndex1" + std::to_string(i)).c_str()), ticks[i]) << i;
+  EXPECT_EQ(TabIndiceSRC[1].trendMax, 45.0f);
+  EXPECT_EQ(flag_monitoring_saved, 1);
+
+  // 900 is past the range: its last digit is refused.
+  ASSERT_TRUE(td::typeText("900"));
+  ASSERT_TRUE(td::pressKey(Pk_Return));
+  EXPECT_EQ(TrendIndexList[1].scaleMax, 90);
+  // The same maximum typed again changes nothing to be saved.
+  flag_monitoring_saved = 2;
+  ASSERT_TRUE(td::typeText("90"));
+  ASSERT_TRUE(td::pressKey(Pk_Return));
+  EXPECT_EQ(flag_monitoring_saved, 2);
+
+  fftTimerStarted = 1;
+  ASSERT_TRUE(td::typeText("45"));
+  ASSERT_TRUE(td::pressKey(Pk_Return));
+  EXPECT_EQ(TrendIndexList[1].scaleMax, 90);
+  EXPECT_EQ(value("PtNumericFloatIndex1"), 90);
+  fftTimerStarted = 0;
+
+  PhArea_t area;
+  PtWidgetArea(ApWidget("PtNumericFloatIndex1"), &area);
+  ASSERT_TRUE(td::clickAt("PtNumericFloatIndex1", area.size.w - 5, 4));
+  ASSERT_EQ(td::get("echelle_indices", "realized"), "1");
+  EXPECT_EQ(value("PtNumericFloatMax1"), 90);
+  ASSERT_TRUE(td::click("PtButtonCancelScaleIndex"));
+  EXPECT_EQ(TrendIndexList[1].scaleMax, 90);
+  EXPECT_EQ(value("PtNumericFloatIndex1"), 90);
 }
 
 // "Activate alarm" acts only while a monitoring is recorded live: before
