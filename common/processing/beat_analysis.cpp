@@ -49,6 +49,20 @@ void invalidateIndices(GateProcessing& g, int direction) {
   for (int k = 0; k < t.count && k < kMaxIndexEntries; ++k) entries[k].valid = 0;
 }
 
+// The beat's end-diastolic column: the peak search takes the lowest column
+// of the valley, which a column the envelope lost to jitter draws to itself;
+// its representative among its neighbours (representativeHeight) gives Vd.
+const ColonneSpectre& endDiastoleColumn(ColonneSpectre* const* ring, int ringLength, int column, int end,
+                                        int heightWord) {
+  const ColonneSpectre* around[kMinimumSpan];
+  int heights[kMinimumSpan];
+  for (int k = 0; k < kMinimumSpan; ++k) {  // k columns back from the newest
+    around[k] = ring[ringIndexBack(column, std::max(end - kMinimumSpan / 2 + k, 0), ringLength)];
+    heights[k] = around[k]->w(heightWord);
+  }
+  return *around[representativeHeight(heights)];
+}
+
 }  // namespace
 
 int ringIndexBack(int column, int distance, int ringLength) {
@@ -189,7 +203,7 @@ void traitement(ProcessingEnv& env, GateProcessing& g, GateSettings& s, ColonneS
       r.period = uint16_t(r.counter + r.prevSysDist - sys);
       in.period = r.period;
       const ColonneSpectre& sysCol = *ring[ringIndexBack(column, sys, ringLength)];
-      const ColonneSpectre& endCol = *ring[ringIndexBack(column, end, ringLength)];
+      const ColonneSpectre& endCol = endDiastoleColumn(ring, ringLength, column, end, w.height);
       if (s.toProbe) {
         const int h = sysCol.w(w.height);
         if (h != 0) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,26 +89,65 @@ TEST(BeatAnalysis, NoBeatAfter601ColumnsUpdatesOnceAndRestarts) {
 }
 
 TEST(BeatAnalysis, SlowBeatSumsDoNotOverflow) {
-  // 300 columns of 130 bins: the sum of heights is 39000, past 16 bits.
+  // 300 columns of 130 bins but a systole and nine columns of diastole: the
+  // sum of heights is 38440, past 16 bits.
   Ring r;
   r.fill(0, 600, 130);
-  r.at(340 - 5).w(colw::kFwdHeight) = 200;  // systole of the second beat
-  r.at(340 - 20).w(colw::kFwdHeight) = 60;  // its end-diastole
+  r.at(340 - 5).w(colw::kFwdHeight) = 200;                                          // systole of the second beat
+  for (int c = 340 - 24; c <= 340 - 16; ++c) r.at(c).w(colw::kFwdHeight) = 60;  // its diastole
   r.beat(40, 5, 20);
   r.beat(340, 5, 20);
   r.run(0, 340);
-  EXPECT_EQ(r.g.calcul.sumHeights, 298 * 130 + 200 + 60);
+  const int sum = 290 * 130 + 200 + 9 * 60;
+  const float mean = float(sum) / 300.0f;
+  EXPECT_EQ(r.g.calcul.sumHeights, sum);
   EXPECT_EQ(r.g.calcul.period, 300);
   EXPECT_EQ(r.g.calcul.sysHeight, 200);
   EXPECT_EQ(r.g.calcul.edHeight, 60);
   // The arming beat assembled nothing: the cycle's own columns give its
-  // minimum, its end-diastole: PI = (200 - 60) / 130.
+  // minimum, its diastole: PI = (200 - 60) / mean.
   EXPECT_EQ(r.g.calcul.minHeight, 60);
-  EXPECT_NEAR(r.fwd(2).value, 140.0f / 130.0f, 1e-3);
+  EXPECT_NEAR(r.fwd(2).value, 140.0f / mean, 1e-3);
   EXPECT_EQ(r.fwd(2).valid, 1);
   EXPECT_NEAR(r.fwd(1).value, (200.0f - 60.0f) / 200.0f, 1e-4);
-  // Mean velocity of 130 bins at 50 Hz, 2 MHz: 130 x 50 x 77 / 2000.
-  EXPECT_NEAR(r.fwd(3).value, 130.0f * 50.0f * 77.0f / 2000.0f, 0.05);
+  // Mean velocity of the mean height at 50 Hz, 2 MHz: mean x 50 x 77 / 2000.
+  EXPECT_NEAR(r.fwd(3).value, mean * 50.0f * 77.0f / 2000.0f, 0.05);
+}
+
+// A cycle of a flat diastole at 60 (systole 130, five columns before the
+// beat counted at 340, end-diastole 20 before it): a column or two that the
+// envelope lost set neither the cycle's minimum nor its end-diastole; a real
+// low point (the foot of an upstroke, a dip of three columns) counts as it
+// stands. (The lowest single column set both: one column of jitter dropout
+// took Vd and the minimum with it.)
+TEST(BeatAnalysis, AColumnOrTwoOffTheEnvelopeSetNeitherMinimumNorEndDiastole) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> columns;  // column, height
+    int edHeight, minHeight;
+  } cases[] = {
+      {"a column off at the end-diastolic point", {{320, 30}}, 60, 60},
+      {"two columns off there", {{319, 35}, {320, 30}}, 60, 60},
+      {"a column off in mid-diastole", {{200, 20}}, 60, 60},
+      {"a dip of three columns", {{199, 45}, {200, 45}, {201, 45}}, 60, 45},
+      {"the foot of an upstroke", {}, 40, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ring r;
+    r.fill(0, 600, 60);
+    if (c.columns.empty())  // falling 2 a column to 40 at 320, rising 6 a column from there
+      for (int col = 300; col < 335; ++col)
+        r.at(col).w(colw::kFwdHeight) = uint16_t(col <= 320 ? 40 + 2 * (320 - col) : 40 + 6 * (col - 320));
+    for (const auto& [col, height] : c.columns) r.at(col).w(colw::kFwdHeight) = uint16_t(height);
+    r.at(335).w(colw::kFwdHeight) = 130;
+    r.beat(40, 5, 20);
+    r.beat(340, 5, 20);
+    r.run(0, 340);
+    EXPECT_EQ(r.g.calcul.sysHeight, 130);
+    EXPECT_EQ(r.g.calcul.edHeight, c.edHeight);
+    EXPECT_EQ(r.g.calcul.minHeight, c.minHeight);
+  }
 }
 
 TEST(BeatAnalysis, RingWrapsOnceThenFallsBackToColumnZero) {

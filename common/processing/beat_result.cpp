@@ -1,5 +1,8 @@
 #include "common/processing/beat_result.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "common/processing/envelope.h"
 
 void calculSigne(TraitementResult& now, const TraitementResult& prev, int ownPower, int otherPower) {
@@ -12,12 +15,39 @@ void calculSigne(TraitementResult& now, const TraitementResult& prev, int ownPow
     now.direction = prev.direction;
 }
 
+static_assert(std::size(TraitementResult{}.recentHeights) == kMinimumSpan - 1);
+
+int representativeHeight(const int (&w)[kMinimumSpan]) {
+  constexpr int kJudged = kMinimumSpan / 2;
+  if (w[kJudged] >= 2 * w[kJudged + 1] - w[kJudged + 2] && w[kJudged] >= 2 * w[kJudged - 1] - w[kJudged - 2])
+    return kJudged;
+  for (int i = 0; i < kMinimumSpan; ++i) {
+    int rank = 0;
+    for (int j = 0; j < kMinimumSpan; ++j) rank += w[j] < w[i] || (w[j] == w[i] && j < i);
+    if (rank == kJudged) return i;
+  }
+  return kJudged;  // not reached: one of the heights ranks in the middle
+}
+
 namespace {
+
+// The column kMinimumSpan / 2 back, by its representative height. `now` may
+// be `prev` itself (the pass updates its result in place): every height is
+// read before the shift overwrites it.
+void takeMinimum(TraitementResult& now, const TraitementResult& prev, int height) {
+  const int32_t* r = prev.recentHeights;
+  const int w[kMinimumSpan] = {height, r[0], r[1], r[2], r[3], r[4], r[5]};  // w[k]: k columns back
+  // The representative is at least the lowest of the heights: only then can it lower the minimum.
+  const int judged = *std::min_element(w, w + kMinimumSpan) < int(prev.minHeight) ? w[representativeHeight(w)]
+                                                                                 : int(prev.minHeight);
+  now.minHeight = judged < int(prev.minHeight) ? int16_t(judged) : prev.minHeight;
+  for (int k = kMinimumSpan - 2; k > 0; --k) now.recentHeights[k] = prev.recentHeights[k - 1];
+  now.recentHeights[0] = height;
+}
 
 void accumulate(TraitementResult& now, const TraitementResult& prev, int height, int mean) {
   // The height compares as unsigned 16-bit with the signed previous minimum.
-  const int h = uint16_t(height);
-  now.minHeight = h < int(prev.minHeight) ? int16_t(h) : prev.minHeight;
+  takeMinimum(now, prev, uint16_t(height));
   now.sumMeans = prev.sumMeans + mean;
   now.sumHeights = prev.sumHeights + height;
 }
@@ -34,7 +64,7 @@ void calculEnvDir(TraitementResult& now, const TraitementResult& prev, int heigh
     accumulate(now, prev, height, mean);
     return;
   }
-  now.minHeight = -otherHeight < int(prev.minHeight) ? int16_t(-otherHeight) : prev.minHeight;
+  takeMinimum(now, prev, -otherHeight);
   now.sumMeans = prev.sumMeans - otherMean;
   now.sumHeights = prev.sumHeights - otherHeight;
 }

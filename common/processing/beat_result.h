@@ -29,12 +29,32 @@ struct TraitementResult {
   uint16_t longestSilence;
   uint16_t usualSilence;
   uint16_t silentBeats;
+  // The heights the running minimum took in at the last columns, newest
+  // first: it judges the column kMinimumSpan / 2 back, amid its neighbours.
+  int32_t recentHeights[6];
 };
+
+// A cycle's minimum and its end-diastolic height pass over a column or two
+// that the envelope lost to jitter on a weak flow (its bins dipped below the
+// threshold). A column counts at its own height where the two columns on
+// each side lead down to it (a real low point such as the foot of an
+// upstroke stays exact); one that drops below those lines counts as the
+// median of the kMinimumSpan columns around it. Single columns set both:
+// through a poor window Vd read up to 17 % low, RI and PI up to 13 % and
+// 14 % high.
+inline constexpr int kMinimumSpan = 7;
+
+// Which of kMinimumSpan neighbouring heights (w[k] k columns back, the
+// column judged in the middle) stands for the column judged: its own when it
+// lies in line with the two columns on each side, else the median (of equal
+// heights the first in the order given).
+int representativeHeight(const int (&w)[kMinimumSpan]);
 
 // The direction rule applied to one pass: own power against the other's.
 void calculSigne(TraitementResult& now, const TraitementResult& prev, int ownPower, int otherPower);
 
-// Per-beat accumulators: running minimum and sums of the envelope.
+// Per-beat accumulators: running minimum (a column or two off the envelope
+// passed over) and sums of the envelope.
 void calculEnvMax(TraitementResult& now, const TraitementResult& prev, int height, int mean);
 // Directional form: when the other direction dominates it counts negative.
 void calculEnvDir(TraitementResult& now, const TraitementResult& prev, int height, int mean,

@@ -17,20 +17,29 @@ using namespace bin_blocks;
 
 namespace {
 
-// A side judged at or below kDimSide (judgedBrightness) takes no noise term
-// into its threshold, one at or above kBrightSide all of it, in between a
-// share (display scale 0..255).
+// A side judged at or below kDimSide (judgedBrightness) takes kDimShare of
+// the noise term into its threshold, one at or above kBrightSide all of it,
+// in between a share growing with its brightness (display scale 0..255).
 constexpr int kDimSide = 48;
 constexpr int kBrightSide = 80;
+// On a flow the noise estimate is about half the flow's level, so the whole
+// term sets the threshold near half the level, where the smoothed spectrum
+// falls through the flow's edge; without it the threshold stood at a quarter
+// of a dim flow's level, on the smoothing's ramp above the edge, and every
+// height read one or two bins high. Half the term (three eighths of the
+// level) keeps the edge within a bin and stays below all but a column or
+// two of a jittering flow's dips, which the beat analysis passes over
+// (representativeHeight).
+constexpr float kDimShare = 0.5f;
 
 // How much of the noise estimate the threshold takes: all of it on a bright
 // side and on a side of noise alone (its estimate stands above its
-// brightest bin: no flow lifts the bins above the floor), none on a dim
+// brightest bin: no flow lifts the bins above the floor), kDimShare on a dim
 // flow.
 float noiseShare(int noise, int maxBin) {
   const float bright = std::clamp(float(maxBin - kDimSide) / float(kBrightSide - kDimSide), 0.0f, 1.0f);
   const float floorOnly = maxBin > 0 ? std::clamp(2.0f * float(noise) / float(maxBin) - 1.0f, 0.0f, 1.0f) : 1.0f;
-  return std::max(bright, floorOnly);
+  return std::max(kDimShare + (1.0f - kDimShare) * bright, floorOnly);
 }
 
 // The side's brightness as the threshold judges it. On a bright, even flow

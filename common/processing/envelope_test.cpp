@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "common/processing/conditioning.h"
+
 namespace {
 
 struct Fill {
@@ -92,6 +94,25 @@ TEST(Envelope, NoiseReturnsToItsLevelAfterABurst) {
   EXPECT_EQ(fwd.threshold, settled);
 }
 
+// A steady flow of 30 bins over an empty floor, through the 7-bin smoothing
+// the envelope reads: dim or bright, its envelope ends within a bin of the
+// flow's last bin. (A dim side's threshold took none of the noise term: a
+// quarter of the flow's level, low on the ramp the smoothing draws above the
+// flow's edge, and every height of a dim flow read two bins high.)
+TEST(Envelope, SteadyFlowEndsAtItsEdgeDimOrBright) {
+  const int z = 128;  // baseline 64
+  for (int level : {30, 40, 50, 80, 120, 200}) {
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    uint8_t bins[256] = {}, smoothed[256];
+    for (int k = 1; k <= 30; ++k) bins[z + k] = uint8_t(level);
+    setSmoothingSpectrum(bins, smoothed);
+    ColonneSpectre col{};
+    EnvState fwd{}, rev{};
+    for (int n = 0; n < 3000; ++n) detectEnveloppeSpectref(col, smoothed, fwd, rev, 64, 4.0f, 4.0f, 2.0f);
+    EXPECT_NEAR(col.w(colw::kFwdHeight), 30, 1);
+  }
+}
+
 // The envelope measured bin by bin, as the measure is defined; the vectors of
 // detectEnveloppeSpectref must give the very same words and state.
 struct PlainEnvelope {
@@ -106,7 +127,8 @@ struct PlainEnvelope {
     const float level = st.level * 1.15f;
     if (level > 0.0f && level < float(maxBin))
       maxBin = round(level + std::clamp((level - 48.0f) / 32.0f, 0.0f, 1.0f) * (float(maxBin) - level));
-    const float share = std::max(std::clamp(float(maxBin - 48) / 32.0f, 0.0f, 1.0f),
+    // A dim side takes half the noise term, a bright one all of it.
+    const float share = std::max(0.5f + 0.5f * std::clamp(float(maxBin - 48) / 32.0f, 0.0f, 1.0f),
                                  maxBin > 0 ? std::clamp(2.0f * float(n) / float(maxBin) - 1.0f, 0.0f, 1.0f) : 1.0f);
     const float t = float(round(st.noise)) * share * k1 * 0.125f + float(maxBin) * k2 * 0.0625f;
     st.threshold = round(t);

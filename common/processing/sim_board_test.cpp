@@ -197,8 +197,7 @@ TEST(SimulatedBoard, PoorWindowKeepsItsDiastoleAndCleanStaysExact) {
 // A minute of a gate's flow (seed 11, Vs 80, Vd 30, the window's period,
 // level, noise and jitter): the medians of HR, end-diastolic height, RI and
 // PI over its index updates are the flow's, Vd, RI and PI within 5 %.
-// vdBins, when given, bounds the end-diastolic median in bins instead of 5 %.
-void expectMediansNearTheTruth(const std::string& window, float vdBins = 0.0f) {
+void expectMediansNearTheTruth(const std::string& window) {
   SCOPED_TRACE(window);
   const sim::Scenario sc = scenarioOf("seed 11\ngate 0 model=beats vs=80 vd=30 rise=12 decay=50 " + window + "\n");
   const sim::GateSignal& g = sc.signal.gates[0];
@@ -217,7 +216,7 @@ void expectMediansNearTheTruth(const std::string& window, float vdBins = 0.0f) {
     pi.push_back(beat.pi);
   }
   EXPECT_EQ(medianOf(hr), float(12000 / g.period));
-  EXPECT_NEAR(medianOf(vd), float(g.vd), vdBins > 0.0f ? vdBins : 0.05f * float(g.vd));
+  EXPECT_NEAR(medianOf(vd), float(g.vd), 0.05f * float(g.vd));
   EXPECT_NEAR(medianOf(ri), truthRi, 0.05f * truthRi);
   EXPECT_NEAR(medianOf(pi), truthPi, 0.05f * truthPi);
 }
@@ -227,18 +226,20 @@ void expectMediansNearTheTruth(const std::string& window, float vdBins = 0.0f) {
 // the medians of the end-diastolic height, RI and PI over a minute are
 // within 5 % of the truth. (The threshold judged the side by its brightest
 // bin, which the jitter lifts far above a weak flow: it stood inside the
-// diastole, Vd read 7-17 % low, RI 4-10 % and PI 3-11 % high.)
+// diastole, Vd read 7-17 % low, RI 4-10 % and PI 3-11 % high. Judged by the
+// flow's own level it still let single columns through, the jitter's dips
+// below it, and one of them set the cycle's minimum and end-diastole: the
+// darkest windows read Vd 7-17 % low, RI up to 13 % and PI 14 % high.)
 TEST(SimulatedBoard, PoorWindowsAtEveryHeartRateKeepTheirIndices) {
   const char* windows[] = {
       "period=80 level=45 noise=30 jitter=20",  "period=300 level=50 noise=30 jitter=20",
       "period=100 level=40 noise=30 jitter=15", "period=171 level=50 noise=30 jitter=20",
-      "period=300 level=45 noise=30 jitter=15",
+      "period=300 level=45 noise=30 jitter=15", "period=171 level=45 noise=30 jitter=20",
+      "period=80 level=40 noise=20 jitter=20",  "period=100 level=40 noise=30 jitter=20",
+      "period=171 level=40 noise=30 jitter=20", "period=300 level=40 noise=20 jitter=20",
+      "period=300 level=45 noise=30 jitter=20",
   };
   for (const char* window : windows) expectMediansNearTheTruth(window);
-  // Still two bins low in diastole (Vd -6.7 %, RI and PI within 5 %): the
-  // threshold that keeps steady dim flows exact sits a little high for the
-  // darkest jittering windows. Held here so that it gets no worse.
-  expectMediansNearTheTruth("period=171 level=45 noise=30 jitter=20", 2.0f);
 }
 
 // Steady dim flows (one to three display steps above the floor, their bins
@@ -253,6 +254,7 @@ TEST(SimulatedBoard, SteadyDimFlowsKeepTheirIndices) {
       "period=80 level=40 noise=20 jitter=2",  "period=80 level=45 noise=30 jitter=2",
       "period=80 level=50 noise=20 jitter=2",  "period=171 level=40 noise=30 jitter=2",
       "period=171 level=45 noise=20 jitter=2", "period=171 level=50 noise=30 jitter=2",
+      "period=300 level=40 noise=30 jitter=2",
   };
   for (const char* flow : flows) expectMediansNearTheTruth(flow);
 }

@@ -18,7 +18,9 @@ namespace {
 class DiagColumns : public AcquisitionFixture {
  protected:
   // Processed columns made by hand: a flat forward envelope with beats
-  // where asked, each pointing back to its peak and end-diastole.
+  // where asked, each pointing back to its peak and end-diastole (a dip of
+  // three columns: a single low column is one the envelope lost, which sets
+  // no end-diastole).
   void flatColumns(int from, int to) {
     for (int c = from; c < to; ++c) {
       ColonneSpectre& col = fft(c);
@@ -35,8 +37,10 @@ class DiagColumns : public AcquisitionFixture {
     fft(c).w(colw::kFwdEndDist) = static_cast<uint16_t>(endDist);
     fft(c - sysDist).w(colw::kFwdHeight) = 120;
     fft(c - sysDist).w(colw::kFwdMean) = 80;
-    fft(c - endDist).w(colw::kFwdHeight) = 40;
-    fft(c - endDist).w(colw::kFwdMean) = 30;
+    for (int d = c - endDist - 1; d <= c - endDist + 1; ++d) {
+      fft(d).w(colw::kFwdHeight) = 40;
+      fft(d).w(colw::kFwdMean) = 30;
+    }
   }
   void analyse(int from, int to) {
     for (int c = from; c < to; ++c) traitement(tab_ech_FFT, c, 1);
