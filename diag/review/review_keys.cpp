@@ -11,8 +11,8 @@
 #include "diag/print/print_jobs.h"
 #include "diag/review/recap_page.h"
 #include "diag/review/review_quit.h"
+#include "diag/review/review_remove.h"
 #include "diag/review/review_window.h"
-#include "diag/vessels/vessel_list.h"
 #include "platform/gui/photon.h"
 #include "platform/gui/pt_types.h"
 
