@@ -30,8 +30,6 @@ void saveMarkerImageN(std::vector<SpectrumBlock>& blocks, int c, int b);
 int lancerVaisseau(Exam* exam, int k);
 
 void resetBufferSpectre();
-// Time order of the rings from num_colonne and bufferFill; sets num_last_colonne.
-void setbufferOrder();
 int testExamEmpty(Exam* exam);
 int checkVesselProtocolLimit(Exam* exam, int k);
 
