@@ -15,6 +15,7 @@
 #include "diag/letter/letter_binding.h"
 #include "diag/menu/window_controls.h"
 #include "diag/modem/modem_module.h"
+#include "diag/print/page_images.h"
 #include "diag/replay/sound_controls.h"
 #include "diag/replay/sound_track_pane.h"
 #include "diag/review/review_window.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
   registerDiagExportCallbacks();
   registerVideoExportFollower();
   registerDiagLetterCallbacks();
+  registerPageImagesWriter();
   registerFlowCallbacks();
   registerNextVesselLaunch();
   registerSaveCallbacks();

@@ -5,7 +5,6 @@
 
 #include "devlib/board_commands.h"
 #include "devlib/board_fifo.h"
-#include "diag/acquisition/vessel_acquisition.h"
 #include "diag/cursors/cursors.h"
 #include "diag/intake/acquisition_thread.h"
 #include "diag/panes/spectre_pane.h"

@@ -107,19 +107,6 @@ void resetBufferSpectre() {
   clearRings();
 }
 
-void setbufferOrder() {
-  const int length = buff_spectre_length;
-  const int n = std::clamp(num_colonne, 0, length);
-  num_last_colonne = bufferFill.load() == 1 ? 0 : length - n;
-  for (int i = 0; i < length; ++i) {
-    const int ring = i < length - n ? n + i : i - (length - n);
-    bufferOrderBrut[i] = tab_ech_brut[ring];
-    bufferOrder[i] = tab_ech_FFT[ring];
-    bufferOrderModeM[i] = tab_ech_modeM[ring];
-    tab_sound_track_order[i] = tab_sound_track_ptr[ring];
-  }
-}
-
 int testExamEmpty(Exam* exam) {
   int n = 0;
   for (const auto& v : exam->vessels) n += v->v.acquired ? 1 : 0;

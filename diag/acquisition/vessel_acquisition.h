@@ -12,7 +12,7 @@
 #include "diag/exam/proto_model.h"
 #include "diag/state/acquisition_state.h"
 
-// gainValue and current_decalage (load_protocol.h): what the next acquisition takes.
+// gainValue and current_decalage (state/settings_state.h): what the next acquisition takes.
 extern int val_retour_lancerVaisseau;
 
 // -2 read-only, else the board programming result (0).
@@ -30,8 +30,6 @@ void saveMarkerImageN(std::vector<SpectrumBlock>& blocks, int c, int b);
 int lancerVaisseau(Exam* exam, int k);
 
 void resetBufferSpectre();
-// Time order of the rings from num_colonne and bufferFill; sets num_last_colonne.
-void setbufferOrder();
 int testExamEmpty(Exam* exam);
 int checkVesselProtocolLimit(Exam* exam, int k);
 

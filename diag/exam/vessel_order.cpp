@@ -155,3 +155,12 @@ int setVessalInOrderAcquisition(Exam* exam) {
 int setVessalInOrder(Exam* exam, int mode) {
   return mode == 1 ? setVessalInOrderAcquisition(exam) : setVessalInOrderPreview(exam);
 }
+
+int getNextValidVesselInProtocol(Exam* exam, int k) {
+  const int n = exam ? static_cast<int>(exam->vessels.size()) : 0;
+  for (int step = 1; step <= n; ++step) {
+    const int j = (k + step) % n;
+    if (exam->vessels[static_cast<size_t>(j)]->v.removed != 1) return j;
+  }
+  return k;
+}

@@ -22,3 +22,5 @@ int setVessalInOrderAcquisition(Exam* exam);
 // name and side, no partner of their own) on the rows after cursor c, each
 // in its row's left-side slot; the new cursor.
 int checkInsertVesselLeftSide(Exam* exam, int k, int c);
+// Next shown vessel after k in protocol order, wrapping; k when none.
+int getNextValidVesselInProtocol(Exam* exam, int k);

@@ -41,12 +41,6 @@ int fromSelectedVessel(const char* path) {
 
 }  // namespace
 
-bool selectedVesselHasColumns() {
-  if (flag_preview != 1) return true;
-  const Vessel* vessel = currentVessel();
-  return vessel && vessel->v.acquired == 1 && fftStarted.load() != 1;
-}
-
 int loadSelectedVesselForExport() {
   if (flag_preview != 1) return 0;
   Vessel* vessel = currentVessel();

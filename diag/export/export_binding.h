@@ -22,8 +22,6 @@ int on_ExportInit(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo
 // 0, or -1 when that vessel was not acquired or its file cannot be read.
 // Over the Doppler window the ring already holds the shown vessel.
 int loadSelectedVesselForExport();
-// Whether that vessel has columns to export (always over the Doppler window).
-bool selectedVesselHasColumns();
 
 void registerDiagExportCallbacks();
 // A video encoded from a replay is offered by exportMPEGFile (the player's

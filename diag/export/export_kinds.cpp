@@ -1,8 +1,9 @@
 #include "diag/export/export_kinds.h"
 
 #include "common/export/export_dialog.h"
-#include "diag/export/export_binding.h"
+#include "diag/exam/proto_model.h"
 #include "diag/state/diag_globals.h"
+#include "diag/state/review_state.h"
 #include "platform/gui/photon.h"
 
 namespace {
@@ -49,6 +50,12 @@ ExportKindState exportKindState(int stored, bool overDoppler, int modeArchive, i
   if (!(overDoppler && st.set == EXPORT_SOUND)) st.ghosted |= bit(EXPORT_SOUND);
   if (!overDoppler && !columns) st.ghosted |= kTextKinds;
   return st;
+}
+
+bool selectedVesselHasColumns() {
+  if (flag_preview != 1) return true;
+  const Vessel* vessel = currentVessel();
+  return vessel && vessel->v.acquired == 1 && fftStarted.load() != 1;
 }
 
 void initExportKinds(PtWidget_t* parent) {

@@ -16,6 +16,10 @@ struct ExportKindState {
 // recorded columns (one never acquired has no envelope and no beat).
 ExportKindState exportKindState(int stored, bool overDoppler, int modeArchive, int flagArchive, bool columns = true);
 
+// Whether the vessel selected in the review has columns to export (always
+// over the Doppler window).
+bool selectedVesselHasColumns();
+
 struct PtWidget_t;
 // Sets the dialog's toggles by exportKindState over `parent`.
 void initExportKinds(PtWidget_t* parent);

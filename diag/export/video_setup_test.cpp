@@ -5,6 +5,7 @@
 // and the writers of the video and sound kinds.
 #include "diag/export/video_setup.h"
 
+#include <atomic>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "diag/export/sound_file.h"
 #include "diag/replay/sound_track_fixture.h"
 #include "platform/devroot.h"
+#include "platform/gui/pt_loop.h"
 
 namespace {
 
@@ -59,12 +61,22 @@ class VideoSetup : public SoundTrackReplay {
   // with the Video kind.
   bool replayToTheEndAndCancelTheExport(int columns) {
     bool videoKind = false;
+    std::atomic<bool> replayed{false}, left{false};
     std::thread answer([&] {
-      if (!td::waitWidget("dialog_export", "realized", "1", 60000)) return;
-      videoKind = td::get(exportKindToggle(4), "set") == "1";
-      td::click("PtButtonExportCancel");
+      // The dialog opens within the replay's last tick: once the replay is
+      // over without it, none is coming.
+      while (!replayed) {
+        if (!td::waitWidget("dialog_export", "realized", "1", 100)) continue;
+        videoKind = td::get(exportKindToggle(4), "set") == "1";
+        td::click("PtButtonExportCancel");
+        break;
+      }
+      left = true;
     });
     td::advance(5 * (columns + 2));
+    replayed = true;
+    // A look the thread is still taking at the screen runs on this thread.
+    while (!left) PtBkgdHandlerProcess();
     answer.join();
     return videoKind;
   }

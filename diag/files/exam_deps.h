@@ -1,6 +1,5 @@
-// What the examination file takes from the record and archive libraries (the
-// patient and user cards, the report letter) and from the review screens
-// (page images, snapshot image).
+// What the examination file takes from the record and archive libraries: the
+// patient and user cards and the report letter.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -23,11 +22,3 @@ int examTypeOf(const Exam* exam);
 // The report letter section body (the letter library reads it within the
 // section; a letter-less record is no fault).
 int loadLetterSection(FILE* stream, uint32_t size);
-
-// Review screens: page images written into the examination file (none
-// until the printed review pages exist; readers skip the 0x400 sections), and
-// the snapshot image (its section body is a length word and `size` bytes).
-int writeReviewPageImages(FILE* stream);
-int getSizeImgSnapshot();
-int saveBufferImageInFile(FILE* stream);
-int loadBufferImageInFile(FILE* stream, uint32_t size);

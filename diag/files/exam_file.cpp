@@ -8,6 +8,7 @@
 #include "diag/files/exam_deps.h"
 #include "diag/files/file_io.h"
 #include "diag/files/proto_file.h"
+#include "diag/files/snapshot_image.h"
 #include "diag/state/diag_globals.h"
 #include "platform/devroot.h"
 #include "platform/files/regular_file.h"
@@ -23,6 +24,8 @@ char str_global_comment[SIZE_GLOBAL_COMMENT];
 uint32_t real_time_snapshot = 0;
 
 namespace {
+
+int (*pageImagesWriter)(FILE* stream) = nullptr;
 
 constexpr uint32_t SIZE_VESSEL_ENTRY = sizeof(Vaisseau) + sizeof(ParamDop);
 constexpr uint32_t SIZE_VESSEL_BLOCKS = NB_BLOCKS_STORED * sizeof(SpectrumBlock);
@@ -139,6 +142,8 @@ int loadGlobalCommentInFile(FILE* stream, uint32_t size) {
   return 0;
 }
 
+void setPageImagesWriter(int (*write)(FILE* stream)) { pageImagesWriter = write; }
+
 int saveProtoExam(Exam* exam, FILE* stream, int mode) {
   const uint32_t version = VERSION_EXAM_DIAG;
   if (!writeExact(stream, &version, sizeof version)) {
@@ -149,7 +154,7 @@ int saveProtoExam(Exam* exam, FILE* stream, int mode) {
     perror("save ProtoExam: Error save fiche patient");
     return 1;
   }
-  if (mode != SAVE_MODE_RESTORE && writeReviewPageImages(stream) != 0) return 1;
+  if (mode != SAVE_MODE_RESTORE && pageImagesWriter && pageImagesWriter(stream) != 0) return 1;
   if (!section(stream, SECTION_EXAM_USER, SIZE_FICHE_USER) || !writeExamUser(exam, stream)) {
     perror("save ProtoExam: Error save fiche User");
     return 1;

@@ -25,6 +25,11 @@ constexpr int SIZE_GLOBAL_COMMENT = 2000;
 extern char str_global_comment[SIZE_GLOBAL_COMMENT];
 extern uint32_t real_time_snapshot;
 
+// The page images of the review, written after the patient card except in
+// the restore copy: print/ registers its writer at start-up (0, or non-zero
+// when the stream failed). Without one the file holds no page images.
+void setPageImagesWriter(int (*write)(FILE* stream));
+
 // Writes the examination into an open stream; 0, or 1 when any write (or, in
 // full mode, the folder of vessel files) fails.
 int saveProtoExam(Exam* exam, FILE* stream, int mode);

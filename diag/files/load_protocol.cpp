@@ -19,8 +19,6 @@
 
 int addV_HP = 0;
 int modeProto = 0;
-int gainValue = 0;
-int current_decalage = 0;
 char name_proto_explorer[401] = "**** MODE_EXPLORER ****";
 
 namespace {

@@ -12,9 +12,9 @@
 #include "diag/board/depth_model.h"
 #include "diag/exam/probe_records.h"
 #include "diag/exam/proto_model.h"
-#include "diag/files/load_protocol.h"
 #include "diag/files/proto_file.h"
 #include "diag/state/diag_globals.h"
+#include "diag/state/settings_state.h"
 #include "platform/config/pxconfig.h"
 #include "platform/devroot.h"
 

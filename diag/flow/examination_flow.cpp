@@ -21,6 +21,7 @@
 #include "diag/panes/spectre_pane.h"
 #include "diag/replay/sound_track_pane.h"
 #include "diag/replay/sound_track_player.h"
+#include "diag/review/review_remove.h"
 #include "diag/review/review_window.h"
 #include "diag/save/exit_diag.h"
 #include "diag/state/diag_globals.h"

@@ -19,16 +19,10 @@
 #include "platform/kernel/timer_timeout.h"
 #include "platform/pci/io.h"
 
-int chid = -1, chid_command = -1;
-int coid = -1, coid_command = -1;
-int pulse = 0;
-struct sigevent sigev;
 int id = -1;
 std::atomic<int> int_local{0};
 std::atomic<int> intDMA{0};
-std::atomic<uint16_t> val_env_out{0};
 int posAxeFFT = 128;
-int flag_debug_DSP = 0;
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "devlib/volume_keys.h"
 #include "diag/acquisition/vessel_acquisition.h"
 #include "diag/board/depth_model.h"
-#include "diag/keys/speed_baseline.h"
 #include "platform/gui/pt_types.h"
 
 int nextProbeCode(int code, const DopplerKeyFlags& f) {

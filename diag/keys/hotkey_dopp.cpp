@@ -15,7 +15,7 @@
 #include "diag/files/probe_file.h"
 #include "diag/files/settings.h"
 #include "diag/intake/acquisition_thread.h"
-#include "diag/keys/speed_baseline.h"
+#include "diag/keys/speed_baseline_view.h"
 #include "diag/labels/index_labels.h"
 #include "diag/labels/param_labels.h"
 #include "diag/modem/modem_module.h"

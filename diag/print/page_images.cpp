@@ -1,5 +1,5 @@
-// The page images of the examination file: one JPEG picture of each review
-// page as laid out for printing, or of the snapshot page in the snapshot view.
+#include "diag/print/page_images.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include "common/archive/image_jpeg.h"
 #include "common/archive/widget_picture.h"
 #include "diag/exam/proto_model.h"
-#include "diag/files/exam_deps.h"
+#include "diag/files/exam_file.h"
 #include "diag/files/review_settings.h"
 #include "diag/files/settings.h"
 #include "diag/pages/exam_header.h"
@@ -69,3 +69,5 @@ int writeReviewPageImages(FILE* stream) {
   if (PtWidget_t* doppler = ApWidget("doppler"); doppler && flag_preview != 1) PtWindowToFront(doppler);
   return std::ferror(stream) ? 1 : 0;
 }
+
+void registerPageImagesWriter() { setPageImagesWriter(writeReviewPageImages); }

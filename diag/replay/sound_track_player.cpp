@@ -20,7 +20,6 @@
 #include "diag/panes/spectre_pane.h"
 #include "diag/processing/column_processing.h"
 #include "diag/replay/replay_rules.h"
-#include "diag/replay/sound_track_pane.h"
 #include "diag/state/diag_globals.h"
 #include "diag/state/diag_rings.h"
 #include "diag/state/replay_state.h"

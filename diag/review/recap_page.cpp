@@ -10,9 +10,10 @@
 #include "common/archive/text_height.h"
 #include "common/dialogs/widget_text.h"
 #include "common/display/palette.h"
+#include "diag/exam/vessel_order.h"
 #include "diag/files/exam_file.h"
 #include "diag/pages/recap_cells.h"
-#include "diag/review/review_window.h"
+#include "diag/state/review_state.h"
 #include "platform/gui/photon.h"
 #include "platform/gui/pt_text.h"
 

@@ -15,6 +15,7 @@
 #include "diag/review/review_quit.h"
 #include "diag/review/review_snapshot.h"
 #include "diag/review/review_window.h"
+#include "diag/review/snapshot_button.h"
 #include "diag/state/diag_globals.h"
 #include "platform/gui/click_events.h"
 #include "platform/gui/photon.h"

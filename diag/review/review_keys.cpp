@@ -11,8 +11,8 @@
 #include "diag/print/print_jobs.h"
 #include "diag/review/recap_page.h"
 #include "diag/review/review_quit.h"
+#include "diag/review/review_remove.h"
 #include "diag/review/review_window.h"
-#include "diag/vessels/vessel_list.h"
 #include "platform/gui/photon.h"
 #include "platform/gui/pt_types.h"
 
@@ -49,15 +49,6 @@ PreviewKeyDecision hotkeyPreviewDecision(uint32_t sym, uint32_t mods, uint32_t f
 
 int scrolledPosition(int position, int step, int limit) { return std::clamp(position + step, 0, limit); }
 
-int getNextValidVesselInProtocol(Exam* exam, int k) {
-  const int n = exam ? static_cast<int>(exam->vessels.size()) : 0;
-  for (int step = 1; step <= n; ++step) {
-    const int j = (k + step) % n;
-    if (exam->vessels[static_cast<size_t>(j)]->v.removed != 1) return j;
-  }
-  return k;
-}
-
 int nextFilledSlot(Vessel* const* list, int s) {
   for (int step = 1; step <= NB_SLOTS_PREVIEW; ++step) {
     const int j = (s + step) % NB_SLOTS_PREVIEW;
@@ -68,26 +59,6 @@ int nextFilledSlot(Vessel* const* list, int s) {
 
 bool remarkInsertionFits(int bytes_in_field, int bytes_inserted) {
   return bytes_in_field + bytes_inserted <= kRemarkMaxBytes;
-}
-
-namespace {
-
-PhArea_t areaOf(const char* name) {
-  PhArea_t a{};
-  if (PtWidget_t* w = ApWidget(name)) PtWidgetArea(w, &a);
-  return a;
-}
-
-}  // namespace
-
-// The scroll limit: one page, or down to the recap's bottom on the recap
-// page; never past the frame's bottom, so that every step moves the page.
-int previewScrollLimit() {
-  const bool recap_page = (mode_config_print == 1 || mode_config_print == 2) && current_page_preview == nb_page_rapport;
-  const int view = areaOf("PtScrollContainerPres").size.h;
-  const int limit = recap_page ? std::max(kPreviewScrollLimit, recapBottom() - view) : kPreviewScrollLimit;
-  const PhArea_t frame = areaOf("PtPaneFrameP");
-  return std::clamp(frame.pos.y + frame.size.h - view, 0, limit);
 }
 
 namespace {

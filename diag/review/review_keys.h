@@ -5,10 +5,11 @@
 #include <cstdint>
 
 #include "diag/exam/proto_model.h"
+#include "diag/exam/vessel_order.h"
+#include "diag/review/review_window.h"
 #include "diag/state/review_state.h"
 #include "platform/gui/ap_runtime.h"
 
-constexpr int kPreviewScrollLimit = 1335;
 constexpr int kRemarkMaxBytes = 58;
 
 enum class PreviewKey {
@@ -33,8 +34,6 @@ PreviewKeyDecision hotkeyPreviewDecision(uint32_t sym, uint32_t mods, uint32_t f
 
 // The new scroll position, clamped to 0 .. limit.
 int scrolledPosition(int position, int step, int limit);
-// Next shown vessel after k in protocol order, wrapping; k when none.
-int getNextValidVesselInProtocol(Exam* exam, int k);
 // Next filled slot after s among the panes (slot 0 after 99); s when none.
 int nextFilledSlot(Vessel* const* list, int s);
 // The remark rule: an insertion is kept when the field's bytes and the
@@ -43,6 +42,4 @@ bool remarkInsertionFits(int bytes_in_field, int bytes_inserted);
 
 int hotkeyPreview(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 void scrollContainerPreview(int step);
-// The furthest the review's keys scroll the page shown.
-int previewScrollLimit();
 void registerReviewKeyCallbacks();

@@ -5,8 +5,8 @@
 
 #include "common/menu/popup_menu.h"
 #include "diag/review/review_quit.h"
+#include "diag/review/review_remove.h"
 #include "diag/review/review_window.h"
-#include "diag/vessels/vessel_list.h"
 
 namespace {
 

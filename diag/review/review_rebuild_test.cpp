@@ -8,8 +8,8 @@
 #include "common/processing/index_catalogue.h"
 #include "diag/labels/index_labels.h"
 #include "diag/review/review_quit.h"
+#include "diag/review/review_remove.h"
 #include "diag/tests/review_window_fixture.h"
-#include "diag/vessels/vessel_list.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/pg_draw.h"
 

@@ -21,7 +21,6 @@
 #include "diag/pages/review_layout.h"
 #include "diag/pages/review_pane_draw.h"
 #include "diag/review/recap_page.h"
-#include "diag/review/review_keys.h"
 #include "diag/review/review_snapshot.h"
 #include "diag/state/diag_globals.h"
 #include "platform/config/pxconfig.h"
@@ -419,3 +418,22 @@ void setPresParameters(int white) {
               ApWidget("PtLabelAdressUserP"), ApWidget("PtLabelDatePres"), ApWidget("PtLabelProtocolNamePres"));
 }
 
+namespace {
+
+PhArea_t areaOf(const char* name) {
+  PhArea_t a{};
+  if (PtWidget_t* w = ApWidget(name)) PtWidgetArea(w, &a);
+  return a;
+}
+
+}  // namespace
+
+// The scroll limit: one page, or down to the recap's bottom on the recap
+// page; never past the frame's bottom, so that every step moves the page.
+int previewScrollLimit() {
+  const bool recap_page = (mode_config_print == 1 || mode_config_print == 2) && current_page_preview == nb_page_rapport;
+  const int view = areaOf("PtScrollContainerPres").size.h;
+  const int limit = recap_page ? std::max(kPreviewScrollLimit, recapBottom() - view) : kPreviewScrollLimit;
+  const PhArea_t frame = areaOf("PtPaneFrameP");
+  return std::clamp(frame.pos.y + frame.size.h - view, 0, limit);
+}

@@ -9,6 +9,8 @@
 #include "diag/state/review_state.h"
 #include "platform/gui/ap_runtime.h"
 
+constexpr int kPreviewScrollLimit = 1335;
+
 void initWinPresentation();
 void setWidgetPresentationTCD(int slot);
 void unsetWidgetPresentationTCD(int slot);
@@ -25,5 +27,7 @@ void adjustPageSetting(int slot);
 void setPresParameters(int white);
 // Speed cursor 0 or 1 of slot s at b pixels above the raw area's bottom.
 void moveSliderSpeedValuePres(int cursor, const ParamDop* param, int b, int slot);
+// The furthest the review's keys scroll the page shown.
+int previewScrollLimit();
 
 void registerReviewCallbacks();

@@ -1,5 +1,6 @@
 #include "diag/state/diag_rings.h"
 
+#include <algorithm>
 #include <cstring>
 
 int buff_spectre_length = BUFF_SPECTRE_MAX;
@@ -41,4 +42,17 @@ void clearRings() {
   std::memset(tab_ech_stat_modeM, 0, n * SIZE_COLONNE_MODEM);
   std::memset(tab_sound_track_src, 0, n * SIZE_COLONNE_SOUND);
   initRingTables();
+}
+
+void setbufferOrder() {
+  const int length = buff_spectre_length;
+  const int n = std::clamp(num_colonne, 0, length);
+  num_last_colonne = bufferFill.load() == 1 ? 0 : length - n;
+  for (int i = 0; i < length; ++i) {
+    const int ring = i < length - n ? n + i : i - (length - n);
+    bufferOrderBrut[i] = tab_ech_brut[ring];
+    bufferOrder[i] = tab_ech_FFT[ring];
+    bufferOrderModeM[i] = tab_ech_modeM[ring];
+    tab_sound_track_order[i] = tab_sound_track_ptr[ring];
+  }
 }

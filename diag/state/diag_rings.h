@@ -44,3 +44,5 @@ extern std::mutex mutex;
 void initRingTables();
 // Zeroes every column of the used length and resets the tables to ring order.
 void clearRings();
+// Time order of the rings from num_colonne and bufferFill; sets num_last_colonne.
+void setbufferOrder();

@@ -8,3 +8,5 @@ int mode_next_vessel = 1;
 int flag_ask_next_vessel = 0;
 char label_no_name_vessel[49] = "-";
 int flag_name_vessel = 0;
+int gainValue = 0;
+int current_decalage = 0;

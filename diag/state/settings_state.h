@@ -17,3 +17,7 @@ extern int flag_ask_next_vessel;
 // name of an unnamed vessel once it is stored.
 extern char label_no_name_vessel[49];
 extern int flag_name_vessel;
+// Gain and baseline shift of the vessel in use: what the next acquisition
+// takes, set from the vessel's record and by the keys.
+extern int gainValue;
+extern int current_decalage;

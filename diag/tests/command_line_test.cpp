@@ -5,6 +5,7 @@
 
 #include "common/display/spectre_image.h"
 #include "common/records/fiche_patient.h"
+#include "diag/exam/working_set.h"
 #include "diag/files/exam_file.h"
 #include "diag/startup/command_line.h"
 #include "diag/startup/start.h"
@@ -56,16 +57,27 @@ TEST(DiagCommandLine, Table) {
 }
 
 // Carrying the command line out: the archive directory of a fourth
-// argument, the default one otherwise.
+// argument, the default one otherwise. The program starts on its first
+// vessel; the archive read becomes the working set until the test ends.
 class ApplyCommandLineTest : public DiagRootTest {
  protected:
+  void SetUp() override {
+    DiagRootTest::SetUp();
+    current_before_test_ = index_exam_current;
+    index_exam_current = 0;
+  }
   void TearDown() override {
     freeProto(proto_Archive);
     proto_Archive = nullptr;
     std::strcpy(pathname_exam, "/home/ArchiveExam");
     mode_archive = 1;
+    index_exam_current = current_before_test_;
+    setWorkingSetDir(DIR_RESTORE_EXAM);
     DiagRootTest::TearDown();
   }
+
+ private:
+  int current_before_test_ = 0;
 };
 
 TEST_F(ApplyCommandLineTest, ArchiveDirectoryOfTheFourthArgument) {

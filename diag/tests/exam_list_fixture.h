@@ -41,6 +41,7 @@ class ExamListTest : public DiagRootTest {
     freeProto(proto_Archive);
     setWorkingSetDir(DIR_RESTORE_EXAM);
     mode_archive = 1;
+    index_exam_current = current_before_test_;
     DiagRootTest::TearDown();
   }
 
@@ -103,4 +104,7 @@ class ExamListTest : public DiagRootTest {
     }
     return out.str();
   }
+
+ private:
+  const int current_before_test_ = index_exam_current;
 };

@@ -45,6 +45,12 @@ class VesselListTest : public DiagRootTest, public ::testing::WithParamInterface
  protected:
   Exam exam;
   std::map<const Vessel*, std::string> tags;
+  const int current_before_test = index_exam_current;
+
+  void TearDown() override {
+    index_exam_current = current_before_test;
+    DiagRootTest::TearDown();
+  }
 
   void build(const char* list) {
     auto toks = tokens(list);

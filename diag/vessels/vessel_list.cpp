@@ -11,7 +11,6 @@
 #include "diag/files/settings.h"
 #include "diag/labels/flow_messages.h"
 #include "diag/labels/param_labels.h"
-#include "diag/review/review_window.h"
 #include "diag/state/diag_globals.h"
 #include "platform/gui/pt_types.h"
 
@@ -129,8 +128,7 @@ int addVaisseauHP(Exam* exam, int k) {
   return keepIfPlaced(exam, last, names);
 }
 
-int deleteVesselFromProtocol(int k) {
-  Exam* exam = currentExam();
+int deleteVessel(Exam* exam, int k) {
   if (!exam || k < 0 || k >= static_cast<int>(exam->vessels.size())) return -1;
   if (refuseLastShown(exam, "un seul vaisseau restant !!! --> interdiction suppression...")) return -1;
   const Vaisseau& gone = exam->vessels[static_cast<size_t>(k)]->v;
@@ -139,35 +137,20 @@ int deleteVesselFromProtocol(int k) {
   del_vaisseau_lst(exam, k);
   renameAndPair(exam, base, side);
   rewriteRestoreCopy(exam);
-  index_exam_current = nextShown(exam, k >= static_cast<int>(exam->vessels.size()) ? 0 : k);
-  initWinPresentation();
-  setModifiedState();
-  return 0;
+  return nextShown(exam, k >= static_cast<int>(exam->vessels.size()) ? 0 : k);
 }
 
-int launchDeleteSelectedSpectrum() {
-  if (launchMsgDeleteSpectrum() != 1) return 0;
-  return deleteVesselFromProtocol(index_exam_current);
-}
-
-int on_deleteSelectedSpectrum(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  if (launchMsgRemoveSpectrumFromPreview() != 1) return Pt_CONTINUE;
-  Exam* exam = currentExam();
-  const int k = index_exam_current;
-  if (!exam || k < 0 || k >= static_cast<int>(exam->vessels.size())) return Pt_CONTINUE;
+int leaveVesselOut(Exam* exam, int k) {
+  if (!exam || k < 0 || k >= static_cast<int>(exam->vessels.size())) return -1;
   if (refuseLastShown(exam, "un seul vaisseau restant affiche dans preview!!! --> interdiction suppression..."))
-    return Pt_CONTINUE;
+    return -1;
   Vessel* vessel = exam->vessels[static_cast<size_t>(k)].get();
   vessel->v.removed = 1;
   if (vessel->visavis && vessel->visavis->visavis == vessel) vessel->visavis->visavis = nullptr;
   vessel->visavis = nullptr;
   renameAndPair(exam, baseName(vessel->v.name), sideOf(vessel->v));
   rewriteRestoreCopy(exam);
-  index_exam_current = nextShown(exam, k + 1);
-  initWinPresentation();
-  if (examSaved == STATE_SAVED) examSaved = STATE_MODIFIED;
-  if (playbackSaved == STATE_SAVED) playbackSaved = STATE_MODIFIED;
-  return Pt_CONTINUE;
+  return nextShown(exam, k + 1);
 }
 
 int on_selectVesselPrint(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {

@@ -16,14 +16,13 @@ int addVaisseauIP(Exam* exam, int k);
 // vessel k's settings whose indices are not valid. 0, or -1 as above.
 int addVaisseauHP(Exam* exam, int k);
 
-// Deletes vessel k of the examination in use (its vessel file goes, the
-// following ones are renumbered); the next shown vessel becomes current.
-// 0, or -1 when it is the only shown vessel (message shown).
-int deleteVesselFromProtocol(int k);
-// Asks first, then deletes the current vessel.
-int launchDeleteSelectedSpectrum();
-// Asks first, then leaves the current vessel out of the review.
-int on_deleteSelectedSpectrum(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
+// Deletes vessel k (its vessel file goes, the following ones are
+// renumbered): the index of the next shown vessel, or -1 when it is the only
+// shown vessel (message shown; nothing changes).
+int deleteVessel(Exam* exam, int k);
+// Leaves vessel k out of the review (its files stay) and unpairs it: the
+// index of the next shown vessel, or -1 when it is the last shown one.
+int leaveVesselOut(Exam* exam, int k);
 // The Doppler window's print toggle: the current vessel left out of the
 // review or taken back; the last shown vessel cannot be left out.
 int on_selectVesselPrint(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);

@@ -16,6 +16,7 @@
 #include "diag/exam/working_set.h"
 #include "diag/files/exam_file.h"
 #include "diag/files/settings.h"
+#include "diag/review/review_remove.h"
 #include "diag/state/diag_globals.h"
 #include "diag/tests/exam_list_fixture.h"
 #include "platform/gui/ap_runtime.h"

@@ -1,4 +1,4 @@
-#include "diag/review/review_snapshot.h"
+#include "diag/files/snapshot_image.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "diag/files/exam_deps.h"
 #include "platform/gui/pg_draw.h"
 
 namespace {
