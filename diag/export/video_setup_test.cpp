@@ -9,7 +9,9 @@
 #include <string>
 #include <thread>
 
+#include "common/display/testing/window_band.h"
 #include "common/export/export_dialog.h"
+#include "common/export/testing/frame_file.h"
 #include "common/dialogs/widget_flags.h"
 #include "common/export/frame_capture.h"
 #include "common/export/video_frames.h"
@@ -126,7 +128,8 @@ TEST_F(VideoSetup, AReplayIsCapturedEncodedAndOfferedWithTheVideoKind) {
   EXPECT_EQ(ApWidget("DialogSetUpVideo"), nullptr);
   EXPECT_FALSE(PtWindowIsBlocked(window_));
   ASSERT_EQ(fftTimerStarted.load(), kReplayPlaying);
-  EXPECT_EQ(raw_canvas_mpeg.lr.y, 371);  // spectrum only
+  EXPECT_EQ(raw_canvas_mpeg.ul.y, 0);  // the window from its top
+  EXPECT_EQ(raw_canvas_mpeg.lr.y, 351);  // spectrum only
   EXPECT_TRUE(replayToTheEndAndCancelTheExport(kColumns));
   EXPECT_EQ(fftTimerStarted.load(), kReplayStopped);
   EXPECT_EQ(mode_create_video.load(), 0);
@@ -140,6 +143,43 @@ TEST_F(VideoSetup, AReplayIsCapturedEncodedAndOfferedWithTheVideoKind) {
   // The Video kind's writer copies it to the medium.
   ASSERT_EQ(exportProgram.writer[4]("/home/export/exam1.txt"), 0);
   EXPECT_TRUE(exists("/home/export/exam1.mpg"));
+}
+
+// A frame holds the Doppler window from its top row, as the page and the
+// snapshot take it, for either frame size (frames once started 20 rows down,
+// for a title bar this platform's window does not have).
+TEST_F(VideoSetup, AFrameHoldsTheWindowFromItsTopRow) {
+  constexpr PgColor_t kTop = 0xFF0000, kFoot = 0x0000FF;
+  PtWidget_t* top = frametest::windowBand(window_, 0, 3, kTop);
+  struct Case {
+    int fullScreen;
+    int lastRow;  // of the window, the frame's last
+  } cases[] = {{0, 351}, {1, 677}};
+  for (const Case& c : cases) {
+    PtWidget_t* foot = frametest::windowBand(window_, short(c.lastRow - 2), 3, kFoot);
+    fillRings(200, 0, kSoundFrames);
+    setVideoFrameSize(c.fullScreen);
+    mode_create_video = 1;
+    playSoundTrack(1);
+    ASSERT_EQ(fftTimerStarted.load(), kReplayPlaying) << c.fullScreen;
+    td::advance(5);  // the first replayed column: frame 0
+    const frametest::FrameFile frame(platform::devicePath(framePath(0)));
+    ASSERT_TRUE(frame.ok()) << c.fullScreen;
+    EXPECT_EQ(frame.width(), 1022);
+    EXPECT_EQ(frame.height(), c.lastRow + 1) << c.fullScreen;
+    struct Row {
+      int y;
+      PgColor_t color;
+    } rows[] = {{0, kTop}, {2, kTop}, {c.lastRow - 2, kFoot}, {c.lastRow, kFoot}};
+    for (const Row& r : rows)
+      for (int x : {0, 500, 1021})
+        EXPECT_EQ(frame.at(x, r.y), r.color) << "size " << c.fullScreen << " row " << r.y << " x " << x;
+    mode_create_video = 0;
+    stopSoundTrack();
+    removeVideoProducts();
+    PtDestroyWidget(foot);
+  }
+  PtDestroyWidget(top);
 }
 
 // The encoder's wait dialog is shared with the monitoring program: its
@@ -159,7 +199,7 @@ TEST_F(VideoSetup, TheWaitDialogsCancelStopsTheEncoding) {
 TEST_F(VideoSetup, AVesselOf12000ColumnsGives1500Frames) {
   fillRings(BUFF_SPECTRE_MAX, 0, kSoundFrames);
   // Small frames keep the 1500 files and their encoding short.
-  raw_canvas_mpeg = PhRect_t{{0, 20}, {31, 51}};
+  raw_canvas_mpeg = PhRect_t{{0, 0}, {31, 31}};
   mode_create_video = 1;
   playSoundTrack(1);
   ASSERT_EQ(fftTimerStarted.load(), kReplayPlaying);
