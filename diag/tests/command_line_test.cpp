@@ -59,13 +59,22 @@ TEST(DiagCommandLine, Table) {
 // argument, the default one otherwise.
 class ApplyCommandLineTest : public DiagRootTest {
  protected:
+  // The program starts on its first vessel; a test before may have left
+  // another current, past the end of the archive opened here.
+  void SetUp() override {
+    DiagRootTest::SetUp();
+    savedIndex_ = index_exam_current;
+    index_exam_current = 0;
+  }
   void TearDown() override {
     freeProto(proto_Archive);
     proto_Archive = nullptr;
     std::strcpy(pathname_exam, "/home/ArchiveExam");
     mode_archive = 1;
+    index_exam_current = savedIndex_;
     DiagRootTest::TearDown();
   }
+  int savedIndex_ = 0;
 };
 
 TEST_F(ApplyCommandLineTest, ArchiveDirectoryOfTheFourthArgument) {
