@@ -4,7 +4,7 @@
 
 #include "platform/gui/pg_draw.h"
 
-const PhRect_t kWindowWorkArea{{0, 0}, {1021, 708}};
+const PhRect_t kWindowWorkArea = windowRowsFromTop(708);
 
 PhImage_t* captureWindowWorkArea(uint32_t* size) {
   const size_t bytes = PgReadScreenSize(&kWindowWorkArea);

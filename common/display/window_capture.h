@@ -1,12 +1,16 @@
-// The picture of a program's main window that its page, preview, print and
-// snapshot archive show: the window's working area, 1022 x 709 pixels from
-// the window's top-left corner. This platform's windows carry no title bar,
-// so the area starts at the window's top.
+// The picture of a program's main window that its page, preview, print,
+// snapshot archive and video frames show: rows counted from the window's
+// top-left corner, its whole 1022-pixel width. This platform's windows carry
+// no title bar, so every capture starts at the window's top.
 #pragma once
 #include <cstdint>
 
 #include "platform/gui/photon.h"
 
+// The window's rows 0 to lastRow, its whole width.
+constexpr PhRect_t windowRowsFromTop(short lastRow) { return PhRect_t{{0, 0}, {1021, lastRow}}; }
+
+// The working area the page, preview and snapshot take: 1022 x 709 pixels.
 extern const PhRect_t kWindowWorkArea;
 
 // A private copy of the working area as the screen shows it now (its header

@@ -2,12 +2,13 @@
 
 #include <cstdio>
 
+#include "common/display/window_capture.h"
 #include "common/export/ppm_frame.h"
 #include "common/export/video_frames.h"
 #include "platform/gui/photon.h"
 
 int mode_size_video = 0;
-PhRect_t raw_canvas_mpeg{{0, 20}, {1021, 452}};
+PhRect_t raw_canvas_mpeg = windowRowsFromTop(432);
 PhImage_t* ImgMPEG = nullptr;
 size_t size_ImgMPEG = 0;
 

@@ -1,6 +1,7 @@
 // The frames of a video export: the screen rectangle grabbed into a
 // shared-memory image and written as "/tmp/file%04d". Each program sets the
-// rectangle for its own window layout.
+// rectangle for its own window layout, rows from the window's top as every
+// capture of the window takes them (common/display/window_capture.h).
 #pragma once
 #include <cstddef>
 

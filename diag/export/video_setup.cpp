@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/dialogs/widget_flags.h"
+#include "common/display/window_capture.h"
 #include "common/export/frame_capture.h"
 #include "common/export/mpeg_encode.h"
 #include "common/export/video_frames.h"
@@ -35,7 +36,7 @@ void closeSetupDialog() {
 
 void setVideoFrameSize(int fullScreen) {
   mode_size_video = fullScreen ? 1 : 0;
-  raw_canvas_mpeg = PhRect_t{{0, 20}, {1021, short(fullScreen ? 697 : 371)}};
+  raw_canvas_mpeg = windowRowsFromTop(fullScreen ? 677 : 351);
 }
 
 int on_exportVideo(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {

@@ -14,8 +14,8 @@ int fillDialogSetUpVideo(PtWidget_t* dialog, ApInfo_t* apinfo, PtCallbackInfo_t*
 // OK: 2 (the dialog stays) when the sound file failed, else 0.
 int on_launchVideoCreation(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 int on_cancelGenerateVideo(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
-// The grabbed rectangle of a frame size: (0, 20)-(1021, 371) spectrum only,
-// (0, 20)-(1021, 697) full screen.
+// The grabbed rectangle of a frame size: the window's rows 0-351 (spectrum
+// only) or 0-677 (full screen).
 void setVideoFrameSize(int fullScreen);
 
 void registerVideoSetupCallbacks();

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "common/display/testing/window_band.h"
 #include "common/export/export_dialog.h"
 #include "common/dialogs/widget_flags.h"
 #include "common/export/frame_capture.h"
@@ -138,7 +139,8 @@ TEST_F(VideoSetup, AReplayIsCapturedEncodedAndOfferedWithTheVideoKind) {
   EXPECT_EQ(ApWidget("DialogSetUpVideo"), nullptr);
   EXPECT_FALSE(PtWindowIsBlocked(window_));
   ASSERT_EQ(fftTimerStarted.load(), kReplayPlaying);
-  EXPECT_EQ(raw_canvas_mpeg.lr.y, 371);  // spectrum only
+  EXPECT_EQ(raw_canvas_mpeg.ul.y, 0);  // the window from its top
+  EXPECT_EQ(raw_canvas_mpeg.lr.y, 351);  // spectrum only
   EXPECT_TRUE(replayToTheEndAndCancelTheExport(kColumns));
   EXPECT_EQ(fftTimerStarted.load(), kReplayStopped);
   EXPECT_EQ(mode_create_video.load(), 0);
@@ -152,6 +154,30 @@ TEST_F(VideoSetup, AReplayIsCapturedEncodedAndOfferedWithTheVideoKind) {
   // The Video kind's writer copies it to the medium.
   ASSERT_EQ(exportProgram.writer[4]("/home/export/exam1.txt"), 0);
   EXPECT_TRUE(exists("/home/export/exam1.mpg"));
+}
+
+// A frame holds the Doppler window from its top row, as the page and the
+// snapshot take it, for either frame size (frames once started 20 rows down,
+// for a title bar this platform's window does not have).
+TEST_F(VideoSetup, AFrameHoldsTheWindowFromItsTopRow) {
+  struct Case {
+    int fullScreen;
+    short lastRow;  // of the window, the frame's last
+  } cases[] = {{0, 351}, {1, 677}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fullScreen);
+    const frametest::WindowBands bands(window_, c.lastRow);
+    fillRings(200, 0, kSoundFrames);
+    setVideoFrameSize(c.fullScreen);
+    mode_create_video = 1;
+    playSoundTrack(1);
+    ASSERT_EQ(fftTimerStarted.load(), kReplayPlaying);
+    td::advance(5);  // the first replayed column: frame 0
+    bands.expectFrame(platform::devicePath(framePath(0)));
+    mode_create_video = 0;
+    stopSoundTrack();
+    removeVideoProducts();
+  }
 }
 
 // The encoder's wait dialog is shared with the monitoring program: its
@@ -171,7 +197,7 @@ TEST_F(VideoSetup, TheWaitDialogsCancelStopsTheEncoding) {
 TEST_F(VideoSetup, AVesselOf12000ColumnsGives1500Frames) {
   fillRings(BUFF_SPECTRE_MAX, 0, kSoundFrames);
   // Small frames keep the 1500 files and their encoding short.
-  raw_canvas_mpeg = PhRect_t{{0, 20}, {31, 51}};
+  raw_canvas_mpeg = PhRect_t{{0, 0}, {31, 31}};
   mode_create_video = 1;
   playSoundTrack(1);
   ASSERT_EQ(fftTimerStarted.load(), kReplayPlaying);

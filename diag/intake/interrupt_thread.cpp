@@ -1,5 +1,8 @@
 #include "diag/intake/interrupt_thread.h"
 
+#include <pthread.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -33,6 +36,20 @@ const uint64_t t_timeout = 1000000000ull;  // 1 s
 int currentColumn() {
   std::lock_guard<std::mutex> lock(mutex);
   return num_colonne;
+}
+
+std::atomic<bool> stop_requested{false};
+// Set while the thread's loop runs, with the thread it runs on: a fatal
+// signal handled on that very thread cannot wait for it.
+std::atomic<bool> loop_running{false};
+pthread_t loop_thread;
+
+// Leaves the board quiet: the interrupt is detached first, which waits for
+// a handler call in progress (it may be starting a DMA transfer) and ends
+// them, so that turning the board's interrupts off is its last write.
+void quietBoard() {
+  InterruptDetach(id);
+  out32(io_config_register_PCI + REG_INTCSR, 0);
 }
 
 }  // namespace
@@ -76,6 +93,8 @@ void* interrupt_thread(void*) {
   wait_cmd_exec = 0;
   ThreadCtl(_NTO_TCTL_IO, nullptr);
 
+  // A stop asked of an earlier run of the thread (a test's) is done with.
+  stop_requested = false;
   if (init_pci_board() == -1) {
     // No board: the program reviews only.
     settleBoardAttach(BoardAttach::Absent);
@@ -92,21 +111,22 @@ void* interrupt_thread(void*) {
   out32(intcsr, in32(intcsr) | INTCSR_ENABLE_ALL);
   if (!settleBoardAttach(BoardAttach::Attached)) {
     // The GUI gave up waiting and runs read-only: leave the board quiet.
-    out32(intcsr, 0);
-    InterruptDetach(id);
+    quietBoard();
     return nullptr;
   }
   std::puts("debut du while");
   std::fflush(stdout);
 
-  for (;;) {
+  loop_thread = pthread_self();
+  loop_running = true;
+  while (!stop_requested.load()) {
     {
       std::lock_guard<std::mutex> lock(mutex);
       num_colonne = 0;
     }
     // A timer replay runs up to the ring's end: the position it holds there
     // is not taken for a wrap of the ring.
-    while (currentColumn() < buff_spectre_length || fftTimerStarted.load() == 1) {
+    while ((currentColumn() < buff_spectre_length || fftTimerStarted.load() == 1) && !stop_requested.load()) {
       TimerTimeout(CLOCK_REALTIME, _NTO_TIMEOUT_INTR, &evt_timeout, &t_timeout, nullptr);
       const bool timed_out = InterruptWait(0, nullptr) == -1;
       watchdogStartAcquisition(timed_out);
@@ -125,7 +145,21 @@ void* interrupt_thread(void*) {
       std::lock_guard<std::mutex> lock(mutex);
       ++num_colonne;
     }
-    bufferFill = 1;
+    if (!stop_requested.load()) bufferFill = 1;
   }
+  quietBoard();
+  stop_requested = false;
+  loop_running = false;
   return nullptr;
+}
+
+void quietBoardForExit(int timeout_ms) {
+  // The thread may be sending a command or starting a transfer: it ends
+  // first, unless this is that thread, or it is held past the bound (by the
+  // library lock the caller holds, say).
+  if (loop_running.load() && !pthread_equal(pthread_self(), loop_thread)) {
+    stop_requested = true;
+    for (int waited = 0; loop_running.load() && waited < timeout_ms; waited += 2) usleep(2000);
+  }
+  quietBoard();
 }

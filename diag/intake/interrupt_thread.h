@@ -20,3 +20,7 @@ extern int posAxeFFT;
 
 const struct sigevent* interruptHandler(void* area, int id);
 void* interrupt_thread(void* arg);
+// The last board accesses of a program that ends on a fatal signal: stops
+// the thread (waiting at most timeout_ms), detaches the interrupt and turns
+// the board's interrupts off, that write last.
+void quietBoardForExit(int timeout_ms);

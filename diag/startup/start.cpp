@@ -138,8 +138,7 @@ void signalHandler(int signo) {
   if (boardAttachState() == BoardAttach::Attached) {
     ThreadCtl(_NTO_TCTL_IO, nullptr);
     std::printf("sortie erreur %d\n", signo);
-    out32(io_config_register_PCI + REG_INTCSR, 0);
-    InterruptDetach(id);
+    quietBoardForExit(3000);
   }
   std::printf("signalHandler error...\n");
   PtExit(-1);

@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <sstream>
 #include <string>
 
+#include "common/export/testing/stream_seconds.h"
 #include "diag/tests/program_root.h"
 #include "diag/tests/tcddiag_process.h"
 
@@ -197,11 +199,11 @@ TEST_F(TcddiagExportTest, ArchiveExportsEveryKindWithAWriter) {
   const std::string mpg = dev("/home/ArchiveExam/export/exam4.mpg");
   ASSERT_TRUE(std::filesystem::exists(mpg)) << p.output();
   EXPECT_EQ(shell("ffprobe -v error -show_entries format=format_name -of csv=p=0 '" + mpg + "'"), "mpeg\n");
-  // A video and an audio stream, each as long as the stored page (below).
-  const std::string streams =
-      shell("ffprobe -v error -show_entries stream=codec_type,duration -of csv=p=0 '" + mpg + "'");
-  double videoStream = 0, audioStream = 0;
-  ASSERT_EQ(std::sscanf(streams.c_str(), "video,%lf\naudio,%lf", &videoStream, &audioStream), 2) << streams;
+  // A video and an audio stream, each as long as the stored page (below) by
+  // the packets it holds.
+  EXPECT_EQ(shell("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + mpg + "'"), "video\naudio\n");
+  std::map<std::string, double> held = frametest::streamSeconds(mpg);
+  const double videoStream = held["video"], audioStream = held["audio"];
   const double soundSeconds = std::atof(shell("soxi -D '" + wav + "'").c_str());
   const double videoSeconds =
       std::atof(shell("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + mpg + "'").c_str());

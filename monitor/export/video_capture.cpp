@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/display/window_capture.h"
 #include "common/export/video_frames.h"
 #include "monitor/state/replay_state.h"
 #include "monitor/replay/sound_track_player.h"
@@ -10,7 +11,7 @@
 
 void setVideoFrameSize(int fullScreen) {
   mode_size_video = fullScreen ? 1 : 0;
-  raw_canvas_mpeg = PhRect_t{{0, 20}, {1021, short(fullScreen ? 728 : 452)}};
+  raw_canvas_mpeg = windowRowsFromTop(fullScreen ? 708 : 432);
 }
 
 void endVideoOnCaptureError() {

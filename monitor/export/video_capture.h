@@ -6,8 +6,8 @@
 #include "common/export/frame_capture.h"
 #include "platform/gui/pt_types.h"
 
-// Sets the rectangle for a frame size (mode_size_video): (0, 20)-(1021, 452)
-// or (0, 20)-(1021, 728).
+// Sets the rectangle for a frame size (mode_size_video): the window's rows
+// 0-432 (the spectra) or 0-708 (the whole working area).
 void setVideoFrameSize(int fullScreen);
 // A capture that failed: the replay stops, the frames go, the video ends
 // with an alert and the program runs on.

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/export/video_frames.h"
+#include "common/processing/colonne_spectre.h"
 #include "monitor/display/presentation_return.h"
 #include "monitor/state/draw_state.h"
 #include "monitor/recording/recording_fixture.h"
@@ -64,6 +65,10 @@ class Replay : public RecordingFixture {
     setbufferOrder();  // the 3000 columns at the ring's end: 9000 .. 11999
     for (int u = 0; u < 2; ++u)
       for (int p = 0; p < kRingLength; ++p) bufferOrderSoundTrack[u * kRingLength + p]->count = 40;
+    // The recording was taken at one resolution: what a test before stored
+    // in the ring (a change of rate the board must follow) is written over.
+    for (int g = 0; g < 4; ++g)
+      for (int p = 0; p < kRingLength; ++p) bufferOrder[g * kRingLength + p]->w(colw::kResolution) = 0;
     flag_monitoring = 1;
     flag_event = 0;
     modeReadOnly = 0;

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/export/video_frames.h"
@@ -266,6 +268,49 @@ TEST_F(Replay, AVideoReplayTellsItsFollowerOfAFailedFrameAndOfItsEnd) {
     removeVideoProducts();
     std::filesystem::remove_all(platform::devicePath(framePath(2)));
   }
+}
+
+// A loaded machine runs the loop late: the real clock's timer then drops the
+// ticks it missed, and the replay runs slower than the recording. The frames
+// still follow the replayed columns, one for every 8, so that the video
+// lasts as long as its sound whatever the machine's speed.
+TEST_F(Replay, AVideoReplayOnALateLoopTakesAFrameForEveryEightColumns) {
+  struct Restore {
+    ~Restore() {
+      td::useVirtualClock(true);
+      registerVideoReplayFollower();
+    }
+  } restore;
+  int ends = 0;
+  static int* endsSeen = nullptr;
+  endsSeen = &ends;
+  setVideoReplayFollower({[] {
+                            mode_create_video = 0;
+                            stopSoundTrack();
+                          },
+                          [] { ++*endsSeen; }});
+  setVideoFrameSize(0);
+  constexpr int kColumns = 16;
+  num_col_aff = kRingLength - kColumns;
+  mode_create_video = 1;
+  td::useVirtualClock(false);
+  playSoundTrack(1);
+  ASSERT_EQ(fftTimerStarted.load(), 1);
+  // The loop held for longer than the timer makes up: each pass runs a tick
+  // or two of the many that fell due, until the replay's end.
+  for (int pass = 0; pass < 2000 && fftTimerStarted.load() == 1; ++pass) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    PtBkgdHandlerProcess();
+  }
+  PtBkgdHandlerProcess();  // the end, told after the last tick
+  EXPECT_EQ(fftTimerStarted.load(), 2);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(num_col_ppm, kColumns);
+  int frames = 0;
+  while (std::filesystem::exists(platform::devicePath(framePath(frames)))) ++frames;
+  EXPECT_EQ(frames, kColumns / 8);
+  mode_create_video = 0;
+  removeVideoProducts();
 }
 
 // Board playback: the set-up frames, the thread replaying the columns with

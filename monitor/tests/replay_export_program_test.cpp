@@ -13,10 +13,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/export/testing/stream_seconds.h"
 #include "common/records/gate_records.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/tests/preset_state.h"
@@ -55,19 +57,15 @@ class ReplayExportProgram : public ::testing::Test {
   }
   std::string out() { return readFile(root_ / "out.txt"); }
   static std::string run(const std::string& command) { return monitor_test::shellOutput(command); }
-  // A video and an audio stream, each within 2 % of `seconds`.
+  // A video and an audio stream, each lasting within 2 % of `seconds` by the
+  // packets it holds.
   static void expectStreamsLast(const std::string& mpg, double seconds) {
-    std::istringstream in(run("ffprobe -v error -show_entries stream=codec_type,duration -of csv=p=0 '" + mpg + "'"));
-    int video = 0, audio = 0;
-    for (std::string line; std::getline(in, line);) {
-      const size_t comma = line.find(',');
-      ASSERT_NE(comma, std::string::npos) << line;
-      const std::string kind = line.substr(0, comma);
-      (kind == "video" ? video : audio) += 1;
-      EXPECT_NEAR(std::atof(line.c_str() + comma + 1), seconds, seconds * 0.02) << line;
+    EXPECT_EQ(run("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + mpg + "'"), "video\naudio\n");
+    const std::map<std::string, double> held = frametest::streamSeconds(mpg);
+    for (const char* kind : {"video", "audio"}) {
+      ASSERT_EQ(held.count(kind), 1u) << kind;
+      EXPECT_NEAR(held.at(kind), seconds, seconds * 0.02) << kind;
     }
-    EXPECT_EQ(video, 1);
-    EXPECT_EQ(audio, 1);
   }
   fs::path root_;
   pid_t pid_ = -1;

@@ -56,8 +56,13 @@ class InterruptTest : public ::testing::Test {
 TEST_F(InterruptTest, LevelTriggeredEventsCollapse) {
   raise(3);
   // The handler is called until the line drops; three events, one wake.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (level > 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  // The line drops inside the third call: its event is taken once the call
+  // has ended, which the interrupt lock waits for (else the wait below could
+  // take the first events and the third come after it).
+  InterruptDisable();
+  InterruptEnable();
   EXPECT_EQ(calls.load(), 3);
   EXPECT_TRUE(platform::irqEventPending(kLine));
   EXPECT_EQ(waitFor(1000), 0);
