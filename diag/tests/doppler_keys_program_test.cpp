@@ -48,7 +48,7 @@ class DopplerKeysProgram : public ProgramRootTest {
     return framesSince(p, mark);
   }
   static void end(Program& p) {
-    ASSERT_EQ(kill(p.pid(), SIGTERM), 0);
+    ASSERT_TRUE(p.signal(SIGTERM));
     EXPECT_EQ(p.waitExit(), 255);
   }
   static int count(const std::string& text, const std::string& what) {

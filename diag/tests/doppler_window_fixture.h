@@ -67,7 +67,7 @@ class DopplerWindowProgram : public ProgramRootTest {
     return png;
   }
   static void end(Program& p) {
-    ASSERT_EQ(kill(p.pid(), SIGTERM), 0);
+    ASSERT_TRUE(p.signal(SIGTERM));
     EXPECT_EQ(p.waitExit(), 255);
   }
 };

@@ -147,7 +147,7 @@ TEST_F(TcddiagFlowTest, ThreeVesselsStoredThenRestoredAfterACrash) {
     EXPECT_EQ(columns(p), before) << "the stored vessel was acquired again";
     EXPECT_EQ(p.driver("get presentation realized"), "error no presentation.realized");
 
-    ASSERT_EQ(kill(p.pid(), SIGKILL), 0);
+    ASSERT_TRUE(p.signal(SIGKILL));
     EXPECT_EQ(p.waitExit(), 128 + SIGKILL);
   }
 
@@ -183,7 +183,7 @@ TEST_F(TcddiagFlowTest, ThreeVesselsStoredThenRestoredAfterACrash) {
   EXPECT_EQ(p.driver("get PtProgressProto gauge_value"), "ok 2");
   EXPECT_EQ(p.driver("get PtButtonFreezeSaveDopp text_string"), "ok Save & Next");
   EXPECT_EQ(p.driver("get PtLabelSideDopp text_string"), "ok Left");
-  ASSERT_EQ(kill(p.pid(), SIGKILL), 0);
+  ASSERT_TRUE(p.signal(SIGKILL));
   EXPECT_EQ(p.waitExit(), 128 + SIGKILL);
 }
 
@@ -207,7 +207,7 @@ TEST_F(TcddiagFlowTest, CrashAfterAnInsertRestoresEachVesselsOwnSpectrum) {
     EXPECT_EQ(p.driver("get PtProgressProto gauge_value"), "ok 2");
     EXPECT_EQ(p.driver("get PtProgressProto gauge_maximum"), "ok 4");
     EXPECT_EQ(p.driver("get PtLabelVaisseauDopp text_string"), "ok MCA+");
-    ASSERT_EQ(kill(p.pid(), SIGKILL), 0);
+    ASSERT_TRUE(p.signal(SIGKILL));
     EXPECT_EQ(p.waitExit(), 128 + SIGKILL);
   }
   auto stored = readRestoreCopy();

@@ -95,6 +95,9 @@ class Program {
   }
 
   pid_t pid() const { return pid_; }
+  // Signals the program; false when it never started (kill(-1, ...) would
+  // signal every process) or the signal could not be sent.
+  bool signal(int sig) const { return pid_ > 0 && kill(pid_, sig) == 0; }
   std::string socketPath() const { return socketPath(root_); }
 
   // The exit status, or -1 when the program did not end in time (it is then

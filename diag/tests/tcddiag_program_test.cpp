@@ -87,7 +87,7 @@ class TcddiagProgramTest : public ProgramRootTest {
 
   // Ends the running program with SIGTERM and checks it left the board quiet.
   static void endWithSigterm(Program& p) {
-    ASSERT_EQ(kill(p.pid(), SIGTERM), 0);
+    ASSERT_TRUE(p.signal(SIGTERM));
     EXPECT_EQ(p.waitExit(), 255);
     EXPECT_NE(p.output().find("sortie erreur 15"), std::string::npos) << p.output();
     const auto log = parseLog(p.boardLog());

@@ -50,7 +50,7 @@ class TcddiagVesselDialogTest : public ProgramRootTest {
     return p.driver("get PtLabelVaisseauDopp text_string") + " " + p.driver("get PtLabelSideDopp text_string");
   }
   static void end(Program& p) {
-    ASSERT_EQ(kill(p.pid(), SIGTERM), 0);
+    ASSERT_TRUE(p.signal(SIGTERM));
     p.waitExit();
   }
 };

@@ -156,6 +156,7 @@ TEST_F(MonitoringArchiveTest, KillDuringRestoreRewriteLeavesAReadableRestore) {
   const std::string restore = dev("/home/ArchiveExam/saveMonitoring");
   for (int delay_us : {200, 1500, 5000, 20000}) {
     pid_t pid = fork();
+    ASSERT_GE(pid, 0) << "fork failed";  // kill(-1, ...) would signal every process
     if (pid == 0) {
       for (;;) saveCurrentMonitoringInFile();
     }

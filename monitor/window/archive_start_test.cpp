@@ -284,6 +284,10 @@ class ArchiveProcess : public ArchiveStart {
     std::ofstream(root + "/driver.txt") << "wait widget " << window << " realized 1\nsleep 1500\nscreenshot " << png
                                         << "\nquit 0\n";
     const pid_t pid = fork();
+    if (pid < 0) {  // never kill(-1, ...): it signals every process
+      ADD_FAILURE() << "fork failed";
+      return -1;
+    }
     if (pid == 0) {
       setenv("TCD_ROOT", root.c_str(), 1);
       setenv("TCD_HEADLESS", "1", 1);

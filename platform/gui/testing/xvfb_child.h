@@ -35,6 +35,12 @@ inline XvfbChild runUnderXvfb(const std::string& gtestFilter, const std::string&
   int ready[2];
   if (pipe(ready) != 0) return r;
   pid_t xvfb = fork();
+  // A failed fork must never reach kill(): kill(-1, ...) signals every process.
+  if (xvfb < 0) {
+    close(ready[0]);
+    close(ready[1]);
+    return r;
+  }
   if (xvfb == 0) {
     close(ready[0]);
     const std::string fd = std::to_string(ready[1]);
