@@ -47,6 +47,12 @@ class ReviewCardsTest : public ReviewWindowTest {
     exam->patient->dateExam = 20200101;
     exam->user = std::make_shared<FicheUser>(CurrentUser);
   }
+  // The card programs a later test starts (in its own tcddiag too) must not
+  // inherit a cancel or a chosen card from these cases.
+  void TearDown() override {
+    for (const char* v : {"TCD_CARD_PATIENT", "TCD_CARD_USER", "TCD_CARD_CANCEL"}) unsetenv(v);
+    ReviewWindowTest::TearDown();
+  }
   // The user list's item at `pos` is chosen, as its combo box reports it.
   void chooseUser(int pos) {
     PtWidget_t* combo = ApWidget("PtComboBoxUserPres");
