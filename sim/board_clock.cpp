@@ -114,6 +114,12 @@ bool Board::hostKeyDue(Clock::time_point now, Clock::time_point& wakeAt) {
     wakeAt = std::min(wakeAt, now + std::chrono::duration_cast<Clock::duration>(later));
     return false;
   }
+  // A host that lags behind the columns leaves the status queue full, and a
+  // full queue would lose the key: it waits for room.
+  if (st_.statuses.size() >= kStatusQueueMax) {
+    wakeAt = std::min(wakeAt, now + kPoll);
+    return false;
+  }
   if (mode_ == RunMode::RealTime) return true;
   if (mode_ == RunMode::Step && st_.stepCredits == 0) return false;
   if (hostIdleLocked() && (!pacer_ || pacer_())) return true;

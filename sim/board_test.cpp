@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -173,6 +174,32 @@ TEST_F(BoardRegisters, AKeyWaitingForAFrameComesAfterItAndTheQuiet) {
   ASSERT_EQ(keys.size(), 2u);
   EXPECT_GE(keys[0], frame22[0] + 30000000);
   EXPECT_GE(keys[1], keys[0] + 30000000);
+}
+
+// A host lagging behind leaves the status queue full; a key that waits for
+// the host waits for room rather than being lost with the overrun.
+TEST_F(BoardRegisters, AKeyWaitingForTheHostIsNotLostToAFullStatusQueue) {
+  sim::Scenario s;
+  sim::ScheduledKey k;
+  k.code = 7;
+  k.afterCode = 22;
+  k.quietMs = 1;
+  s.keys.push_back(k);
+  install(s);
+  // The queue full behind the status presented.
+  board_->pressKey(5, false);
+  ASSERT_TRUE(waitLocal());
+  for (int i = 0; i < 40; ++i) board_->pressKey(5, false);
+  ASSERT_GT(board_->overruns(), 0);
+  command(0xFF, 22, 0);  // its answer is lost too; the frame counts
+  ASSERT_TRUE(board_->log().waitFor([](const sim::LogEntry& e) { return e.kind == "frame"; },
+                                    std::chrono::milliseconds(5000)));
+  // Room only well after the key is due (a shorter wait could only let a
+  // fault pass unseen).
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::vector<int> read;
+  while (waitLocal(2000)) read.push_back(in8(port_ + 4));
+  EXPECT_EQ(std::count(read.begin(), read.end(), 7), 1) << read.size() << " statuses read";
 }
 
 TEST_F(BoardRegisters, StepModeKeysAndPlaybackRequests) {
