@@ -27,14 +27,14 @@ Board::Board(const Scenario& scenario)
   st_.faults = scenario.faults;
   st_.blockFaults = scenario.blockFaults;
   for (const auto& k : scenario.keys) {
+    if (k.waitsForHost()) {
+      st_.hostKeys.push_back(k);
+      continue;
+    }
     Event e;
     e.kind = Event::Key;
     e.time = static_cast<uint64_t>(k.timeMs) * 1000000;
-    e.status.byte = k.extended ? 0xF4 : static_cast<uint8_t>(k.code & 0x3F);
-    if (k.extended) {
-      e.status.discard = 0xF4F4;
-      e.status.word = static_cast<uint32_t>(k.code & 0xFF) << 16;
-    }
+    e.status = keyStatus(k.code, k.extended);
     st_.events.emplace(e.time, e);
   }
   clock_ = std::thread([this] {
@@ -248,6 +248,8 @@ void Board::commandDoorbell() {
   } else {
     AnswerFault fault = f ? *f : AnswerFault{};
     logLocked("frame", target, code, arg, sum);
+    st_.framesSinceKey.set(code);
+    st_.lastFrameOrKeyNs = nowLocked();
     uint16_t size = 0;
     uint8_t result = execute(target, code, arg, size);
     if (f && fault.kind == AnswerFault::NoAnswer) {
@@ -442,14 +444,8 @@ void Board::setAnswerLatencyUs(int us) {
 void Board::pressKey(int code, bool extended) {
   {
     std::lock_guard<std::mutex> lock(m_);
-    Status s;
-    s.byte = extended ? 0xF4 : static_cast<uint8_t>(code & 0x3F);
-    if (extended) {
-      s.discard = 0xF4F4;
-      s.word = static_cast<uint32_t>(code & 0xFF) << 16;
-    }
     logLocked("key", static_cast<uint32_t>(code), extended ? 1 : 0);
-    queueStatus(s);
+    queueStatus(keyStatus(code, extended));
   }
   kick();
 }

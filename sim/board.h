@@ -80,7 +80,7 @@ class Board : public platform::PciDeviceModel {
   void setHostPacer(std::function<bool()> ready);
 
  private:
-  enum class Action { None, Present, DmaDone, Fire };
+  enum class Action { None, Present, DmaDone, Fire, HostKey };
   using Clock = std::chrono::steady_clock;
 
   uint64_t nowLocked() const;
@@ -106,6 +106,11 @@ class Board : public platform::PciDeviceModel {
   void fire(std::multimap<uint64_t, Event>::iterator it);
   void columnTick(uint64_t time);
   void present();
+  // The first scenario key that waits for the host: whether it may come now,
+  // else when to look again.
+  bool hostKeyDue(Clock::time_point now, Clock::time_point& wakeAt);
+  void fireHostKey();
+  void keyCameLocked();
   void completeDma();
   // The clock thread (board_clock.cpp).
   void clockLoop();

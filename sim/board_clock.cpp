@@ -89,11 +89,51 @@ void Board::fire(std::multimap<uint64_t, Event>::iterator it) {
     case Event::Key:
       logLocked("key", e.status.extended() ? e.status.word >> 16 : e.status.byte, e.status.extended() ? 1 : 0);
       queueStatus(e.status);
+      keyCameLocked();
       break;
     case Event::Answer:
       queueStatus(e.status);
       break;
   }
+}
+
+void Board::keyCameLocked() {
+  st_.framesSinceKey.reset();
+  st_.lastFrameOrKeyNs = nowLocked();
+}
+
+bool Board::hostKeyDue(Clock::time_point now, Clock::time_point& wakeAt) {
+  const ScheduledKey& k = st_.hostKeys.front();
+  if (k.afterCode >= 0 && !st_.framesSinceKey.test(static_cast<size_t>(k.afterCode))) return false;
+  uint64_t due = std::max(static_cast<uint64_t>(k.timeMs) * 1000000,
+                          st_.lastFrameOrKeyNs + static_cast<uint64_t>(k.quietMs) * 1000000);
+  uint64_t boardNow = nowLocked();
+  if (boardNow < due) {
+    // Real time: the board's time is the wall's; else it moves with columns.
+    auto later = mode_ == RunMode::RealTime ? std::chrono::nanoseconds(due - boardNow) : kPoll;
+    wakeAt = std::min(wakeAt, now + std::chrono::duration_cast<Clock::duration>(later));
+    return false;
+  }
+  // A host that lags behind the columns leaves the status queue full, and a
+  // full queue would lose the key: it waits for room.
+  if (st_.statuses.size() >= kStatusQueueMax) {
+    wakeAt = std::min(wakeAt, now + kPoll);
+    return false;
+  }
+  if (mode_ == RunMode::RealTime) return true;
+  if (mode_ == RunMode::Step && st_.stepCredits == 0) return false;
+  if (hostIdleLocked() && (!pacer_ || pacer_())) return true;
+  wakeAt = std::min(wakeAt, now + kPoll);
+  return false;
+}
+
+void Board::fireHostKey() {
+  ScheduledKey k = st_.hostKeys.front();
+  st_.hostKeys.pop_front();
+  if (mode_ == RunMode::Step && st_.stepCredits > 0) --st_.stepCredits;
+  logLocked("key", static_cast<uint32_t>(k.code), k.extended ? 1 : 0);
+  queueStatus(keyStatus(k.code, k.extended));
+  keyCameLocked();
 }
 
 void Board::present() {
@@ -164,6 +204,14 @@ Board::Action Board::decide(Clock::time_point now, Clock::time_point& wakeAt,
     }
     wakeAt = std::min(wakeAt, now + kPoll);
   }
+  // A key waiting for the host comes after the answers due (it waits for
+  // the host's commands to be done), but before the columns of the fast
+  // and step modes, which are always due.
+  const bool hostKeyWaits = !st_.hostKeys.empty();
+  if (hostKeyWaits && mode_ != RunMode::RealTime &&
+      std::none_of(st_.events.begin(), st_.events.end(), [](const auto& e) { return e.second.automatic(); }) &&
+      hostKeyDue(now, wakeAt))
+    return Action::HostKey;
   bool idleKnown = false, idle = false;
   for (auto it = st_.events.begin(); it != st_.events.end(); ++it) {
     const Event& e = it->second;
@@ -194,6 +242,7 @@ Board::Action Board::decide(Clock::time_point now, Clock::time_point& wakeAt,
     which = it;
     return Action::Fire;
   }
+  if (hostKeyWaits && mode_ == RunMode::RealTime && hostKeyDue(now, wakeAt)) return Action::HostKey;
   return Action::None;
 }
 
@@ -225,6 +274,9 @@ void Board::clockLoop() {
         break;
       case Action::Fire:
         fire(which);
+        break;
+      case Action::HostKey:
+        fireHostKey();
         break;
       case Action::None:
         break;

@@ -2,6 +2,7 @@
 // command state, its status and answer queues and its pending events. One
 // struct, changed only under the board's mutex.
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -104,6 +105,17 @@ struct Event {
   bool automatic() const { return kind == Answer; }
 };
 
+// The status of a front-keyboard key: simple code 0-63, or an extended one.
+inline Status keyStatus(int code, bool extended) {
+  Status s;
+  s.byte = extended ? 0xF4 : static_cast<uint8_t>(code & 0x3F);
+  if (extended) {
+    s.discard = 0xF4F4;
+    s.word = static_cast<uint32_t>(code & 0xFF) << 16;
+  }
+  return s;
+}
+
 struct PortWord {
   uint32_t value;
   int width;
@@ -139,6 +151,12 @@ struct BoardState {
   // Time and events.
   uint64_t now = 0;  // board time, ns
   std::multimap<uint64_t, Event> events;
+  // Scenario keys that wait for the host's commands, in order; what they
+  // wait for: the codes of the frames since the last key, and the board
+  // time of the last frame or key.
+  std::deque<ScheduledKey> hostKeys;
+  std::bitset<256> framesSinceKey;
+  uint64_t lastFrameOrKeyNs = 0;
   int stepCredits = 0;
   std::vector<AnswerFault> faults;
   std::vector<BlockFault> blockFaults;

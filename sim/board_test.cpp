@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -129,6 +130,76 @@ TEST_F(BoardRegisters, ColumnsInFastModeAndFromTheNthStart) {
   }
   EXPECT_GE(columns, 48);
   EXPECT_EQ(board_->log().count("overrun"), 0u);  // fast mode waits for each read
+}
+
+// A key that waits for the host comes only after a frame of the code it
+// waits for, then the quiet; the next such key the quiet after it.
+TEST_F(BoardRegisters, AKeyWaitingForAFrameComesAfterItAndTheQuiet) {
+  sim::Scenario s;
+  sim::ScheduledKey k;
+  k.code = 7;
+  k.afterCode = 22;
+  k.quietMs = 30;
+  s.keys.push_back(k);
+  k.code = 9;
+  k.afterCode = -1;
+  s.keys.push_back(k);  // waits for the quiet after key 7 only
+  install(s);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(localActive()) << "the key came before the frame it waits for";
+  command(0xFF, 23, 4);  // another code: still no key
+  ASSERT_TRUE(waitLocal());
+  EXPECT_EQ(in8(port_ + 4), 0xF2);
+  in16(fifo_);
+  in32(fifo_);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(localActive()) << "a frame of another code let the key come";
+  command(0xFF, 22, 0);
+  ASSERT_TRUE(waitLocal());
+  EXPECT_EQ(in8(port_ + 4), 0xF2);
+  in16(fifo_);
+  in32(fifo_);
+  ASSERT_TRUE(waitLocal(5000));
+  EXPECT_EQ(in8(port_ + 4), 7);
+  ASSERT_TRUE(waitLocal(5000));
+  EXPECT_EQ(in8(port_ + 4), 9);
+  // In the log: the frame, at least the quiet later the key, and the
+  // second key at least the quiet after the first.
+  std::vector<uint64_t> frame22, keys;
+  for (const auto& e : board_->log().entries()) {
+    if (e.kind == "frame" && e.b == 22) frame22.push_back(e.timeNs);
+    if (e.kind == "key") keys.push_back(e.timeNs);
+  }
+  ASSERT_EQ(frame22.size(), 1u);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_GE(keys[0], frame22[0] + 30000000);
+  EXPECT_GE(keys[1], keys[0] + 30000000);
+}
+
+// A host lagging behind leaves the status queue full; a key that waits for
+// the host waits for room rather than being lost with the overrun.
+TEST_F(BoardRegisters, AKeyWaitingForTheHostIsNotLostToAFullStatusQueue) {
+  sim::Scenario s;
+  sim::ScheduledKey k;
+  k.code = 7;
+  k.afterCode = 22;
+  k.quietMs = 1;
+  s.keys.push_back(k);
+  install(s);
+  // The queue full behind the status presented.
+  board_->pressKey(5, false);
+  ASSERT_TRUE(waitLocal());
+  for (int i = 0; i < 40; ++i) board_->pressKey(5, false);
+  ASSERT_GT(board_->overruns(), 0);
+  command(0xFF, 22, 0);  // its answer is lost too; the frame counts
+  ASSERT_TRUE(board_->log().waitFor([](const sim::LogEntry& e) { return e.kind == "frame"; },
+                                    std::chrono::milliseconds(5000)));
+  // Room only well after the key is due (a shorter wait could only let a
+  // fault pass unseen).
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::vector<int> read;
+  while (waitLocal(2000)) read.push_back(in8(port_ + 4));
+  EXPECT_EQ(std::count(read.begin(), read.end(), 7), 1) << read.size() << " statuses read";
 }
 
 TEST_F(BoardRegisters, StepModeKeysAndPlaybackRequests) {

@@ -248,12 +248,16 @@ void parseLine(Scenario& s, const std::vector<std::string>& words) {
       throw std::invalid_argument("analog N const=V, or analog N ramp from=A to=B period_ms=P");
     }
   } else if (d == "key" || d == "extkey") {
-    checkKeys(f, {"at_ms", "code"});
+    checkKeys(f, {"at_ms", "code", "after_frame", "quiet_ms"});
     ScheduledKey k;
     k.timeMs = static_cast<int64_t>(num(f, "at_ms", 0));
     k.code = static_cast<int>(num(f, "code", 0));
     k.extended = d == "extkey";
+    k.afterCode = static_cast<int>(num(f, "after_frame", -1));
+    k.quietMs = static_cast<int>(num(f, "quiet_ms", 0));
     if (!k.extended && (k.code < 0 || k.code > 63)) throw std::invalid_argument("simple key code out of 0..63");
+    if (k.afterCode < -1 || k.afterCode > 255) throw std::invalid_argument("after_frame out of 0..255");
+    if (k.quietMs < 0) throw std::invalid_argument("quiet_ms below 0");
     s.keys.push_back(k);
   } else if (d == "fault") {
     if (positional.size() != 1) throw std::invalid_argument("fault needs a kind");

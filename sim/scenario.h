@@ -31,9 +31,16 @@ struct BlockFault {
 };
 
 struct ScheduledKey {
-  int64_t timeMs = 0;  // board time
+  int64_t timeMs = 0;  // board time, the earliest
   int code = 0;
   bool extended = false;
+  // A key that waits for the host: it comes, in its order among such keys,
+  // once the board has received a command frame of code afterCode since the
+  // last key came (-1: no such wait) and then no frame for quietMs of board
+  // time. A program busy with the previous key's commands would drop it.
+  int afterCode = -1;
+  int quietMs = 0;
+  bool waitsForHost() const { return afterCode >= 0 || quietMs > 0; }
 };
 
 struct Scenario {

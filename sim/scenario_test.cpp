@@ -59,6 +59,30 @@ fault block kind=sound_512 at_column=10 count=3
   EXPECT_EQ(s.blockFaults[0].column, 10);
 }
 
+TEST(Scenario, KeysMayWaitForTheHostsCommands) {
+  std::vector<std::string> errors;
+  sim::Scenario s = sim::parseScenario(
+      "key at_ms=6000 code=49\n"
+      "key at_ms=6000 after_frame=17 quiet_ms=1000 code=49\n"
+      "extkey quiet_ms=500 code=0xD2\n",
+      &errors);
+  EXPECT_TRUE(errors.empty()) << errors[0];
+  ASSERT_EQ(s.keys.size(), 3u);
+  EXPECT_FALSE(s.keys[0].waitsForHost());
+  EXPECT_EQ(s.keys[0].afterCode, -1);
+  EXPECT_EQ(s.keys[1].timeMs, 6000);
+  EXPECT_EQ(s.keys[1].afterCode, 17);
+  EXPECT_EQ(s.keys[1].quietMs, 1000);
+  EXPECT_TRUE(s.keys[1].waitsForHost());
+  EXPECT_EQ(s.keys[2].timeMs, 0);
+  EXPECT_EQ(s.keys[2].afterCode, -1);
+  EXPECT_TRUE(s.keys[2].waitsForHost());
+  EXPECT_TRUE(s.keys[2].extended);
+
+  sim::parseScenario("key after_frame=256 code=1\nkey quiet_ms=-5 code=1\nkey code=1 late_ms=5\n", &errors);
+  ASSERT_EQ(errors.size(), 3u);
+}
+
 TEST(Scenario, BadLinesAreReportedAndSkipped) {
   std::vector<std::string> errors;
   sim::Scenario s = sim::parseScenario(

@@ -164,12 +164,16 @@ TEST_F(DopplerKeysProgram, AVesselDrivenByKeys) {
 // Front keys the board raises while a key's commands wait for the board are
 // not turned into key events: with the power command unanswered (two 100 ms
 // waits each), a front power key holds the keys off for 200 ms, and the keys
-// 20 ms apart behind it are dropped.
+// 20 ms apart behind it (20 ms after the last key or frame) are dropped.
 TEST_F(DopplerKeysProgram, FrontKeysDuringAKeysCommandsAreDropped) {
   writeThreeVesselProtocol();
   std::string scenario = "fault no_answer code=34\n";
-  const int first = 9000, spacing = 20, keys = 50;
-  for (int k = 0; k < keys; ++k) scenario += "key at_ms=" + std::to_string(first + k * spacing) + " code=49\n";
+  // The first key once the window has started the FFT and the board has
+  // gone quiet (a loaded machine may start late), the others 20 ms after
+  // the last key or frame.
+  const int keys = 50;
+  scenario += "key after_frame=" + std::to_string(CMD_START_FFT) + " quiet_ms=1000 code=49\n";
+  for (int k = 1; k < keys; ++k) scenario += "key quiet_ms=20 code=49\n";
   Program p(root_, {"1", "Three"}, scenario);
   ASSERT_GT(p.pid(), 0);
   ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();

@@ -117,16 +117,23 @@ TEST_F(KeyProgram, FrontCodesAndPcKeysReachTheControls) {
   writePreset();
   // Front keyboard: K_POWERPLUS, K_FILTER, T_SOUND_PLUS, then K_CHANNEL
   // (gate 1 becomes active) and K_POWERMOINS.
-  // Real time: a front key that arrives while a control sends its commands
-  // is dropped, and in the fast mode the board's time would run through
-  // the keys' spacing during any command.
-  start("key at_ms=6000 code=49\n"
-        "key at_ms=6500 code=60\n"
-        "key at_ms=7000 code=15\n"
-        "key at_ms=7500 code=43\n"
-        "key at_ms=8000 code=50\n",
+  // A front key that arrives while a control sends its commands is dropped,
+  // and a loaded machine may take longer than any fixed spacing: each key
+  // waits for the board to have received the command the previous one
+  // brings (the first: the start of the FFT), then for the board to go
+  // quiet. K_CHANNEL sends nothing; the quiet does for the key behind it.
+  start("key at_ms=6000 after_frame=17 quiet_ms=1000 code=49\n"
+        "key at_ms=6500 after_frame=34 quiet_ms=500 code=60\n"
+        "key at_ms=7000 after_frame=51 quiet_ms=500 code=15\n"
+        "key at_ms=7500 after_frame=23 quiet_ms=500 code=43\n"
+        "key at_ms=8000 quiet_ms=500 code=50\n",
         "wait widget monitoring realized 1 30000\n"
-        "wait pulse 1800 60000\n"
+        // The front keys are done before the PC keys: the first pane (gate
+        // 0) is no longer the active one (K_CHANNEL), and its index is back
+        // at 5 mW (K_POWERMOINS on the linked gate 1; K_POWERPLUS had made
+        // it 10 mW).
+        "wait widget monitoring/PtPaneSpectre fill_color #D9D9D9 60000\n"
+        "wait widget monitoring/PtLabelTICValue text_string 0.1 60000\n"
         "screenshot " + (root_ / "before.png").string() + "\n"
         // PC keys: power up three times, loudspeaker of the active gate
         // off, a front-only function key from the PC keyboard (nothing),
@@ -161,7 +168,9 @@ TEST_F(KeyProgram, FootPedalFreezesAndTheStartKeyAcquiresAgain) {
   writePreset();
   // K_PEDAL1 from the front keyboard freezes the live spectra; on the
   // frozen page the scroll and speed keys act, and "r" starts again.
-  start("key at_ms=6000 code=4\n",
+  // The pedal waits for the start of the FFT and the quiet after it: a
+  // key during the start's commands would be dropped.
+  start("key at_ms=6000 after_frame=17 quiet_ms=1000 code=4\n",
         "wait widget monitoring realized 1 30000\n"
         "wait widget PtButtonPedale1 text_string Preview 60000\n"
         "key End ctrl\n"
