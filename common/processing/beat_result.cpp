@@ -37,9 +37,13 @@ namespace {
 void takeMinimum(TraitementResult& now, const TraitementResult& prev, int height) {
   const int32_t* r = prev.recentHeights;
   const int w[kMinimumSpan] = {height, r[0], r[1], r[2], r[3], r[4], r[5]};  // w[k]: k columns back
-  // The representative is at least the lowest of the heights: only then can it lower the minimum.
-  const int judged = *std::min_element(w, w + kMinimumSpan) < int(prev.minHeight) ? w[representativeHeight(w)]
-                                                                                 : int(prev.minHeight);
+  // The representative can lower the minimum only as the judged column
+  // itself (below the minimum) or as the median (four heights below it):
+  // the choice, which costs most, is made only then.
+  const int least = prev.minHeight;
+  int below = 0;
+  for (int k = 0; k < kMinimumSpan; ++k) below += w[k] < least;
+  const int judged = w[kMinimumSpan / 2] < least || 2 * below > kMinimumSpan ? w[representativeHeight(w)] : least;
   now.minHeight = judged < int(prev.minHeight) ? int16_t(judged) : prev.minHeight;
   for (int k = kMinimumSpan - 2; k > 0; --k) now.recentHeights[k] = prev.recentHeights[k - 1];
   now.recentHeights[0] = height;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/processing/bin_blocks.h"
+
 void reverseBuffSpectre(const uint8_t* source, uint8_t* destination) {
   for (int i = 0; i < 256; ++i) destination[i] = source[255 - i];
 }
@@ -33,11 +35,32 @@ void correctionSpectre(uint8_t* column, const uint8_t* table) {
 
 namespace {
 
-void takeThrough(const uint8_t* table, const uint8_t* in, uint8_t* out, int n) {
-  if (!table)
-    std::memcpy(out, in, size_t(n));
-  else
-    for (int i = 0; i < n; ++i) out[i] = table[in[i]];
+// out[i] = table[c[first + i]] for i < n (no table: c[first + i]), where c
+// is the board's column, reversed when `invert`: read in place, not copied
+// first, and the table lookups unrolled (the lookup is the conditioning's
+// main cost, 256 a column).
+void takeRun(const uint8_t* raw, bool invert, int first, int n, const uint8_t* table, uint8_t* out,
+             uint8_t* untabled) {
+  if (!invert) {
+    const uint8_t* c = raw + first;
+    if (untabled) std::memcpy(untabled, c, size_t(n));
+    if (!table) {
+      std::memcpy(out, c, size_t(n));
+      return;
+    }
+#pragma GCC unroll 8
+    for (int i = 0; i < n; ++i) out[i] = table[c[i]];
+    return;
+  }
+  const uint8_t* c = raw + 255 - first;  // c[-i] is the reversed column's bin first + i
+  if (untabled)
+    for (int i = 0; i < n; ++i) untabled[i] = c[-i];
+  if (!table) {
+    for (int i = 0; i < n; ++i) out[i] = c[-i];
+    return;
+  }
+#pragma GCC unroll 8
+  for (int i = 0; i < n; ++i) out[i] = table[c[-i]];
 }
 
 }  // namespace
@@ -46,32 +69,47 @@ void conditionColumn(const uint8_t* raw, bool invert, int8_t baseline, const uin
                      uint8_t* untabled) {
   const int b = baseline;
   const int s = b <= 64 ? 2 * b : 2 * b - 256;
-  uint8_t twice[512];
-  if (invert)
-    reverseBuffSpectre(raw, twice);
-  else
-    std::memcpy(twice, raw, 256);
-  twice[127] = twice[128] = twice[129] = 0;
   if (s < -127) {  // a negative baseline, which no gate record holds: step by step
-    setColonneSpectre256(out, twice, baseline);
+    uint8_t column[256];
+    if (invert)
+      reverseBuffSpectre(raw, column);
+    else
+      std::memcpy(column, raw, 256);
+    column[127] = column[128] = column[129] = 0;
+    setColonneSpectre256(out, column, baseline);
     if (untabled) std::memcpy(untabled, out, 256);
     if (table) correctionSpectre(out, table);
     return;
   }
-  // The rotation takes bins 0..254 round from 127 - s on, bin 0 again
-  // after bin 254: with those bins twice over it is one run of 256.
-  const uint8_t last = twice[255];
-  std::memcpy(twice + 255, twice, 255);
-  if (s == 128) {  // bin 0 takes bin 255, the bin the board puts just below bin 0
-    twice[254] = last;  // so that bins 0..255 are one run from 254 on
-    if (untabled) std::memcpy(untabled, twice + 254, 256);
-    takeThrough(table, twice + 254, out, 256);
-  } else {
-    if (untabled) std::memcpy(untabled, twice + 127 - s, 256);
-    takeThrough(table, twice + 127 - s, out, 256);
+  // The rotation takes bins 0..254 round from `start` on, bin 0 again after
+  // bin 254; baseline 64 puts bin 255, the bin the board puts just below bin
+  // 0, first.
+  auto clear = [&](int k) {
+    out[k] = table ? table[0] : 0;
+    if (untabled) untabled[k] = 0;
+  };
+  if (s == 128) {
+    takeRun(raw, invert, 255, 1, table, out, untabled);
+    takeRun(raw, invert, 0, 255, table, out + 1, untabled ? untabled + 1 : nullptr);
+    for (int bin = 127; bin <= 129; ++bin) clear(bin + 1);
+    return;
+  }
+  const int start = 127 - s;  // 0..254
+  const int head = 255 - start;
+  takeRun(raw, invert, start, head, table, out, untabled);
+  takeRun(raw, invert, 0, start + 1, table, out + head, untabled ? untabled + head : nullptr);
+  // The zero-frequency bins 127..129 are cleared where they landed (the
+  // first bin taken lands twice, at 0 and 255).
+  for (int bin = 127; bin <= 129; ++bin) {
+    clear((bin - start + 255) % 255);
+    if (bin == start) clear(255);
   }
 }
 
+// Made twice, and the processor's widest vectors taken where it has them:
+// the smoothing is the column's costliest step after the table lookups, and
+// twice the lanes halve it. Whole numbers: both give the same bins.
+__attribute__((target_clones("avx2", "default")))
 void setSmoothingSpectrum(const uint8_t* input, uint8_t* output) {
   // Mean of the 7 bins around each of bins 4..252, written as one sum per
   // bin so that the compiler vectorises it (the running sum it replaces
@@ -108,8 +146,20 @@ void setSmoothingAboveFloor(const uint8_t* input, uint8_t* output, int floor, in
 
 void setSmoothingBackground(uint8_t* column, const uint8_t* smoothed, int fwdHeight, int revHeight,
                             int zero) {
-  const int top = std::max(fwdHeight + zero, 0);
-  if (top < 256) std::memcpy(column + top, smoothed + top, size_t(256 - top));
-  const int bottom = std::min(zero - revHeight, 256);
-  if (bottom > 0) std::memcpy(column, smoothed, size_t(bottom));
+  // The envelopes keep bins bottom..top-1; the rest take the smoothed level,
+  // chosen 16 bins at a time over the whole column (two copies of varying
+  // length cost more to start than the whole column costs).
+  const int top = std::clamp(fwdHeight + zero, 0, 256);
+  const int bottom = std::clamp(zero - revHeight, 0, 256);
+  if (top <= bottom) {
+    std::memcpy(column, smoothed, 256);
+    return;
+  }
+  using namespace bin_blocks;
+  const BinRange kept(bottom, top - 1);
+  for (int b = 0; b < 256; b += 16) {
+    const Bytes keep = kept.mask(b);
+    const Bytes v = (loadBlock(column, b) & keep) | (loadBlock(smoothed, b) & ~keep);
+    std::memcpy(column + b, &v, sizeof v);
+  }
 }

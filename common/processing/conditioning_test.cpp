@@ -162,6 +162,23 @@ TEST(Smoothing, BackgroundOutsideTheEnvelopesOnly) {
   EXPECT_EQ(col[0], 2);
 }
 
+TEST(Smoothing, BackgroundKeepsExactlyTheEnvelopesAtEveryReach) {
+  // Envelopes reaching past either end of the column, empty, or crossing.
+  struct Case {
+    int fwd, rev, zero;
+  } cases[] = {{10, 5, 128}, {0, 0, 0},     {0, 0, 255},   {300, 0, 128}, {0, 300, 128}, {127, 128, 128},
+               {3, 2, 1},    {255, 255, 0}, {1, 1, 255},   {0, 7, 3},     {40, 0, 250},  {-20, -30, 60}};
+  for (const Case& c : cases) {
+    uint8_t col[256], sm[256];
+    for (int i = 0; i < 256; ++i) col[i] = uint8_t(i), sm[i] = uint8_t(255 - i);
+    setSmoothingBackground(col, sm, c.fwd, c.rev, c.zero);
+    for (int i = 0; i < 256; ++i) {
+      const bool kept = i >= c.zero - c.rev && i < c.zero + c.fwd;
+      ASSERT_EQ(col[i], kept ? i : 255 - i) << "fwd " << c.fwd << " rev " << c.rev << " zero " << c.zero << " bin " << i;
+    }
+  }
+}
+
 TEST(Rounding, HalfGoesDown) {
   struct {
     float in;
