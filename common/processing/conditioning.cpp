@@ -36,31 +36,36 @@ void correctionSpectre(uint8_t* column, const uint8_t* table) {
 namespace {
 
 // out[i] = table[c[first + i]] for i < n (no table: c[first + i]), where c
-// is the board's column, reversed when `invert`: read in place, not copied
-// first, and the table lookups unrolled (the lookup is the conditioning's
-// main cost, 256 a column).
+// is the board's column, reversed when `invert`, and untabled[i] = c[first +
+// i] when asked: read in place, not copied first, in one unrolled loop (the
+// lookup is the conditioning's main cost, 256 a column; a copy of a varying
+// length costs more to start than its bytes in the loop).
+template <int Step>
+void takeRun(const uint8_t* c, int n, const uint8_t* table, uint8_t* out, uint8_t* untabled) {
+  if (table && untabled) {
+#pragma GCC unroll 8
+    for (int i = 0; i < n; ++i) {
+      const uint8_t v = c[Step * i];
+      untabled[i] = v;
+      out[i] = table[v];
+    }
+  } else if (table) {
+#pragma GCC unroll 8
+    for (int i = 0; i < n; ++i) out[i] = table[c[Step * i]];
+  } else {
+#pragma GCC unroll 8
+    for (int i = 0; i < n; ++i) out[i] = c[Step * i];
+    if (untabled)
+      for (int i = 0; i < n; ++i) untabled[i] = out[i];
+  }
+}
+
 void takeRun(const uint8_t* raw, bool invert, int first, int n, const uint8_t* table, uint8_t* out,
              uint8_t* untabled) {
-  if (!invert) {
-    const uint8_t* c = raw + first;
-    if (untabled) std::memcpy(untabled, c, size_t(n));
-    if (!table) {
-      std::memcpy(out, c, size_t(n));
-      return;
-    }
-#pragma GCC unroll 8
-    for (int i = 0; i < n; ++i) out[i] = table[c[i]];
-    return;
-  }
-  const uint8_t* c = raw + 255 - first;  // c[-i] is the reversed column's bin first + i
-  if (untabled)
-    for (int i = 0; i < n; ++i) untabled[i] = c[-i];
-  if (!table) {
-    for (int i = 0; i < n; ++i) out[i] = c[-i];
-    return;
-  }
-#pragma GCC unroll 8
-  for (int i = 0; i < n; ++i) out[i] = table[c[-i]];
+  if (invert)
+    takeRun<-1>(raw + 255 - first, n, table, out, untabled);  // c[-i] is the reversed column's bin first + i
+  else
+    takeRun<1>(raw + first, n, table, out, untabled);
 }
 
 }  // namespace
@@ -125,6 +130,8 @@ void setSmoothingSpectrum(const uint8_t* input, uint8_t* output) {
   std::memcpy(output, out, 256);
 }
 
+// Made twice as setSmoothingSpectrum: the emboli curve takes it every column.
+__attribute__((target_clones("avx2", "default")))
 void setSmoothingAboveFloor(const uint8_t* input, uint8_t* output, int floor, int first, int last) {
   first = std::max(first, 0);
   last = std::min(last, 255);
