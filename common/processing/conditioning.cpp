@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/processing/bin_blocks.h"
-
 void reverseBuffSpectre(const uint8_t* source, uint8_t* destination) {
   for (int i = 0; i < 256; ++i) destination[i] = source[255 - i];
 }
@@ -35,37 +33,43 @@ void correctionSpectre(uint8_t* column, const uint8_t* table) {
 
 namespace {
 
-// out[i] = table[c[first + i]] for i < n (no table: c[first + i]), where c
-// is the board's column, reversed when `invert`, and untabled[i] = c[first +
-// i] when asked: read in place, not copied first, in one unrolled loop (the
-// lookup is the conditioning's main cost, 256 a column; a copy of a varying
-// length costs more to start than its bytes in the loop).
-template <int Step>
-void takeRun(const uint8_t* c, int n, const uint8_t* table, uint8_t* out, uint8_t* untabled) {
-  if (table && untabled) {
-#pragma GCC unroll 8
-    for (int i = 0; i < n; ++i) {
-      const uint8_t v = c[Step * i];
-      untabled[i] = v;
-      out[i] = table[v];
-    }
-  } else if (table) {
-#pragma GCC unroll 8
-    for (int i = 0; i < n; ++i) out[i] = table[c[Step * i]];
-  } else {
-#pragma GCC unroll 8
-    for (int i = 0; i < n; ++i) out[i] = c[Step * i];
-    if (untabled)
-      for (int i = 0; i < n; ++i) untabled[i] = out[i];
+// dst[i] = src[i] for i < n, 16 bytes at a time (the last 16 overlapping
+// the ones before): a copy of a varying length otherwise starts slowly.
+void copyRun(uint8_t* dst, const uint8_t* src, int n) {
+  if (n < 16) {
+    for (int i = 0; i < n; ++i) dst[i] = src[i];
+    return;
   }
+  for (int i = 0; i + 16 <= n; i += 16) std::memcpy(dst + i, src + i, 16);
+  std::memcpy(dst + n - 16, src + n - 16, 16);
 }
 
+// out[i] = table[c[first + i]] for i < n (no table: c[first + i]), where c
+// is the board's column, reversed when `invert`, and untabled[i] = c[first +
+// i] when asked: read in place, not copied first (the lookup is the
+// conditioning's main cost, 256 a column).
 void takeRun(const uint8_t* raw, bool invert, int first, int n, const uint8_t* table, uint8_t* out,
              uint8_t* untabled) {
-  if (invert)
-    takeRun<-1>(raw + 255 - first, n, table, out, untabled);  // c[-i] is the reversed column's bin first + i
-  else
-    takeRun<1>(raw + first, n, table, out, untabled);
+  if (!invert) {
+    const uint8_t* c = raw + first;
+    if (untabled) copyRun(untabled, c, n);
+    if (!table) {
+      copyRun(out, c, n);
+      return;
+    }
+#pragma GCC unroll 8
+    for (int i = 0; i < n; ++i) out[i] = table[c[i]];
+    return;
+  }
+  const uint8_t* c = raw + 255 - first;  // c[-i] is the reversed column's bin first + i
+  if (untabled)
+    for (int i = 0; i < n; ++i) untabled[i] = c[-i];
+  if (!table) {
+    for (int i = 0; i < n; ++i) out[i] = c[-i];
+    return;
+  }
+#pragma GCC unroll 8
+  for (int i = 0; i < n; ++i) out[i] = table[c[-i]];
 }
 
 }  // namespace
@@ -153,20 +157,10 @@ void setSmoothingAboveFloor(const uint8_t* input, uint8_t* output, int floor, in
 
 void setSmoothingBackground(uint8_t* column, const uint8_t* smoothed, int fwdHeight, int revHeight,
                             int zero) {
-  // The envelopes keep bins bottom..top-1; the rest take the smoothed level,
-  // chosen 16 bins at a time over the whole column (two copies of varying
-  // length cost more to start than the whole column costs).
+  // Bins from the forward envelope's top up and below the reverse one's take
+  // the smoothed level.
   const int top = std::clamp(fwdHeight + zero, 0, 256);
   const int bottom = std::clamp(zero - revHeight, 0, 256);
-  if (top <= bottom) {
-    std::memcpy(column, smoothed, 256);
-    return;
-  }
-  using namespace bin_blocks;
-  const BinRange kept(bottom, top - 1);
-  for (int b = 0; b < 256; b += 16) {
-    const Bytes keep = kept.mask(b);
-    const Bytes v = (loadBlock(column, b) & keep) | (loadBlock(smoothed, b) & ~keep);
-    std::memcpy(column + b, &v, sizeof v);
-  }
+  copyRun(column + top, smoothed + top, 256 - top);
+  copyRun(column, smoothed, bottom);
 }
