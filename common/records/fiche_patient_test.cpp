@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "common/tests/temp_root.h"
@@ -18,6 +19,22 @@ void setText(char (&field)[N], const char* text) {
 
 std::string bytesAt(const uint8_t* b, size_t at, size_t n) { return std::string(reinterpret_cast<const char*>(b + at), n); }
 std::string padded(const std::string& s, size_t n) { return s + std::string(n - s.size(), '\0'); }
+
+struct Field {
+  size_t at;
+  std::string bytes;
+};
+// The stored record field by field, the fields (padding included) covering
+// it end to end.
+void expectLayout(const uint8_t* b, size_t size, std::initializer_list<Field> golden) {
+  size_t covered = 0;
+  for (const auto& f : golden) {
+    EXPECT_EQ(bytesAt(b, f.at, f.bytes.size()), f.bytes) << "offset " << f.at;
+    EXPECT_EQ(f.at, covered);
+    covered = f.at + f.bytes.size();
+  }
+  EXPECT_EQ(covered, size);
+}
 
 TEST(FichePatientBytes, GoldenLayout) {
   FichePatient p{};
@@ -43,7 +60,7 @@ TEST(FichePatientBytes, GoldenLayout) {
   uint8_t b[kFichePatientSize];
   std::memset(b, 0xEE, sizeof b);
   encodeFichePatient(p, b);
-  struct Field { size_t at; std::string bytes; } golden[] = {
+  expectLayout(b, sizeof b, {
       {0, padded("monit190502_101500", 20)},
       {20, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"},
       {50, padded("Jean", 30)},
@@ -63,14 +80,7 @@ TEST(FichePatientBytes, GoldenLayout) {
       {496, std::string("\x14\x03\x02\x01", 4)},
       {500, padded("remark", 50)},
       {550, std::string(2, '\0')},
-  };
-  size_t covered = 0;
-  for (const auto& f : golden) {
-    EXPECT_EQ(bytesAt(b, f.at, f.bytes.size()), f.bytes) << "offset " << f.at;
-    EXPECT_EQ(f.at, covered);
-    covered = f.at + f.bytes.size();
-  }
-  EXPECT_EQ(covered, kFichePatientSize);
+  });
 
   FichePatient back;
   ASSERT_TRUE(decodeFichePatient(b, sizeof b, back));
@@ -78,7 +88,9 @@ TEST(FichePatientBytes, GoldenLayout) {
   encodeFichePatient(back, again);
   EXPECT_EQ(std::memcmp(b, again, sizeof b), 0);
   EXPECT_EQ(back.typeExam, 0x01020314u);
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(decodeFichePatient(b, sizeof b - 1, back));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "patient record: 551 bytes instead of 552\n");
 }
 
 TEST(FicheUserBytes, GoldenLayout) {
@@ -92,17 +104,19 @@ TEST(FicheUserBytes, GoldenLayout) {
   setText(u.AddressL4, "l4");
   setText(u.AddressL5, "12345678901234567890123456789012345678901234567890");
   uint8_t b[kFicheUserSize];
+  std::memset(b, 0xEE, sizeof b);
   encodeFicheUser(u, b);
-  struct Field { size_t at; std::string bytes; } golden[] = {
+  expectLayout(b, sizeof b, {
       {0, padded("user12", 15)}, {15, padded("Martin", 30)}, {45, padded("Claire", 30)},
       {75, padded("l1", 50)},    {125, padded("l2", 50)},    {175, padded("l3", 50)},
       {225, padded("l4", 50)},   {275, "12345678901234567890123456789012345678901234567890"},
-  };
-  for (const auto& f : golden) EXPECT_EQ(bytesAt(b, f.at, f.bytes.size()), f.bytes) << "offset " << f.at;
+  });
   FicheUser back;
   ASSERT_TRUE(decodeFicheUser(b, sizeof b, back));
   EXPECT_EQ(std::memcmp(&back, &u, sizeof u), 0);
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(decodeFicheUser(b, 324, back));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "user record: 324 bytes instead of 325\n");
 }
 
 TEST(WrappedStrings, RoundTripAndHandTypedValues) {
