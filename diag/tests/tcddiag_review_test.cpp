@@ -73,16 +73,8 @@ TEST_F(TcddiagReviewTest, PairedPanesHeaderReturnAndQuit) {
   EXPECT_NE(p.driver("get presentation realized"), "ok 1");
 
   // Escape hands the examination over again; its quit asks about the work.
-  EXPECT_EQ(p.driver("key Escape"), "ok");
-  ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
-  EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
-  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-  EXPECT_EQ(tcddiag_process::oneLine(p.driver("get PtLabelSaveExamMessage text_string")),
-            "ok Preview only not saved. Would you like to save it ?");
-  EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
-  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-  EXPECT_EQ(tcddiag_process::oneLine(p.driver("get PtLabelSaveExamMessage text_string")),
-            "ok Full examination not saved. Would you like to save it before closing ?");
+  std::string question;
+  ASSERT_NO_FATAL_FAILURE(quitUpToTheLastQuestion(p, question));
   // The answer ends the program before the driver replies.
   p.driver("click PtButtonSaveExamNo");
   EXPECT_EQ(p.waitExit(), 0) << p.output();
