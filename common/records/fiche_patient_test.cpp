@@ -200,54 +200,51 @@ TEST_F(PatientFiles, PatientRoundTripKeepsBlanksAndCutsToFieldWidth) {
   EXPECT_EQ(r.FirstName[0], 'A');  // the next field is intact
 }
 
+// A text field of a card and the key it is kept under (its own name).
+struct TextKey {
+  const char* key;
+  char* field;
+  size_t width;
+};
+#define TEXT_KEY(card, f) TextKey{#f, (card).f, sizeof (card).f}
+
+// Each field filled with "<prefix><key>".
+void fillKeys(std::initializer_list<TextKey> keys, const char* prefix) {
+  for (const auto& k : keys) std::snprintf(k.field, k.width, "%s%s", prefix, k.key);
+}
+
+// Each key written as "<key> = *<prefix><key>*" in `text`, and read back into
+// its own field of `read`, a card of the type `card` is.
+template <typename Card>
+void expectKeys(std::initializer_list<TextKey> keys, const char* prefix, const std::string& text, const Card& card,
+                const Card& read) {
+  for (const auto& k : keys) {
+    const std::string value = std::string(prefix) + k.key;
+    EXPECT_NE(text.find(std::string(k.key) + " = *" + value + "*\n"), std::string::npos) << text;
+    const size_t at = static_cast<size_t>(k.field - reinterpret_cast<const char*>(&card));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&read) + at), value) << k.key;
+  }
+}
+
 // Each text key of the cards under its own name in the file, and read back
 // into its own field, wherever a card is kept.
 TEST_F(PatientFiles, EveryTextKeyWrittenUnderItsNameAndReadBackIntoItsField) {
   FichePatient p{};
-  struct PatientKey {
-    const char* key;
-    char* field;
-    size_t width;
-  } patientKeys[] = {
-      {"Name", p.Name, sizeof p.Name},
-      {"FirstName", p.FirstName, sizeof p.FirstName},
-      {"AddressLG1", p.AddressLG1, sizeof p.AddressLG1},
-      {"AddressLG2", p.AddressLG2, sizeof p.AddressLG2},
-      {"AddressLG3", p.AddressLG3, sizeof p.AddressLG3},
-      {"AccessionNumber", p.AccessionNumber, sizeof p.AccessionNumber},
-      {"StudyDesc", p.StudyDesc, sizeof p.StudyDesc},
-      {"IDnumber", p.IDnumber, sizeof p.IDnumber},
-      {"labelRemark", p.labelRemark, sizeof p.labelRemark},
-      {"ReferedBy", p.ReferedBy, sizeof p.ReferedBy},
-  };
-  for (const auto& k : patientKeys) std::snprintf(k.field, k.width, "p-%s", k.key);
+  const auto patientKeys = {TEXT_KEY(p, Name),      TEXT_KEY(p, FirstName),       TEXT_KEY(p, AddressLG1),
+                            TEXT_KEY(p, AddressLG2), TEXT_KEY(p, AddressLG3),      TEXT_KEY(p, AccessionNumber),
+                            TEXT_KEY(p, StudyDesc),  TEXT_KEY(p, IDnumber),        TEXT_KEY(p, labelRemark),
+                            TEXT_KEY(p, ReferedBy)};
+  fillKeys(patientKeys, "p-");
   writeFichePatient(&p);
-  const std::string patientText = readBytes(dev("/home/config/patient.cfg"));
   ASSERT_EQ(readFichePatient(), 0);
-  for (const auto& k : patientKeys) {
-    const std::string value = std::string("p-") + k.key;
-    EXPECT_NE(patientText.find(std::string(k.key) + " = *" + value + "*\n"), std::string::npos) << patientText;
-    const size_t at = static_cast<size_t>(k.field - reinterpret_cast<char*>(&p));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&CurrentPatient) + at), value.substr(0, k.width - 1));
-  }
+  expectKeys(patientKeys, "p-", readBytes(dev("/home/config/patient.cfg")), p, CurrentPatient);
 
+  // The settings file's section "User", and the user's own section of a user list.
   FicheUser u{};
   setText(u.NameSection, "user7");
-  struct UserKey {
-    const char* key;
-    char* field;
-    size_t width;
-  } userKeys[] = {
-      {"Name", u.Name, sizeof u.Name},
-      {"FirstName", u.FirstName, sizeof u.FirstName},
-      {"AddressL1", u.AddressL1, sizeof u.AddressL1},
-      {"AddressL2", u.AddressL2, sizeof u.AddressL2},
-      {"AddressL3", u.AddressL3, sizeof u.AddressL3},
-      {"AddressL4", u.AddressL4, sizeof u.AddressL4},
-      {"AddressL5", u.AddressL5, sizeof u.AddressL5},
-  };
-  for (const auto& k : userKeys) std::snprintf(k.field, k.width, "u-%s", k.key);
-  // The settings file's section "User", and the user's own section of a user list.
+  const auto userKeys = {TEXT_KEY(u, Name), TEXT_KEY(u, FirstName), TEXT_KEY(u, AddressL1), TEXT_KEY(u, AddressL2),
+                         TEXT_KEY(u, AddressL3), TEXT_KEY(u, AddressL4), TEXT_KEY(u, AddressL5)};
+  fillKeys(userKeys, "u-");
   writeUserInFileInit(&u);
   ASSERT_TRUE(PxConfigOpen("/home/config/user.cfg", PXCONFIG_CREATE));
   EXPECT_EQ(writeUserSection(&u), 1);
@@ -255,20 +252,12 @@ TEST_F(PatientFiles, EveryTextKeyWrittenUnderItsNameAndReadBackIntoItsField) {
   testing::internal::CaptureStdout();
   ASSERT_EQ(readUserInFileInit(), 0);
   testing::internal::GetCapturedStdout();
+  expectKeys(userKeys, "u-", readBytes(dev("/home/config/fileInit.cfg")), u, CurrentUser);
   ASSERT_TRUE(PxConfigOpen("/home/config/user.cfg", PXCONFIG_READ));
   FicheUser* listed = readUserSection("user7");
   PxConfigClose();
   ASSERT_NE(listed, nullptr);
-  for (const char* file : {"/home/config/fileInit.cfg", "/home/config/user.cfg"}) {
-    const std::string text = readBytes(dev(file));
-    for (const auto& k : userKeys)
-      EXPECT_NE(text.find(std::string(k.key) + " = *u-" + k.key + "*\n"), std::string::npos) << file << "\n" << text;
-  }
-  for (const auto& k : userKeys) {
-    const size_t at = static_cast<size_t>(k.field - reinterpret_cast<char*>(&u));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&CurrentUser) + at), std::string("u-") + k.key);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(listed) + at), std::string("u-") + k.key);
-  }
+  expectKeys(userKeys, "u-", readBytes(dev("/home/config/user.cfg")), u, *listed);
   std::free(listed);
 }
 
