@@ -154,13 +154,13 @@ class ProgramRootTest : public DiagRootTest {
     return savedName(p.output(), kFullExamName);
   }
 
-  // From the review: the save dialog opened, its kind chosen by `chooseKind`,
-  // the save validated and the dialog gone; then the program told to quit.
-  // `name` is the archive's name the save printed.
-  static void saveAndQuit(tcddiag_process::Program& p, const std::function<void()>& chooseKind, std::string& name) {
+  // From the review: the save dialog opened, `onDialog` run on it (the kind
+  // chosen or checked), the save validated and the dialog gone; then the
+  // program told to quit. `name` is the archive's name the save printed.
+  static void saveAndQuit(tcddiag_process::Program& p, const std::function<void()>& onDialog, std::string& name) {
     EXPECT_EQ(p.driver("click PtButtonSaveP"), "ok");
     ASSERT_EQ(p.driver("wait widget Dialog_save_exam realized 1 30000"), "ok") << p.output();
-    chooseKind();
+    onDialog();
     EXPECT_EQ(p.driver("click PtButtonSaveExamOK"), "ok");
     EXPECT_NE(p.driver("get Dialog_save_exam realized"), "ok 1");
     p.driver("quit 0");
