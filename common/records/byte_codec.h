@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace records {
@@ -66,6 +67,28 @@ struct FieldReader {
     for (size_t i = 0; i < N; ++i) f[i] = getU32(b, at + 4 * i);
   }
 };
+
+// A record stored through its field list (a generic callable taking the
+// record and a codec): every byte that is no field written as zero.
+template <typename Record, typename Fields>
+void encodeRecord(const Record& r, uint8_t* out, size_t size, const Fields& fields) {
+  std::memset(out, 0, size);
+  fields(r, FieldWriter{out});
+}
+
+// A record loaded through its field list from exactly `expected` stored
+// bytes, from a cleared record so that what is no field stays zero; any
+// other size is refused with a console message naming the record (`what`).
+template <typename Record, typename Fields>
+bool decodeRecord(const char* what, const uint8_t* in, size_t size, size_t expected, Record& r, const Fields& fields) {
+  if (size != expected) {
+    std::fprintf(stderr, "%s record: %zu bytes instead of %zu\n", what, size, expected);
+    return false;
+  }
+  r = Record{};
+  fields(r, FieldReader{in});
+  return true;
+}
 
 // A character field that may fill its whole width without a terminating
 // zero, as a string bounded by that width.

@@ -62,6 +62,53 @@ int writeWrapped(const char* section, const char* key, const char* field, size_t
 
 #define FIELD(rec, f) (rec).f, sizeof((rec).f)
 
+// The patient card's free-text keys after the names, in the order they are
+// written, with the characters read of each.
+constexpr auto patientTextKeys = [](auto& p, const auto& key) {
+  key("AddressLG1", 60, FIELD(p, AddressLG1));
+  key("AddressLG2", 60, FIELD(p, AddressLG2));
+  key("AddressLG3", 60, FIELD(p, AddressLG3));
+  key("AccessionNumber", 60, FIELD(p, AccessionNumber));
+  key("StudyDesc", 60, FIELD(p, StudyDesc));
+  key("IDnumber", 30, FIELD(p, IDnumber));
+  key("labelRemark", 60, FIELD(p, labelRemark));
+  key("ReferedBy", 60, FIELD(p, ReferedBy));
+};
+
+const char* const kAddressKeys[] = {"AddressL1", "AddressL2", "AddressL3", "AddressL4", "AddressL5"};
+
+// A user's free-text keys after its name, wherever the user is kept: the
+// first name (40 characters read) and the five address lines (60 each).
+constexpr auto userTextKeys = [](auto& u, const auto& key) {
+  key("FirstName", 40, FIELD(u, FirstName));
+  decltype(&u.AddressL1) const lines[] = {&u.AddressL1, &u.AddressL2, &u.AddressL3, &u.AddressL4, &u.AddressL5};
+  for (size_t k = 0; k < 5; ++k) key(kAddressKeys[k], 60, *lines[k], sizeof *lines[k]);
+};
+
+// Reads the keys of a key list from `section` of the open file.
+template <typename Record, typename Keys>
+void readTextKeys(const char* section, Record& r, const Keys& keys) {
+  keys(r, [section](const char* key, size_t chars, char* field, size_t width) {
+    readWrapped(section, key, chars, field, width);
+  });
+}
+
+// Writes them; the last write's result.
+template <typename Record, typename Keys>
+int writeTextKeys(const char* section, const Record& r, const Keys& keys) {
+  int last = 0;
+  keys(r, [section, &last](const char* key, size_t, const char* field, size_t width) {
+    last = writeWrapped(section, key, field, width);
+  });
+  return last;
+}
+
+// A user's name and free-text keys into `section`; the last write's result.
+int writeUserKeys(const char* section, const FicheUser& u) {
+  writeWrapped(section, "Name", FIELD(u, Name));
+  return writeTextKeys(section, u, userTextKeys);
+}
+
 }  // namespace
 
 // ---- stored form ----
@@ -70,8 +117,7 @@ namespace {
 
 // The stored offsets of each field, named once for both directions; the
 // padding bytes (110, 493, 550) are not fields and stay zero.
-template <typename Patient, typename Codec>
-void patientFields(Patient& p, const Codec& c) {
+constexpr auto patientFields = [](auto& p, const auto& c) {
   c(0, p.fileExam);
   c(20, p.Name);
   c(50, p.FirstName);
@@ -91,10 +137,9 @@ void patientFields(Patient& p, const Codec& c) {
   c(443, p.protocolName);
   c(496, p.typeExam);
   c(500, p.labelRemark);
-}
+};
 
-template <typename User, typename Codec>
-void userFields(User& u, const Codec& c) {
+constexpr auto userFields = [](auto& u, const auto& c) {
   c(0, u.NameSection);
   c(15, u.Name);
   c(45, u.FirstName);
@@ -103,34 +148,24 @@ void userFields(User& u, const Codec& c) {
   c(175, u.AddressL3);
   c(225, u.AddressL4);
   c(275, u.AddressL5);
-}
+};
 
 }  // namespace
 
 void encodeFichePatient(const FichePatient& p, uint8_t out[kFichePatientSize]) {
-  std::memset(out, 0, kFichePatientSize);
-  patientFields(p, records::FieldWriter{out});
+  records::encodeRecord(p, out, kFichePatientSize, patientFields);
 }
 
 bool decodeFichePatient(const uint8_t* in, size_t size, FichePatient& p) {
-  if (size != kFichePatientSize) {
-    std::fprintf(stderr, "patient record: %zu bytes instead of %zu\n", size, kFichePatientSize);
-    return false;
-  }
-  p = FichePatient{};
-  patientFields(p, records::FieldReader{in});
-  return true;
+  return records::decodeRecord("patient", in, size, kFichePatientSize, p, patientFields);
 }
 
-void encodeFicheUser(const FicheUser& u, uint8_t out[kFicheUserSize]) { userFields(u, records::FieldWriter{out}); }
+void encodeFicheUser(const FicheUser& u, uint8_t out[kFicheUserSize]) {
+  records::encodeRecord(u, out, kFicheUserSize, userFields);
+}
 
 bool decodeFicheUser(const uint8_t* in, size_t size, FicheUser& u) {
-  if (size != kFicheUserSize) {
-    std::fprintf(stderr, "user record: %zu bytes instead of %zu\n", size, kFicheUserSize);
-    return false;
-  }
-  userFields(u, records::FieldReader{in});
-  return true;
+  return records::decodeRecord("user", in, size, kFicheUserSize, u, userFields);
 }
 
 // ---- wrapped strings ----
@@ -171,14 +206,7 @@ int readFichePatient() {
   int male = 1;
   PxConfigReadBool(s, "Sexe_is_M", 1, &male);
   p.sexe = male ? 0 : 1;
-  readWrapped(s, "AddressLG1", 60, FIELD(p, AddressLG1));
-  readWrapped(s, "AddressLG2", 60, FIELD(p, AddressLG2));
-  readWrapped(s, "AddressLG3", 60, FIELD(p, AddressLG3));
-  readWrapped(s, "AccessionNumber", 60, FIELD(p, AccessionNumber));
-  readWrapped(s, "StudyDesc", 60, FIELD(p, StudyDesc));
-  readWrapped(s, "IDnumber", 30, FIELD(p, IDnumber));
-  readWrapped(s, "labelRemark", 60, FIELD(p, labelRemark));
-  readWrapped(s, "ReferedBy", 60, FIELD(p, ReferedBy));
+  readTextKeys(s, p, patientTextKeys);
   p.BirthDay = uint8_t(std::atoi(readKey(s, "BirthDay", "", 10).c_str()));
   p.BirthMonth = uint8_t(std::atoi(readKey(s, "BirthMonth", "", 10).c_str()));
   p.BirthYear = uint32_t(std::atoi(readKey(s, "BirthYear", "", 10).c_str()));
@@ -197,14 +225,7 @@ void writeFichePatient(const FichePatient* p) {
   PxConfigWriteInt(s, "BirthMonth", PXCONFIG_FMT_INT_DECIMAL, p->BirthMonth);
   PxConfigWriteInt(s, "BirthYear", PXCONFIG_FMT_INT_DECIMAL, int(p->BirthYear));
   PxConfigWriteBool(s, "Sexe_is_M", PXCONFIG_FMT_BOOL_YES, p->sexe == 0);
-  writeWrapped(s, "AddressLG1", FIELD(*p, AddressLG1));
-  writeWrapped(s, "AddressLG2", FIELD(*p, AddressLG2));
-  writeWrapped(s, "AddressLG3", FIELD(*p, AddressLG3));
-  writeWrapped(s, "AccessionNumber", FIELD(*p, AccessionNumber));
-  writeWrapped(s, "StudyDesc", FIELD(*p, StudyDesc));
-  writeWrapped(s, "IDnumber", FIELD(*p, IDnumber));
-  writeWrapped(s, "labelRemark", FIELD(*p, labelRemark));
-  writeWrapped(s, "ReferedBy", FIELD(*p, ReferedBy));
+  writeTextKeys(s, *p, patientTextKeys);
   PxConfigClose();
 }
 
@@ -221,13 +242,9 @@ int readUserInFileInit() {
   setField(FIELD(u, NameSection), readKey(s, "NameSection", "", 15).c_str());
   readWrapped(s, "Name", 40, FIELD(u, Name));
   std::printf("Open fileInit.cfg for read OK, userName = %s\n", fieldText(FIELD(u, Name)).c_str());
-  readWrapped(s, "FirstName", 40, FIELD(u, FirstName));
-  readWrapped(s, "AddressL1", 60, FIELD(u, AddressL1));
-  readWrapped(s, "AddressL2", 60, FIELD(u, AddressL2));
-  readWrapped(s, "AddressL3", 60, FIELD(u, AddressL3));
-  readWrapped(s, "AddressL4", 60, FIELD(u, AddressL4));
+  readTextKeys(s, u, userTextKeys);
   // The last byte of the record stays zero.
-  readWrapped(s, "AddressL5", 60, u.AddressL5, sizeof u.AddressL5 - 1);
+  u.AddressL5[sizeof u.AddressL5 - 1] = 0;
   PxConfigClose();
   return 0;
 }
@@ -241,27 +258,13 @@ void writeUserInFileInit(const FicheUser* u) {
   }
   const char* s = "User";
   PxConfigWriteString(s, "NameSection", PXCONFIG_FMT_STRING, fieldText(FIELD(*u, NameSection)).c_str());
-  writeWrapped(s, "Name", FIELD(*u, Name));
-  writeWrapped(s, "FirstName", FIELD(*u, FirstName));
-  writeWrapped(s, "AddressL1", FIELD(*u, AddressL1));
-  writeWrapped(s, "AddressL2", FIELD(*u, AddressL2));
-  writeWrapped(s, "AddressL3", FIELD(*u, AddressL3));
-  writeWrapped(s, "AddressL4", FIELD(*u, AddressL4));
-  writeWrapped(s, "AddressL5", FIELD(*u, AddressL5));
+  writeUserKeys(s, *u);
   PxConfigClose();
 }
 
 int writeUserSection(const FicheUser* u) {
   if (!u) return 0;
-  std::string section = fieldText(FIELD(*u, NameSection));
-  const char* s = section.c_str();
-  writeWrapped(s, "Name", FIELD(*u, Name));
-  writeWrapped(s, "FirstName", FIELD(*u, FirstName));
-  writeWrapped(s, "AddressL1", FIELD(*u, AddressL1));
-  writeWrapped(s, "AddressL2", FIELD(*u, AddressL2));
-  writeWrapped(s, "AddressL3", FIELD(*u, AddressL3));
-  writeWrapped(s, "AddressL4", FIELD(*u, AddressL4));
-  return writeWrapped(s, "AddressL5", FIELD(*u, AddressL5));
+  return writeUserKeys(fieldText(FIELD(*u, NameSection)).c_str(), *u);
 }
 
 FicheUser* readUserSection(const char* section) {
@@ -272,12 +275,7 @@ FicheUser* readUserSection(const char* section) {
   auto* u = static_cast<FicheUser*>(std::calloc(1, sizeof(FicheUser)));
   if (!u) return nullptr;
   setField(FIELD(*u, Name), unwrap(name).c_str());
-  readWrapped(section, "FirstName", 40, FIELD(*u, FirstName));
-  readWrapped(section, "AddressL1", 60, FIELD(*u, AddressL1));
-  readWrapped(section, "AddressL2", 60, FIELD(*u, AddressL2));
-  readWrapped(section, "AddressL3", 60, FIELD(*u, AddressL3));
-  readWrapped(section, "AddressL4", 60, FIELD(*u, AddressL4));
-  readWrapped(section, "AddressL5", 60, FIELD(*u, AddressL5));
+  readTextKeys(section, *u, userTextKeys);
   setField(FIELD(*u, NameSection), section);
   return u;
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "common/tests/temp_root.h"
@@ -18,6 +21,22 @@ void setText(char (&field)[N], const char* text) {
 
 std::string bytesAt(const uint8_t* b, size_t at, size_t n) { return std::string(reinterpret_cast<const char*>(b + at), n); }
 std::string padded(const std::string& s, size_t n) { return s + std::string(n - s.size(), '\0'); }
+
+struct Field {
+  size_t at;
+  std::string bytes;
+};
+// The stored record field by field, the fields (padding included) covering
+// it end to end.
+void expectLayout(const uint8_t* b, size_t size, std::initializer_list<Field> golden) {
+  size_t covered = 0;
+  for (const auto& f : golden) {
+    EXPECT_EQ(bytesAt(b, f.at, f.bytes.size()), f.bytes) << "offset " << f.at;
+    EXPECT_EQ(f.at, covered);
+    covered = f.at + f.bytes.size();
+  }
+  EXPECT_EQ(covered, size);
+}
 
 TEST(FichePatientBytes, GoldenLayout) {
   FichePatient p{};
@@ -43,7 +62,7 @@ TEST(FichePatientBytes, GoldenLayout) {
   uint8_t b[kFichePatientSize];
   std::memset(b, 0xEE, sizeof b);
   encodeFichePatient(p, b);
-  struct Field { size_t at; std::string bytes; } golden[] = {
+  expectLayout(b, sizeof b, {
       {0, padded("monit190502_101500", 20)},
       {20, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"},
       {50, padded("Jean", 30)},
@@ -63,14 +82,7 @@ TEST(FichePatientBytes, GoldenLayout) {
       {496, std::string("\x14\x03\x02\x01", 4)},
       {500, padded("remark", 50)},
       {550, std::string(2, '\0')},
-  };
-  size_t covered = 0;
-  for (const auto& f : golden) {
-    EXPECT_EQ(bytesAt(b, f.at, f.bytes.size()), f.bytes) << "offset " << f.at;
-    EXPECT_EQ(f.at, covered);
-    covered = f.at + f.bytes.size();
-  }
-  EXPECT_EQ(covered, kFichePatientSize);
+  });
 
   FichePatient back;
   ASSERT_TRUE(decodeFichePatient(b, sizeof b, back));
@@ -78,7 +90,9 @@ TEST(FichePatientBytes, GoldenLayout) {
   encodeFichePatient(back, again);
   EXPECT_EQ(std::memcmp(b, again, sizeof b), 0);
   EXPECT_EQ(back.typeExam, 0x01020314u);
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(decodeFichePatient(b, sizeof b - 1, back));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "patient record: 551 bytes instead of 552\n");
 }
 
 TEST(FicheUserBytes, GoldenLayout) {
@@ -92,17 +106,19 @@ TEST(FicheUserBytes, GoldenLayout) {
   setText(u.AddressL4, "l4");
   setText(u.AddressL5, "12345678901234567890123456789012345678901234567890");
   uint8_t b[kFicheUserSize];
+  std::memset(b, 0xEE, sizeof b);
   encodeFicheUser(u, b);
-  struct Field { size_t at; std::string bytes; } golden[] = {
+  expectLayout(b, sizeof b, {
       {0, padded("user12", 15)}, {15, padded("Martin", 30)}, {45, padded("Claire", 30)},
       {75, padded("l1", 50)},    {125, padded("l2", 50)},    {175, padded("l3", 50)},
       {225, padded("l4", 50)},   {275, "12345678901234567890123456789012345678901234567890"},
-  };
-  for (const auto& f : golden) EXPECT_EQ(bytesAt(b, f.at, f.bytes.size()), f.bytes) << "offset " << f.at;
+  });
   FicheUser back;
   ASSERT_TRUE(decodeFicheUser(b, sizeof b, back));
   EXPECT_EQ(std::memcmp(&back, &u, sizeof u), 0);
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(decodeFicheUser(b, 324, back));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "user record: 324 bytes instead of 325\n");
 }
 
 TEST(WrappedStrings, RoundTripAndHandTypedValues) {
@@ -182,6 +198,67 @@ TEST_F(PatientFiles, PatientRoundTripKeepsBlanksAndCutsToFieldWidth) {
   EXPECT_STREQ(r.protocolName, "TC monolateral");
   EXPECT_EQ(std::string(r.Name, 30), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");
   EXPECT_EQ(r.FirstName[0], 'A');  // the next field is intact
+}
+
+// A text field of a card and the key it is kept under (its own name).
+struct TextKey {
+  const char* key;
+  char* field;
+  size_t width;
+};
+#define TEXT_KEY(card, f) TextKey{#f, (card).f, sizeof (card).f}
+
+// Each field filled with "<prefix><key>".
+void fillKeys(std::initializer_list<TextKey> keys, const char* prefix) {
+  for (const auto& k : keys) std::snprintf(k.field, k.width, "%s%s", prefix, k.key);
+}
+
+// Each key written as "<key> = *<prefix><key>*" in `text`, and read back into
+// its own field of `read`, a card of the type `card` is.
+template <typename Card>
+void expectKeys(std::initializer_list<TextKey> keys, const char* prefix, const std::string& text, const Card& card,
+                const Card& read) {
+  for (const auto& k : keys) {
+    const std::string value = std::string(prefix) + k.key;
+    EXPECT_NE(text.find(std::string(k.key) + " = *" + value + "*\n"), std::string::npos) << text;
+    const size_t at = static_cast<size_t>(k.field - reinterpret_cast<const char*>(&card));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&read) + at), value) << k.key;
+  }
+}
+
+// Each text key of the cards under its own name in the file, and read back
+// into its own field, wherever a card is kept.
+TEST_F(PatientFiles, EveryTextKeyWrittenUnderItsNameAndReadBackIntoItsField) {
+  FichePatient p{};
+  const auto patientKeys = {TEXT_KEY(p, Name),      TEXT_KEY(p, FirstName),       TEXT_KEY(p, AddressLG1),
+                            TEXT_KEY(p, AddressLG2), TEXT_KEY(p, AddressLG3),      TEXT_KEY(p, AccessionNumber),
+                            TEXT_KEY(p, StudyDesc),  TEXT_KEY(p, IDnumber),        TEXT_KEY(p, labelRemark),
+                            TEXT_KEY(p, ReferedBy)};
+  fillKeys(patientKeys, "p-");
+  writeFichePatient(&p);
+  ASSERT_EQ(readFichePatient(), 0);
+  expectKeys(patientKeys, "p-", readBytes(dev("/home/config/patient.cfg")), p, CurrentPatient);
+
+  // The settings file's section "User", and the user's own section of a user list.
+  FicheUser u{};
+  setText(u.NameSection, "user7");
+  const auto userKeys = {TEXT_KEY(u, Name), TEXT_KEY(u, FirstName), TEXT_KEY(u, AddressL1), TEXT_KEY(u, AddressL2),
+                         TEXT_KEY(u, AddressL3), TEXT_KEY(u, AddressL4), TEXT_KEY(u, AddressL5)};
+  fillKeys(userKeys, "u-");
+  writeUserInFileInit(&u);
+  ASSERT_TRUE(PxConfigOpen("/home/config/user.cfg", PXCONFIG_CREATE));
+  EXPECT_EQ(writeUserSection(&u), 1);
+  PxConfigClose();
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(readUserInFileInit(), 0);
+  testing::internal::GetCapturedStdout();
+  expectKeys(userKeys, "u-", readBytes(dev("/home/config/fileInit.cfg")), u, CurrentUser);
+  ASSERT_TRUE(PxConfigOpen("/home/config/user.cfg", PXCONFIG_READ));
+  FicheUser* listed = readUserSection("user7");
+  PxConfigClose();
+  ASSERT_NE(listed, nullptr);
+  expectKeys(userKeys, "u-", readBytes(dev("/home/config/user.cfg")), u, *listed);
+  std::free(listed);
 }
 
 TEST_F(PatientFiles, MissingNameOrFileGivesMinusOne) {

@@ -1,8 +1,5 @@
 #include "common/records/gate_records.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "common/records/byte_codec.h"
 #include "devlib/board_tables.h"
 #include "common/records/probe_physics.h"
@@ -17,8 +14,7 @@ namespace {
 
 // The stored offsets of each field, named once for both directions; the
 // reserved bytes (9, 12, 22, 28-31) are not fields: written 0, not read.
-template <typename Stored, typename Codec>
-void sondeArchiveFields(Stored& s, const Codec& c) {
+constexpr auto sondeArchiveFields = [](auto& s, const auto& c) {
   c(0, s.power);
   c(1, s.depth);
   c(2, s.gate);
@@ -49,23 +45,16 @@ void sondeArchiveFields(Stored& s, const Codec& c) {
   c(39, s.side);
   c(40, s.vesselName);
   c(88, s.indexChoice);
-}
+};
 
 }  // namespace
 
 void encodeStructSondeArchive(const StructSondeArchive& s, uint8_t out[kStructSondeArchiveSize]) {
-  std::memset(out, 0, kStructSondeArchiveSize);
-  sondeArchiveFields(s, records::FieldWriter{out});
+  records::encodeRecord(s, out, kStructSondeArchiveSize, sondeArchiveFields);
 }
 
 bool decodeStructSondeArchive(const uint8_t* in, size_t size, StructSondeArchive& s) {
-  if (size != kStructSondeArchiveSize) {
-    std::fprintf(stderr, "gate record: %zu bytes instead of %zu\n", size, kStructSondeArchiveSize);
-    return false;
-  }
-  s = StructSondeArchive{};
-  sondeArchiveFields(s, records::FieldReader{in});
-  return true;
+  return records::decodeRecord("gate", in, size, kStructSondeArchiveSize, s, sondeArchiveFields);
 }
 
 namespace {

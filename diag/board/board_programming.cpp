@@ -78,13 +78,3 @@ int setParamDoppDigital(ParamDop* p, int full) {
 }
 
 int setParamDopp(ParamDop* p, int full) { return setParamDoppDigital(p, full); }
-
-int initDefaultProbeDigital() {
-  for (int unit = 0; unit < 2; ++unit) {
-    configSonde(unit, 3, 1, 0);
-    setPowerFFT(unit, 0, 2, 0);
-    setDepthModeM(unit, 0);
-    setWindow(unit, 0);
-  }
-  return configSonde(1, 0, 1, 0);
-}

@@ -10,7 +10,6 @@ int setParamDopp(ParamDop* param, int full);
 // Depth into the probe's range (else its minimum), gate 2-31 (else 6),
 // power 0-7 (else 0).
 void checkValidParamDopp(ParamDop* param);
-int initDefaultProbeDigital();
 // The resolution the gate allows (never above the record's), and the
 // high-speed mode that goes with it.
 void getNewResolHS(ParamDop* param, int M);

@@ -5,6 +5,7 @@
 
 #include "common/dialogs/widget_flags.h"
 #include "devlib/key_symbols.h"
+#include "diag/dialogs/dialog_keys.h"
 #include "diag/dialogs/menu_actions.h"
 #include "diag/exam/proto_model.h"
 #include "diag/files/settings.h"
@@ -41,10 +42,7 @@ void closeDialogAddSameNext() {
 int fillCurrentVesselConfiguration(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   if (apinfo && apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
   std::printf("Be careful!!! no envelop selected...\n");
-  dialog.widget = widget;
-  if (widget) PtWindowToFront(widget);
-  blockWindowDoppler();
-  flag_window = 1;
+  openDialogOfDoppler(dialog.widget, widget);
   const Exam* exam = currentExam();
   if (exam && exam->head.flag_explorer == 1)
     if (PtWidget_t* next = ApWidget("PtToggleButtonAddNext"))
@@ -63,25 +61,20 @@ int fillCurrentVesselConfiguration(PtWidget_t* widget, ApInfo_t* apinfo, PtCallb
 }
 
 int hotkeyDialogAddSameNext(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
-  const PhEvent_t* ev = cbinfo ? cbinfo->event : nullptr;
-  if (!ev || ev->type != Ph_EV_KEY) return Pt_CONTINUE;
-  const PhKeyEvent_t& key = ev->data.key;
-  if (!PkIsKeyDown(key.key_flags)) return Pt_CONTINUE;
-  switch (key.key_sym) {
-    case Pk_Return:
-    case ' ':
-    case kKeyF25: validDialogLaunchNextVessel(1); return Pt_CONSUME;
-    case Pk_Escape:
-    case kKeyF26: validDialogLaunchNextVessel(0); return Pt_CONSUME;
-    case Pk_Tab:
-    case Pk_Up:
-    case Pk_Down:
-    case kKeyF27:
-    case kKeyF28:
-      if (!reviewingArchive()) choose(!widgetSet("PtToggleButtonAddNext"));
-      return Pt_CONSUME;
-    default: return Pt_CONTINUE;
-  }
+  // The other keys switch between the two choices (an archive has only one).
+  auto toggle = [](uint32_t sym) {
+    switch (sym) {
+      case Pk_Tab:
+      case Pk_Up:
+      case Pk_Down:
+      case kKeyF27:
+      case kKeyF28:
+        if (!reviewingArchive()) choose(!widgetSet("PtToggleButtonAddNext"));
+        return Pt_CONSUME;
+      default: return Pt_CONTINUE;
+    }
+  };
+  return dialogHotkey(cbinfo, [] { validDialogLaunchNextVessel(1); }, [] { validDialogLaunchNextVessel(0); }, toggle);
 }
 
 void registerAddSameNextCallbacks() {

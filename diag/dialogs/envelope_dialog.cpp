@@ -40,10 +40,7 @@ void closeEnvelopeDialog() { closeDialogOfDoppler(envelope_dialog); }
 
 int fillParamSpectre(PtWidget_t* dialog, ApInfo_t* ai, PtCallbackInfo_t*) {
   if (ai && ai->reason != ABR_POST_REALIZE) return Pt_CONTINUE;
-  envelope_dialog = dialog;
-  if (dialog) PtWindowToFront(dialog);
-  blockWindowDoppler();
-  flag_window = 1;
+  openDialogOfDoppler(envelope_dialog, dialog);
   showCoefficients();
   return Pt_CONTINUE;
 }

@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "common/tests/temp_root.h"
 #include "diag/exam/proto_model.h"
 #include "diag/intake/acquisition_thread.h"
 #include "diag/state/diag_globals.h"
+#include "diag/tests/headless_doppler_fixture.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
@@ -20,18 +20,9 @@
 
 namespace {
 
-class MenuActionsTest : public TempRootTest {
+class MenuActionsTest : public HeadlessDopplerWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("TCD_HEADLESS", "1", 1);
-    PtInit(nullptr);
-    ApClearResources();
-    ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/tcddiag"), 0);
-    window_ = ApLinkWindow(nullptr, "doppler", nullptr);
-    ASSERT_NE(window_, nullptr);
-  }
   static bool blocked() { return td::get("doppler", "blocked") == "1"; }
-  static inline PtWidget_t* window_ = nullptr;
 };
 
 TEST_F(MenuActionsTest, KeyboardShortcutsGetsTheProcessNumberAndUnblocks) {

@@ -87,10 +87,7 @@ int displayMenuSonde(PtWidget_t* dialog, ApInfo_t* ai, PtCallbackInfo_t*) {
   if (ai && ai->reason != ABR_POST_REALIZE) return Pt_CONTINUE;
   ParamDop* p = currentParamDop();
   if (!p) return Pt_CONTINUE;
-  sonde_dialog = dialog;
-  if (dialog) PtWindowToFront(dialog);
-  blockWindowDoppler();
-  flag_window = 1;
+  openDialogOfDoppler(sonde_dialog, dialog);
   PtSetResource(W("PtNumericIntegerAngleMenuDopp"), Pt_ARG_NUMERIC_VALUE, p->angle, 0);
   PtSetResource(W("PtNumericIntegerDiameterMenuDopp"), Pt_ARG_NUMERIC_VALUE, p->diameter, 0);
   if (PtWidget_t* combo = W("PtComboBoxProbeMenu")) {

@@ -8,6 +8,7 @@
 #include "common/vessels/vessel_dialog_widgets.h"
 #include "common/vessels/vessel_editor.h"
 #include "devlib/key_symbols.h"
+#include "diag/dialogs/dialog_keys.h"
 #include "diag/dialogs/menu_actions.h"
 #include "diag/exam/proto_model.h"
 #include "diag/files/load_protocol.h"
@@ -103,10 +104,7 @@ int on_renameDopp(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
     if (PtWidget_t* list = ApWidget("listVaisseau")) PtContainerGiveFocus(list, nullptr);
     return Pt_CONTINUE;
   }
-  dialog.widget = widget;
-  if (widget) PtWindowToFront(widget);
-  blockWindowDoppler();
-  flag_window = 1;
+  openDialogOfDoppler(dialog.widget, widget);
   if (PtWidget_t* ok = ApWidget("PtButtonEditOk")) PtSetResource(ok, Pt_ARG_FLAGS, 0L, Pt_GHOST | Pt_BLOCKED);
   const Vessel* v = vesselAt(index_exam_current);
   const std::string name = v ? std::string(v->v.name, strnlen(v->v.name, sizeof v->v.name)) : "";
@@ -129,22 +127,17 @@ int on_renameDopp(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
 
 int hotkeyEditVaisseau(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
   if (mode_focus_text == 1) return Pt_CONTINUE;
-  const PhEvent_t* ev = cbinfo ? cbinfo->event : nullptr;
-  if (!ev || ev->type != Ph_EV_KEY) return Pt_CONTINUE;
-  const PhKeyEvent_t& key = ev->data.key;
-  if (!PkIsKeyDown(key.key_flags)) return Pt_CONTINUE;
-  switch (key.key_sym) {
-    case Pk_Return:
-    case ' ':
-    case kKeyF25: launchEditOK(); return Pt_CONSUME;
-    case Pk_Escape:
-    case kKeyF26: launchEditCancel(); return Pt_CONSUME;
-    case Pk_F1:
-    case kKeyF27: setNewSide(); return Pt_CONSUME;
-    case Pk_F2:
-    case kKeyF28: setNewTerritory(); return Pt_CONSUME;
-    default: return Pt_CONTINUE;
-  }
+  // F1 and the third pedal step the side, F2 and the fourth the territory.
+  auto step = [](uint32_t sym) {
+    switch (sym) {
+      case Pk_F1:
+      case kKeyF27: setNewSide(); return Pt_CONSUME;
+      case Pk_F2:
+      case kKeyF28: setNewTerritory(); return Pt_CONSUME;
+      default: return Pt_CONTINUE;
+    }
+  };
+  return dialogHotkey(cbinfo, [] { launchEditOK(); }, launchEditCancel, step);
 }
 
 int editV(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {

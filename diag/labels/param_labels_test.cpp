@@ -4,12 +4,12 @@
 #include <string>
 
 #include "common/display/palette.h"
-#include "common/tests/temp_root.h"
 #include "devlib/board_tables.h"
 #include "diag/intake/acquisition_thread.h"
 #include "diag/labels/start_texts.h"
 #include "diag/state/diag_globals.h"
 #include "diag/state/diag_rings.h"
+#include "diag/tests/headless_doppler_fixture.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/photon.h"
 #include "platform/gui/pt_resources.h"
@@ -17,18 +17,10 @@
 
 namespace {
 
-class DopplerLabelsTest : public TempRootTest {
+class DopplerLabelsTest : public HeadlessDopplerWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("TCD_HEADLESS", "1", 1);
-    PtInit(nullptr);
-    ApClearResources();
-    ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/tcddiag"), 0);
-    window_ = ApLinkWindow(nullptr, "doppler", nullptr);
-    ASSERT_NE(window_, nullptr);
-  }
   void SetUp() override {
-    TempRootTest::SetUp();
+    HeadlessDopplerWindowTest::SetUp();
     std::strcpy(nameInstru[1], "2 MHz");
     std::strcpy(nameInstru[5], "TO");
     std::strcpy(side[0], "Right");
@@ -48,7 +40,6 @@ class DopplerLabelsTest : public TempRootTest {
   }
   static long color(const char* name) { return PtGetLong(ApWidget(name), Pt_ARG_COLOR); }
   static long fill(const char* name) { return PtGetLong(ApWidget(name), Pt_ARG_FILL_COLOR); }
-  static inline PtWidget_t* window_ = nullptr;
   ParamDop p_{};
 };
 

@@ -340,6 +340,30 @@ int on_validParamModeM(PtWidget_t* button, ApInfo_t*, PtCallbackInfo_t*) {
 
 void initWidgetPointerModeM() { modeMWidgets = ModeMWidgets{}; }
 
+namespace {
+
+// The widgets made in the module's pane after its image, in creation order
+// (later ones lie on top); the row without a name stands for the nine depth
+// labels. The palette's raw area and the lower threshold follow them.
+struct PaneWidget {
+  const char* name;
+  PtWidget_t* ModeMWidgets::*slot;
+};
+constexpr PaneWidget kPaneWidgets[] = {
+    {"PtRawDepthModeM", &ModeMWidgets::depthRaw}, {"PtLineDepthModeM", &ModeMWidgets::depthLine},
+    {"PtLabelSeuilAffineModeMMax", &ModeMWidgets::thresholdMax}, {"PtLabelMsgSpeedLimitations", &ModeMWidgets::msgSpeed},
+    {"PtLabelMsgFilterValue", &ModeMWidgets::msgFilter}, {"PtGridDepthModeM", &ModeMWidgets::grid},
+    {"PtSliderDepthModeM", &ModeMWidgets::slider}, {"PtRectDepthModeM", &ModeMWidgets::rect}, {nullptr, nullptr},
+    {"PtGroupDepthModeM", &ModeMWidgets::depthGroup}, {"PtLabelDisplayDepthModeM", &ModeMWidgets::depthCaption},
+    {"PtNumericFloatDisplayDepthModeM", &ModeMWidgets::depthField}, {"PtLabelUnitDepthModeM", &ModeMWidgets::depthUnit},
+    {"PtGroupSeuilPaletteModeM", &ModeMWidgets::paletteGroup}, {"PtLabelSeuilPaletteModeM", &ModeMWidgets::paletteCaption},
+    {"PtNumericIntegerSeuilPaletteModeMMin", &ModeMWidgets::paletteMin},
+    {"PtNumericIntegerSeuilPaletteModeMMax", &ModeMWidgets::paletteMax},
+    {"PtOSContainerPaletteModeM", &ModeMWidgets::paletteContainer},
+};
+
+}  // namespace
+
 int setModeMPres() {
   Builder b{ApOpenDBase("dialog_modeM"), {}};
   if (!b.db) {
@@ -353,24 +377,13 @@ int setModeMPres() {
   if (!m.pane) return ApCloseDBase(b.db);
   m.image = b.make("PtRawTrendModeM", m.pane);
   if (m.image) PtSetResource(m.image, Pt_ARG_RAW_DRAW_F, &rawDrawModeM, 0);
-  m.depthRaw = b.make("PtRawDepthModeM", m.pane);
-  m.depthLine = b.make("PtLineDepthModeM", m.pane);
-  m.thresholdMax = b.make("PtLabelSeuilAffineModeMMax", m.pane);
-  m.msgSpeed = b.make("PtLabelMsgSpeedLimitations", m.pane);
-  m.msgFilter = b.make("PtLabelMsgFilterValue", m.pane);
-  m.grid = b.make("PtGridDepthModeM", m.pane);
-  m.slider = b.make("PtSliderDepthModeM", m.pane);
-  m.rect = b.make("PtRectDepthModeM", m.pane);
-  for (int k = 0; k < 9; ++k) m.depthLabels[k] = b.make(("PtLabelDepth" + std::to_string(k) + "ModeM").c_str(), m.pane);
-  m.depthGroup = b.make("PtGroupDepthModeM", m.pane);
-  m.depthCaption = b.make("PtLabelDisplayDepthModeM", m.pane);
-  m.depthField = b.make("PtNumericFloatDisplayDepthModeM", m.pane);
-  m.depthUnit = b.make("PtLabelUnitDepthModeM", m.pane);
-  m.paletteGroup = b.make("PtGroupSeuilPaletteModeM", m.pane);
-  m.paletteCaption = b.make("PtLabelSeuilPaletteModeM", m.pane);
-  m.paletteMin = b.make("PtNumericIntegerSeuilPaletteModeMMin", m.pane);
-  m.paletteMax = b.make("PtNumericIntegerSeuilPaletteModeMMax", m.pane);
-  m.paletteContainer = b.make("PtOSContainerPaletteModeM", m.pane);
+  for (const PaneWidget& w : kPaneWidgets) {
+    if (w.name) {
+      m.*w.slot = b.make(w.name, m.pane);
+      continue;
+    }
+    for (int k = 0; k < 9; ++k) m.depthLabels[k] = b.make(("PtLabelDepth" + std::to_string(k) + "ModeM").c_str(), m.pane);
+  }
   m.paletteRaw = b.make("PtRawPaletteModeM", m.paletteContainer ? m.paletteContainer : m.pane);
   if (m.paletteRaw) PtSetResource(m.paletteRaw, Pt_ARG_RAW_DRAW_F, &rawDrawPaletteModeM, 0);
   m.thresholdMin = b.make("PtLabelSeuilAffineModeMMin", m.pane);

@@ -14,6 +14,7 @@
 #include "common/processing/colonne_spectre.h"
 #include "diag/exam/proto_model.h"
 #include "diag/intake/acquisition_thread.h"
+#include "diag/panes/pane_screenshot_fixture.h"
 #include "diag/panes/spectre_pane.h"
 #include "diag/startup/window_setup.h"
 #include "diag/state/diag_globals.h"
@@ -31,23 +32,11 @@ using guitest::Screen;
 constexpr int kX = 50, kY = 320;  // pane origin on the screen
 constexpr int kLive = 300;        // columns drawn live
 
-class SpectrePaneScreenshot : public ::testing::Test {
+class SpectrePaneScreenshot : public PaneScreenshotTest {
  protected:
-  static void SetUpTestSuite() {
-    const char* real = getenv("TCD_TEST_DISPLAY");
-    if (real == nullptr || real[0] != '1') setenv("TCD_HEADLESS", "1", 1);
-    PtInit(nullptr);
-    ApLoadResources(TCD_SOURCE_DIR "/diag/tests/resources/visavis_test.json");
-    createBuffImageDraw(kPaneWidth);
-  }
   void SetUp() override {
-    savedExam_ = proto_current;
-    savedArchive_ = proto_Archive;
-    savedIndex_ = index_exam_current;
+    PaneScreenshotTest::SetUp();
     savedLength_ = buff_spectre_length;
-    proto_Archive = nullptr;
-    proto_current = &exam_;
-    index_exam_current = 0;
     exam_.vessels.emplace_back(create_exam("MCA", SIDE_RIGHT));
     ParamDop& p = exam_.vessels[0]->param;
     p.indiceP = 1;
@@ -66,31 +55,18 @@ class SpectrePaneScreenshot : public ::testing::Test {
       for (int k = 100; k < 140; ++k) col->bins[k] = 255;
       col->w(colw::kFwdHeight) = 150;
     }
-    window_ = ApLinkWindow(nullptr, "test_visavis");
-    ASSERT_NE(window_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(linkWindow());
     initSpectrePane();
   }
   void TearDown() override {
     fftStarted = 0;
-    if (window_) PtDestroyWidget(window_);
-    proto_current = savedExam_;
-    proto_Archive = savedArchive_;
-    index_exam_current = savedIndex_;
+    PaneScreenshotTest::TearDown();
     buff_spectre_length = savedLength_;
     clearRings();
     num_col_aff = 0;
   }
-  Screen shot(const char* name) {
-    const std::string png = (std::filesystem::temp_directory_path() / name).string();
-    EXPECT_TRUE(td::saveScreen(png));
-    return Screen(png);
-  }
 
-  Exam exam_;
-  Exam* savedExam_ = nullptr;
-  Exam* savedArchive_ = nullptr;
-  int savedIndex_ = 0, savedLength_ = 0;
-  PtWidget_t* window_ = nullptr;
+  int savedLength_ = 0;
 };
 
 TEST_F(SpectrePaneScreenshot, LiveSweepThenFrozenPage) {

@@ -15,6 +15,7 @@
 #include "common/display/spectre_image.h"
 #include "common/display/stored_trace.h"
 #include "diag/exam/proto_model.h"
+#include "diag/panes/pane_screenshot_fixture.h"
 #include "diag/state/diag_globals.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/gui_driver.h"
@@ -24,38 +25,20 @@
 
 namespace {
 
-constexpr int kPaneWidthPx = 800;
-
 using guitest::Screen;
 
-class VisavisScreenshot : public ::testing::Test {
+class VisavisScreenshot : public PaneScreenshotTest {
  protected:
-  static void SetUpTestSuite() {
-    const char* real = getenv("TCD_TEST_DISPLAY");
-    if (real == nullptr || real[0] != '1') setenv("TCD_HEADLESS", "1", 1);
-    PtInit(nullptr);
-    ApLoadResources(TCD_SOURCE_DIR "/diag/tests/resources/visavis_test.json");
-    createBuffImageDraw(kPaneWidthPx);
-  }
   void SetUp() override {
-    savedExam_ = proto_current;
-    savedArchive_ = proto_Archive;
-    savedIndex_ = index_exam_current;
-    proto_Archive = nullptr;
-    proto_current = &exam_;
-    index_exam_current = 0;
+    PaneScreenshotTest::SetUp();
     for (int side : {SIDE_RIGHT, SIDE_LEFT}) exam_.vessels.emplace_back(create_exam("MCA", side));
     exam_.vessels[0]->visavis = exam_.vessels[1].get();
     exam_.vessels[1]->visavis = exam_.vessels[0].get();
-    window_ = ApLinkWindow(nullptr, "test_visavis");
-    ASSERT_NE(window_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(linkWindow());
     initVisavisPane();
   }
   void TearDown() override {
-    if (window_) PtDestroyWidget(window_);
-    proto_current = savedExam_;
-    proto_Archive = savedArchive_;
-    index_exam_current = savedIndex_;
+    PaneScreenshotTest::TearDown();
     flag_archive = 0;
   }
   // The partner acquired: bins 40 .. 79 at full level, forward envelope at
@@ -74,19 +57,12 @@ class VisavisScreenshot : public ::testing::Test {
     }
     v.blocks[500].w[133] = 200;
   }
+  // The lower pane drawn again, then the screen.
   Screen shot(const char* name) {
     PtDamageWidget(ApWidget("PtRawBottomDopp"));
     PtFlush();
-    const std::string png = (std::filesystem::temp_directory_path() / name).string();
-    EXPECT_TRUE(td::saveScreen(png));
-    return Screen(png);
+    return PaneScreenshotTest::shot(name);
   }
-
-  Exam exam_;
-  Exam* savedExam_ = nullptr;
-  Exam* savedArchive_ = nullptr;
-  int savedIndex_ = 0;
-  PtWidget_t* window_ = nullptr;
 };
 
 constexpr int kX = 50, kY = 20;  // pane origin on the screen

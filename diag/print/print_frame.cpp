@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/dialogs/widget_area.h"
 #include "common/dialogs/widget_text.h"
 #include "common/display/palette.h"
 #include "common/display/print_background.h"
@@ -66,16 +67,6 @@ std::string widgetName(int k) {
 }
 
 PtWidget_t* at(int slot, int k) { return printWidgets[slot][k]; }
-
-PhArea_t areaOf(PtWidget_t* w) {
-  PhArea_t a{};
-  if (w) PtWidgetArea(w, &a);
-  return a;
-}
-
-void moveTo(PtWidget_t* w, PhPoint_t pos) {
-  if (w) PtSetResource(w, Pt_ARG_POS, &pos, 0);
-}
 
 bool acquired(int s) { return listVinOrder[s] && listVinOrder[s]->v.acquired == 1; }
 
@@ -183,7 +174,7 @@ void setWidgetPrintFirstPage(int s) {
 
 void setWidgetPrintNextPage(int page) {
   for (int s = 0; s < NB_SLOTS_PREVIEW; ++s)
-    if (acquired(s)) moveTo(at(s, kPane), printSlotOnPage(s, page));
+    if (acquired(s)) moveWidget(at(s, kPane), printSlotOnPage(s, page));
   writePageLabel(page);
   moveTabIndexRecapPrint(page);
 }
@@ -264,14 +255,14 @@ void affSpeedPrint(Vessel& v, int s) { affSpeedLabels(v, at(s, kEch10), at(s, kE
 void affSignePrint(Vessel& v, int s) { affSigne(v.param.signe, at(s, kSignPlus)); }
 
 void moveSliderSpeedValuePrint(int c, const ParamDop* param, int b, int s) {
-  const PhArea_t raw = areaOf(at(s, kRaw));
+  const PhArea_t raw = widgetArea(at(s, kRaw));
   const int y = raw.pos.y + raw.size.h - b;
-  if (PtWidget_t* line = at(s, c == 0 ? kLineSpeed0 : kLineSpeed1)) moveTo(line, {areaOf(line).pos.x, static_cast<short>(y)});
+  if (PtWidget_t* line = at(s, c == 0 ? kLineSpeed0 : kLineSpeed1)) moveWidget(line, {widgetArea(line).pos.x, static_cast<short>(y)});
   for (int k : {c == 0 ? kRectSpeed0 : kRectSpeed1, c == 0 ? kLabelSpeed0 : kLabelSpeed1}) {
     PtWidget_t* w = at(s, k);
     if (!w) continue;
-    const PhArea_t a = areaOf(w);
-    moveTo(w, {a.pos.x, static_cast<short>(y - a.size.h / 2)});
+    const PhArea_t a = widgetArea(w);
+    moveWidget(w, {a.pos.x, static_cast<short>(y - a.size.h / 2)});
   }
   if (PtWidget_t* label = at(s, c == 0 ? kLabelSpeed0 : kLabelSpeed1); label && param) {
     char value[24];
@@ -283,9 +274,9 @@ void moveSliderSpeedValuePrint(int c, const ParamDop* param, int b, int s) {
 void moveSliderRCValuePrint(int c, int column, int s) {
   PtWidget_t* line = at(s, c == 0 ? kLineRC0 : kLineRC1);
   if (!line) return;
-  const PhArea_t raw = areaOf(at(s, kRaw));
+  const PhArea_t raw = widgetArea(at(s, kRaw));
   const int x = raw.pos.x + raw.size.w - 1 - std::min(column, NB_BLOCKS_STORED) / 2;
-  moveTo(line, {static_cast<short>(x), areaOf(line).pos.y});
+  moveWidget(line, {static_cast<short>(x), widgetArea(line).pos.y});
 }
 
 void moveSliderSpeedValuePrintAll(const ParamDop* p, int s) {

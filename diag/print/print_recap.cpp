@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/dialogs/widget_area.h"
 #include "common/dialogs/widget_text.h"
 #include "diag/files/exam_file.h"
 #include "diag/pages/recap_cells.h"
@@ -55,10 +56,6 @@ PtWidget_t* create(ApDBase_t* db, const std::string& name, PtWidget_t* parent, c
     else std::printf("erreur ApCreateDBWidget %s\n", table);
   }
   return w;
-}
-
-void moveTo(PtWidget_t* w, PhPoint_t pos) {
-  if (w) PtSetResource(w, Pt_ARG_POS, &pos, 0);
 }
 
 PhPoint_t tablePos(int frame_page, int page) {
@@ -151,7 +148,7 @@ void fillLabelsWidgetTabRecapPrint() {
 }
 
 void moveTabIndexRecapPrint(int page) {
-  for (int t = 0; t < tables; ++t) moveTo(paneTabIndex_print[t], tablePos(table_frame_page[t], page));
+  for (int t = 0; t < tables; ++t) moveWidget(paneTabIndex_print[t], tablePos(table_frame_page[t], page));
 }
 
 void removeTabIndexRecapPrint() {

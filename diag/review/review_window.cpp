@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dialogs/widget_area.h"
 #include "common/dialogs/widget_text.h"
 #include "common/display/print_background.h"
 #include "common/records/fiche_patient.h"
@@ -101,16 +102,6 @@ void publish(int s) {
   }
 }
 
-PhArea_t areaOf(PtWidget_t* w) {
-  PhArea_t a{};
-  if (w) PtWidgetArea(w, &a);
-  return a;
-}
-
-void moveTo(PtWidget_t* w, PhPoint_t pos) {
-  if (w) PtSetResource(w, Pt_ARG_POS, &pos, 0);
-}
-
 // Raw-area fill and cursor-line colours of an acquired vessel's pane.
 void paintPane(int s, int white) {
   if (PtWidget_t* raw = at(s, kRaw)) PtSetResource(raw, Pt_ARG_FILL_COLOR, white ? 0xFFFFFFu : 0x00003Cu, 0);
@@ -120,10 +111,10 @@ void paintPane(int s, int white) {
 
 void placeTimeCursor(int s, int c, int column) {
   PtWidget_t* line = at(s, c == 0 ? kLineRC0 : kLineRC1);
-  const PhArea_t raw = areaOf(at(s, kRaw));
+  const PhArea_t raw = widgetArea(at(s, kRaw));
   if (!line) return;
   const int x = raw.pos.x + raw.size.w - 1 - std::min(column, NB_BLOCKS_STORED) / 2;
-  moveTo(line, PhPoint_t{static_cast<short>(x), raw.pos.y});
+  moveWidget(line, PhPoint_t{static_cast<short>(x), raw.pos.y});
 }
 
 // Labels of a pane: the vessel, its settings, scales, sign, indices, cursors.
@@ -322,7 +313,7 @@ int upgradePagePreview(int page) {
   }
   current_page_preview = page;
   for (int s = 0; s < NB_SLOTS_PREVIEW; ++s)
-    if (listVinOrder[s]) moveTo(at(s, kPane), panePreviewOriginOnPage(s, page));
+    if (listVinOrder[s]) moveWidget(at(s, kPane), panePreviewOriginOnPage(s, page));
   if (page > 1)
     if (PtWidget_t* scroll = ApWidget("PtScrollContainerPres")) {
       const PhPoint_t top{0, 0};
@@ -360,7 +351,7 @@ void adjustPageSetting(int slot) {
   PtWidget_t* pane = at(slot, kPane);
   PtWidget_t* scroll = ApWidget("PtScrollContainerPres");
   if (!pane || !scroll) return;
-  const int y = areaOf(pane).pos.y;
+  const int y = widgetArea(pane).pos.y;
   PhPoint_t* pos = nullptr;
   PtGetResource(scroll, Pt_ARG_SCROLL_AREA_POS, &pos, 0);
   PhPoint_t t = pos ? *pos : PhPoint_t{0, 0};
@@ -378,15 +369,15 @@ void adjustPageSetting(int slot) {
 void moveSliderSpeedValuePres(int c, const ParamDop* param, int b, int s) {
   PtWidget_t* line = ptLineSpeedValuePres[2 * s + c];
   PtWidget_t* text = ptTextSpeedValuePres[2 * s + c];
-  const PhArea_t raw = areaOf(ptRawAffV[s]);
+  const PhArea_t raw = widgetArea(ptRawAffV[s]);
   const int y = raw.pos.y + raw.size.h - b;
-  moveTo(line, PhPoint_t{raw.pos.x, static_cast<short>(y)});
+  moveWidget(line, PhPoint_t{raw.pos.x, static_cast<short>(y)});
   if (!text || !param) return;
   char value[24];
   speedCursorText(*param, b, value, sizeof value);
   setText(text, value);
-  const PhArea_t a = areaOf(text);
-  moveTo(text, PhPoint_t{a.pos.x, static_cast<short>(y - a.size.h / 2)});
+  const PhArea_t a = widgetArea(text);
+  moveWidget(text, PhPoint_t{a.pos.x, static_cast<short>(y - a.size.h / 2)});
 }
 
 void setPresParameters(int white) {
@@ -418,22 +409,12 @@ void setPresParameters(int white) {
               ApWidget("PtLabelAdressUserP"), ApWidget("PtLabelDatePres"), ApWidget("PtLabelProtocolNamePres"));
 }
 
-namespace {
-
-PhArea_t areaOf(const char* name) {
-  PhArea_t a{};
-  if (PtWidget_t* w = ApWidget(name)) PtWidgetArea(w, &a);
-  return a;
-}
-
-}  // namespace
-
 // The scroll limit: one page, or down to the recap's bottom on the recap
 // page; never past the frame's bottom, so that every step moves the page.
 int previewScrollLimit() {
   const bool recap_page = (mode_config_print == 1 || mode_config_print == 2) && current_page_preview == nb_page_rapport;
-  const int view = areaOf("PtScrollContainerPres").size.h;
+  const int view = widgetArea(ApWidget("PtScrollContainerPres")).size.h;
   const int limit = recap_page ? std::max(kPreviewScrollLimit, recapBottom() - view) : kPreviewScrollLimit;
-  const PhArea_t frame = areaOf("PtPaneFrameP");
+  const PhArea_t frame = widgetArea(ApWidget("PtPaneFrameP"));
   return std::clamp(frame.pos.y + frame.size.h - view, 0, limit);
 }

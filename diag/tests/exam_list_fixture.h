@@ -17,16 +17,14 @@
 #include "diag/files/settings.h"
 #include "diag/state/diag_globals.h"
 #include "diag/tests/diag_root.h"
+#include "diag/tests/tcddiag_resources.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/pt_loop.h"
 
 class ExamListTest : public DiagRootTest {
  protected:
   static void SetUpTestSuite() {
-    setenv("TCD_HEADLESS", "1", 1);
-    PtInit(nullptr);
-    ApClearResources();
-    ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/tcddiag"), 0);
+    ASSERT_NO_FATAL_FAILURE(loadTcddiagResources());
   }
   void SetUp() override {
     DiagRootTest::SetUp();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <regex>
 #include <string>
@@ -115,6 +116,30 @@ class ProgramRootTest : public DiagRootTest {
     ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
   }
 
+  // A driver command that opens a window, and the wait until it stands.
+  static void openWith(tcddiag_process::Program& p, const std::string& command, const std::string& window) {
+    EXPECT_EQ(p.driver(command), "ok");
+    ASSERT_EQ(p.driver("wait widget " + window + " realized 1 30000"), "ok") << p.output();
+  }
+
+  // From the Doppler window of a live examination saved in no form: Escape
+  // hands it to the review, whose quit asks about the preview pages first
+  // (answered No), then about the full examination: `question` is that
+  // question as the driver gives it, left open.
+  static void quitUpToTheLastQuestion(tcddiag_process::Program& p, std::string& question) {
+    EXPECT_EQ(p.driver("key Escape"), "ok");
+    ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
+    ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+    EXPECT_EQ(tcddiag_process::oneLine(p.driver("get PtLabelSaveExamMessage text_string")),
+              "ok Preview only not saved. Would you like to save it ?");
+    EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
+    ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
+    question = p.driver("get PtLabelSaveExamMessage text_string");
+    EXPECT_EQ(tcddiag_process::oneLine(question),
+              "ok Full examination not saved. Would you like to save it before closing ?");
+  }
+
   // From the review: the examination saved with its vessel files, then the
   // quit, which asks nothing more; the archive's name, empty when none was
   // written.
@@ -126,10 +151,32 @@ class ProgramRootTest : public DiagRootTest {
     // The program ends before the driver replies.
     p.driver("click PtButtonExitPres");
     EXPECT_EQ(p.waitExit(), 0) << p.output();
+    return savedName(p.output(), kFullExamName);
+  }
+
+  // From the review: the save dialog opened, `onDialog` run on it (the kind
+  // chosen or checked), the save validated and the dialog gone; then the
+  // program told to quit. `name` is the archive's name the save printed.
+  static void saveAndQuit(tcddiag_process::Program& p, const std::function<void()>& onDialog, std::string& name) {
+    EXPECT_EQ(p.driver("click PtButtonSaveP"), "ok");
+    ASSERT_EQ(p.driver("wait widget Dialog_save_exam realized 1 30000"), "ok") << p.output();
+    onDialog();
+    EXPECT_EQ(p.driver("click PtButtonSaveExamOK"), "ok");
+    EXPECT_NE(p.driver("get Dialog_save_exam realized"), "ok 1");
+    p.driver("quit 0");
+    EXPECT_EQ(p.waitExit(), 0);
+    name = savedName(p.output());
+    ASSERT_FALSE(name.empty()) << p.output();
+  }
+
+  // The name of a full examination's archive.
+  static constexpr const char* kFullExamName = R"(fdiag\d{6}_\d{6})";
+  // The archive name a save printed ("exam save:/home/ArchiveExam/<name>"),
+  // the name matching `name`; empty when none.
+  static std::string savedName(const std::string& output, const char* name = R"(\S+)") {
     std::smatch m;
-    const std::string out = p.output();
-    if (!std::regex_search(out, m, std::regex(R"(exam save:/home/ArchiveExam/(fdiag\d{6}_\d{6}))"))) return {};
-    return m[1].str();
+    const std::regex saved(std::string("exam save:/home/ArchiveExam/(") + name + ")");
+    return std::regex_search(output, m, saved) ? m[1].str() : std::string();
   }
 
   // A command's standard output (its standard error dropped).

@@ -14,6 +14,7 @@
 #include "diag/review/review_window.h"
 #include "diag/state/diag_globals.h"
 #include "diag/tests/diag_root.h"
+#include "diag/tests/tcddiag_resources.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/photon.h"
 #include "platform/gui/pt_loop.h"
@@ -21,10 +22,7 @@
 class ReviewWindowTest : public DiagRootTest {
  protected:
   static void SetUpTestSuite() {
-    setenv("TCD_HEADLESS", "1", 1);
-    PtInit(nullptr);
-    ApClearResources();
-    ASSERT_EQ(ApLoadResources(TCD_SOURCE_DIR "/resources/tcddiag"), 0);
+    ASSERT_NO_FATAL_FAILURE(loadTcddiagResources());
     registerReviewCallbacks();
   }
   void SetUp() override {

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
 #include <chrono>
 #include <thread>
@@ -96,20 +95,10 @@ TEST_F(TcddiagPrintTest, ReviewPrintsEveryPageAndItsSaveHoldsThePageImages) {
     EXPECT_EQ(p.driver("click PtTextAjoutP"), "ok");
     EXPECT_EQ(p.driver("type Seen"), "ok");
     EXPECT_EQ(p.driver("key Return"), "ok");
-    EXPECT_EQ(p.driver("click PtButtonSaveP"), "ok");
-    ASSERT_EQ(p.driver("wait widget Dialog_save_exam realized 1 30000"), "ok") << p.output();
-    EXPECT_EQ(p.driver("click PtToggleButtonExamPreview"), "ok");
-    EXPECT_EQ(p.driver("click PtButtonSaveExamOK"), "ok");
-    EXPECT_NE(p.driver("get Dialog_save_exam realized"), "ok 1");
-    p.driver("quit 0");
-    EXPECT_EQ(p.waitExit(), 0);
-    std::smatch m;
-    const std::string out = p.output();
-    const std::regex written(R"(exam save:(/home/ArchiveExam/\S+))");
-    ASSERT_TRUE(std::regex_search(out, m, written)) << out;
-    saved = m[1].str();
+    ASSERT_NO_FATAL_FAILURE(
+        saveAndQuit(p, [&] { EXPECT_EQ(p.driver("click PtToggleButtonExamPreview"), "ok"); }, saved));
   }
-  const auto images = diagtest::pageImages(dev(saved));
+  const auto images = diagtest::pageImages(dev("/home/ArchiveExam/" + saved));
   ASSERT_EQ(images.size(), 3u);
   for (size_t i = 0; i < images.size(); ++i) {
     EXPECT_EQ(images[i].number, static_cast<int>(i));
@@ -200,17 +189,9 @@ TEST_F(TcddiagSnapshotPrintTest, SavedSnapshotPrintsItsPageAndTheLetterKeepsWhat
     EXPECT_EQ(p.driver("get PtImageAreaSnapshot realized"), "ok 1");
     const std::string live = printOnePage(p, "PtButtonPrint", "/tmp/live_snapshot.pdf");
     EXPECT_NE(live.find("Examinated by"), std::string::npos) << live;
-    EXPECT_EQ(p.driver("click PtButtonSaveP"), "ok");
-    ASSERT_EQ(p.driver("wait widget Dialog_save_exam realized 1 30000"), "ok") << p.output();
-    EXPECT_EQ(p.driver("get PtToggleButtonExamSnapshot set"), "ok 1");
-    EXPECT_EQ(p.driver("click PtButtonSaveExamOK"), "ok");
-    EXPECT_NE(p.driver("get Dialog_save_exam realized"), "ok 1");
-    p.driver("quit 0");
-    EXPECT_EQ(p.waitExit(), 0);
-    std::smatch m;
-    const std::string out = p.output();
-    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(exam save:/home/ArchiveExam/(\S+))"))) << out;
-    name = m[1].str();
+    // A snapshot saves as a snapshot unless told otherwise.
+    ASSERT_NO_FATAL_FAILURE(
+        saveAndQuit(p, [&] { EXPECT_EQ(p.driver("get PtToggleButtonExamSnapshot set"), "ok 1"); }, name));
   }
 
   Program p(root_, {"2", name});

@@ -40,6 +40,12 @@ class TcddiagReviewTest : public ProgramRootTest {
   }
   int kept_config_print_ = 0, kept_display_comment_ = 0;
 
+  // The program started (its examination given to `p`) and walked to the review.
+  static void startInReview(Program& p, int firstColumns = 200, int vessels = 3) {
+    ASSERT_GT(p.pid(), 0);
+    walkToReview(p, firstColumns, vessels);
+  }
+
   // Escape from the review, No to both questions of a live examination.
   static void quitAnsweringNo(Program& p) {
     EXPECT_EQ(p.driver("key Escape"), "ok");
@@ -54,8 +60,7 @@ class TcddiagReviewTest : public ProgramRootTest {
 
 TEST_F(TcddiagReviewTest, PairedPanesHeaderReturnAndQuit) {
   Program p(root_, {"1", "Three"});
-  ASSERT_GT(p.pid(), 0);
-  walkToReview(p);
+  ASSERT_NO_FATAL_FAILURE(startInReview(p));
   EXPECT_EQ(p.driver("get doppler blocked"), "ok 1");
   EXPECT_EQ(p.driver("get PtLabelProtocolNamePres text_string"), "ok Three");
   EXPECT_EQ(p.driver("get PtLabelExamByPres text_string"), "ok Martin Claire");
@@ -73,16 +78,8 @@ TEST_F(TcddiagReviewTest, PairedPanesHeaderReturnAndQuit) {
   EXPECT_NE(p.driver("get presentation realized"), "ok 1");
 
   // Escape hands the examination over again; its quit asks about the work.
-  EXPECT_EQ(p.driver("key Escape"), "ok");
-  ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
-  EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
-  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-  EXPECT_EQ(tcddiag_process::oneLine(p.driver("get PtLabelSaveExamMessage text_string")),
-            "ok Preview only not saved. Would you like to save it ?");
-  EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
-  ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-  EXPECT_EQ(tcddiag_process::oneLine(p.driver("get PtLabelSaveExamMessage text_string")),
-            "ok Full examination not saved. Would you like to save it before closing ?");
+  std::string question;
+  ASSERT_NO_FATAL_FAILURE(quitUpToTheLastQuestion(p, question));
   // The answer ends the program before the driver replies.
   p.driver("click PtButtonSaveExamNo");
   EXPECT_EQ(p.waitExit(), 0) << p.output();
@@ -93,8 +90,7 @@ TEST_F(TcddiagReviewTest, RecapPageKeysAndSettingsThatPersist) {
   mode_display_comment = 1;
   ASSERT_EQ(writeConfigPrintInFile(), 0);
   Program p(root_, {"1", "Three"});
-  ASSERT_GT(p.pid(), 0);
-  walkToReview(p);
+  ASSERT_NO_FATAL_FAILURE(startInReview(p));
   // One vessel page and the recap page.
   EXPECT_EQ(p.driver("get PtNumIntNbPagePres numeric_suffix"), "ok /2");
   EXPECT_NE(p.driver("get PtLabelSideTabIndex realized"), "ok 1");
@@ -172,8 +168,7 @@ TEST_F(TcddiagReviewTest, UserCardAndUserListChangeTheOperatorTheSaveKeeps) {
   {
     Program p(root_, {"1", "Three"});
     unsetenv("TCD_CARD_USER");
-    ASSERT_GT(p.pid(), 0);
-    walkToReview(p);
+    ASSERT_NO_FATAL_FAILURE(startInReview(p));
     // The card runs while the driver goes on: its end unblocks the review.
     EXPECT_EQ(p.driver("click PtButtonUserPrev"), "ok");
     ASSERT_EQ(p.driver("wait widget presentation blocked 0 30000"), "ok") << p.output();
@@ -204,8 +199,7 @@ int playbackFrames(const Program& p, uint32_t on) {
 
 TEST_F(TcddiagReviewTest, ReturnPlaysTheCurrentVesselBackInTheDopplerWindow) {
   Program p(root_, {"1", "Three"});
-  ASSERT_GT(p.pid(), 0);
-  walkToReview(p);
+  ASSERT_NO_FATAL_FAILURE(startInReview(p));
   const int before = playbackFrames(p, 1);
   EXPECT_EQ(p.driver("key Return"), "ok");
   // The review is gone, the Doppler window takes the commands and the
@@ -237,8 +231,7 @@ TEST_F(TcddiagReviewTest, ScreenRegionsOfPairedPanesRecapAndComment) {
   mode_display_comment = 1;
   ASSERT_EQ(writeConfigPrintInFile(), 0);
   Program p(root_, {"1", "Three"});
-  ASSERT_GT(p.pid(), 0);
-  walkToReview(p);
+  ASSERT_NO_FATAL_FAILURE(startInReview(p));
   const char* keep = std::getenv("TCD_KEEP_SHOTS");
   const std::string dir = keep ? std::string(keep) : root_;
   const std::string panesShot = dir + "/review_panes.png";
@@ -328,8 +321,7 @@ void expectRowsShown(Program& p, const std::string& shot, int offset, int rows) 
 TEST_F(TcddiagReviewTest, EveryRowIsReachedByKeysAndWheel) {
   writeSixVesselProtocol();
   Program p(root_, {"1", "Six"});
-  ASSERT_GT(p.pid(), 0);
-  walkToReview(p, 200, 6);
+  ASSERT_NO_FATAL_FAILURE(startInReview(p, 200, 6));
   const char* keep = std::getenv("TCD_KEEP_SHOTS");
   const std::string dir = keep ? std::string(keep) : root_;
   // The last vessel is current: its row is brought into view from the top.
@@ -389,8 +381,7 @@ TEST_F(TcddiagReviewTest, OpensWithTheCurrentRowInViewWithinItsKeysReach) {
                 {{"MCA", SIDE_RIGHT}, {"MCA", SIDE_LEFT}, {"ACA", SIDE_RIGHT}, {"ACA", SIDE_LEFT},
                  {"PCA", SIDE_RIGHT}, {"PCA", SIDE_LEFT}, {"VA", SIDE_RIGHT}, {"VA", SIDE_LEFT}});
   Program p(root_, {"1", "Eight"});
-  ASSERT_GT(p.pid(), 0);
-  walkToReview(p, 200, 8);
+  ASSERT_NO_FATAL_FAILURE(startInReview(p, 200, 8));
   const int open = scrollOffset(p);
   // The last pane made is the left vertebral artery's, on the fourth row.
   ASSERT_EQ(p.driver("get PtPaneVP pos"), "ok 463,881");

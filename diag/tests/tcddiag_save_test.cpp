@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <thread>
 
 #include "common/records/fiche_patient.h"
@@ -61,13 +60,8 @@ class TcddiagSaveTest : public ProgramRootTest {
       EXPECT_NE(log[i].kind, "column") << "columns after the end";
   }
 
-
   // The full examination's name printed by the save.
-  static std::string savedName(const std::string& output) {
-    std::smatch m;
-    const std::regex saved(R"(exam save:/home/ArchiveExam/(fdiag\d{6}_\d{6}))");
-    return std::regex_search(output, m, saved) ? m[1].str() : std::string();
-  }
+  static std::string savedName(const std::string& output) { return ProgramRootTest::savedName(output, kFullExamName); }
 };
 
 TEST_F(TcddiagSaveTest, ThreeVesselsSavedInFullFoundInTheIndexAndOpenedAgain) {
@@ -181,17 +175,8 @@ TEST_F(TcddiagSaveTest, LeaveQuestionOnQuitting) {
     // Frozen, then handed to the review (which stores the vessel) and quit:
     // the preview pages first, then the full examination.
     EXPECT_EQ(p.driver("key space"), "ok");
-    EXPECT_EQ(p.driver("key Escape"), "ok");
-    ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
-    EXPECT_EQ(p.driver("click PtButtonExitPres"), "ok");
-    ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-    EXPECT_EQ(tcddiag_process::oneLine(p.driver("get PtLabelSaveExamMessage text_string")),
-              "ok Preview only not saved. Would you like to save it ?");
-    EXPECT_EQ(p.driver("click PtButtonSaveExamNo"), "ok");
-    ASSERT_EQ(p.driver("wait widget save_exam realized 1 30000"), "ok") << p.output();
-    const std::string question = p.driver("get PtLabelSaveExamMessage text_string");
-    EXPECT_EQ(tcddiag_process::oneLine(question),
-              "ok Full examination not saved. Would you like to save it before closing ?");
+    std::string question;
+    ASSERT_NO_FATAL_FAILURE(quitUpToTheLastQuestion(p, question));
     // Wrapped at a word: the question mark never stands alone on a line.
     EXPECT_EQ(question.find("\\n?"), std::string::npos) << question;
     p.driver(std::string("click ") + c.button);

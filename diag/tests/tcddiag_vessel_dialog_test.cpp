@@ -19,6 +19,7 @@
 #include "diag/files/exam_file.h"
 #include "diag/files/proto_file.h"
 #include "diag/tests/program_root.h"
+#include "diag/tests/stored_exam.h"
 #include "diag/tests/tcddiag_process.h"
 
 namespace {
@@ -27,13 +28,6 @@ using tcddiag_process::Program;
 
 class TcddiagVesselDialogTest : public ProgramRootTest {
  protected:
-  std::unique_ptr<Exam> readExam(const std::string& device_path) {
-    FILE* in = std::fopen(dev(device_path).c_str(), "rb");
-    if (!in) return nullptr;
-    std::unique_ptr<Exam> exam(loadProtoExam(in));
-    std::fclose(in);
-    return exam;
-  }
   static std::string names(const Exam& exam) {
     std::string out;
     for (const auto& v : exam.vessels)
@@ -60,23 +54,7 @@ class TcddiagVesselDialogTest : public ProgramRootTest {
 // name of a stored vessel, and the next start shows it as it was left.
 TEST_F(TcddiagVesselDialogTest, BodyButtonBalloonsAndTheDopplerWindowsNameToggle) {
   // Two vessels of the unnamed-vessel name: those the toggle asks to name.
-  Exam unnamed;
-  std::strcpy(unnamed.head.name, "Unnamed");
-  for (int k = 0; k < 2; ++k) {
-    unnamed.vessels.emplace_back(create_exam("-", SIDE_NONE));
-    unnamed.vessels.back()->param.probefrequency = 2;
-    unnamed.vessels.back()->param.resolcode = 4;
-    unnamed.vessels.back()->param.version = 2;
-    unnamed.vessels.back()->param.depth = 50;
-    unnamed.vessels.back()->param.gate = 10;
-    unnamed.vessels.back()->param.pulse = 1;
-  }
-  unnamed.head.nb_vaisseau = 2;
-  FILE* out = std::fopen(dev("/home/listProto/unnamed.pro").c_str(), "wb");
-  ASSERT_NE(out, nullptr);
-  ASSERT_EQ(saveProto(&unnamed, out), 0);
-  std::fclose(out);
-  writeFile("/home/config/listProto", "Unnamed|/home/listProto/unnamed.pro\n");
+  ASSERT_NO_FATAL_FAILURE(writeProtocol("Unnamed", "unnamed.pro", {{"-", SIDE_NONE}, {"-", SIDE_NONE}}));
   writePatientAndUser();
   {
     Program p(root_, {"1", "Unnamed"});
@@ -84,8 +62,7 @@ TEST_F(TcddiagVesselDialogTest, BodyButtonBalloonsAndTheDopplerWindowsNameToggle
     ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
     EXPECT_EQ(p.driver("get PtToggleButtonNameVessel set"), "ok 0");
     freeze(p);
-    EXPECT_EQ(p.driver("click PtLabelVaisseauDopp"), "ok");
-    ASSERT_EQ(p.driver("wait widget editVaisseau realized 1 30000"), "ok") << p.output();
+    ASSERT_NO_FATAL_FAILURE(openWith(p, "click PtLabelVaisseauDopp", "editVaisseau"));
     const struct {
       const char* button;
       const char* balloon;
@@ -107,8 +84,7 @@ TEST_F(TcddiagVesselDialogTest, BodyButtonBalloonsAndTheDopplerWindowsNameToggle
     EXPECT_NE(readFile("/home/config/fileInit.cfg").find("flag_name_vessel = 1"), std::string::npos)
         << readFile("/home/config/fileInit.cfg");
     // Save & Next now asks for the stored vessel's name.
-    EXPECT_EQ(p.driver("click PtButtonFreezeSaveDopp"), "ok");
-    ASSERT_EQ(p.driver("wait widget editVaisseau realized 1 30000"), "ok") << p.output();
+    ASSERT_NO_FATAL_FAILURE(openWith(p, "click PtButtonFreezeSaveDopp", "editVaisseau"));
     EXPECT_EQ(p.driver("get PtToggleButtonNameVesselAuto set"), "ok 1");
     EXPECT_EQ(p.driver("key Escape"), "ok");
     end(p);
@@ -131,8 +107,7 @@ TEST_F(TcddiagVesselDialogTest, NamesSidesTerritoriesPartnersFilesAndNextVesselC
     ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
     freeze(p);
     // The label opens the dialog; the click returns once it waits in it.
-    EXPECT_EQ(p.driver("click PtLabelVaisseauDopp"), "ok");
-    ASSERT_EQ(p.driver("wait widget editVaisseau realized 1 30000"), "ok") << p.output();
+    ASSERT_NO_FATAL_FAILURE(openWith(p, "click PtLabelVaisseauDopp", "editVaisseau"));
     EXPECT_EQ(p.driver("get EditVaisseau text_string"), "ok MCA");
     EXPECT_EQ(p.driver("get PtComboBoxSide selected"), "ok 1");
     EXPECT_EQ(p.driver("get doppler blocked"), "ok 1");
@@ -159,7 +134,7 @@ TEST_F(TcddiagVesselDialogTest, NamesSidesTerritoriesPartnersFilesAndNextVesselC
     EXPECT_EQ(p.driver("wait widget PtProgressProto gauge_value 3 30000"), "ok");
 
     // The examination as it stands, kept as a full archive for the review below.
-    std::unique_ptr<Exam> stored = readExam(FILE_RESTORE_EXAM);
+    std::unique_ptr<Exam> stored = diagtest::readBack(FILE_RESTORE_EXAM);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(names(*stored), "ACA/R ACA/L BA/N");
     EXPECT_EQ(stored->head.territoire, kLowerArterial);
@@ -173,15 +148,14 @@ TEST_F(TcddiagVesselDialogTest, NamesSidesTerritoriesPartnersFilesAndNextVesselC
     ASSERT_FALSE(file1.empty());
     EXPECT_EQ(p.driver("key F5"), "ok");
     EXPECT_EQ(label(p), "ok ACA ok Left");
-    EXPECT_EQ(p.driver("click PtLabelSideDopp"), "ok");
-    ASSERT_EQ(p.driver("wait widget editVaisseau realized 1 30000"), "ok");
+    ASSERT_NO_FATAL_FAILURE(openWith(p, "click PtLabelSideDopp", "editVaisseau"));
     EXPECT_EQ(p.driver("select PtComboBoxSide 3"), "ok");
     EXPECT_EQ(p.driver("get PtToggleSans set"), "ok 1");
     EXPECT_EQ(p.driver("answer 1"), "ok");
     EXPECT_EQ(p.driver("key Return"), "ok");
     EXPECT_EQ(p.driver("get PtLabelVaisseauDopp text_string"), "ok ACA");
     EXPECT_NE(p.driver("get PtLabelSideDopp text_string"), "ok Left");
-    std::unique_ptr<Exam> renamed = readExam(FILE_RESTORE_EXAM);
+    std::unique_ptr<Exam> renamed = diagtest::readBack(FILE_RESTORE_EXAM);
     ASSERT_NE(renamed, nullptr);
     EXPECT_EQ(names(*renamed), "ACA/N BA/N");
     EXPECT_STREQ(renamed->vessels[0]->v.file_name, "file_vaisseau0");
@@ -191,8 +165,7 @@ TEST_F(TcddiagVesselDialogTest, NamesSidesTerritoriesPartnersFilesAndNextVesselC
 
     // The choice for Save & Next, made from the menu key: a same vessel,
     // and ask each time; kept in the settings file.
-    EXPECT_EQ(p.driver("key c"), "ok");
-    ASSERT_EQ(p.driver("wait widget addSameNext realized 1 30000"), "ok");
+    ASSERT_NO_FATAL_FAILURE(openWith(p, "key c", "addSameNext"));
     EXPECT_EQ(p.driver("get PtPaneSelectNextVessel title"), "ok Config next vessel");
     EXPECT_EQ(p.driver("key Tab"), "ok");
     EXPECT_EQ(p.driver("click PtToggleButtonAskNextVessel"), "ok");
@@ -204,8 +177,7 @@ TEST_F(TcddiagVesselDialogTest, NamesSidesTerritoriesPartnersFilesAndNextVesselC
     // Save & Next now asks, and launches a same vessel as chosen.
     EXPECT_EQ(p.driver("key R"), "ok");
     freeze(p);
-    EXPECT_EQ(p.driver("click PtButtonFreezeSaveDopp"), "ok");
-    ASSERT_EQ(p.driver("wait widget addSameNext realized 1 30000"), "ok");
+    ASSERT_NO_FATAL_FAILURE(openWith(p, "click PtButtonFreezeSaveDopp", "addSameNext"));
     EXPECT_EQ(p.driver("get PtPaneSelectNextVessel title"), "ok Add next vessel");
     EXPECT_EQ(p.driver("get PtToggleButtonAddSame set"), "ok 1");
     EXPECT_EQ(p.driver("key Return"), "ok");
@@ -221,8 +193,7 @@ TEST_F(TcddiagVesselDialogTest, NamesSidesTerritoriesPartnersFilesAndNextVesselC
     ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
     EXPECT_EQ(p.driver("key F6"), "ok");
     EXPECT_EQ(label(p), "ok ACA ok Left");
-    EXPECT_EQ(p.driver("click PtLabelVaisseauDopp"), "ok");
-    ASSERT_EQ(p.driver("wait widget editVaisseau realized 1 30000"), "ok");
+    ASSERT_NO_FATAL_FAILURE(openWith(p, "click PtLabelVaisseauDopp", "editVaisseau"));
     EXPECT_EQ(p.driver("get PtToggleAMInf set"), "ok 1");
     EXPECT_EQ(p.driver("select PtComboBoxSide 3"), "ok");
     EXPECT_EQ(p.driver("answer 1"), "ok");
@@ -232,8 +203,7 @@ TEST_F(TcddiagVesselDialogTest, NamesSidesTerritoriesPartnersFilesAndNextVesselC
     EXPECT_EQ(readFile(std::string(DIR_REVIEW_EXAM) + "/file_vaisseau1"), file2);
     EXPECT_EQ(readFile(FILE_RESTORE_EXAM), restore);
     // Only the next vessel for an archive.
-    EXPECT_EQ(p.driver("key c"), "ok");
-    ASSERT_EQ(p.driver("wait widget addSameNext realized 1 30000"), "ok");
+    ASSERT_NO_FATAL_FAILURE(openWith(p, "key c", "addSameNext"));
     EXPECT_EQ(p.driver("get PtToggleButtonAddSame blocked"), "ok 1");
     EXPECT_EQ(p.driver("get PtToggleButtonAddNext set"), "ok 1");
     EXPECT_EQ(p.driver("key Escape"), "ok");

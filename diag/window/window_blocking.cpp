@@ -17,6 +17,13 @@ void unblockListBlocked() {
   list_blocked = nullptr;
 }
 
+void openDialogOfDoppler(PtWidget_t*& slot, PtWidget_t* dialog) {
+  slot = dialog;
+  if (dialog) PtWindowToFront(dialog);
+  blockWindowDoppler();
+  flag_window = 1;
+}
+
 void closeDialogOfDoppler(PtWidget_t*& dialog) {
   if (dialog) PtDestroyWidget(dialog);
   dialog = nullptr;

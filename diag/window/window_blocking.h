@@ -11,6 +11,9 @@ extern PtBlockedList_t* list_blocked;
 void blockWindowDoppler();
 // Unblocks what list_blocked holds and forgets it.
 void unblockListBlocked();
+// A dialog of the Doppler window at its set-up: kept in `slot`, brought to
+// the front, the window blocked and flag_window set.
+void openDialogOfDoppler(PtWidget_t*& slot, PtWidget_t* dialog);
 // Every way out of a dialog of the Doppler window: the dialog destroyed (and
 // forgotten), the window given back and repainted, flag_window cleared.
 void closeDialogOfDoppler(PtWidget_t*& dialog);
