@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/devroot.h"
+#include "platform/kernel/thread.h"
 
 char nameSerialPort[5] = "ser1";
 int32_t speedSerialPort = 4800;
@@ -69,6 +70,15 @@ int resetKeyServ() {
 int autoDetectKeyServ() {
   sendCmdToSerialPort(KEYSERV_AUTODETECT);
   return 0;
+}
+
+int startKeyServ(int32_t type) {
+  getParamSerialPort(type);
+  int rc = resetKeyServ();
+  delay(50);
+  rc |= autoDetectKeyServ();
+  delay(50);
+  return rc;
 }
 
 int setAlarmPSoc(int level) { return sendCmdToSerialPort(static_cast<uint8_t>(KEYSERV_ALARM + level)); }

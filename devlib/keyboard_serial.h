@@ -22,5 +22,8 @@ int sendCmdToSerialPort(uint8_t byte);
 int initportcom(const char* path, int32_t speed);
 int resetKeyServ();
 int autoDetectKeyServ();
+// The controller's start in every program: the port chosen by type, then a
+// reset and an auto-detection, each given 50 ms. 0 when both were sent.
+int startKeyServ(int32_t type);
 int setAlarmPSoc(int level);
 int setSoundValue(int value);

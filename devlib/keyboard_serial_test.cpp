@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "platform/devroot.h"
 #include "sim/install.h"
@@ -42,14 +41,10 @@ TEST_F(KeyboardTest, StartSequenceReachesTheControllerOnTheChosenPort) {
   } cases[] = {{0, "ser2"}, {1, "ser1"}, {7, "ser1"}};
   size_t seen = 0;
   for (const auto& c : cases) {
-    getParamSerialPort(c.type);
+    // The programs' start-up order.
+    EXPECT_EQ(startKeyServ(c.type), 0);
     EXPECT_STREQ(nameSerialPort, c.port);
     EXPECT_EQ(speedSerialPort, 4800);
-    // The programs' start-up order.
-    EXPECT_EQ(resetKeyServ(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(autoDetectKeyServ(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(setSoundValue(16), 0);
     ASSERT_TRUE(devices_.keyboard->waitForBytes(seen + 3, std::chrono::seconds(2)));
     auto bytes = devices_.keyboard->bytes();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "devlib/board_channel.h"
@@ -176,6 +177,15 @@ class BoardTest : public ::testing::Test {
   std::mutex blocksMutex_;
   std::vector<std::vector<uint8_t>> blocks_;
 };
+
+// The bridge register writes (offset, value) of the board's log from entry `from` on.
+inline std::vector<std::pair<uint32_t, uint32_t>> registerWrites(const std::vector<sim::LogEntry>& log,
+                                                                 size_t from = 0) {
+  std::vector<std::pair<uint32_t, uint32_t>> writes;
+  for (size_t i = from; i < log.size(); ++i)
+    if (log[i].kind == "reg") writes.emplace_back(log[i].b, log[i].c);
+  return writes;
+}
 
 // The command frames of the board's log from entry `from` on. On a loaded
 // machine an answer can come after the host's wait has run out; the host then

@@ -1,8 +1,5 @@
 #include "diag/intake/interrupt_thread.h"
 
-#include <pthread.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -10,6 +7,7 @@
 #include "common/records/device_options.h"
 #include "devlib/board_channel.h"
 #include "devlib/board_pci.h"
+#include "devlib/interrupt_loop.h"
 #include "diag/intake/acquisition_thread.h"
 #include "diag/intake/board_attach.h"
 #include "diag/processing/column_processing.h"
@@ -38,19 +36,8 @@ int currentColumn() {
   return num_colonne;
 }
 
-std::atomic<bool> stop_requested{false};
-// Set while the thread's loop runs, with the thread it runs on: a fatal
-// signal handled on that very thread cannot wait for it.
-std::atomic<bool> loop_running{false};
-pthread_t loop_thread;
-
-// Leaves the board quiet: the interrupt is detached first, which waits for
-// a handler call in progress (it may be starting a DMA transfer) and ends
-// them, so that turning the board's interrupts off is its last write.
-void quietBoard() {
-  InterruptDetach(id);
-  out32(io_config_register_PCI + REG_INTCSR, 0);
-}
+// tcddiag leaves every interrupt of the bridge off, its PCI enable too.
+InterruptLoop thread_loop(0);
 
 }  // namespace
 
@@ -91,42 +78,20 @@ void* interrupt_thread(void*) {
   initColumnProcessing();
   bufferFill = 0;
   wait_cmd_exec = 0;
-  ThreadCtl(_NTO_TCTL_IO, nullptr);
-
-  // A stop asked of an earlier run of the thread (a test's) is done with.
-  stop_requested = false;
-  if (init_pci_board() == -1) {
-    // No board: the program reviews only.
-    settleBoardAttach(BoardAttach::Absent);
-    return nullptr;
-  }
-  SIGEV_INTR_INIT(&int_event);
-  id = InterruptAttach(int_IRQ, interruptHandler, nullptr, 0, _NTO_INTR_FLAGS_TRK_MSK);
-  if (id == -1) {
-    std::perror("InterruptAttach failed: ");
-    std::exit(1);
-  }
   SIGEV_UNBLOCK_INIT(&evt_timeout);
-  const uintptr_t intcsr = io_config_register_PCI + REG_INTCSR;
-  out32(intcsr, in32(intcsr) | INTCSR_ENABLE_ALL);
-  if (!settleBoardAttach(BoardAttach::Attached)) {
-    // The GUI gave up waiting and runs read-only: leave the board quiet.
-    quietBoard();
-    return nullptr;
-  }
+  if (!thread_loop.attachBoard(id, {settleBoardAttach, interruptHandler, &int_event, nullptr})) return nullptr;
   std::puts("debut du while");
   std::fflush(stdout);
 
-  loop_thread = pthread_self();
-  loop_running = true;
-  while (!stop_requested.load()) {
+  thread_loop.enter();
+  while (!thread_loop.stopRequested()) {
     {
       std::lock_guard<std::mutex> lock(mutex);
       num_colonne = 0;
     }
     // A timer replay runs up to the ring's end: the position it holds there
     // is not taken for a wrap of the ring.
-    while ((currentColumn() < buff_spectre_length || fftTimerStarted.load() == 1) && !stop_requested.load()) {
+    while ((currentColumn() < buff_spectre_length || fftTimerStarted.load() == 1) && !thread_loop.stopRequested()) {
       TimerTimeout(CLOCK_REALTIME, _NTO_TIMEOUT_INTR, &evt_timeout, &t_timeout, nullptr);
       const bool timed_out = InterruptWait(0, nullptr) == -1;
       watchdogStartAcquisition(timed_out);
@@ -145,21 +110,10 @@ void* interrupt_thread(void*) {
       std::lock_guard<std::mutex> lock(mutex);
       ++num_colonne;
     }
-    if (!stop_requested.load()) bufferFill = 1;
+    if (!thread_loop.stopRequested()) bufferFill = 1;
   }
-  quietBoard();
-  stop_requested = false;
-  loop_running = false;
+  thread_loop.leave(id);
   return nullptr;
 }
 
-void quietBoardForExit(int timeout_ms) {
-  // The thread may be sending a command or starting a transfer: it ends
-  // first, unless this is that thread, or it is held past the bound (by the
-  // library lock the caller holds, say).
-  if (loop_running.load() && !pthread_equal(pthread_self(), loop_thread)) {
-    stop_requested = true;
-    for (int waited = 0; loop_running.load() && waited < timeout_ms; waited += 2) usleep(2000);
-  }
-  quietBoard();
-}
+void quietBoardForExit(int timeout_ms) { thread_loop.quietForExit(id, timeout_ms); }

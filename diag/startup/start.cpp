@@ -13,6 +13,7 @@
 #include "common/processing/peaks.h"
 #include "common/records/device_options.h"
 #include "common/records/fiche_patient.h"
+#include "common/startup/gui_channels.h"
 #include "devlib/archive_paths.h"
 #include "devlib/board_pci.h"
 #include "devlib/board_tables.h"
@@ -55,11 +56,7 @@ void readSettings() {
 }
 
 void startKeyboardController() {
-  getParamSerialPort(type_doppler);
-  resetKeyServ();
-  delay(50);
-  autoDetectKeyServ();
-  delay(50);
+  startKeyServ(type_doppler);
   setSoundValue(soundValue);
   std::printf("initLang OK\n");
 }
@@ -88,16 +85,10 @@ void initDrawing() {
 }
 
 void startChannels() {
-  chid = ChannelCreate(_NTO_CHF_UNBLOCK);
-  PhChannelAttach(chid, -1, nullptr);
-  chid_command = ChannelCreate(_NTO_CHF_UNBLOCK);
-  pulse = PtAppCreatePulse(nullptr, -1);
-  if (pulse == 0) {
-    std::fprintf(stderr, "Initialization failed\n");
-    std::exit(1);
-  }
-  PtAppAddInput(nullptr, 0, input_proc, nullptr);
-  PtPulseArm(nullptr, pulse, &sigev);
+  const GuiChannels c = startGuiChannels(input_proc, &sigev);
+  chid = c.chid;
+  chid_command = c.chidCommand;
+  pulse = c.pulse;
 }
 
 // Fixed-size copy that always ends with a NUL.

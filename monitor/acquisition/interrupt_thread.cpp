@@ -3,9 +3,6 @@
 #include "monitor/state/replay_state.h"
 #include "monitor/acquisition/interrupt_thread.h"
 
-#include <pthread.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -20,6 +17,7 @@
 #include "devlib/board_commands.h"
 #include "devlib/board_pci.h"
 #include "devlib/front_keys.h"
+#include "devlib/interrupt_loop.h"
 #include "monitor/controls/analog_output_settings.h"
 #include "monitor/controls/board_handback.h"
 #include "monitor/controls/buzzer_alarm.h"
@@ -63,19 +61,8 @@ struct sigevent int_event;
 struct sigevent evt_timeout;
 const uint64_t t_timeout = 1000000000ull;  // 1 s
 
-std::atomic<bool> stop_requested{false};
-// Set while the thread's loop runs, with the thread it runs on: a fatal
-// signal handled on that very thread cannot wait for it.
-std::atomic<bool> loop_running{false};
-pthread_t loop_thread;
-
-// Leaves the board quiet: the interrupt is detached first, which waits for
-// a handler call in progress (it may be starting a DMA transfer) and ends
-// them, so that turning the board's interrupts off is its last write.
-void quietBoard() {
-  InterruptDetach(id);
-  out32(io_config_register_PCI + REG_INTCSR, INTCSR_PCI_ENABLE);
-}
+// tcdmonitor leaves the bridge's PCI enable on, every other interrupt off.
+InterruptLoop thread_loop(INTCSR_PCI_ENABLE);
 
 // The ring column processed last; -1 once the acquisition stopped. A column
 // that does not follow it means the rings started again.
@@ -86,6 +73,12 @@ int last_column = -1;
 constexpr int kStatusPending = 0x100;
 
 bool inUse(int g) { return pCurrentDopp[g] && pCurrentDopp[g]->probeType != 0; }
+
+// tcdmonitor's first accesses of the mapped board, before its handler is
+// attached: 600 reads of the 16-bit port.
+void readBoardAfterMapping() {
+  for (int i = 0; i < 600; ++i) (void)in32(io_base_16);
+}
 
 void publishEnvelopeOutputs(int col) {
   uint32_t packed = 0;
@@ -293,55 +286,23 @@ void* interrupt_thread(void*) {
   for (int g = 0; g < kNbGates; ++g) initTraitementSpectre(g);
   bufferFill = 0;
   wait_cmd_exec = 0;
-  ThreadCtl(_NTO_TCTL_IO, nullptr);
-
-  // A stop asked of an earlier run of the thread (a test's) is done with.
-  stop_requested = false;
-  if (init_pci_board() == -1) {
-    settleBoardAttach(BoardAttach::Absent);
-    return nullptr;
-  }
-  for (int i = 0; i < 600; ++i) (void)in32(io_base_16);
-  SIGEV_INTR_INIT(&int_event);
-  id = InterruptAttach(int_IRQ, interruptHandler, nullptr, 0, _NTO_INTR_FLAGS_TRK_MSK);
-  if (id == -1) {
-    perror("InterruptAttach failed: ");
-    exit(1);
-  }
-  const uintptr_t intcsr = io_config_register_PCI + REG_INTCSR;
-  out32(intcsr, in32(intcsr) | INTCSR_ENABLE_ALL);
   SIGEV_UNBLOCK_INIT(&evt_timeout);
-  if (!settleBoardAttach(BoardAttach::Attached)) {
-    // The GUI gave up waiting and runs read-only: leave the board quiet.
-    quietBoard();
+  if (!thread_loop.attachBoard(id, {settleBoardAttach, interruptHandler, &int_event, readBoardAfterMapping}))
     return nullptr;
-  }
 
   num_colonne = 0;
-  loop_thread = pthread_self();
-  loop_running = true;
-  while (!stop_requested.load()) {
+  thread_loop.enter();
+  while (!thread_loop.stopRequested()) {
     const int col = nextColumn();
     TimerTimeout(CLOCK_REALTIME, _NTO_TIMEOUT_INTR, &evt_timeout, &t_timeout, nullptr);
     const bool timedOut = InterruptWait(0, nullptr) == -1;
     interruptThreadWake(col, timedOut);
   }
-  quietBoard();
-  stop_requested = false;
-  loop_running = false;
+  thread_loop.leave(id);
   return nullptr;
 }
 
-void quietBoardForExit(int timeout_ms) {
-  // The thread may be sending a command or starting a transfer: it ends
-  // first, unless this is that thread, or it is held past the bound (by the
-  // library lock the caller holds, say).
-  if (loop_running.load() && !pthread_equal(pthread_self(), loop_thread)) {
-    stop_requested = true;
-    for (int waited = 0; loop_running.load() && waited < timeout_ms; waited += 2) usleep(2000);
-  }
-  quietBoard();
-}
+void quietBoardForExit(int timeout_ms) { thread_loop.quietForExit(id, timeout_ms); }
 
 int nextColumn() {
   if (num_colonne > kRingLength - 1) {
@@ -352,4 +313,4 @@ int nextColumn() {
   return num_colonne;
 }
 
-void stopInterruptThread() { stop_requested = true; }
+void stopInterruptThread() { thread_loop.requestStop(); }

@@ -1,16 +1,15 @@
-// The one-shot latch that tells the GUI thread whether the interrupt thread
-// has attached the board. GUI board operations wait for it (bounded) before
-// their first command; whichever comes first settles it for good: the
-// thread's attach, its failure, or the GUI giving up waiting.
+// Whether the interrupt thread has attached the board: GUI board operations
+// wait for it (bounded) before their first command, and the signal handler
+// touches only a board this program attached. tcdmonitor's latch, with
+// modeReadOnly following its outcome.
 #pragma once
-
-enum class BoardAttach { Pending, Attached, Absent };
+#include "devlib/board_attach.h"
 
 // Interrupt thread: settles the latch; false when the GUI had already given
 // up (the board must then be left alone).
 bool settleBoardAttach(BoardAttach outcome);
 // GUI thread: waits up to timeout_ms for the outcome; a wait that expires
-// settles the latch as absent. Sets modeReadOnly from the outcome.
+// settles the latch as absent.
 BoardAttach waitBoardAttach(int timeout_ms);
 // The outcome so far (Pending while the thread is still attaching).
 BoardAttach boardAttachState();

@@ -41,6 +41,7 @@
 #include "monitor/replay/sound_track_module.h"
 #include "monitor/replay/sound_track_player.h"
 #include "monitor/startup/command_line.h"
+#include "common/startup/gui_channels.h"
 #include "common/startup/language.h"
 #include "monitor/state/start_globals.h"
 #include "platform/devroot.h"
@@ -50,10 +51,6 @@
 #include "platform/kernel/thread.h"
 #include "platform/pci/io.h"
 #include "monitor/controls/probe_view.h"
-
-#ifndef SIGEV_PULSE
-constexpr int SIGEV_PULSE = 4;  // the notify kind of the program's pulse
-#endif
 
 namespace {
 
@@ -79,11 +76,7 @@ void readStartSettings() {
 }
 
 void startKeyboardController() {
-  getParamSerialPort(type_doppler);
-  resetKeyServ();
-  delay(50);
-  autoDetectKeyServ();
-  delay(50);
+  startKeyServ(type_doppler);
   setSoundValue(soundValue);
 }
 
@@ -154,17 +147,10 @@ int start4(int argc, const char** argv) {
   signal(SIGHUP, signalHandler);
   signal(SIGTERM, signalHandler);
 
-  chid = ChannelCreate(_NTO_CHF_UNBLOCK);
-  PhChannelAttach(chid, -1, nullptr);
-  chid_command = ChannelCreate(_NTO_CHF_UNBLOCK);
-  pulse = PtAppCreatePulse(nullptr, -1);
-  if (pulse == 0) {
-    fprintf(stderr, "Initialization failed\n");
-    exit(1);
-  }
-  PtAppAddInput(nullptr, 0, input_proc, nullptr);
-  sigev.sigev_notify = SIGEV_PULSE;
-  PtPulseArm(nullptr, pulse, &sigev);
+  const GuiChannels c = startGuiChannels(input_proc, &sigev);
+  chid = c.chid;
+  chid_command = c.chidCommand;
+  pulse = c.pulse;
 
   pthread_t interrupt, writer;
   platform::createThread(&interrupt, 44, interrupt_thread, nullptr);
