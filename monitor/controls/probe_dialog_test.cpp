@@ -29,6 +29,7 @@
 #include "monitor/state/monitoring_state.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
+#include "monitor/tests/quiet_board.h"
 #include "monitor/tests/saved_globals.h"
 #include "monitor/tests/stand_in_modules.h"
 #include "platform/gui/gui_driver.h"
@@ -37,35 +38,23 @@
 
 namespace {
 
-class ControlDialogs : public testboard::BoardTest {
+// Commands answered, no columns.
+class ControlDialogs : public monitor_test::QuietBoard {
  protected:
-  sim::Scenario scenario() override {
-    sim::Scenario s;
-    s.answerLatencyUs = 50;
-    s.columnsFromStart = 0;  // commands answered, no columns
-    return s;
-  }
   void SetUp() override {
-    BoardTest::SetUp();
+    QuietBoard::SetUp();
     monitor_test::initHeadlessGui();
     registerControlCallbacks();
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/control_dialogs.json");
     // A small "monitoring" window stands in for the program's.
-    standIns_.load(TCD_SOURCE_DIR "/monitor/tests/resources/session_test.json",
-                   {TCD_SOURCE_DIR "/resources/tcdmonitor/windows.json"});
-    window_ = ApLinkWindow(nullptr, "monitoring");
+    window_ = standIns_.openMonitoringWindow();
     std::filesystem::create_directories(root_ / "home/config");
     saved_.keep(pathname_exam, CurrentParamSpectre, num_config, num_spectre_actif, modeReadOnly, file_mode,
                 fftStarted, flag_monitoring, flag_window);
     clearSpectrePaneArrays();
-    resetConfigOndix();
-    initTabResolution(1);
-    transfertDefaultDopp();
-    initStructParamSpectre(CurrentParamSpectre);
+    monitor_test::resetGatesToDefaults();
     CurrentParamSpectre.modeM = 0;
-    initParamKavirex();
-    layoutColumnRings();
     useConfig(4);  // a 2 MHz probe with two gates on unit 0
     modeReadOnly = 0;
     file_mode = 1;
@@ -80,7 +69,7 @@ class ControlDialogs : public testboard::BoardTest {
     if (window_) PtDestroyWidget(window_);
     saved_.restore();
     resetConfigOndix();
-    BoardTest::TearDown();
+    QuietBoard::TearDown();
   }
   void useConfig(int config) {
     num_config = config;

@@ -21,9 +21,7 @@ class DisplayModes : public ::testing::Test {
     monitor_test::initHeadlessGui();
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
     // A small "monitoring" window stands in for the program's.
-    standIns_.load(TCD_SOURCE_DIR "/monitor/tests/resources/session_test.json",
-                   {TCD_SOURCE_DIR "/resources/tcdmonitor/windows.json"});
-    window_ = ApLinkWindow(nullptr, "monitoring");
+    window_ = standIns_.openMonitoringWindow();
     ASSERT_NE(window_, nullptr);
   }
   void TearDown() override {

@@ -17,6 +17,7 @@
 #include "monitor/gates/gate_limits.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/state/rings.h"
+#include "monitor/tests/quiet_board.h"
 #include "monitor/tests/saved_globals.h"
 #include "platform/devroot.h"
 
@@ -37,25 +38,15 @@ std::string show(const std::vector<Frame>& frames) {
   return s;
 }
 
-class BoardProgramming : public testboard::BoardTest {
+// The board acknowledges but sends no columns.
+class BoardProgramming : public monitor_test::QuietBoard {
  protected:
-  sim::Scenario scenario() override {
-    sim::Scenario s;
-    s.answerLatencyUs = 50;
-    s.columnsFromStart = 0;  // the board acknowledges but sends no columns
-    return s;
-  }
   void SetUp() override {
-    BoardTest::SetUp();
+    QuietBoard::SetUp();
     std::filesystem::create_directories(root_ / "home/config");
     saved_.keep(CurrentParamSpectre, modeReadOnly, file_mode, flag_extern, mode_boost, num_spectre_actif, soundValue,
                 flag_embole, fftStarted, num_config);
-    resetConfigOndix();
-    initTabResolution(1);
-    transfertDefaultDopp();
-    initStructParamSpectre(CurrentParamSpectre);
-    initParamKavirex();
-    layoutColumnRings();
+    monitor_test::resetGatesToDefaults();
     modeReadOnly = 0;
     file_mode = 0;
     flag_extern = 0;
@@ -67,7 +58,7 @@ class BoardProgramming : public testboard::BoardTest {
   }
   void TearDown() override {
     saved_.restore();
-    BoardTest::TearDown();
+    QuietBoard::TearDown();
   }
   void configure(int config) {
     loadDefaultParameters(config);

@@ -16,9 +16,9 @@
 StructIndice& getTabIndice(int g, int k) { return getTabIndice(gateProcessing[g].indices, k); }
 StructIndice& getTabIndiceN(int g, int k) { return getTabIndiceN(gateProcessing[g].indices, k); }
 
-ProcessingEnv& syncMonitorProcessingEnv() {
+ProcessingEnv& setMonitorProcessingFlags(bool boardRunning) {
   ProcessingEnv& env = monitorProcessing;
-  env.fftStarted = fftStarted == 1;
+  env.fftStarted = boardRunning;
   env.recording = flag_monitoring == 1;
   env.flagEmbole = flag_embole;
   env.moduleQ7 = mode_module_Q7 == 1;
@@ -27,6 +27,11 @@ ProcessingEnv& syncMonitorProcessingEnv() {
   env.recordFullSpectre = flag_record_full_spectre == 1;
   env.resolMonitOK = flag_resol_monit_OK == 1;
   env.markerWidth = mode_widget == 1 ? 1 : 2;
+  return env;
+}
+
+ProcessingEnv& syncMonitorProcessingEnv() {
+  ProcessingEnv& env = setMonitorProcessingFlags(fftStarted == 1);
   // Which gates feed the detectors follows the gates' emboli mode and
   // linking, which the user changes while the columns run.
   updateEmboliRouting(env, pCurrentDopp);

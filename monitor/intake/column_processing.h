@@ -19,6 +19,10 @@ void restartBeatProcessing();
 // The program's processing instance with the program's current flags, as the
 // column step and the replay of stored pages both need them.
 ProcessingEnv& syncMonitorProcessingEnv();
+// The same flags with the board's state as given, the gates' emboli routing
+// left as the column step last set it: for stored columns processed again
+// with the board stopped.
+ProcessingEnv& setMonitorProcessingFlags(bool boardRunning);
 
 StructIndice& getTabIndice(int g, int k);
 StructIndice& getTabIndiceN(int g, int k);

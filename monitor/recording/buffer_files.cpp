@@ -23,6 +23,7 @@
 #include "monitor/state/pane_layout.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
+#include "monitor/intake/column_processing.h"
 #include "monitor/state/intake_state.h"
 #include "monitor/processing/stock_event_queue.h"
 #include "monitor/state/rings.h"
@@ -151,27 +152,12 @@ void skipUnknownSection(FILE* f, uint32_t type, uint32_t size) {
   std::fseek(f, long(size), SEEK_CUR);
 }
 
-// The processing settings of a stored column (board stopped), as the
-// column step would set them.
-ProcessingEnv& replayEnv() {
-  ProcessingEnv& env = monitorProcessing;
-  env.fftStarted = false;
-  env.recording = flag_monitoring == 1;
-  env.flagEmbole = flag_embole;
-  env.moduleQ7 = mode_module_Q7 == 1;
-  env.trendFlag = trend_flag == 1;
-  env.eventFlag = flag_event == 1;
-  env.recordFullSpectre = flag_record_full_spectre == 1;
-  env.resolMonitOK = flag_resol_monit_OK == 1;
-  env.markerWidth = mode_widget == 1 ? 1 : 2;
-  return env;
-}
-
 // Rebuilds processed rows first .. first + count - 1 of gate g from its raw
 // rows with the gate's current display parameters; each raw row gives the
 // gate its high-speed mode.
 void reprocess(int g, ColonneSpectre* const* raw, ColonneSpectre* const* out, int first, int count, bool event) {
-  ProcessingEnv& env = replayEnv();
+  // The column step's settings, with the board stopped.
+  ProcessingEnv& env = setMonitorProcessingFlags(false);
   if (event)
     initTraitementSpectreEvent(env, gateProcessing[g]);
   else

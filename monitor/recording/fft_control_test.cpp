@@ -9,18 +9,17 @@
 #include "devlib/tests/board_fixture.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/rings.h"
+#include "monitor/tests/quiet_board.h"
 #include "monitor/tests/saved_globals.h"
 
 namespace {
 
 // The stop command (18) unanswered `misses` times from the start; -1: never answered.
 template <int misses>
-class FFTControl : public testboard::BoardTest {
+class FFTControl : public monitor_test::QuietBoard {
  protected:
   sim::Scenario scenario() override {
-    sim::Scenario s;
-    s.answerLatencyUs = 50;
-    s.columnsFromStart = 0;
+    sim::Scenario s = QuietBoard::scenario();
     if (misses != 0) s.faults.push_back({sim::AnswerFault::NoAnswer, 18, misses});
     return s;
   }

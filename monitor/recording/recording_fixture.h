@@ -25,6 +25,7 @@
 #include "monitor/state/monitoring_state.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
+#include "monitor/tests/quiet_board.h"
 #include "monitor/state/draw_state.h"
 #include "monitor/tests/saved_globals.h"
 #include "monitor/window/optional_module.h"
@@ -158,14 +159,6 @@ class RecordingFixtureOn : public Base {
 using RecordingFixture = RecordingFixtureOn<::testing::Test>;
 
 // The stop talks to the board: a simulated one that answers and sends no columns.
-class QuietBoard : public testboard::BoardTest {
- protected:
-  sim::Scenario scenario() override {
-    sim::Scenario s;
-    s.answerLatencyUs = 50;
-    s.columnsFromStart = 0;
-    return s;
-  }
-};
+using QuietBoard = monitor_test::QuietBoard;
 
 }  // namespace rectest

@@ -62,6 +62,21 @@ int serve(int n) {
   return r;
 }
 
+// Writes the oldest pending half with mutex_write released, so that the
+// pulses may ask for more meanwhile; the lock is held again on return.
+void serveNextLocked(std::unique_lock<std::mutex>& lock) {
+  const int n = popLocked();
+  writer_busy = true;
+  lock.unlock();
+  serve(n);
+  lock.lock();
+  writer_busy = false;
+  cond_write.notify_all();
+}
+
+// The last half the columns counted so far have filled (-1: none yet).
+int lastFinishedHalf() { return int(nb_col_env / kHalfRing) - 1; }
+
 }  // namespace
 
 void activateWritingThread(int n) {
@@ -73,7 +88,7 @@ void activateWritingThread(int n) {
 void activateWritingThread() {
   // A pulse handled late (the board ran ahead of the window thread) must not
   // skip the half before: every finished half is asked for once.
-  const int finished = int(nb_col_env / kHalfRing) - 1;
+  const int finished = lastFinishedHalf();
   std::lock_guard<std::mutex> lock(mutex_write);
   for (int n = last_requested + 1; n <= finished; ++n) queueLocked(n);
 }
@@ -84,13 +99,7 @@ void* write_thread(void*) {
   for (;;) {
     cond_write.wait(lock, [] { return writer_stop || (write_off > 0 && !writer_busy); });
     if (writer_stop) break;
-    const int n = popLocked();
-    writer_busy = true;
-    lock.unlock();
-    serve(n);
-    lock.lock();
-    writer_busy = false;
-    cond_write.notify_all();
+    serveNextLocked(lock);
   }
   // The stop is taken here, not cleared at the start: a stop asked before
   // the thread ran must still end it, or its join would wait for ever.
@@ -111,15 +120,7 @@ bool waitWriterIdle() {
   if (!writer_running) {
     // No writer thread: serve what is pending here, in order.
     cond_write.wait_for(lock, kIdleWait, [] { return !writer_busy; });
-    while (write_off > 0 && !writer_busy) {
-      const int n = popLocked();
-      writer_busy = true;
-      lock.unlock();
-      serve(n);
-      lock.lock();
-      writer_busy = false;
-      cond_write.notify_all();
-    }
+    while (write_off > 0 && !writer_busy) serveNextLocked(lock);
   }
   const bool idle = cond_write.wait_for(lock, kIdleWait, [] { return write_off == 0 && !writer_busy; });
   if (!idle) std::printf("writer still busy after %lld s\n", (long long)kIdleWait.count());
@@ -141,7 +142,7 @@ int writeHalfRingNow(int n) {
 }
 
 int writeFinishedHalvesNow() {
-  const int finished = int(nb_col_env / kHalfRing) - 1;
+  const int finished = lastFinishedHalf();
   int first;
   {
     std::lock_guard<std::mutex> lock(mutex_write);

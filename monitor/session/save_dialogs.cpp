@@ -88,6 +88,81 @@ bool cardsReadyToSave() {
   return true;
 }
 
+// A question's title and text: rows by what follows the answer (exit,
+// redo, save only), columns title, text, text once the archive was saved
+// and modified since.
+using Wording = const char* const[3][3];
+
+constexpr Wording kMonitoringWording = {
+    {"PtLabelMsgExitMonitoringTitle", "PtLabelMsgSaveMonitoringExit", "PtLabelMsgSaveMonitoringExitModif"},
+    {"PtLabelMsgRedoMonitoringTitle", "PtLabelMsgSaveMonitoringRedo", "PtLabelMsgSaveMonitoringRedoModif"},
+    {"PtLabelMsgSaveMonitoringTitle", "PtLabelMsgSaveMonitoringOnly", "PtLabelMsgSaveMonitoringOnlyModif"}};
+constexpr Wording kPreviewWording = {
+    {"PtLabelMsgExitPreviewTitle", "PtLabelMsgSavePreviewExit", "PtLabelMsgSavePreviewExitModif"},
+    {"PtLabelMsgRedoPreviewTitle", "PtLabelMsgSavePreviewRedo", "PtLabelMsgSavePreviewRedoModif"},
+    {"PtLabelMsgSavePreviewTitle", "PtLabelMsgSavePreviewOnly", "PtLabelMsgSavePreviewOnlyModif"}};
+
+QuestionLabels wordingFor(const Wording& w, int exit, int redo, int saved) {
+  const char* const* row = w[exit == 1 ? 0 : redo == 1 ? 1 : 2];
+  return {row[0], row[saved == 1 ? 2 : 1]};
+}
+
+// The widgets a question fills before it shows.
+struct QuestionWidgets {
+  const char* pane;      // titled with the kind of archive it saves
+  const char* kind;      // the kind's two message texts
+  const char* kindType;
+  const char* message;   // the label that asks
+};
+constexpr QuestionWidgets kMonitoringQuestion{"PtPaneSaveMonitoring", "PtLabelMonitoringFull",
+                                              "PtLabelMonitoringFullType", "PtLabelMsgSaveMonitoring"};
+constexpr QuestionWidgets kPreviewQuestion{"PtPaneSavePreview", "PtLabelPreviewOnly", "PtLabelPreviewOnlyType",
+                                           "PtLabelMsgSavePreview"};
+
+// Titles the question's pane with the kind of archive, words the question
+// and blocks the window it stands over until it is answered.
+void fillQuestion(PtWidget_t* dialog, const QuestionWidgets& q, const QuestionLabels& labels) {
+  char title[200];
+  std::snprintf(title, sizeof title, "%s %s", msgText(q.kind).c_str(), msgText(q.kindType).c_str());
+  if (PtWidget_t* pane = ApWidget(q.pane)) PtSetResource(pane, Pt_ARG_TITLE, title, 0);
+  dialogBlock().block(Ph_CURSOR_INHERIT, mainWindow());
+  if (dialog) PtSetResource(dialog, Pt_ARG_WINDOW_TITLE, msgText(labels.title).c_str(), 0);
+  setText(q.message, msgText(labels.text));
+}
+
+// The save questions asked for a quit (exit 1: the program leaves once
+// it is answered) or for a save alone (exit 0); never for a redo.
+void askSaveMonitoring(int exit) {
+  flag_redo = 0;
+  flag_exit = exit;
+  launchMsgSaveMonitoring();
+}
+
+void askSavePreview(int exit) {
+  flag_redo = 0;
+  flag_exit = exit;
+  launchMsgSavePreview();
+}
+
+// A quit, from the monitoring window or the report page: what is unsaved
+// is asked for first; the report's question from the monitoring window is
+// asked over the report page.
+void quit(ExitStep step, bool fromMonitoringWindow) {
+  switch (step) {
+    case ExitStep::Nothing:
+      return;
+    case ExitStep::Leave:
+      leaveMonitoring();
+    case ExitStep::AskSaveMonitoring:
+      askSaveMonitoring(1);
+      return;
+    case ExitStep::AskSavePreview:
+      if (fromMonitoringWindow) gotoPreview();
+      askSavePreview(1);
+      return;
+  }
+}
+
 }  // namespace
 
 void leaveMonitoring() {
@@ -99,21 +174,11 @@ void leaveMonitoring() {
 }
 
 QuestionLabels saveMonitoringLabels(int exit, int redo, int saved) {
-  const bool modif = saved == 1;
-  if (exit == 1)
-    return {"PtLabelMsgExitMonitoringTitle", modif ? "PtLabelMsgSaveMonitoringExitModif" : "PtLabelMsgSaveMonitoringExit"};
-  if (redo == 1)
-    return {"PtLabelMsgRedoMonitoringTitle", modif ? "PtLabelMsgSaveMonitoringRedoModif" : "PtLabelMsgSaveMonitoringRedo"};
-  return {"PtLabelMsgSaveMonitoringTitle", modif ? "PtLabelMsgSaveMonitoringOnlyModif" : "PtLabelMsgSaveMonitoringOnly"};
+  return wordingFor(kMonitoringWording, exit, redo, saved);
 }
 
 QuestionLabels savePreviewLabels(int exit, int redo, int saved) {
-  const bool modif = saved == 1;
-  if (exit == 1)
-    return {"PtLabelMsgExitPreviewTitle", modif ? "PtLabelMsgSavePreviewExitModif" : "PtLabelMsgSavePreviewExit"};
-  if (redo == 1)
-    return {"PtLabelMsgRedoPreviewTitle", modif ? "PtLabelMsgSavePreviewRedoModif" : "PtLabelMsgSavePreviewRedo"};
-  return {"PtLabelMsgSavePreviewTitle", modif ? "PtLabelMsgSavePreviewOnlyModif" : "PtLabelMsgSavePreviewOnly"};
+  return wordingFor(kPreviewWording, exit, redo, saved);
 }
 
 int launchMsgSaveMonitoring() {
@@ -131,27 +196,13 @@ int launchMsgSavePreview() {
 
 int fillMsgSaveMonit(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   if (!apinfo || apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
-  char title[200];
-  std::snprintf(title, sizeof title, "%s %s", msgText("PtLabelMonitoringFull").c_str(),
-                msgText("PtLabelMonitoringFullType").c_str());
-  if (PtWidget_t* pane = ApWidget("PtPaneSaveMonitoring")) PtSetResource(pane, Pt_ARG_TITLE, title, 0);
-  dialogBlock().block(Ph_CURSOR_INHERIT, mainWindow());
-  const QuestionLabels q = saveMonitoringLabels(flag_exit, flag_redo, flag_monitoring_saved);
-  if (widget) PtSetResource(widget, Pt_ARG_WINDOW_TITLE, msgText(q.title).c_str(), 0);
-  setText("PtLabelMsgSaveMonitoring", msgText(q.text));
+  fillQuestion(widget, kMonitoringQuestion, saveMonitoringLabels(flag_exit, flag_redo, flag_monitoring_saved));
   return Pt_CONTINUE;
 }
 
 int fillMsgSavePreview(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
   if (!apinfo || apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
-  char title[200];
-  std::snprintf(title, sizeof title, "%s %s", msgText("PtLabelPreviewOnly").c_str(),
-                msgText("PtLabelPreviewOnlyType").c_str());
-  if (PtWidget_t* pane = ApWidget("PtPaneSavePreview")) PtSetResource(pane, Pt_ARG_TITLE, title, 0);
-  dialogBlock().block(Ph_CURSOR_INHERIT, mainWindow());
-  const QuestionLabels q = savePreviewLabels(flag_exit, flag_redo, flag_preview_saved);
-  if (widget) PtSetResource(widget, Pt_ARG_WINDOW_TITLE, msgText(q.title).c_str(), 0);
-  setText("PtLabelMsgSavePreview", msgText(q.text));
+  fillQuestion(widget, kPreviewQuestion, savePreviewLabels(flag_exit, flag_redo, flag_preview_saved));
   return Pt_CONTINUE;
 }
 
@@ -238,49 +289,14 @@ int on_SavePreviewOK(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
   return Pt_CONSUME;
 }
 
-void activateButtonExitMonitoring() {
-  switch (exitMonitoringStep(currentState())) {
-    case ExitStep::Nothing:
-      return;
-    case ExitStep::Leave:
-      leaveMonitoring();
-    case ExitStep::AskSaveMonitoring:
-      flag_redo = 0;
-      flag_exit = 1;
-      launchMsgExitMonitoring();
-      return;
-    case ExitStep::AskSavePreview:
-      flag_redo = 0;
-      flag_exit = 1;
-      gotoPreview();
-      launchMsgSavePreview();
-      return;
-  }
-}
+void activateButtonExitMonitoring() { quit(exitMonitoringStep(currentState()), true); }
 
 int on_exitMonitoring(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   activateButtonExitMonitoring();
   return Pt_CONSUME;
 }
 
-void quitPreviewMONIT() {
-  switch (quitPreviewStep(currentState(), file_mode == 3)) {
-    case ExitStep::Nothing:
-      return;
-    case ExitStep::Leave:
-      leaveMonitoring();
-    case ExitStep::AskSaveMonitoring:
-      flag_redo = 0;
-      flag_exit = 1;
-      launchMsgSaveMonitoring();
-      return;
-    case ExitStep::AskSavePreview:
-      flag_redo = 0;
-      flag_exit = 1;
-      launchMsgSavePreview();
-      return;
-  }
-}
+void quitPreviewMONIT() { quit(quitPreviewStep(currentState(), file_mode == 3), false); }
 
 int on_quitPreview(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   quitPreviewMONIT();
@@ -289,9 +305,7 @@ int on_quitPreview(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
 
 void activateButtonSavePreview() {
   if (flag_preview_saved == 2) return;
-  flag_exit = 0;
-  flag_redo = 0;
-  launchMsgSavePreview();
+  askSavePreview(0);
 }
 
 int on_savePreview(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
@@ -305,16 +319,12 @@ void activateButtonSaveMonit() {
   if (flag_monitoring != 0 && live) {
     saveMarkerEvent();
   } else if (flag_monitoring != 0) {
-    flag_redo = 0;
-    flag_exit = 0;
-    launchMsgSaveMonitoring();
+    askSaveMonitoring(0);
   } else if (live) {
     openDialogSaveConfig();
   } else {
     gotoPreview();
-    flag_exit = 0;
-    flag_redo = 0;
-    launchMsgSavePreview();
+    askSavePreview(0);
   }
 }
 

@@ -46,9 +46,7 @@ class SaveFlow : public TempRootTest {
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/save_dialogs.json");
     // A small "monitoring" window stands in for the program's.
-    standIns_.load(TCD_SOURCE_DIR "/monitor/tests/resources/session_test.json",
-                   {TCD_SOURCE_DIR "/resources/tcdmonitor/windows.json"});
-    window_ = ApLinkWindow(nullptr, "monitoring");
+    window_ = standIns_.openMonitoringWindow();
     ASSERT_NE(window_, nullptr);
     fs::create_directories(dev("/home/ArchiveExam"));
     fs::create_symlink(TCD_BINARY_DIR "/bin/fiche_patient", dev("/home/fiche_patient"));

@@ -19,6 +19,7 @@
 #include "monitor/session/session_callbacks.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/tests/gui_fixture.h"
+#include "monitor/tests/quiet_board.h"
 #include "monitor/tests/saved_globals.h"
 #include "monitor/tests/stand_in_modules.h"
 #include "platform/gui/gui_driver.h"
@@ -26,33 +27,21 @@
 
 namespace {
 
-class SaveRedo : public testboard::BoardTest {
+// The board acknowledges but sends no columns.
+class SaveRedo : public monitor_test::QuietBoard {
  protected:
-  sim::Scenario scenario() override {
-    sim::Scenario s;
-    s.answerLatencyUs = 50;
-    s.columnsFromStart = 0;  // the board acknowledges but sends no columns
-    return s;
-  }
   void SetUp() override {
-    BoardTest::SetUp();
+    QuietBoard::SetUp();
     monitor_test::initHeadlessGui();
     registerSessionCallbacks();
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/msgdbase.json");
     ApLoadResources(TCD_SOURCE_DIR "/resources/tcdmonitor/save_dialogs.json");
     // A small "monitoring" window stands in for the program's.
-    standIns_.load(TCD_SOURCE_DIR "/monitor/tests/resources/session_test.json",
-                   {TCD_SOURCE_DIR "/resources/tcdmonitor/windows.json"});
-    window_ = ApLinkWindow(nullptr, "monitoring");
+    window_ = standIns_.openMonitoringWindow();
     std::filesystem::create_directories(root_ / "home/config");
     saved_.keep(pathname_exam, CurrentParamSpectre, num_config, modeReadOnly, file_mode, num_spectre_actif,
                 fftStarted, flag_monitoring, flag_monitoring_saved, flag_exit, flag_redo);
-    resetConfigOndix();
-    initTabResolution(1);
-    transfertDefaultDopp();
-    initStructParamSpectre(CurrentParamSpectre);
-    initParamKavirex();
-    layoutColumnRings();
+    monitor_test::resetGatesToDefaults();
     num_config = 1;
     loadDefaultParameters(1);
     getModeConfig(1);
@@ -68,7 +57,7 @@ class SaveRedo : public testboard::BoardTest {
   void TearDown() override {
     if (window_) PtDestroyWidget(window_);
     saved_.restore();
-    BoardTest::TearDown();
+    QuietBoard::TearDown();
   }
   size_t starts() {
     size_t n = 0;

@@ -26,35 +26,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ControlsProgram : public ::testing::Test {
+class ControlsProgram : public monitor_test::ProgramChildTest {
  protected:
-  void SetUp() override { root_ = monitor_test::freshRoot("tcd-controls-prog-"); }
-  void TearDown() override { monitor_test::endChild(pid_, root_); }
+  ControlsProgram() : ProgramChildTest("tcd-controls-prog-") {}
 
-  void writePreset(int config, const char* name) {
-    fs::create_directories(root_ / "home/listConfig");
-    setenv("TCD_ROOT", root_.c_str(), 1);
-    const monitor_test::FreshPresetState fresh;
-    transfertDefaultDopp();
-    num_config = config;
-    loadDefaultParameters(num_config);
-    ASSERT_EQ(saveConfigurationPreset(name), 0);
-    unsetenv("TCD_ROOT");
-  }
+  void writePreset(int config, const char* name) { monitor_test::writeDefaultPreset(root_, config, name); }
   void writeCards() { monitor_test::writeCards(root_); }
   void start(const std::string& scenario, const std::vector<std::string>& args, const std::string& driver) {
     pid_ = monitor_test::startMonitorProgram(root_, args, driver, scenario);
     ASSERT_GE(pid_, 0);
   }
   int waitExit(int ms) { return monitor_test::waitChildExit(pid_, ms); }
-  std::string out() { return monitor_test::readFile(root_ / "out.txt"); }
   int frames(int code) {
     const std::vector<int> f = monitor_test::boardFrames(root_ / "board.log");
     return int(std::count(f.begin(), f.end(), code));
   }
-
-  fs::path root_;
-  pid_t pid_ = -1;
 };
 
 // Seconds of a time label ("2,5s", "12s", "01:04").

@@ -22,27 +22,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class KeyProgram : public ::testing::Test {
+class KeyProgram : public monitor_test::ProgramChildTest {
  protected:
-  void SetUp() override { root_ = monitor_test::freshRoot("tcd-key-proc-"); }
-  void TearDown() override { monitor_test::endChild(pid_, root_); }
+  KeyProgram() : ProgramChildTest("tcd-key-proc-") {}
 
   // Preset "Keys": configuration 8, two 2 MHz probes with two gates each.
-  void writePreset() {
-    fs::create_directories(root_ / "home/listConfig");
-    setenv("TCD_ROOT", root_.c_str(), 1);
-    const monitor_test::FreshPresetState fresh;
-    transfertDefaultDopp();
-    num_config = 8;
-    loadDefaultParameters(num_config);
-    ASSERT_EQ(saveConfigurationPreset("Keys"), 0);
-    unsetenv("TCD_ROOT");
-  }
+  void writePreset() { monitor_test::writeDefaultPreset(root_, 8, "Keys"); }
   void start(const std::string& scenario, const std::string& driver) {
     pid_ = monitor_test::startMonitorWithPreset(root_, "Keys", scenario, driver);
     ASSERT_GE(pid_, 0);
   }
-  std::string out() { return monitor_test::readFile(root_ / "out.txt"); }
   // The board's frame codes from the first start of the FFT on.
   std::vector<int> framesAfterStart() {
     std::vector<int> f = monitor_test::boardFrames(root_ / "board.log");
@@ -109,8 +98,6 @@ class KeyProgram : public ::testing::Test {
   static int count(const std::vector<int>& v, int code) { return int(std::count(v.begin(), v.end(), code)); }
 
   static constexpr int kStartDoppler = 17, kStopDoppler = 18, kPower = 34, kFilter = 51, kVolume = 23, kSound = 49;
-  fs::path root_;
-  pid_t pid_ = -1;
 };
 
 TEST_F(KeyProgram, FrontCodesAndPcKeysReachTheControls) {

@@ -28,34 +28,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ModeMProgram : public ::testing::Test {
+class ModeMProgram : public monitor_test::ProgramChildTest {
  protected:
-  void SetUp() override { root_ = monitor_test::freshRoot("tcd-modem-proc-"); }
-  void TearDown() override { monitor_test::endChild(pid_, root_); }
+  ModeMProgram() : ProgramChildTest("tcd-modem-proc-") {}
 
   // Preset "ModeM": configuration 4, a 2 MHz pulsed pair on unit 0.
-  void writePreset() {
-    fs::create_directories(root_ / "home/listConfig");
-    setenv("TCD_ROOT", root_.c_str(), 1);
-    const monitor_test::FreshPresetState fresh;
-    transfertDefaultDopp();
-    num_config = 4;
-    loadDefaultParameters(num_config);
-    ASSERT_EQ(saveConfigurationPreset("ModeM"), 0);
-    unsetenv("TCD_ROOT");
-  }
+  void writePreset() { monitor_test::writeDefaultPreset(root_, 4, "ModeM"); }
   void start(const std::string& driver) {
     pid_ = monitor_test::startMonitorWithPreset(root_, "ModeM", "", driver);
     ASSERT_GE(pid_, 0);
   }
-  std::string out() { return monitor_test::readFile(root_ / "out.txt"); }
   int count(int code) {
     const auto f = monitor_test::boardFrames(root_ / "board.log");
     return int(std::count(f.begin(), f.end(), code));
   }
-
-  fs::path root_;
-  pid_t pid_ = -1;
 };
 
 constexpr int kModeM = 39, kDepthRelative = 36;

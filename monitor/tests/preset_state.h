@@ -3,12 +3,18 @@
 // not carry what earlier tests of the process left (trend slots, M-mode,
 // emboli, module, layout word).
 #pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 
 #include "common/display/spectre_image.h"
 #include "common/emboli/param_emb.h"
 #include "common/processing/param_spectre.h"
+#include "common/records/gate_records.h"
+#include "monitor/archive/config_preset.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/state/trend_slots.h"
@@ -61,5 +67,18 @@ class FreshPresetState {
   ParamSpectre spectre_;
   TrendIndex slots_[kNbTrendSlots];
 };
+
+// Preset `name` of configuration `config` in root's home/listConfig, made
+// from the program's defaults as a freshly started program has them.
+inline void writeDefaultPreset(const std::filesystem::path& root, int config, const char* name) {
+  std::filesystem::create_directories(root / "home/listConfig");
+  setenv("TCD_ROOT", root.c_str(), 1);
+  const FreshPresetState fresh;
+  transfertDefaultDopp();
+  num_config = config;
+  loadDefaultParameters(num_config);
+  ASSERT_EQ(saveConfigurationPreset(name), 0);
+  unsetenv("TCD_ROOT");
+}
 
 }  // namespace monitor_test

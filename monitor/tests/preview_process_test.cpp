@@ -28,15 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using monitor_test::readFile;
 
-std::string run(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  return out;
-}
+std::string run(const std::string& cmd) { return monitor_test::shellOutput(cmd); }
 
 int pdfPages(const fs::path& pdf) {
   const std::string info = run("pdfinfo '" + pdf.string() + "' 2>/dev/null");
@@ -61,23 +53,19 @@ double drawnShare(const fs::path& png, int x0, int y0, int w, int h) {
   return double(drawn) / (double(w) * h);
 }
 
-class PreviewProcess : public ::testing::Test {
+class PreviewProcess : public monitor_test::ProgramChildTest {
  protected:
-  void SetUp() override { root_ = monitor_test::freshRoot("tcd-preview-proc-"); }
-  void TearDown() override { monitor_test::endChild(pid_, root_); }
+  PreviewProcess() : ProgramChildTest("tcd-preview-proc-") {}
 
   void prepareRoot() {
     fs::create_directories(root_ / "home/config");
     fs::create_directories(root_ / "home/RestoreExam");
-    fs::create_directories(root_ / "home/listConfig");
     fs::create_directories(root_ / "home/letter");
     fs::create_directories(root_ / "tmp");
     // A printer the program finds ready.
     for (const char* d : {"dev/usb", "dev/usbpar0", "dev/printers"}) fs::create_directories(root_ / d);
     // The export dialog last used for a page image on the local disk.
-    fs::create_directories(root_ / "home/export");
-    std::ofstream(root_ / "home/config/fileDialog.cfg")
-        << "[FileDialog]\nrootdir = /home/export\ntypeConnection = 1\nfilter = *\ntypeExport = 3\n";
+    monitor_test::writeLocalExportChoice(root_, 3);
     setenv("TCD_ROOT", root_.c_str(), 1);
     FichePatient p{};
     std::strcpy(p.Name, "BERNARD");
@@ -92,20 +80,13 @@ class PreviewProcess : public ::testing::Test {
     std::strcpy(u.FirstName, "Claire");
     std::strcpy(u.AddressL1, "Hopital Nord");
     writeUserInFileInit(&u);
-    const monitor_test::FreshPresetState fresh;
-    transfertDefaultDopp();
-    num_config = 6;
-    loadDefaultParameters(num_config);
-    ASSERT_EQ(saveConfigurationPreset("ThreeGates"), 0);
-    unsetenv("TCD_ROOT");
+    monitor_test::writeDefaultPreset(root_, 6, "ThreeGates");
   }
 
   void start(const std::string& driver, const std::vector<std::string>& args = {"1", "ThreeGates"}) {
     pid_ = monitor_test::startMonitorProgram(root_, args, driver);
     ASSERT_GE(pid_, 0);
   }
-  std::string out() { return readFile(root_ / "out.txt"); }
-
   void runUserSession() {
     prepareRoot();
     const std::string r = root_.string();
@@ -195,9 +176,6 @@ class PreviewProcess : public ::testing::Test {
     EXPECT_GT(drawnShare(root_ / "letter.png", 520, 10, 300, 100), 0.02) << "letter header";
     EXPECT_GT(drawnShare(root_ / "letter.png", 112, 120, 400, 60), 0.01) << "letter text";
   }
-
-  fs::path root_;
-  pid_t pid_ = -1;
 };
 
 TEST_F(PreviewProcess, PreviewLetterPrintAndPageImageAsAUserWould) { runUserSession(); }

@@ -17,6 +17,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/records/fiche_patient.h"
@@ -116,6 +117,30 @@ inline void writeCards(const std::filesystem::path& root) {
   else unsetenv("TCD_ROOT");
 }
 
+// The export dialog as last used on the local folder /home/export (made
+// here), with export type `type` chosen.
+inline void writeLocalExportChoice(const std::filesystem::path& root, int type) {
+  std::filesystem::create_directories(root / "home/export");
+  std::filesystem::create_directories(root / "home/config");
+  std::ofstream(root / "home/config/fileDialog.cfg")
+      << "[FileDialog]\nrootdir = /home/export\ntypeConnection = 1\nfilter = *\ntypeExport = " << type << "\n";
+}
+
+// In a forked child, its environment set: the program's output (stderr
+// with it) into `out`, then build/bin/tcdmonitor with `args` in place of
+// the child. Status 126 when the output cannot be opened, 127 when the
+// program cannot be run.
+[[noreturn]] inline void execMonitor(const std::filesystem::path& out, const std::vector<std::string>& args) {
+  if (!freopen(out.c_str(), "w", stdout)) _exit(126);
+  dup2(fileno(stdout), 2);
+  const std::string program = std::string(TCD_BINARY_DIR) + "/bin/tcdmonitor";
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
 // Starts build/bin/tcdmonitor with `args` on the device root `root`, driven
 // by the script root/driver.txt on the board scenario root/scenario.txt (both
 // written here), the board's log in root/board.log and the program's output
@@ -137,14 +162,7 @@ inline pid_t startMonitorProgram(const std::filesystem::path& root, const std::v
   else setenv("TCD_DRIVER_tcdmonitor", (root / "driver.txt").c_str(), 1);
   // Children it starts (the set-up tools, another program) take no script.
   unsetenv("TCD_DRIVER");
-  if (!freopen((root / "out.txt").c_str(), "w", stdout)) _exit(126);
-  dup2(fileno(stdout), 2);
-  const std::string program = std::string(TCD_BINARY_DIR) + "/bin/tcdmonitor";
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execv(program.c_str(), argv.data());
-  _exit(127);
+  execMonitor(root / "out.txt", args);
 }
 
 // "tcdmonitor 1 <preset>" as above.
@@ -163,5 +181,23 @@ inline void endChild(pid_t& pid, const std::filesystem::path& root) {
   std::error_code ec;
   std::filesystem::remove_all(root, ec);
 }
+
+// A test that runs tcdmonitor as a child on a device root of its own: the
+// root made fresh before the test; after it, the child killed if it still
+// runs and the root removed.
+class ProgramChildTest : public ::testing::Test {
+ protected:
+  explicit ProgramChildTest(std::string rootPrefix) : rootPrefix_(std::move(rootPrefix)) {}
+  void SetUp() override { root_ = freshRoot(rootPrefix_); }
+  void TearDown() override { endChild(pid_, root_); }
+  // What the program printed.
+  std::string out() { return readFile(root_ / "out.txt"); }
+
+  std::filesystem::path root_;
+  pid_t pid_ = -1;
+
+ private:
+  std::string rootPrefix_;
+};
 
 }  // namespace monitor_test

@@ -30,32 +30,20 @@ namespace {
 namespace fs = std::filesystem;
 using monitor_test::readFile;
 
-class ReplayExportProgram : public ::testing::Test {
+class ReplayExportProgram : public monitor_test::ProgramChildTest {
  protected:
-  void SetUp() override { root_ = monitor_test::freshRoot("tcd-replay-export-"); }
-  void TearDown() override { monitor_test::endChild(pid_, root_); }
+  ReplayExportProgram() : ProgramChildTest("tcd-replay-export-") {}
 
   void writePreset() {
-    fs::create_directories(root_ / "home/listConfig");
-    setenv("TCD_ROOT", root_.c_str(), 1);
-    const monitor_test::FreshPresetState fresh;
-    transfertDefaultDopp();
-    num_config = 6;
-    loadDefaultParameters(num_config);
-    ASSERT_EQ(saveConfigurationPreset("ThreeGates"), 0);
-    unsetenv("TCD_ROOT");
+    monitor_test::writeDefaultPreset(root_, 6, "ThreeGates");
     // The export dialog opens on the local folder "/home/export".
-    fs::create_directories(root_ / "home/export");
-    fs::create_directories(root_ / "home/config");
+    monitor_test::writeLocalExportChoice(root_, 1);
     fs::create_directories(root_ / "home/RestoreExam");
-    std::ofstream(root_ / "home/config/fileDialog.cfg")
-        << "[FileDialog]\nrootdir = /home/export\ntypeConnection = 1\nfilter = *\ntypeExport = 1\n";
   }
   void start(const std::string& driver) {
     pid_ = monitor_test::startMonitorProgram(root_, {"1", "ThreeGates"}, driver);
     ASSERT_GE(pid_, 0);
   }
-  std::string out() { return readFile(root_ / "out.txt"); }
   static std::string run(const std::string& command) { return monitor_test::shellOutput(command); }
   // A video and an audio stream, each lasting within 2 % of `seconds` by the
   // packets it holds.
@@ -67,8 +55,6 @@ class ReplayExportProgram : public ::testing::Test {
       EXPECT_NEAR(held.at(kind), seconds, seconds * 0.02) << kind;
     }
   }
-  fs::path root_;
-  pid_t pid_ = -1;
 };
 
 TEST_F(ReplayExportProgram, RecordingIsReplayedWithSoundAndExportedAsSoundAndVideo) {

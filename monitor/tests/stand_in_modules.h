@@ -22,6 +22,13 @@ class StandInModules {
     for (const char* f : programFiles) programFiles_.emplace_back(f);
     ApLoadResources(standIns);
   }
+  // The small "monitoring" window of session_test.json standing in for the
+  // program's, linked; the program's windows come back when the helper goes.
+  PtWidget_t* openMonitoringWindow() {
+    load(TCD_SOURCE_DIR "/monitor/tests/resources/session_test.json",
+         {TCD_SOURCE_DIR "/resources/tcdmonitor/windows.json"});
+    return ApLinkWindow(nullptr, "monitoring");
+  }
   void putBack() {
     for (const std::string& f : programFiles_) ApLoadResources(f.c_str());
     programFiles_.clear();

@@ -44,10 +44,9 @@ size_t countOf(const std::string& text, const std::string& what) {
   return n;
 }
 
-class MonitorProcess : public ::testing::Test {
+class MonitorProcess : public monitor_test::ProgramChildTest {
  protected:
-  void SetUp() override { root_ = monitor_test::freshRoot("tcd-monitor-proc-"); }
-  void TearDown() override { monitor_test::endChild(pid_, root_); }
+  MonitorProcess() : ProgramChildTest("tcd-monitor-proc-") {}
 
   void start(const std::string& scenario, const std::vector<std::string>& args = {},
              const std::string& driver = "") {
@@ -62,28 +61,14 @@ class MonitorProcess : public ::testing::Test {
       setenv("TCD_BOARD_LOG", (root_ / "board.log").c_str(), 1);
       if (!driver.empty()) setenv("TCD_DRIVER", (root_ / "driver.txt").c_str(), 1);
       else unsetenv("TCD_DRIVER");
-      freopen((root_ / "out.txt").c_str(), "w", stdout);
-      dup2(fileno(stdout), 2);
-      std::string program = std::string(TCD_BINARY_DIR) + "/bin/tcdmonitor";
-      std::vector<char*> argv{const_cast<char*>(program.c_str())};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(program.c_str(), argv.data());
-      _exit(127);
+      monitor_test::execMonitor(root_ / "out.txt", args);
     }
   }
   // The preset "ThreeGates" (configuration 6: three gates in the small
   // layout, the fourth slot empty) in the root, for a start as the home
   // program makes it: tcdmonitor 1 ThreeGates.
   void writePreset(int config = 6, const char* name = "ThreeGates") {
-    fs::create_directories(root_ / "home/listConfig");
-    setenv("TCD_ROOT", root_.c_str(), 1);
-    const monitor_test::FreshPresetState fresh;
-    transfertDefaultDopp();
-    num_config = config;
-    loadDefaultParameters(num_config);
-    ASSERT_EQ(saveConfigurationPreset(name), 0);
-    unsetenv("TCD_ROOT");
+    monitor_test::writeDefaultPreset(root_, config, name);
   }
   const std::vector<std::string> kPreset{"1", "ThreeGates"};
 
@@ -93,7 +78,6 @@ class MonitorProcess : public ::testing::Test {
   std::vector<int> frames() { return monitor_test::boardFrames(root_ / "board.log"); }
   static int count(const std::vector<int>& v, int code) { return int(std::count(v.begin(), v.end(), code)); }
   std::string log() { return readFile(root_ / "board.log"); }
-  std::string out() { return readFile(root_ / "out.txt"); }
 
   // The current patient and user that tcdhome would have left.
   void writeCards() { monitor_test::writeCards(root_); }
@@ -120,9 +104,6 @@ class MonitorProcess : public ::testing::Test {
       text += e.path().string() + (e.is_regular_file() ? " " + std::to_string(e.file_size()) : "") + "\n";
     return text;
   }
-
-  fs::path root_;
-  pid_t pid_ = -1;
 };
 
 const std::vector<int> kNeutral = {18, 32, 49, 49, 32, 49, 49, 24, 22, 22};

@@ -22,6 +22,20 @@ namespace {
 
 using trend_test::passedColumns;
 
+// The select button released after `clicks` clicks, as the trend zone's raw
+// callback receives it.
+struct SelectRelease {
+  explicit SelectRelease(int clicks) {
+    ev.type = Ph_EV_BUT_RELEASE;
+    ev.data.ptr.click_count = clicks;
+    ev.data.ptr.buttons = Ph_BUTTON_SELECT;
+  }
+  SelectRelease(const SelectRelease&) = delete;
+  SelectRelease& operator=(const SelectRelease&) = delete;
+  PhEvent_t ev{};
+  PtCallbackInfo_t info{Pt_CB_RAW, 0, &ev, nullptr};
+};
+
 class TrendRebuild : public trend_test::TrendZoneTest {
  protected:
   void SetUp() override {
@@ -133,18 +147,14 @@ TEST_F(TrendRebuild, CancelLeavesTheTrendOkRebuildsIt) {
   nb_buffer_file = 0;
   num_last_colonne = 2000;
   trend_time = 33;
-  PhEvent_t ev{};
-  ev.type = Ph_EV_BUT_RELEASE;
-  ev.data.ptr.click_count = 2;
-  ev.data.ptr.buttons = Ph_BUTTON_SELECT;
-  PtCallbackInfo_t info{Pt_CB_RAW, 0, &ev, nullptr};
+  SelectRelease doubleClick(2);
   for (const char* button : {"PtButtonCancelRedrawTrend", "PtButtonOKRedrawTRend"}) {
     std::thread user([button] {
       ASSERT_TRUE(td::waitWidget(button, "realized", "1", 30000));
       ASSERT_TRUE(td::click(button));
     });
     td::answer("1");
-    on_redrawTrendZone(ApWidget("PtTrendIndex0"), nullptr, &info);
+    on_redrawTrendZone(ApWidget("PtTrendIndex0"), nullptr, &doubleClick.info);
     user.join();
     EXPECT_EQ(ApWidget("DialogRedrawTrendZone") != nullptr && PtWidgetIsRealized(ApWidget("DialogRedrawTrendZone")),
               false);
@@ -157,14 +167,10 @@ TEST_F(TrendRebuild, ClicksWhileAcquiringOnlyOpenTheRecordModeWithTheMenuButton)
   fftStarted = 1;
   flag_monitoring = 1;
   val_time_current = 500;
-  PhEvent_t ev{};
-  ev.type = Ph_EV_BUT_RELEASE;
-  ev.data.ptr.click_count = 1;
-  ev.data.ptr.buttons = Ph_BUTTON_SELECT;
-  PtCallbackInfo_t info{Pt_CB_RAW, 0, &ev, nullptr};
-  EXPECT_EQ(on_redrawTrendZone(ApWidget("PtTrendIndex0"), nullptr, &info), Pt_CONSUME);
-  ev.data.ptr.click_count = 2;
-  EXPECT_EQ(on_redrawTrendZone(ApWidget("PtTrendIndex0"), nullptr, &info), Pt_CONSUME);
+  for (int clicks : {1, 2}) {
+    SelectRelease release(clicks);
+    EXPECT_EQ(on_redrawTrendZone(ApWidget("PtTrendIndex0"), nullptr, &release.info), Pt_CONSUME) << clicks;
+  }
   EXPECT_EQ(val_time_current, 500);
   EXPECT_EQ(td::get("DialogRedrawTrendZone", "realized"), "");
 }

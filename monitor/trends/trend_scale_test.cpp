@@ -41,6 +41,14 @@ class ScaleDialog : public trend_test::TrendZoneTest {
     PtSetResource(ApWidget(name), Pt_ARG_NUMERIC_VALUE, &v, 0);
   }
   static double value(const char* name) { return PtGetDouble(ApWidget(name), Pt_ARG_NUMERIC_VALUE); }
+  // Slot k on gate 0, entry e: the catalogue's index 1 on the scale 0 .. 500,
+  // its whole range.
+  static void useIndexOne(int k, int e) {
+    useSlot(k, 0, e, 0, 500);
+    TrendIndexList[k].id = 1;
+    TrendIndexList[k].rangeMin = 0;
+    TrendIndexList[k].rangeMax = 500;
+  }
   StructIndice saved_;
 };
 
@@ -83,10 +91,7 @@ TEST_F(ScaleDialog, WithNoSlotInUseAnAlertShowsAndNoDialog) {
 }
 
 TEST_F(ScaleDialog, CancelUndoesThePreviewOkSavesSlotsAndDefinitions) {
-  useSlot(0, 0, 0, 0, 500);
-  TrendIndexList[0].id = 1;
-  TrendIndexList[0].rangeMin = 0;
-  TrendIndexList[0].rangeMax = 500;
+  useIndexOne(0, 0);
   TrendIndexList[0].alarmMin = 10;
   TrendIndexList[0].alarmMax = 400;
   std::strcpy(TrendIndexList[0].name, "Vm");
@@ -131,10 +136,7 @@ TEST_F(ScaleDialog, CancelUndoesThePreviewOkSavesSlotsAndDefinitions) {
 // An alarm limit typed as a person types it: the digits into the field and
 // Enter for OK; the field's arrows step by the whole unit it shows.
 TEST_F(ScaleDialog, AlarmLimitTakesTypedDigitsAndStepsByTheUnitItShows) {
-  useSlot(0, 0, 0, 0, 500);
-  TrendIndexList[0].id = 1;
-  TrendIndexList[0].rangeMin = 0;
-  TrendIndexList[0].rangeMax = 500;
+  useIndexOne(0, 0);
   TrendIndexList[0].alarmMin = 10;
   TrendIndexList[0].alarmMax = 400;
   TabIndiceSRC[1].decimals = 0;
@@ -168,10 +170,7 @@ TEST_F(ScaleDialog, AlarmLimitTakesTypedDigitsAndStepsByTheUnitItShows) {
 // taken and the field shows the scale again; the field's arrows, pressed,
 // only open the dialog.
 TEST_F(ScaleDialog, TopFieldOfATrendScaleTakesATypedMaximum) {
-  useSlot(1, 0, 1, 0, 500);
-  TrendIndexList[1].id = 1;
-  TrendIndexList[1].rangeMin = 0;
-  TrendIndexList[1].rangeMax = 500;
+  useIndexOne(1, 1);
   TabIndiceSRC[1].decimals = 0;
   affScaleTrendIndex(1);
   ASSERT_TRUE(td::click("PtNumericFloatIndex1"));

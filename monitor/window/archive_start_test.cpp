@@ -29,22 +29,13 @@
 #include "monitor/state/save_state.h"
 #include "monitor/startup/command_line.h"
 #include "monitor/tests/gui_fixture.h"
+#include "monitor/tests/program_child.h"
 #include "platform/devroot.h"
 #include "platform/gui/gui_driver.h"
 
 namespace {
 
 using namespace rectest;
-
-class QuietBoard : public testboard::BoardTest {
- protected:
-  sim::Scenario scenario() override {
-    sim::Scenario s;
-    s.answerLatencyUs = 50;
-    s.columnsFromStart = 0;
-    return s;
-  }
-};
 
 class ArchiveStart : public RecordingFixtureOn<QuietBoard> {
  protected:
@@ -283,7 +274,7 @@ class ArchiveProcess : public ArchiveStart {
     const std::string root = root_;
     std::ofstream(root + "/driver.txt") << "wait widget " << window << " realized 1\nsleep 1500\nscreenshot " << png
                                         << "\nquit 0\n";
-    const pid_t pid = fork();
+    pid_t pid = fork();
     if (pid < 0) {  // never kill(-1, ...): it signals every process
       ADD_FAILURE() << "fork failed";
       return -1;
@@ -294,31 +285,16 @@ class ArchiveProcess : public ArchiveStart {
       setenv("TCD_BOARD_LOG", (root + "/board.log").c_str(), 1);
       setenv("TCD_DRIVER", (root + "/driver.txt").c_str(), 1);
       unsetenv("TCD_BOARD_SCENARIO");
-      freopen((root + "/out.txt").c_str(), "w", stdout);
-      dup2(fileno(stdout), 2);
-      std::string program = std::string(TCD_BINARY_DIR) + "/bin/tcdmonitor";
-      std::vector<char*> argv{const_cast<char*>(program.c_str())};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(program.c_str(), argv.data());
-      _exit(127);
+      monitor_test::execMonitor(root + "/out.txt", args);
     }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < end) {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const int status = monitor_test::waitChildExit(pid, 30000);
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
+    return status;
   }
-  std::string fileText(const std::string& name) {
-    std::ifstream in(root_ + "/" + name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  std::string fileText(const std::string& name) { return monitor_test::readFile(root_ + "/" + name); }
   // Frames the program sent to its board.
   size_t frameCount() {
     std::istringstream in(fileText("board.log"));
