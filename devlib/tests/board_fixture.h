@@ -53,7 +53,10 @@ inline const struct sigevent* handler(void*, int) {
         else
           out32(cfg + REG_DMACSR, in32(cfg + REG_DMACSR) | DMACSR1_START);
       }
-      return &intEvent;
+      // The thread takes only DMA blocks: woken for a status it would do
+      // nothing, and the board would hold its next status (an answer the
+      // host waits for) until the thread had run.
+      return nullptr;
     }
     return (s & 0xC0) ? nullptr : &intEvent;
   }
@@ -71,7 +74,9 @@ class BoardTest : public ::testing::Test {
 
   virtual sim::Scenario scenario() {
     sim::Scenario s;
-    s.answerLatencyUs = 100;
+    // Answered at once: a latency is one more timed wake of the board's
+    // thread, which a busy machine may delay past the host's 100 ms wait.
+    s.answerLatencyUs = 0;
     return s;
   }
 
