@@ -52,10 +52,13 @@ inline const struct sigevent* handler(void*, int) {
           dmaPending = true;
         else
           out32(cfg + REG_DMACSR, in32(cfg + REG_DMACSR) | DMACSR1_START);
+        // The board holds its next status until the thread has taken this
+        // event: a transfer held back must start before another is asked for.
+        return &intEvent;
       }
-      // The thread takes only DMA blocks: woken for a status it would do
-      // nothing, and the board would hold its next status (an answer the
-      // host waits for) until the thread had run.
+      // The thread does nothing with any other status (an answer, a column
+      // not taken): woken for it, it would only hold the board's next status
+      // (an answer the host waits for) until it had run.
       return nullptr;
     }
     return (s & 0xC0) ? nullptr : &intEvent;
