@@ -96,6 +96,7 @@ bool Board::interruptAsserted() {
 
 uint32_t Board::read(int bar, uint32_t offset, int width) {
   uint32_t v = 0;
+  bool released = false;
   {
     std::lock_guard<std::mutex> lock(m_);
     switch (bar) {
@@ -105,7 +106,10 @@ uint32_t Board::read(int bar, uint32_t offset, int width) {
         break;
       case 2:
         // Reading the status byte releases the status; the next one comes later.
-        v = offset == kStatusPort ? readStatusByte() : 0;
+        if (offset == kStatusPort) {
+          released = st_.presented.has_value() && !st_.statuses.empty();
+          v = readStatusByte();
+        }
         break;
       case 3:
         // The answer FIFO; an empty FIFO reads 0, so the set-up drain is harmless.
@@ -118,6 +122,10 @@ uint32_t Board::read(int bar, uint32_t offset, int width) {
         v = 0xFFFFFFFF;
     }
   }
+  // A status waits behind the one just read (an answer behind a column's,
+  // say): the clock looks at once instead of at its next timed wake, which
+  // on a busy machine may come long after the host's wait has run out.
+  if (released) kick();
   return v & widthMask(width);
 }
 

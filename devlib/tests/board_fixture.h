@@ -53,8 +53,14 @@ inline const struct sigevent* handler(void*, int) {
           dmaPending = true;
         else
           out32(cfg + REG_DMACSR, in32(cfg + REG_DMACSR) | DMACSR1_START);
+        // The board holds its next status until the thread has taken this
+        // event: a transfer held back must start before another is asked for.
+        return &intEvent;
       }
-      return &intEvent;
+      // The thread does nothing with any other status (an answer, a column
+      // not taken): woken for it, it would only hold the board's next status
+      // (an answer the host waits for) until it had run.
+      return nullptr;
     }
     return (s & 0xC0) ? nullptr : &intEvent;
   }
@@ -72,7 +78,9 @@ class BoardTest : public ::testing::Test {
 
   virtual sim::Scenario scenario() {
     sim::Scenario s;
-    s.answerLatencyUs = 100;
+    // Answered at once: a latency is one more timed wake of the board's
+    // thread, which a busy machine may delay past the host's 100 ms wait.
+    s.answerLatencyUs = 0;
     return s;
   }
 

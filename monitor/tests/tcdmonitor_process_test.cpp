@@ -320,9 +320,14 @@ TEST_F(MonitorProcess, IndexTitlesReadOnTheParameterPanes) {
 }
 
 // Quit during set-up leaves at once with the board neutral and status 0.
+// The exit comes once the window offers the recording's start (the set-up
+// runs) and its spectrum has taken a hundred columns; a program that does
+// not leave by itself fails the wait for its end.
 TEST_F(MonitorProcess, QuitDuringSetUpHandsTheBoardBackAndEndsWithZero) {
   writePreset();
-  start("", kPreset, "wait widget monitoring realized 1 30000\nsleep 800\nclick PtButtonExitMonitoring\nsleep 10000\nquit 3\n");
+  start("", kPreset,
+        "wait widget monitoring realized 1 30000\nwait widget PtButtonStartMonitoring blocked 0\n"
+        "wait pulse 100\nclick PtButtonExitMonitoring\n");
   ASSERT_EQ(waitExit(60000), 0) << out();
   std::vector<int> f = frames();
   ASSERT_GE(f.size(), kNeutral.size());
