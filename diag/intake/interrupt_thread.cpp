@@ -46,7 +46,8 @@ const struct sigevent* interruptHandler(void*, int) {
   const uintptr_t dmacsr = io_config_register_PCI + REG_DMACSR;
   const uint32_t csr = in32(intcsr);
   if (csr & INTCSR_LOCAL_ACTIVE) {
-    intDMA = 0;
+    // A DMA completion the thread has not taken yet stays pending: a status
+    // coming before the thread woke for it would otherwise lose its column.
     int_local = 1;
     const uint8_t s = in8(io_base_8 + 4);
     status_simple = s;
@@ -68,6 +69,18 @@ const struct sigevent* interruptHandler(void*, int) {
   intDMA = 1;
   out32(dmacsr, in32(dmacsr) | DMACSR1_CLEAR_INT);
   return &int_event;
+}
+
+bool takeInterruptWake(int c) {
+  if (int_local.exchange(0)) handleStatusByte(c);
+  // A DMA transfer is one column, taken once, also when a status came in
+  // the same wake.
+  if (intDMA.exchange(0) != 1 || fftStarted != 1) return false;
+  acquireColumn(c);
+  MsgSendPulse(coid, -1, 0, c);
+  std::lock_guard<std::mutex> lock(mutex);
+  ++num_colonne;
+  return true;
 }
 
 void* interrupt_thread(void*) {
@@ -99,16 +112,7 @@ void* interrupt_thread(void*) {
       // The column is the one current after the wait: a reset of the ring
       // meanwhile is not written over at a stale index.
       const int c = currentColumn();
-      if (int_local.exchange(0)) {
-        handleStatusByte(c);
-        continue;
-      }
-      // A DMA transfer is one column, taken once.
-      if (intDMA.exchange(0) != 1 || fftStarted != 1) continue;
-      acquireColumn(c);
-      MsgSendPulse(coid, -1, 0, c);
-      std::lock_guard<std::mutex> lock(mutex);
-      ++num_colonne;
+      takeInterruptWake(c);
     }
     if (!thread_loop.stopRequested()) bufferFill = 1;
   }

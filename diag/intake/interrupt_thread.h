@@ -20,6 +20,9 @@ extern int posAxeFFT;
 
 const struct sigevent* interruptHandler(void* area, int id);
 void* interrupt_thread(void* arg);
+// One wake of the thread for column c (the current one): a pending status
+// is handled, then a DMA transfer becomes column c. True when it did.
+bool takeInterruptWake(int c);
 // The last board accesses of a program that ends on a fatal signal: stops
 // the thread (waiting at most timeout_ms), detaches the interrupt and turns
 // the board's interrupts off, that write last.
