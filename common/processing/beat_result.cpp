@@ -44,7 +44,7 @@ void takeMinimum(TraitementResult& now, const TraitementResult& prev, int height
   int below = 0;
   for (int k = 0; k < kMinimumSpan; ++k) below += w[k] < least;
   const int judged = w[kMinimumSpan / 2] < least || 2 * below > kMinimumSpan ? w[representativeHeight(w)] : least;
-  now.minHeight = judged < int(prev.minHeight) ? int16_t(judged) : prev.minHeight;
+  now.minHeight = judged < least ? int16_t(judged) : prev.minHeight;
   for (int k = kMinimumSpan - 2; k > 0; --k) now.recentHeights[k] = prev.recentHeights[k - 1];
   now.recentHeights[0] = height;
 }
