@@ -19,7 +19,6 @@
 #include "platform/devroot.h"
 #include "platform/gui/photon.h"
 #include "platform/kernel/channel.h"
-#include "platform/kernel/thread.h"
 
 namespace {
 
@@ -79,11 +78,7 @@ int start(int, char*[]) {
     readConfigOndixInFile();
     readHomeOptionsInFile();
   }
-  getParamSerialPort(type_doppler);
-  resetKeyServ();
-  delay(50);
-  autoDetectKeyServ();
-  delay(50);
+  startKeyServ(type_doppler);
   initDefaultPatient();
   readParamModeExplorerInFile();
   std::remove(platform::devicePath("/home/config/patient.cfg").c_str());

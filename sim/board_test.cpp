@@ -136,14 +136,8 @@ TEST_F(BoardRegisters, ColumnsInFastModeAndFromTheNthStart) {
 // waits for, then the quiet; the next such key the quiet after it.
 TEST_F(BoardRegisters, AKeyWaitingForAFrameComesAfterItAndTheQuiet) {
   sim::Scenario s;
-  sim::ScheduledKey k;
-  k.code = 7;
-  k.afterCode = 22;
-  k.quietMs = 30;
-  s.keys.push_back(k);
-  k.code = 9;
-  k.afterCode = -1;
-  s.keys.push_back(k);  // waits for the quiet after key 7 only
+  s.keys = {{.code = 7, .afterCode = 22, .quietMs = 30},
+            {.code = 9, .quietMs = 30}};  // waits for the quiet after key 7 only
   install(s);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(localActive()) << "the key came before the frame it waits for";
@@ -180,11 +174,7 @@ TEST_F(BoardRegisters, AKeyWaitingForAFrameComesAfterItAndTheQuiet) {
 // the host waits for room rather than being lost with the overrun.
 TEST_F(BoardRegisters, AKeyWaitingForTheHostIsNotLostToAFullStatusQueue) {
   sim::Scenario s;
-  sim::ScheduledKey k;
-  k.code = 7;
-  k.afterCode = 22;
-  k.quietMs = 1;
-  s.keys.push_back(k);
+  s.keys = {{.code = 7, .afterCode = 22, .quietMs = 1}};
   install(s);
   // The queue full behind the status presented.
   board_->pressKey(5, false);
