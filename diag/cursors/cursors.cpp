@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/dialogs/widget_area.h"
 #include "diag/intake/acquisition_thread.h"
 #include "diag/labels/index_labels.h"
 #include "diag/labels/param_labels.h"
@@ -38,43 +39,37 @@ int cursorIndex(int cursor, const char* message) {
   return 0;
 }
 
-PhArea_t areaOf(PtWidget_t* w) {
-  PhArea_t a{};
-  if (w) PtWidgetArea(w, &a);
-  return a;
-}
-
 void placeAt(PtWidget_t* w, int x, int y) {
   if (!w) return;
-  PhArea_t a = areaOf(w);
+  PhArea_t a = widgetArea(w);
   a.pos.x = static_cast<short>(x);
   a.pos.y = static_cast<short>(y);
   PtSetResource(w, Pt_ARG_AREA, &a, 0);
 }
 
-PhArea_t paneArea() { return areaOf(W("PtRawTopDopp")); }
+PhArea_t paneArea() { return widgetArea(W("PtRawTopDopp")); }
 
 // Line y = pane bottom - 2 x position; the field centred on it.
 void moveGroupSlider(int cursor, int position) {
   const PhArea_t pane = paneArea();
   const int y = pane.pos.y + kPaneHeight - 2 * position;
   PtWidget_t* line = W(kLines[cursor]);
-  placeAt(line, areaOf(line).pos.x, y);
+  placeAt(line, widgetArea(line).pos.x, y);
   PtWidget_t* field = W(kFields[cursor]);
-  placeAt(field, areaOf(field).pos.x, y - areaOf(field).size.h / 2);
+  placeAt(field, widgetArea(field).pos.x, y - widgetArea(field).size.h / 2);
 }
 
 void moveSliderRCValue(int cursor, int position) {
   const PhArea_t pane = paneArea();
   PtWidget_t* line = W(kRCLines[cursor]);
-  placeAt(line, pane.pos.x + pane.size.w - position, areaOf(line).pos.y);
+  placeAt(line, pane.pos.x + pane.size.w - position, widgetArea(line).pos.y);
 }
 
 // Lines of cursors that are off stay out of the pane; the slider and the
 // value fields stay, so that a move of the slider switches them on.
 void hideCursorLines() {
-  for (const char* name : kLines) placeAt(W(name), areaOf(W(name)).pos.x, -2000);
-  for (const char* name : kRCLines) placeAt(W(name), -3000, areaOf(W(name)).pos.y);
+  for (const char* name : kLines) placeAt(W(name), widgetArea(W(name)).pos.x, -2000);
+  for (const char* name : kRCLines) placeAt(W(name), -3000, widgetArea(W(name)).pos.y);
 }
 
 void cursorsOn(ParamDop* p) {
@@ -266,11 +261,11 @@ void moveHorizontalCursorInOut(int out) {
   const int dy = out ? -2000 : 2000, dx = out ? -3000 : 3000;
   for (const char* name : {"PtSliderSpeedValue", kFields[0], kFields[1], kLines[0], kLines[1]}) {
     PtWidget_t* w = W(name);
-    placeAt(w, areaOf(w).pos.x, areaOf(w).pos.y + dy);
+    placeAt(w, widgetArea(w).pos.x, widgetArea(w).pos.y + dy);
   }
   for (const char* name : kRCLines) {
     PtWidget_t* w = W(name);
-    placeAt(w, areaOf(w).pos.x + dx, areaOf(w).pos.y);
+    placeAt(w, widgetArea(w).pos.x + dx, widgetArea(w).pos.y);
   }
   flag_slider = out;
   PtFlush();

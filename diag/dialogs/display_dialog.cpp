@@ -116,10 +116,7 @@ int display_Indice(PtWidget_t* dialog, ApInfo_t* ai, PtCallbackInfo_t*) {
   if (ai && ai->reason != ABR_POST_REALIZE) return Pt_CONTINUE;
   ParamDop* p = currentParamDop();
   if (!p) return Pt_CONTINUE;
-  affichage = dialog;
-  PtWindowToFront(dialog);
-  blockWindowDoppler();
-  flag_window = 1;
+  openDialogOfDoppler(affichage, dialog);
   addIndice_in_ComboDopp(*p);
   for (int k = 0; k < 6; ++k)
     if (PtWidget_t* w = W(kCombos[k])) PtSetResource(w, Pt_ARG_TEXT_STRING, indexName(TabIndice()[k]), 0);

@@ -343,17 +343,19 @@ void initWidgetPointerModeM() { modeMWidgets = ModeMWidgets{}; }
 namespace {
 
 // The widgets made in the module's pane after its image, in creation order
-// (later ones lie on top); the row without a name stands for the nine depth
-// labels. The palette's raw area and the lower threshold follow them.
+// (later ones lie on top): those before the nine depth labels, then those
+// after them. The palette's raw area and the lower threshold follow.
 struct PaneWidget {
   const char* name;
   PtWidget_t* ModeMWidgets::*slot;
 };
-constexpr PaneWidget kPaneWidgets[] = {
+constexpr PaneWidget kBeforeDepthLabels[] = {
     {"PtRawDepthModeM", &ModeMWidgets::depthRaw}, {"PtLineDepthModeM", &ModeMWidgets::depthLine},
     {"PtLabelSeuilAffineModeMMax", &ModeMWidgets::thresholdMax}, {"PtLabelMsgSpeedLimitations", &ModeMWidgets::msgSpeed},
     {"PtLabelMsgFilterValue", &ModeMWidgets::msgFilter}, {"PtGridDepthModeM", &ModeMWidgets::grid},
-    {"PtSliderDepthModeM", &ModeMWidgets::slider}, {"PtRectDepthModeM", &ModeMWidgets::rect}, {nullptr, nullptr},
+    {"PtSliderDepthModeM", &ModeMWidgets::slider}, {"PtRectDepthModeM", &ModeMWidgets::rect},
+};
+constexpr PaneWidget kAfterDepthLabels[] = {
     {"PtGroupDepthModeM", &ModeMWidgets::depthGroup}, {"PtLabelDisplayDepthModeM", &ModeMWidgets::depthCaption},
     {"PtNumericFloatDisplayDepthModeM", &ModeMWidgets::depthField}, {"PtLabelUnitDepthModeM", &ModeMWidgets::depthUnit},
     {"PtGroupSeuilPaletteModeM", &ModeMWidgets::paletteGroup}, {"PtLabelSeuilPaletteModeM", &ModeMWidgets::paletteCaption},
@@ -377,13 +379,9 @@ int setModeMPres() {
   if (!m.pane) return ApCloseDBase(b.db);
   m.image = b.make("PtRawTrendModeM", m.pane);
   if (m.image) PtSetResource(m.image, Pt_ARG_RAW_DRAW_F, &rawDrawModeM, 0);
-  for (const PaneWidget& w : kPaneWidgets) {
-    if (w.name) {
-      m.*w.slot = b.make(w.name, m.pane);
-      continue;
-    }
-    for (int k = 0; k < 9; ++k) m.depthLabels[k] = b.make(("PtLabelDepth" + std::to_string(k) + "ModeM").c_str(), m.pane);
-  }
+  for (const PaneWidget& w : kBeforeDepthLabels) m.*w.slot = b.make(w.name, m.pane);
+  for (int k = 0; k < 9; ++k) m.depthLabels[k] = b.make(("PtLabelDepth" + std::to_string(k) + "ModeM").c_str(), m.pane);
+  for (const PaneWidget& w : kAfterDepthLabels) m.*w.slot = b.make(w.name, m.pane);
   m.paletteRaw = b.make("PtRawPaletteModeM", m.paletteContainer ? m.paletteContainer : m.pane);
   if (m.paletteRaw) PtSetResource(m.paletteRaw, Pt_ARG_RAW_DRAW_F, &rawDrawPaletteModeM, 0);
   m.thresholdMin = b.make("PtLabelSeuilAffineModeMMin", m.pane);
