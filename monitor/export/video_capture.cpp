@@ -11,7 +11,7 @@
 
 void setVideoFrameSize(int fullScreen) {
   mode_size_video = fullScreen ? 1 : 0;
-  raw_canvas_mpeg = windowRowsFromTop(fullScreen ? 708 : 432);
+  raw_canvas_mpeg = fullScreen ? kWindowWorkArea : windowRowsFromTop(432);
 }
 
 void endVideoOnCaptureError() {

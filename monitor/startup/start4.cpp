@@ -46,7 +46,6 @@
 #include "monitor/state/start_globals.h"
 #include "platform/devroot.h"
 #include "platform/gui/pt_loop.h"
-#include "platform/kernel/channel.h"
 #include "platform/kernel/interrupt.h"
 #include "platform/kernel/thread.h"
 #include "platform/pci/io.h"
