@@ -277,9 +277,13 @@ TEST_F(HomeSetup, EntriesAndTheSetupTravelThroughTheExportDialog) {
   ASSERT_TRUE(td::call("on_loadProtocol"));
   EXPECT_EQ(td::get("dialog_export", "window_title"), "Import protocol ");
   EXPECT_EQ(td::get("PtTextNameExport", "text_string"), "");
+  // With no name, OK says so and the dialog stays.
+  const uint64_t dialogs = td::dialogs();
+  td::answer("OK");
   testing::internal::CaptureStdout();
   td::click("PtButtonExportOk");
   EXPECT_NE(testing::internal::GetCapturedStdout().find("name = EOF!!!"), std::string::npos);
+  EXPECT_EQ(td::dialogs(), dialogs + 1);
   ASSERT_TRUE(realized("dialog_export"));
   int row = treeRow("Carotid2");
   ASSERT_GT(row, 0) << td::get("PtFileSelExport", "items");
