@@ -284,6 +284,43 @@ TEST_F(TcddiagReviewTest, ScreenRegionsOfPairedPanesRecapAndComment) {
   quitAnsweringNo(p);
 }
 
+bool navy(uint32_t c) { return c == 0x00003C; }
+bool light(uint32_t c) { return ((c >> 16) & 0xFF) >= 0xC0 && ((c >> 8) & 0xFF) >= 0xC0 && (c & 0xFF) >= 0xC0; }
+
+// The White toggle turns the spectra of the panes white on screen, as the
+// print has them, and back to the dark ground when clicked again.
+TEST_F(TcddiagReviewTest, ScreenRegionsOfTheSpectraOnTheWhiteBackgroundAndBack) {
+  Program p(root_, {"1", "Three"});
+  ASSERT_NO_FATAL_FAILURE(startInReview(p));
+  const char* keep = std::getenv("TCD_KEEP_SHOTS");
+  const std::string dir = keep ? std::string(keep) : root_;
+  int raw[4];
+  ASSERT_TRUE(parseArea(p.driver("get PtRawAffV area"), raw));
+  // The right MCA's spectrum, first pane of the first row.
+  auto spectrum = [&](const char* name, bool (*keepPixel)(uint32_t)) {
+    const std::string shot = dir + "/" + name + ".png";
+    EXPECT_EQ(p.driver("screenshot " + shot), "ok");
+    guitest::Screen s(shot);
+    EXPECT_TRUE(s.ok());
+    return share(s, 5 + raw[0], 200 + raw[1], raw[2], raw[3], keepPixel);
+  };
+  EXPECT_GT(spectrum("review_dark", navy), 0.5);
+  for (const bool white : {true, false}) {
+    SCOPED_TRACE(white ? "white" : "dark again");
+    EXPECT_EQ(p.driver("click PtToggleButtonPrintWhite"), "ok");
+    EXPECT_NE(readFile("/home/config/fileInit.cfg").find(white ? "PrintMode = yes" : "PrintMode = no"),
+              std::string::npos);
+    const char* name = white ? "review_white" : "review_dark_again";
+    if (white) {
+      EXPECT_GT(spectrum(name, light), 0.5);
+      EXPECT_LT(spectrum(name, navy), 0.01);
+    } else {
+      EXPECT_GT(spectrum(name, navy), 0.5);
+    }
+  }
+  quitAnsweringNo(p);
+}
+
 }  // namespace
 
 namespace {
