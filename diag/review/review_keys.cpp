@@ -100,6 +100,12 @@ int on_changeLabelComment(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinf
   return Pt_CONTINUE;
 }
 
+// Return in a remark ends its typing; the text is already stored.
+int on_validRemark(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  leaveReviewTextField();
+  return Pt_CONSUME;
+}
+
 // The remark of the vessel in the pane, at most 60 bytes of the field.
 int on_AddRemark(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
   for (int s = 0; s < NB_SLOTS_PREVIEW; ++s) {
@@ -114,6 +120,13 @@ int on_AddRemark(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
 }
 
 }  // namespace
+
+void leaveReviewTextField() {
+  // The window itself takes the focus: the field's lost-focus callback
+  // clears mode_focus_text.
+  if (mode_focus_text != 1) return;
+  if (PtWidget_t* review = ApWidget("presentation")) PtContainerGiveFocus(review, nullptr);
+}
 
 void scrollContainerPreview(int step) {
   PtWidget_t* scroll = ApWidget("PtScrollContainerPres");
@@ -162,4 +175,5 @@ void registerReviewKeyCallbacks() {
   ApRegisterCallback("on_lostFocusPtText", on_lostFocusPtText);
   ApRegisterCallback("on_changeLabelComment", on_changeLabelComment);
   ApRegisterCallback("on_AddRemark", on_AddRemark);
+  ApRegisterCallback("on_validRemark", on_validRemark);
 }

@@ -413,6 +413,36 @@ namespace {
 // Four rows of panes, the last vessel current: the review opens with that
 // vessel's row in view, at a position its own keys reach, never scrolled
 // past the page's end.
+// While a remark is typed the keys edit it; Return, or a click on a
+// spectrum, ends the typing and the review's keys move the review again.
+TEST_F(TcddiagReviewTest, AfterARemarkReturnOrAClickGivesTheKeysBackToTheReview) {
+  Program p(root_, {"1", "Three"});
+  ASSERT_NO_FATAL_FAILURE(startInReview(p));
+  const struct {
+    const char* way;
+    const char* command;
+    const char* typed;
+    const char* remark;
+  } ways[] = {{"Return", "key Return", "slow", "slow"},
+              {"a click on a spectrum", "click PtRawAffV", "-flow", "slow-flow"}};
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    // The basilar artery's remark, the pane made last.
+    EXPECT_EQ(p.driver("click PtTextAjoutP"), "ok");
+    EXPECT_EQ(p.driver("key End"), "ok");
+    EXPECT_EQ(p.driver(std::string("type ") + w.typed), "ok");
+    const int typing = scrollOffset(p);
+    EXPECT_EQ(p.driver("key Down"), "ok");
+    EXPECT_EQ(scrollOffset(p), typing) << "a key moved the review while the remark was typed";
+    EXPECT_EQ(p.driver(w.command), "ok");
+    EXPECT_EQ(p.driver("key Home"), "ok");
+    EXPECT_EQ(p.driver("key Down"), "ok");
+    EXPECT_EQ(scrollOffset(p), 111) << "the keys still go to the remark";
+    EXPECT_EQ(p.driver("get PtTextAjoutP text_string"), std::string("ok ") + w.remark);
+  }
+  quitAnsweringNo(p);
+}
+
 TEST_F(TcddiagReviewTest, OpensWithTheCurrentRowInViewWithinItsKeysReach) {
   writeProtocol("Eight", "eight.pro",
                 {{"MCA", SIDE_RIGHT}, {"MCA", SIDE_LEFT}, {"ACA", SIDE_RIGHT}, {"ACA", SIDE_LEFT},
