@@ -7,6 +7,7 @@
 #include "devlib/key_symbols.h"
 #include "diag/exam/proto_model.h"
 #include "diag/export/export_binding.h"
+#include "diag/files/exam_file.h"
 #include "diag/pages/review_layout.h"
 #include "diag/print/print_jobs.h"
 #include "diag/review/recap_page.h"
@@ -84,6 +85,9 @@ int on_getFocusPtText(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
 
 int on_lostFocusPtText(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   mode_focus_text = 0;
+  // A remark or comment typed in the review is kept in the live
+  // examination's restore copy once its field is left.
+  if (flag_preview == 1 && proto_current) saveRestoreProto(proto_current);
   return Pt_CONTINUE;
 }
 

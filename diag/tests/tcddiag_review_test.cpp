@@ -130,6 +130,50 @@ TEST_F(TcddiagReviewTest, RecapPageKeysAndSettingsThatPersist) {
   quitAnsweringNo(p);
 }
 
+// What the review adds to an examination (a pane's remark, the saved letter,
+// the global comment) comes back with "Restore last exam" (the restore
+// copy): shown in the review, the letter as saved, asking nothing on Quit.
+TEST_F(TcddiagReviewTest, RestoredExaminationKeepsItsRemarkLetterAndComment) {
+  mode_config_print = 1;
+  mode_display_comment = 1;
+  ASSERT_EQ(writeConfigPrintInFile(), 0);
+  {
+    Program p(root_, {"1", "Three"});
+    ASSERT_NO_FATAL_FAILURE(startInReview(p));
+    // The basilar artery's remark, the pane made last.
+    EXPECT_EQ(p.driver("click PtTextAjoutP"), "ok");
+    EXPECT_EQ(p.driver("type stenosis"), "ok");
+    EXPECT_EQ(p.driver("key Return"), "ok");
+    EXPECT_EQ(p.driver("click PtButtonLetter"), "ok");
+    ASSERT_EQ(p.driver("wait widget dialog_letter realized 1 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("click PtMultiTextLetter"), "ok");
+    EXPECT_EQ(p.driver("type Dear colleague"), "ok");
+    EXPECT_EQ(p.driver("click PtButtonOkLetter"), "ok");
+    EXPECT_EQ(p.driver("click PtButtonCancelLetter"), "ok");
+    EXPECT_NE(p.driver("get dialog_letter realized"), "ok 1") << p.output();
+    // The comment is still being typed when the review is left.
+    EXPECT_EQ(p.driver("key Right"), "ok");
+    EXPECT_EQ(p.driver("click PtMultiTextCommentPreview"), "ok");
+    EXPECT_EQ(p.driver("type Normal flow"), "ok");
+    quitAnsweringNo(p);
+  }
+  Program p(root_, {"1", "saveExam"});
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("key Escape"), "ok");
+  ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("get PtTextAjoutP text_string"), "ok stenosis");
+  EXPECT_EQ(p.driver("key Right"), "ok");
+  EXPECT_EQ(p.driver("get PtMultiTextCommentPreview text_string"), "ok Normal flow");
+  EXPECT_EQ(p.driver("click PtButtonLetter"), "ok");
+  ASSERT_EQ(p.driver("wait widget dialog_letter realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("get PtMultiTextLetter text_string"), "ok Dear colleague");
+  EXPECT_EQ(p.driver("get PtButtonOkLetter blocked"), "ok 1");
+  EXPECT_EQ(p.driver("click PtButtonCancelLetter"), "ok");
+  EXPECT_NE(p.driver("get save_letter realized"), "ok 1") << "Quit asks to save the letter";
+  EXPECT_NE(p.driver("get dialog_letter realized"), "ok 1");
+  quitAnsweringNo(p);
+}
+
 TEST_F(TcddiagReviewTest, SnapshotViewThenQuitBackThroughTheVesselReview) {
   Program p(root_, {"1", "Three"});
   ASSERT_GT(p.pid(), 0);
