@@ -93,7 +93,11 @@ int on_edit_Proto(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
 
 int onDelProto(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   int index = selectedEntry();
-  if (index < 0) return Pt_CONSUME;
+  // After a deletion no row is selected: say so, as Edit does.
+  if (index < 0) {
+    sendMsgSelectExam();
+    return Pt_CONSUME;
+  }
   if (homeAlert("PtLabelBeCareful", "PtLabelMsgDeleteItem", {"PtButtonYes", "PtButtonNo", "PtButtonCancel"}, 1, 3) != 1)
     return Pt_CONSUME;
   ProtoLine entry;

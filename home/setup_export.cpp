@@ -194,8 +194,9 @@ int on_ExportOk(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
     const std::string name = typed ? typed : "";
     // Every mode needs a name naming something inside the shown folder.
     if (!exportNameAllowed(name.c_str())) {
-      // A blank name does nothing; a character no name may hold is named.
-      if (!refuseExportName(name.c_str(), ApWidget("dialog_export"))) std::printf("name = EOF!!!\n");
+      // A blank name, or a character no name may hold, is said in an alert.
+      if (exportNameBlank(name.c_str())) std::printf("name = EOF!!!\n");
+      refuseExportName(name.c_str(), ApWidget("dialog_export"));
       return Pt_CONTINUE;
     }
     char dir[kExportDirSize];

@@ -340,10 +340,15 @@ void msgAlertErno(const char* what, const char* path, PtWidget_t* parent) {
 }
 
 bool refuseExportName(const char* name, PtWidget_t* parent) {
+  const char* b[] = {"PtLabelOK"};
+  if (exportNameBlank(name)) {
+    std::printf("export name refused: no name typed\n");
+    alert(parent, "PtLabelBeCareful", "PtLabelNameEmpty", 1, b, 1, 1);
+    return true;
+  }
   const char bad = exportNameRefusedChar(name);
   if (bad == '\0') return false;
   std::printf("export name %s refused: character '%c'\n", name, bad);
-  const char* b[] = {"PtLabelOK"};
   alert(parent, "PtLabelBeCareful", bad == '/' ? "PtLabelNameSlash" : "PtLabelNameDot", 1, b, 1, 1);
   return true;
 }
@@ -541,10 +546,8 @@ int on_ExportOk(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
   PtWidget_t* cancel = ApWidget("PtButtonExportCancel");
   if (widget == ok) {
     const char* name = PtGetString(ApWidget("PtTextNameExport"), Pt_ARG_TEXT_STRING);
-    char word[2];
-    if (!name || std::sscanf(name, "%1s", word) != 1) return Pt_CONTINUE;
     // A name may only name a file in the shown folder; the user is told
-    // which character keeps it from doing so.
+    // what keeps it from doing so (no name, or a character).
     if (refuseExportName(name, dialog)) return Pt_CONTINUE;
     int kind = EXPORT_ENVELOPE;
     for (int k : kOkOrder)

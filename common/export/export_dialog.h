@@ -56,8 +56,9 @@ void alertHostDown(PtWidget_t* parent);
 void launchMsgConfigNetwork(PtWidget_t* parent);
 int launchMsgOverwrite();
 void msgAlertErno(const char* text, const char* path, PtWidget_t* parent);
-// A typed name holding a character no file name in the chosen folder may
-// hold: an alert over `parent` naming that character, and true.
+// A typed name that names no file in the chosen folder (blank, or holding
+// a character no file name there may hold): an alert over `parent` saying
+// why, and true.
 bool refuseExportName(const char* name, PtWidget_t* parent);
 
 int removeFile(const char* path);

@@ -358,13 +358,12 @@ TEST_F(ExportDialog, NewFolderAndDelete) {
 TEST_F(ExportDialog, NameRulesKeepTheDialogOpen) {
   settings("/home/ArchiveExam", 1, "*", 1);
   open();
-  // A blank name does nothing; the others are refused in an alert.
+  // A blank name and the others are each refused in an alert.
   for (const char* name : {"", "   ", "a/b", "..", ".", ".x", "../../home/config/x"}) {
-    const bool blank = std::string(name).find_first_not_of(' ') == std::string::npos;
-    if (!blank) td::answer("1");
+    td::answer("1");
     const uint64_t dialogs = td::dialogs();
     ok(name);
-    EXPECT_EQ(td::dialogs() - dialogs, blank ? 0u : 1u) << name;
+    EXPECT_EQ(td::dialogs() - dialogs, 1u) << name;
     EXPECT_TRUE(dialogOpen()) << name;
   }
   EXPECT_TRUE(g_written.empty());
@@ -379,12 +378,13 @@ TEST_F(ExportDialog, NameRulesKeepTheDialogOpen) {
 }
 
 // A name typed with a character no file name in the folder may hold: OK
-// says which one in an alert, and the dialog stays with the name.
+// says which one in an alert; a blank name is refused as no name. The
+// dialog stays with what was typed.
 TEST_F(ExportDialog, ANameWithACharacterItCannotHoldIsRefusedNamingIt) {
   settings("/home/ArchiveExam", 1, "*", 1);
   const struct {
     const char* typed;
-    char refused;  // '\0': a blank name, refused without a word
+    char refused;  // '\0': a blank name, refused as no name
   } cases[] = {{"a/b", '/'}, {"../x", '/'}, {"exam/", '/'}, {".hidden", '.'}, {"   ", '\0'}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -392,25 +392,27 @@ TEST_F(ExportDialog, ANameWithACharacterItCannotHoldIsRefusedNamingIt) {
     ASSERT_TRUE(td::click("PtTextNameExport"));
     ASSERT_TRUE(td::typeText(c.typed));
     ASSERT_EQ(td::get("PtTextNameExport", "text_string"), c.typed);
-    if (c.refused) td::answer("1");
+    td::answer("1");
     const uint64_t dialogs = td::dialogs();
     const std::string out = console([] { td::click("PtButtonExportOk"); });
-    EXPECT_EQ(td::dialogs() - dialogs, c.refused ? 1u : 0u) << out;
-    if (c.refused) {
-      EXPECT_NE(out.find("dialog alert \"Be careful !!\""), std::string::npos) << out;
+    EXPECT_EQ(td::dialogs() - dialogs, 1u) << out;
+    EXPECT_NE(out.find("dialog alert \"Be careful !!\""), std::string::npos) << out;
+    if (c.refused)
       EXPECT_NE(out.find(std::string("character '") + c.refused + "'"), std::string::npos) << out;
-    }
+    else
+      EXPECT_NE(out.find("no name typed"), std::string::npos) << out;
     EXPECT_TRUE(dialogOpen());
     EXPECT_EQ(td::get("PtTextNameExport", "text_string"), c.typed);
     EXPECT_FALSE(flagSet("PtButtonExportOk", Pt_BLOCKED | Pt_GHOST));
     PtDestroyWidget(ApWidget("dialog_export"));
   }
   EXPECT_TRUE(g_written.empty());
-  // The alerts' texts name the character.
+  // The alerts' texts name the character, or the field to type a name in.
   ApDBase_t* db = ApOpenDBase("export_dbase");
   ASSERT_NE(db, nullptr);
   EXPECT_NE(std::string(ApGetTextRes(db, "PtLabelNameSlash")).find("character \"/\""), std::string::npos);
   EXPECT_NE(std::string(ApGetTextRes(db, "PtLabelNameDot")).find("character \".\""), std::string::npos);
+  EXPECT_NE(std::string(ApGetTextRes(db, "PtLabelNameEmpty")).find("\"Name:\""), std::string::npos);
   ApCloseDBase(db);
 }
 

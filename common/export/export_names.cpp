@@ -5,11 +5,13 @@
 
 #include "common/export/export_kind.h"
 
-bool exportNameAllowed(const char* name) {
-  if (!name) return false;
+bool exportNameBlank(const char* name) {
   char word[2];
-  if (std::sscanf(name, "%1s", word) != 1) return false;
-  return exportNameRefusedChar(name) == '\0';
+  return !name || std::sscanf(name, "%1s", word) != 1;
+}
+
+bool exportNameAllowed(const char* name) {
+  return !exportNameBlank(name) && exportNameRefusedChar(name) == '\0';
 }
 
 char exportNameRefusedChar(const char* name) {

@@ -6,6 +6,8 @@
 // true when `name` names a file inside the chosen folder: not blank, no
 // "/", not "." or "..", and not starting with "." (an empty stem).
 bool exportNameAllowed(const char* name);
+// true when `name` holds no character but blanks (or is null).
+bool exportNameBlank(const char* name);
 // The character that keeps a typed name from naming a file in the chosen
 // folder: a "/" anywhere, else a leading "."; '\0' when there is none.
 char exportNameRefusedChar(const char* name);

@@ -44,7 +44,7 @@ int openDialogKeyboardShortcuts() {
   if (status == -1)
     std::printf("Error open keyboard_shortcut!!!\n");
   else
-    damageWindowDoppler();
+    repaintDopplerPanes();
   if (blocked) PtUnblockWindows(blocked);
   flag_window = 0;
   return status == -1 ? -1 : 0;

@@ -69,13 +69,13 @@ bool writeVessels(Exam* exam, FILE* stream) {
   return true;
 }
 
-bool writeLetterAndComment(FILE* stream, bool comment) {
+// The restore copy keeps the comment too: a restored examination shows it.
+bool writeLetterAndComment(FILE* stream) {
   if (!section(stream, SECTION_EXAM_LETTER, getSizeLetter()) || saveLetterInFile(stream) == LETTER_WRITE_FAILED) {
     perror("save ProtoExam: Error writing letter");
     return false;
   }
-  if (comment && saveGlobalCommentInFile(stream) != 0) return false;
-  return true;
+  return saveGlobalCommentInFile(stream) == 0;
 }
 
 // Full examination: the vessel files of the working set go into
@@ -173,11 +173,11 @@ int saveProtoExam(Exam* exam, FILE* stream, int mode) {
       perror("Error writing real_time_snapshot");
       return 1;
     }
-    return writeLetterAndComment(stream, true) ? 0 : 1;
+    return writeLetterAndComment(stream) ? 0 : 1;
   }
   if (!writeVessels(exam, stream)) return 1;
   if (mode == SAVE_MODE_FULL && !copyVesselFiles(exam)) return 1;
-  return writeLetterAndComment(stream, mode != SAVE_MODE_RESTORE) ? 0 : 1;
+  return writeLetterAndComment(stream) ? 0 : 1;
 }
 
 int saveProtoExamFile(Exam* exam, const std::string& device_path, int mode) {

@@ -3,6 +3,7 @@
 #include "common/display/palette.h"
 #include "common/report/letter_window.h"
 #include "diag/exam/proto_model.h"
+#include "diag/files/exam_file.h"
 #include "diag/pages/exam_header.h"
 #include "diag/print/print_jobs.h"
 #include "diag/save/save_names.h"
@@ -27,13 +28,23 @@ void initLetterSavedState() {
 
 void openReportLetter() { on_letter(nullptr, nullptr, nullptr); }
 
+namespace {
+
+// A saved letter is the examination's: its restore copy keeps it too.
+void afterLetterSave() {
+  setModifiedState();
+  if (proto_current) saveRestoreProto(proto_current);
+}
+
+}  // namespace
+
 void registerDiagLetterCallbacks() {
   letterProgram = LetterProgram{};
   letterProgram.saved = 1;
   letterProgram.changed = 0;
   letterProgram.atOpen = initLetterSavedState;
   letterProgram.fillHeader = fillHeader;
-  letterProgram.afterSave = setModifiedState;
+  letterProgram.afterSave = afterLetterSave;
   letterProgram.print = launchMsgPrintLetter;
   letterProgram.fontColor = getColorRed;
   letterProgram.editLine = "text letter modified...";

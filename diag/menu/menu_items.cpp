@@ -24,7 +24,11 @@ struct Entry {
 void keyboardShortcuts() { openDialogKeyboardShortcuts(); }
 
 template <void (*Action)()>
-int itemCallback(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+int itemCallback(PtWidget_t* item, ApInfo_t*, PtCallbackInfo_t*) {
+  // The menu leaves the screen first: the dialogs that wait for their
+  // answer would otherwise stand over a menu still drawn.
+  if (PtWidget_t* menu = item ? PtFindDisjoint(item) : nullptr)
+    if (menu != item && PtWidgetIsClass(menu, PtMenu)) PtMenuClose(menu);
   Action();
   return Pt_CONSUME;
 }
@@ -68,7 +72,7 @@ void create_file_items(PtWidget_t* menu) {
 
 PtWidget_t* openMenuDialog() {
   if (fftTimerStarted.load() == 1) return nullptr;
-  PtWidget_t* menu = createMenuPopup(ApWidget("PtMenuButtonDialog"), create_file_items, damageWindowDoppler);
+  PtWidget_t* menu = createMenuPopup(ApWidget("PtMenuButtonDialog"), create_file_items, repaintDopplerPanes);
   // The button sits at the window's right edge: the menu is pulled left so
   // that its items are not cut off by the screen.
   if (menu) PtSetWidgetName(menu, "PtMenuDialog");

@@ -72,7 +72,8 @@ void drawBufferP(PtWidget_t* widget, PhTile_t* damage) {
   Vessel* vessel = listVinOrder[slot];
   if (!vessel) return;
   const int white = reviewWhiteBackground();
-  setPaletteSpectre(0);
+  // The spectrum's ground follows the background, as on the printed page.
+  setPaletteSpectre(white);
   PhRect_t canvas;
   PtCalcCanvas(widget, &canvas);
   PtClipAdd(widget, &canvas);

@@ -113,6 +113,12 @@ void damageWindowDoppler() {
   damage_modeM_ok = 0;
 }
 
+void repaintDopplerPanes() {
+  if (PtWidget_t* w = topPane()) PtDamageWidget(w);
+  if (CurrentParamSpectre.modeM == 1)
+    if (PtWidget_t* image = ApWidget("PtRawTrendModeM")) PtDamageWidget(image);
+}
+
 int getNumColBeginPage(int c) {
   const int last = buff_spectre_length - kPaneWidth * speed();
   if (c == -1 || c > last) c = last;

@@ -37,5 +37,8 @@ extern int damage_modeM_ok;
 // The next live draw of the spectrum (and of the M-mode image) repaints its
 // background first.
 void damageWindowDoppler();
+// The panes drawn again as they stand, after a menu or a dialog: their image
+// is kept and a live sweep goes on from where it stood.
+void repaintDopplerPanes();
 // Binds the panes' draw functions and the window's end (window set-up).
 void initSpectrePane();

@@ -32,6 +32,9 @@ int slotOfRaw(PtWidget_t* widget) {
 int on_selectSpectrumPrev(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
   const PhEvent_t* ev = cbinfo ? cbinfo->event : nullptr;
   if (!isEndOfClick(ev)) return Pt_CONTINUE;
+  // A click on a spectrum ends the typing of a remark or of the comment:
+  // the review's keys act again.
+  leaveReviewTextField();
   const int s = slotOfRaw(widget);
   if (s < 0 || !listVinOrder[s]) return Pt_CONTINUE;
   const PhPointerEvent_t& ptr = ev->data.ptr;

@@ -7,6 +7,7 @@
 #include "devlib/key_symbols.h"
 #include "diag/exam/proto_model.h"
 #include "diag/export/export_binding.h"
+#include "diag/files/exam_file.h"
 #include "diag/pages/review_layout.h"
 #include "diag/print/print_jobs.h"
 #include "diag/review/recap_page.h"
@@ -84,6 +85,9 @@ int on_getFocusPtText(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
 
 int on_lostFocusPtText(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
   mode_focus_text = 0;
+  // A remark or comment typed in the review is kept in the live
+  // examination's restore copy once its field is left.
+  if (flag_preview == 1 && proto_current) saveRestoreProto(proto_current);
   return Pt_CONTINUE;
 }
 
@@ -100,6 +104,12 @@ int on_changeLabelComment(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinf
   return Pt_CONTINUE;
 }
 
+// Return in a remark ends its typing; the text is already stored.
+int on_validRemark(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
+  leaveReviewTextField();
+  return Pt_CONSUME;
+}
+
 // The remark of the vessel in the pane, at most 60 bytes of the field.
 int on_AddRemark(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
   for (int s = 0; s < NB_SLOTS_PREVIEW; ++s) {
@@ -114,6 +124,13 @@ int on_AddRemark(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
 }
 
 }  // namespace
+
+void leaveReviewTextField() {
+  // The window itself takes the focus: the field's lost-focus callback
+  // clears mode_focus_text.
+  if (mode_focus_text != 1) return;
+  if (PtWidget_t* review = ApWidget("presentation")) PtContainerGiveFocus(review, nullptr);
+}
 
 void scrollContainerPreview(int step) {
   PtWidget_t* scroll = ApWidget("PtScrollContainerPres");
@@ -162,4 +179,5 @@ void registerReviewKeyCallbacks() {
   ApRegisterCallback("on_lostFocusPtText", on_lostFocusPtText);
   ApRegisterCallback("on_changeLabelComment", on_changeLabelComment);
   ApRegisterCallback("on_AddRemark", on_AddRemark);
+  ApRegisterCallback("on_validRemark", on_validRemark);
 }

@@ -42,4 +42,7 @@ bool remarkInsertionFits(int bytes_in_field, int bytes_inserted);
 
 int hotkeyPreview(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t* cbinfo);
 void scrollContainerPreview(int step);
+// Ends the typing of a remark or of the global comment, when one is typed:
+// the review window takes the focus back, and its keys act again.
+void leaveReviewTextField();
 void registerReviewKeyCallbacks();

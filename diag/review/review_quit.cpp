@@ -8,6 +8,7 @@
 #include "diag/panes/spectre_pane.h"
 #include "diag/replay/sound_track_pane.h"
 #include "diag/review/recap_page.h"
+#include "diag/review/review_keys.h"
 #include "diag/review/review_open.h"
 #include "diag/review/review_snapshot.h"
 #include "diag/review/review_window.h"
@@ -84,6 +85,7 @@ void runQuitSequence(int snapshot, int opened, QuitActions& a) {
 }
 
 void returnToExam() {
+  leaveReviewTextField();
   flag_preview = 0;
   if (isArchiveOpened()) return;
   if (PtWidget_t* doppler = ApWidget("doppler")) PtSetResource(doppler, Pt_ARG_FLAGS, 0L, Pt_BLOCKED);
@@ -106,6 +108,7 @@ void returnToExam() {
 
 void quitPreviewDIAG() {
   std::printf("Quit preview diag\n");
+  leaveReviewTextField();
   readPrintFlagInFile();
   ProgramQuit actions;
   runQuitSequence(flag_snapshot, isArchiveOpened() ? 1 : 0, actions);

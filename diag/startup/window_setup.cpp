@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/archive/letter.h"
 #include "common/records/device_options.h"
 #include "common/report/letter_window.h"
 #include "devlib/board_commands.h"
@@ -100,7 +101,8 @@ int setUpLiveProtocol(PtWidget_t* window) {
   setSavedState(KIND_EXAM, STATE_NEVER_SAVED);
   setSavedState(KIND_SNAPSHOT, STATE_NEVER_SAVED);
   setSavedState(KIND_FULL, STATE_NEVER_SAVED);
-  flag_letter_saved = 2;
+  // A letter restored with an interrupted examination is the one saved.
+  flag_letter_saved = text_letter ? 1 : 2;
   proto_current->head.flag_live = 0;
   externalInput = 0;
   if (board) setModeExtern(0, 0);

@@ -139,7 +139,7 @@ TEST_F(ExamFileTest, LayoutAndRoundTripOfEveryMode) {
   const Case cases[] = {
       {SAVE_MODE_EXAM, {{0x100, 325}, {0x200, 92}, {0x500, vessels}, {0x600, letter}, {0x1000, 4}}},
       {SAVE_MODE_FULL, {{0x100, 325}, {0x200, 92}, {0x500, vessels}, {0x600, letter}, {0x1000, 4}}},
-      {SAVE_MODE_RESTORE, {{0x100, 325}, {0x200, 92}, {0x500, vessels}, {0x600, letter}}},
+      {SAVE_MODE_RESTORE, {{0x100, 325}, {0x200, 92}, {0x500, vessels}, {0x600, letter}, {0x1000, 4}}},
       {SAVE_MODE_SNAPSHOT, {{0x100, 325}, {0x200, 92}, {0x300, 0}, {0x310, 4}, {0x600, letter}, {0x1000, 4}}},
   };
   for (const auto& c : cases) {
@@ -172,8 +172,8 @@ TEST_F(ExamFileTest, LayoutAndRoundTripOfEveryMode) {
     EXPECT_STREQ(back->user->Name, "Smith");
     ASSERT_NE(text_letter, nullptr);
     EXPECT_STREQ(text_letter, "Dear colleague");
-    const bool comment = c.mode != SAVE_MODE_RESTORE;
-    EXPECT_STREQ(str_global_comment, comment ? "abc" : "");
+    // The restore copy keeps the comment as well: a restored examination shows it.
+    EXPECT_STREQ(str_global_comment, "abc");
     if (c.mode == SAVE_MODE_SNAPSHOT) {
       EXPECT_EQ(flag_snapshot, 1);
       EXPECT_EQ(real_time_snapshot, 101112u);

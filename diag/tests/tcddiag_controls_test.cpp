@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <thread>
 #include <string>
@@ -420,6 +421,82 @@ TEST_F(TcddiagControlsTest, EscapeClosesTheMenuNotTheExamination) {
   EXPECT_NE(p.driver("get presentation realized"), "ok 1");
   // Still acquiring: the board goes on delivering columns.
   EXPECT_TRUE(waitColumns(p, columns(p), 50)) << p.output();
+  EXPECT_EQ(p.driver("get PtButtonFreezeSaveDopp text_string"), "ok Freeze");
+  p.driver("quit 0");
+  EXPECT_EQ(p.waitExit(), 0) << p.output();
+}
+
+}  // namespace
+
+namespace {
+
+// Pixel columns of the live spectrum's upper part (what the menu's dialogs
+// leave uncovered) where nothing is drawn: the pane's black fill only.
+int emptyColumns(const std::string& png) {
+  guitest::Screen s(png);
+  if (!s.ok()) return -1;
+  int empty = 0;
+  for (int x = 60; x < 860; ++x) {
+    bool drawn = false;
+    for (int y = 50; y < 200 && !drawn; ++y) drawn = s.at(x, y) != 0u;
+    empty += !drawn;
+  }
+  return empty;
+}
+
+// Each dialog of the set-up menu, opened with the mouse while acquiring:
+// the menu is gone from the screen under it (also for the two that wait
+// for their answer), the live spectrum keeps its image under it and after
+// it, and the sweep goes on. Also run on a real display under Xvfb.
+TEST_F(TcddiagControlsTest, ScreenRegionsOfTheLiveSpectrumUnderTheMenusDialogs) {
+  writeThreeVesselProtocol();
+  Program p(root_, {"1", "Three"});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  // A whole sweep of the pane (one column a pixel).
+  ASSERT_TRUE(waitColumns(p, columns(p), 850)) << p.output();
+  const char* keep = std::getenv("TCD_KEEP_SHOTS");
+  const std::string dir = keep ? std::string(keep) : root_;
+  const std::string before = dir + "/menu_dialog_before.png";
+  ASSERT_EQ(p.driver("screenshot " + before), "ok");
+  ASSERT_LT(emptyColumns(before), 10) << "no spectrum drawn before the menu";
+  const struct {
+    const char* item;
+    const char* dialog;
+    const char* close;
+  } rows[] = {{"PtLabelMenuDialogSonde", "Sonde", "PtButtonCancelMenuSonde"},
+              {"PtLabelMenuDialogSpectrum", "Affichage", "PtButtonOKAff"},
+              {"PtLabelMenuDialogVessel", "editVaisseau", "PtButtonCancelV"},
+              {"PtLabelMenuDialogAddNextVessel", "addSameNext", "PtButtonAddNextVesselCancel"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.item);
+    ASSERT_EQ(p.driver("click PtMenuButtonDialog"), "ok");
+    ASSERT_EQ(p.driver("wait widget PtMenuDialog realized 1 30000"), "ok") << p.output();
+    ASSERT_EQ(p.driver(std::string("click ") + r.item), "ok");
+    ASSERT_EQ(p.driver(std::string("wait widget ") + r.dialog + " realized 1 30000"), "ok") << p.output();
+    EXPECT_NE(p.driver("get PtMenuDialog realized"), "ok 1") << "the menu is left drawn under the dialog";
+    ASSERT_TRUE(waitColumns(p, columns(p), 100)) << p.output();
+    const std::string during = dir + "/menu_dialog_" + r.dialog + ".png";
+    ASSERT_EQ(p.driver("screenshot " + during), "ok");
+    EXPECT_LT(emptyColumns(during), 10) << "the spectrum went black under the dialog";
+    ASSERT_EQ(p.driver(std::string("click ") + r.close), "ok");
+    ASSERT_EQ(p.driver("wait widget doppler blocked 0 30000"), "ok") << p.output();
+    ASSERT_TRUE(waitColumns(p, columns(p), 100)) << p.output();
+    const std::string after = dir + "/menu_dialog_" + r.dialog + "_after.png";
+    ASSERT_EQ(p.driver("screenshot " + after), "ok");
+    EXPECT_LT(emptyColumns(after), 10) << "a black stretch after the dialog";
+  }
+  // The shortcut viewer (a stand-in that ends at once) leaves it as well.
+  writeFile("/home/keyboard_shortcut", "#!/bin/sh\nexit 0\n");
+  std::filesystem::permissions(dev("/home/keyboard_shortcut"), std::filesystem::perms::owner_all);
+  ASSERT_EQ(p.driver("click PtMenuButtonDialog"), "ok");
+  ASSERT_EQ(p.driver("wait widget PtMenuDialog realized 1 30000"), "ok") << p.output();
+  ASSERT_EQ(p.driver("click PtLabelMenuDialogShortcuts"), "ok");
+  ASSERT_EQ(p.driver("wait widget doppler blocked 0 30000"), "ok") << p.output();
+  ASSERT_TRUE(waitColumns(p, columns(p), 100)) << p.output();
+  const std::string shortcuts = dir + "/menu_dialog_shortcuts_after.png";
+  ASSERT_EQ(p.driver("screenshot " + shortcuts), "ok");
+  EXPECT_LT(emptyColumns(shortcuts), 10) << "a black stretch after the shortcut viewer";
   EXPECT_EQ(p.driver("get PtButtonFreezeSaveDopp text_string"), "ok Freeze");
   p.driver("quit 0");
   EXPECT_EQ(p.waitExit(), 0) << p.output();

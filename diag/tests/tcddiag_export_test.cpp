@@ -146,6 +146,44 @@ TEST_F(TcddiagExportTest, ReviewExportsTextFilesAndTheLetterKeepsItsSavedState) 
   EXPECT_NE(p.driver("get dialog_letter realized"), "ok 1") << p.output();
 }
 
+// OK with no name typed (or only blanks) says a name is needed; the dialog
+// stays with nothing written, and the name then typed is exported.
+TEST_F(TcddiagExportTest, AnEmptyNameIsRefusedInAnAlertAndTheDialogStays) {
+  const char* trace = std::getenv("TCD_DRIVER_TRACE");
+  const std::string kept = trace ? trace : "";
+  setenv("TCD_DRIVER_TRACE", "1", 1);
+  Program p(root_, {"1", "Three"});
+  if (trace) setenv("TCD_DRIVER_TRACE", kept.c_str(), 1);
+  else unsetenv("TCD_DRIVER_TRACE");
+  ASSERT_GT(p.pid(), 0);
+  walkToReview(p);
+  EXPECT_EQ(p.driver("click PtButtonExportPrev"), "ok");
+  ASSERT_EQ(p.driver("wait widget dialog_export realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("click PtTextNameExport"), "ok");
+  // Each refusal is an alert the driver answers (its trace names the title).
+  const std::string refusal = "[gui] dialog alert \"Be careful !!\"";
+  int refusals = 0;
+  for (const char* typed : {"", "   "}) {
+    SCOPED_TRACE(std::string("typed \"") + typed + "\"");
+    if (*typed) EXPECT_EQ(p.driver(std::string("type ") + typed), "ok");
+    EXPECT_EQ(p.driver("answer 1"), "ok");
+    EXPECT_EQ(p.driver("click PtButtonExportOk"), "ok");
+    const std::string out = p.output();
+    int n = 0;
+    for (size_t at = out.find(refusal); at != std::string::npos; at = out.find(refusal, at + 1)) ++n;
+    EXPECT_EQ(n, ++refusals) << out;
+    EXPECT_EQ(p.driver("get dialog_export realized"), "ok 1");
+    EXPECT_EQ(p.driver("get PtButtonExportOk blocked"), "ok 0");
+    EXPECT_TRUE(std::filesystem::is_empty(dev("/home/ArchiveExam/export")));
+  }
+  EXPECT_EQ(p.driver("set PtTextNameExport text_string page"), "ok");
+  EXPECT_EQ(p.driver("click PtButtonExportOk"), "ok");
+  EXPECT_NE(p.driver("get dialog_export realized"), "ok 1") << p.output();
+  EXPECT_TRUE(exists("/home/ArchiveExam/export/page.jpg")) << p.output();
+  p.driver("quit 0");
+  EXPECT_EQ(p.waitExit(), 0) << p.output();
+}
+
 TEST_F(TcddiagExportTest, ArchiveExportsEveryKindWithAWriter) {
   // The protocol as the device's own writer makes it (the probe's envelope
   // and index settings); the first vessel held for five beats, what the

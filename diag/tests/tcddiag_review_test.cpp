@@ -130,6 +130,50 @@ TEST_F(TcddiagReviewTest, RecapPageKeysAndSettingsThatPersist) {
   quitAnsweringNo(p);
 }
 
+// What the review adds to an examination (a pane's remark, the saved letter,
+// the global comment) comes back with "Restore last exam" (the restore
+// copy): shown in the review, the letter as saved, asking nothing on Quit.
+TEST_F(TcddiagReviewTest, RestoredExaminationKeepsItsRemarkLetterAndComment) {
+  mode_config_print = 1;
+  mode_display_comment = 1;
+  ASSERT_EQ(writeConfigPrintInFile(), 0);
+  {
+    Program p(root_, {"1", "Three"});
+    ASSERT_NO_FATAL_FAILURE(startInReview(p));
+    // The basilar artery's remark, the pane made last.
+    EXPECT_EQ(p.driver("click PtTextAjoutP"), "ok");
+    EXPECT_EQ(p.driver("type stenosis"), "ok");
+    EXPECT_EQ(p.driver("key Return"), "ok");
+    EXPECT_EQ(p.driver("click PtButtonLetter"), "ok");
+    ASSERT_EQ(p.driver("wait widget dialog_letter realized 1 30000"), "ok") << p.output();
+    EXPECT_EQ(p.driver("click PtMultiTextLetter"), "ok");
+    EXPECT_EQ(p.driver("type Dear colleague"), "ok");
+    EXPECT_EQ(p.driver("click PtButtonOkLetter"), "ok");
+    EXPECT_EQ(p.driver("click PtButtonCancelLetter"), "ok");
+    EXPECT_NE(p.driver("get dialog_letter realized"), "ok 1") << p.output();
+    // The comment is still being typed when the review is left.
+    EXPECT_EQ(p.driver("key Right"), "ok");
+    EXPECT_EQ(p.driver("click PtMultiTextCommentPreview"), "ok");
+    EXPECT_EQ(p.driver("type Normal flow"), "ok");
+    quitAnsweringNo(p);
+  }
+  Program p(root_, {"1", "saveExam"});
+  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("key Escape"), "ok");
+  ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("get PtTextAjoutP text_string"), "ok stenosis");
+  EXPECT_EQ(p.driver("key Right"), "ok");
+  EXPECT_EQ(p.driver("get PtMultiTextCommentPreview text_string"), "ok Normal flow");
+  EXPECT_EQ(p.driver("click PtButtonLetter"), "ok");
+  ASSERT_EQ(p.driver("wait widget dialog_letter realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("get PtMultiTextLetter text_string"), "ok Dear colleague");
+  EXPECT_EQ(p.driver("get PtButtonOkLetter blocked"), "ok 1");
+  EXPECT_EQ(p.driver("click PtButtonCancelLetter"), "ok");
+  EXPECT_NE(p.driver("get save_letter realized"), "ok 1") << "Quit asks to save the letter";
+  EXPECT_NE(p.driver("get dialog_letter realized"), "ok 1");
+  quitAnsweringNo(p);
+}
+
 TEST_F(TcddiagReviewTest, SnapshotViewThenQuitBackThroughTheVesselReview) {
   Program p(root_, {"1", "Three"});
   ASSERT_GT(p.pid(), 0);
@@ -284,6 +328,43 @@ TEST_F(TcddiagReviewTest, ScreenRegionsOfPairedPanesRecapAndComment) {
   quitAnsweringNo(p);
 }
 
+bool navy(uint32_t c) { return c == 0x00003C; }
+bool light(uint32_t c) { return ((c >> 16) & 0xFF) >= 0xC0 && ((c >> 8) & 0xFF) >= 0xC0 && (c & 0xFF) >= 0xC0; }
+
+// The White toggle turns the spectra of the panes white on screen, as the
+// print has them, and back to the dark ground when clicked again.
+TEST_F(TcddiagReviewTest, ScreenRegionsOfTheSpectraOnTheWhiteBackgroundAndBack) {
+  Program p(root_, {"1", "Three"});
+  ASSERT_NO_FATAL_FAILURE(startInReview(p));
+  const char* keep = std::getenv("TCD_KEEP_SHOTS");
+  const std::string dir = keep ? std::string(keep) : root_;
+  int raw[4];
+  ASSERT_TRUE(parseArea(p.driver("get PtRawAffV area"), raw));
+  // The right MCA's spectrum, first pane of the first row.
+  auto spectrum = [&](const char* name, bool (*keepPixel)(uint32_t)) {
+    const std::string shot = dir + "/" + name + ".png";
+    EXPECT_EQ(p.driver("screenshot " + shot), "ok");
+    guitest::Screen s(shot);
+    EXPECT_TRUE(s.ok());
+    return share(s, 5 + raw[0], 200 + raw[1], raw[2], raw[3], keepPixel);
+  };
+  EXPECT_GT(spectrum("review_dark", navy), 0.5);
+  for (const bool white : {true, false}) {
+    SCOPED_TRACE(white ? "white" : "dark again");
+    EXPECT_EQ(p.driver("click PtToggleButtonPrintWhite"), "ok");
+    EXPECT_NE(readFile("/home/config/fileInit.cfg").find(white ? "PrintMode = yes" : "PrintMode = no"),
+              std::string::npos);
+    const char* name = white ? "review_white" : "review_dark_again";
+    if (white) {
+      EXPECT_GT(spectrum(name, light), 0.5);
+      EXPECT_LT(spectrum(name, navy), 0.01);
+    } else {
+      EXPECT_GT(spectrum(name, navy), 0.5);
+    }
+  }
+  quitAnsweringNo(p);
+}
+
 }  // namespace
 
 namespace {
@@ -376,6 +457,36 @@ namespace {
 // Four rows of panes, the last vessel current: the review opens with that
 // vessel's row in view, at a position its own keys reach, never scrolled
 // past the page's end.
+// While a remark is typed the keys edit it; Return, or a click on a
+// spectrum, ends the typing and the review's keys move the review again.
+TEST_F(TcddiagReviewTest, AfterARemarkReturnOrAClickGivesTheKeysBackToTheReview) {
+  Program p(root_, {"1", "Three"});
+  ASSERT_NO_FATAL_FAILURE(startInReview(p));
+  const struct {
+    const char* way;
+    const char* command;
+    const char* typed;
+    const char* remark;
+  } ways[] = {{"Return", "key Return", "slow", "slow"},
+              {"a click on a spectrum", "click PtRawAffV", "-flow", "slow-flow"}};
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    // The basilar artery's remark, the pane made last.
+    EXPECT_EQ(p.driver("click PtTextAjoutP"), "ok");
+    EXPECT_EQ(p.driver("key End"), "ok");
+    EXPECT_EQ(p.driver(std::string("type ") + w.typed), "ok");
+    const int typing = scrollOffset(p);
+    EXPECT_EQ(p.driver("key Down"), "ok");
+    EXPECT_EQ(scrollOffset(p), typing) << "a key moved the review while the remark was typed";
+    EXPECT_EQ(p.driver(w.command), "ok");
+    EXPECT_EQ(p.driver("key Home"), "ok");
+    EXPECT_EQ(p.driver("key Down"), "ok");
+    EXPECT_EQ(scrollOffset(p), 111) << "the keys still go to the remark";
+    EXPECT_EQ(p.driver("get PtTextAjoutP text_string"), std::string("ok ") + w.remark);
+  }
+  quitAnsweringNo(p);
+}
+
 TEST_F(TcddiagReviewTest, OpensWithTheCurrentRowInViewWithinItsKeysReach) {
   writeProtocol("Eight", "eight.pro",
                 {{"MCA", SIDE_RIGHT}, {"MCA", SIDE_LEFT}, {"ACA", SIDE_RIGHT}, {"ACA", SIDE_LEFT},

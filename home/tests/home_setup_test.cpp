@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "home/about_dialog.h"
+#include "home/home_alerts.h"
 #include "home/proto_import.h"
 #include "home/setup_export.h"
 #include "home/setup_menu.h"
@@ -145,6 +146,36 @@ TEST_F(HomeSetup, AnEditedLineMissingFromTheListIsReportedAndTheProgramGoesOn) {
   EXPECT_TRUE(children().empty());
 }
 
+// Once the selected row is deleted no row is selected: Delete, by the button
+// or the key, then says so as Edit does and deletes nothing more.
+TEST_F(HomeSetup, DeleteWithNoRowSelectedSaysNoProtocolIsSelected) {
+  openWindow();
+  td::select("PtList_Protocol", 2);
+  td::answer("Yes");
+  td::pressKey(Pk_Delete);
+  ASSERT_EQ(listItems(), std::vector<std::string>{"Carotid"});
+  ASSERT_EQ(PtListSelectedPos(list()), 0);
+  for (const bool key : {false, true}) {
+    SCOPED_TRACE(key ? "Delete key" : "Delete button");
+    const uint64_t dialogs = td::dialogs();
+    td::answer("OK");
+    setenv("TCD_DRIVER_TRACE", "1", 1);
+    testing::internal::CaptureStderr();
+    if (key)
+      td::pressKey(Pk_Delete);
+    else
+      td::click("PtButtonDeleteProto");
+    const std::string trace = testing::internal::GetCapturedStderr();
+    unsetenv("TCD_DRIVER_TRACE");
+    EXPECT_EQ(td::dialogs(), dialogs + 1);
+    EXPECT_NE(trace.find("dialog alert \"" + homeText("PtLabelBeCareful") + "\""), std::string::npos) << trace;
+    td::dropAnswers();
+    EXPECT_EQ(listItems(), std::vector<std::string>{"Carotid"});
+    EXPECT_EQ(readFile("/home/config/listProto"), "Carotid|/home/proto/carotid.pro\n");
+    EXPECT_TRUE(exists("/home/proto/carotid.pro"));
+  }
+}
+
 TEST_F(HomeSetup, AnEditorThatCannotStartLeavesTheWindowUsable) {
   openWindow();
   testing::internal::CaptureStdout();
@@ -246,9 +277,13 @@ TEST_F(HomeSetup, EntriesAndTheSetupTravelThroughTheExportDialog) {
   ASSERT_TRUE(td::call("on_loadProtocol"));
   EXPECT_EQ(td::get("dialog_export", "window_title"), "Import protocol ");
   EXPECT_EQ(td::get("PtTextNameExport", "text_string"), "");
+  // With no name, OK says so and the dialog stays.
+  const uint64_t dialogs = td::dialogs();
+  td::answer("OK");
   testing::internal::CaptureStdout();
   td::click("PtButtonExportOk");
   EXPECT_NE(testing::internal::GetCapturedStdout().find("name = EOF!!!"), std::string::npos);
+  EXPECT_EQ(td::dialogs(), dialogs + 1);
   ASSERT_TRUE(realized("dialog_export"));
   int row = treeRow("Carotid2");
   ASSERT_GT(row, 0) << td::get("PtFileSelExport", "items");
