@@ -65,6 +65,9 @@ struct PtWidget_t {
   std::vector<CallbackEntry> callbacks;
   uint64_t serial = 0;
   std::string module;  // resource module the widget was created from
+  // A window opened from a window module, not a dialog: its keys are the
+  // program's commands rather than an OK or a Cancel of what is typed.
+  bool program_window = false;
 
   // Raw widgets: the backing surface their draw function paints into.
   cairo_surface_t* backing = nullptr;
