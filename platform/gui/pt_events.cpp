@@ -105,8 +105,8 @@ bool deliverKey(PhEvent_t* ev) {
   // Return and Escape end a number being typed: Return applies it, Escape
   // drops it. In a dialog they are its OK and Cancel as well, so the key goes
   // on and the dialog's own Enter reads the number applied. In a program's
-  // window the keys are commands of their own (Return adds a vessel, Escape
-  // leaves): the key the field took goes no further.
+  // window they are commands of their own: the key the field took goes no
+  // further.
   if (PtWidget_t* typing = PkIsKeyDown(k.key_flags) ? numericTypingIn(win) : nullptr) {
     const bool enter = k.key_sym == Pk_Return || k.key_sym == Pk_KP_Enter;
     const bool escape = k.key_sym == Pk_Escape;
