@@ -15,7 +15,6 @@
 #include "devlib/board_channel.h"
 #include "devlib/board_tables.h"
 #include "diag/tests/modem_pane.h"
-#include "diag/tests/program_root.h"
 #include "diag/tests/tcddiag_process.h"
 
 namespace {
@@ -51,7 +50,7 @@ Sent sentTo(const Program& p) {
   return s;
 }
 
-class ModeMDepthsProgram : public ProgramRootTest {
+class ModeMDepthsProgram : public ModeMProgramTest {
  protected:
   // The module against what the board was sent, zoomed or not.
   static void expectShowsWhatTheBoardGot(Program& p, bool zoom) {
@@ -124,10 +123,7 @@ TEST_F(ModeMDepthsProgram, FieldScaleGateAndThumbShowWhatTheBoardWasSentAfterEve
 TEST_F(ModeMDepthsProgram, ZoomYesAndNoOfTheParameterDialogAreOneChoice) {
   writeThreeVesselProtocol();
   Program p(root_, {"1", "Three"});
-  ASSERT_GT(p.pid(), 0);
-  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
-  ASSERT_TRUE(waitColumns(p, columns(p), 100)) << p.output();
-  ASSERT_EQ(p.driver("click PtButtonModeM"), "ok");
+  ASSERT_NO_FATAL_FAILURE(liveWithModeM(p));
   const auto choose = [&p](const char* toggle, const char* other) {
     ASSERT_EQ(p.driver("dclick PtLabelMsgSpeedLimitations"), "ok");
     ASSERT_EQ(p.driver("wait widget dialogParamModeM realized 1 30000"), "ok") << p.output();

@@ -1,10 +1,13 @@
-// Test helper: where the M-mode module of tcddiag shows the gate, read
-// through the test driver: its rectangle on the depth scale and the depth
-// slider's thumb beside it.
+// Test helper: tcddiag's M-mode module switched on by its button on a live
+// vessel, and where it shows the gate, read through the test driver: its
+// rectangle on the depth scale and the depth slider's thumb beside it.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
 
+#include "diag/tests/program_root.h"
 #include "diag/tests/tcddiag_process.h"
 
 namespace modem_pane {
@@ -37,3 +40,15 @@ inline double rectMiddle(tcddiag_process::Program& p) {
 }
 
 }  // namespace modem_pane
+
+class ModeMProgramTest : public ProgramRootTest {
+ protected:
+  // The three-vessel protocol's first vessel live, the module switched on.
+  static void liveWithModeM(tcddiag_process::Program& p) {
+    ASSERT_GT(p.pid(), 0);
+    ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
+    ASSERT_TRUE(waitColumns(p, columns(p), 100)) << p.output();
+    ASSERT_EQ(p.driver("click PtButtonModeM"), "ok");
+    ASSERT_EQ(p.driver("get PtRawTrendModeM realized"), "ok 1") << p.output();
+  }
+};

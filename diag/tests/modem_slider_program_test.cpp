@@ -6,7 +6,6 @@
 #include <string>
 
 #include "diag/tests/modem_pane.h"
-#include "diag/tests/program_root.h"
 #include "diag/tests/tcddiag_process.h"
 
 namespace {
@@ -16,16 +15,12 @@ using tcddiag_process::Program;
 using modem_pane::rectMiddle;
 using modem_pane::thumbMiddle;
 
-class ModeMSliderProgram : public ProgramRootTest {};
+class ModeMSliderProgram : public ModeMProgramTest {};
 
 TEST_F(ModeMSliderProgram, ThumbStandsLevelWithTheGateWhereverItIsMoved) {
   writeThreeVesselProtocol();
   Program p(root_, {"1", "Three"});
-  ASSERT_GT(p.pid(), 0);
-  ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
-  ASSERT_TRUE(waitColumns(p, columns(p), 100)) << p.output();
-  ASSERT_EQ(p.driver("click PtButtonModeM"), "ok");
-  ASSERT_EQ(p.driver("get PtRawTrendModeM realized"), "ok 1") << p.output();
+  ASSERT_NO_FATAL_FAILURE(liveWithModeM(p));
   EXPECT_NEAR(thumbMiddle(p), rectMiddle(p), 3) << "as shown";
   for (int dy : {-60, 30, -20}) {
     const double before = rectMiddle(p);
