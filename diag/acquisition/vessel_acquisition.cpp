@@ -196,6 +196,8 @@ void stopAcquisition() {
   // vessel's does when it is shown again.
   affSpeedDopp();
   affResolDopp2(p);
+  // Frozen, the M-mode depth no longer moves: its field and slider say so.
+  affParamModeM(p);
 }
 
 void saveMarkerImage(std::vector<SpectrumBlock>& blocks, int c, int b) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "common/display/print_background.h"
 #include "common/tests/temp_root.h"
 #include "diag/files/settings.h"
@@ -13,11 +15,21 @@ class ReviewSettings : public TempRootTest {
  protected:
   void SetUp() override {
     TempRootTest::SetUp();
+    kept_ = {mode_config_print, mode_display_comment, flag_optimize_preview, flag_switch_vessel};
     mode_config_print = 0;
     mode_display_comment = 1;
     flag_optimize_preview = 1;
     flag_switch_vessel = 0;
   }
+  // The settings go back as they were for the tests that follow.
+  void TearDown() override {
+    mode_config_print = kept_[0];
+    mode_display_comment = kept_[1];
+    flag_optimize_preview = kept_[2];
+    flag_switch_vessel = kept_[3];
+    TempRootTest::TearDown();
+  }
+  std::array<int, 4> kept_{};
   std::string file() const { return readBytes(dev("/home/config/fileInit.cfg")); }
 };
 

@@ -70,6 +70,7 @@ class CommandTableTest : public testboard::BoardTest {
     index_restoreHP = -1;
     token_end_job = 0;
     fftTimerStarted = 0;
+    kept_name_vessel_ = flag_name_vessel;
     flag_name_vessel = 0;
     mode_next_vessel = 1;
     flag_ask_next_vessel = 0;
@@ -81,8 +82,10 @@ class CommandTableTest : public testboard::BoardTest {
     if (PtWidget_t* review = ApWidget("presentation")) PtDestroyWidget(review);
     PtSetResource(ApWidget("doppler"), Pt_ARG_FLAGS, 0L, Pt_BLOCKED);
     freeProto(proto_current);
+    flag_name_vessel = kept_name_vessel_;
     BoardTest::TearDown();
   }
+  int kept_name_vessel_ = 0;
 
   // MCA right and left, then the basilar artery without side.
   void loadExam(bool explorer = false, int unpaired = 0) {

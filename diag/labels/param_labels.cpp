@@ -366,6 +366,14 @@ void affParamVisavisDopp(ParamDop* p) {
   enable_tcd_visavis(p->pulse);
 }
 
+namespace {
+
+void (*modeMLabels)(ParamDop*) = nullptr;
+
+}  // namespace
+
+void setModeMLabelsPainter(void (*painter)(ParamDop*)) { modeMLabels = painter; }
+
 void affParamDopp(ParamDop* p, int withContralateral) {
   if (!p) return;
   saveParamCurrentProbe(p);
@@ -389,7 +397,11 @@ void affParamDopp(ParamDop* p, int withContralateral) {
   affSound();
   affResolDopp2(p);
   enable_tcd_dopp(p->pulse, p->probefrequency);
-  if (CurrentParamSpectre.modeM == 1) return;  // the lower pane shows M-mode
+  if (CurrentParamSpectre.modeM == 1) {
+    // The lower pane shows M-mode: its depths follow what the board was just sent.
+    if (modeMLabels) modeMLabels(p);
+    return;
+  }
   if (withContralateral != 1) return;
   // The lower pane shows the vessel these labels describe.
   if (PtWidget_t* pane = W("PtRawBottomDopp")) PtDamageWidget(pane);

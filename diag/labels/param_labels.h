@@ -22,8 +22,12 @@ int getResolMax(const ParamDop* param);
 void setParamResolution(int previous, int resolution, int modeHS);
 
 // All labels of the current vessel (examination's index_exam_current whose
-// record is `param`); contralateral labels too when `withContralateral` is 1.
+// record is `param`); contralateral labels too when `withContralateral` is 1,
+// or, with the M-mode module on, the module's labels in their place.
 void affParamDopp(ParamDop* param, int withContralateral);
+// What paints the M-mode module's labels (depth field, scale, gate and
+// thumb), registered by the module at start-up.
+void setModeMLabelsPainter(void (*painter)(ParamDop* param));
 
 // The depth in millimetres as every screen and page shows it: whole
 // millimetres, tenths for the 16 MHz probe; `unit` follows after a space.

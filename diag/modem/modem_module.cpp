@@ -214,8 +214,13 @@ int on_endDraggingRectDepthModeM(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* info)
 }
 
 int on_changeDepthModeM(PtWidget_t* w, ApInfo_t*, PtCallbackInfo_t*) {
-  if (!acquiring()) return Pt_CONTINUE;
   ParamDop* p = currentParamDop();
+  if (!p) return Pt_CONTINUE;
+  if (!acquiring()) {
+    // Frozen, nothing takes a new depth: the field shows the one in force.
+    affParamModeM(p);
+    return Pt_CONTINUE;
+  }
   double* mmValue = nullptr;
   PtGetResource(w, Pt_ARG_NUMERIC_VALUE, &mmValue, 0);
   if (!mmValue) return Pt_CONTINUE;
@@ -449,6 +454,7 @@ void showFocusWindow(int focus) {
 
 void registerModeMFollowers() {
   setModeMSwitchedOff([] { setModuleVaVModeM(0); });
+  setModeMLabelsPainter(affParamModeM);
 }
 
 void registerModeMCallbacks() {

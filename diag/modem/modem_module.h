@@ -59,5 +59,6 @@ void affSeuilAffineModeM();
 // Registers the module's callbacks.
 void registerModeMCallbacks();
 // A probe without depth that switches M-mode off takes the module away
-// (the board programming's follower, wired at start-up).
+// (the board programming's follower), and the Doppler window's labels paint
+// the module's depths with theirs; wired at start-up.
 void registerModeMFollowers();

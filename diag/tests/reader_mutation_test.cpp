@@ -48,6 +48,7 @@ class ReaderMutation : public DiagRootTest {
  protected:
   void SetUp() override {
     DiagRootTest::SetUp();
+    kept_spectre_ = CurrentParamSpectre;
     setWorkingSetDir(DIR_RESTORE_EXAM);
     freeLetter();
     std::memset(str_global_comment, 0, sizeof str_global_comment);
@@ -57,8 +58,11 @@ class ReaderMutation : public DiagRootTest {
     buff_spectre_length = BUFF_SPECTRE_MAX;
     clearRings();
     initCurrentPenRecords();
+    // The probe files read here set the unit's settings (M-mode on among them).
+    CurrentParamSpectre = kept_spectre_;
     DiagRootTest::TearDown();
   }
+  ParamSpectre kept_spectre_{};
 
   // Two vessels of full settings; the first acquired.
   static std::unique_ptr<Exam> makeExam() {

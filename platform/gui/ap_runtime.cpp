@@ -573,6 +573,7 @@ PtWidget_t* openModule(ModuleDef* m, PtWidget_t* parent, ApSetupF_t setup, PtCal
   }
   PtWidget_t* win = createFrom(*m, m->root, nullptr, true);
   if (!win) return nullptr;
+  win->program_window = m->kind == "window";
   PtWidget_t* pw = m->parent_set ? m->parent : (parent ? windowOf(parent) : nullptr);
   int loc = m->loc_type;
   if (loc < 0) loc = m->location == "center_parent" ? AB_LOC_CENTER_PARENT

@@ -65,6 +65,9 @@ struct PtWidget_t {
   std::vector<CallbackEntry> callbacks;
   uint64_t serial = 0;
   std::string module;  // resource module the widget was created from
+  // A window opened from a window module, not a dialog: its keys are the
+  // program's commands rather than an OK or a Cancel of what is typed.
+  bool program_window = false;
 
   // Raw widgets: the backing surface their draw function paints into.
   cairo_surface_t* backing = nullptr;
@@ -186,6 +189,7 @@ void renderWindows();            // draws the damaged parts and updates the scre
 cairo_surface_t* windowSurface(PtWidget_t* window);
 void drawTree(PtWidget_t* w, const PhRect_t& clip);  // draws w and children into current target
 void screenDamage(PhRect_t r);   // screen rectangle to recompose and flush
+PhRect_t screenRect(const PtWidget_t* window);  // where a top-level window stands on the screen
 // Adds r to a short damage list: joined to a rectangle it overlaps or
 // extends exactly, kept apart otherwise, merged where it grows least once
 // the list holds cap rectangles.

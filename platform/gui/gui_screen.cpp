@@ -210,6 +210,11 @@ void addDamage(std::vector<PhRect_t>& list, const PhRect_t& r, size_t cap) {
   else list.push_back(r);
 }
 
+PhRect_t screenRect(const PtWidget_t* win) {
+  return PhRect_t{win->area.pos, {short(win->area.pos.x + win->area.size.w - 1),
+                                  short(win->area.pos.y + win->area.size.h - 1)}};
+}
+
 void screenDamage(PhRect_t r) {
   PhRect_t bounds{{0, 0}, {kScreenW - 1, kScreenH - 1}};
   addDamage(screenDamageList(), intersect(r, bounds), kScreenRects);

@@ -391,6 +391,48 @@ TEST_F(Gui, ComboBoxFieldShowsTheItemChosenThroughItsResource) {
   PtDestroyWidget(win);
 }
 
+// Two toggles of an exclusive group are one choice, pressed by click or by
+// key (Tab to it, then space or Enter): the one pressed is set and the other
+// cleared, and pressing the set one again keeps it set.
+TEST_F(Gui, ExclusiveTogglesKeepOneChoiceWhetherClickedOrKeyed) {
+  PtWidget_t* win = PtCreateWidget(PtWindow, Pt_NO_PARENT, 0, nullptr);
+  const PhArea_t wa{{0, 0}, {300, 200}};
+  PtSetResource(win, Pt_ARG_AREA, &wa, 0);
+  PtWidget_t* group = PtCreateWidget(PtGroup, win, 0, nullptr);
+  const PhArea_t ga{{10, 10}, {200, 30}};
+  PtSetResource(group, Pt_ARG_AREA, &ga, 0);
+  PtSetResource(group, Pt_ARG_GROUP_FLAGS, Pt_GROUP_EXCLUSIVE, Pt_GROUP_EXCLUSIVE);
+  for (const char* name : {"ChoiceYes", "ChoiceNo"}) {
+    PtWidget_t* t = PtCreateWidget(PtToggleButton, group, 0, nullptr);
+    const PhArea_t ta{{short(name[6] == 'Y' ? 0 : 100), 0}, {90, 24}};
+    PtSetResource(t, Pt_ARG_AREA, &ta, 0);
+    PtSetWidgetName(t, name);
+  }
+  PtSetResource(ApWidget("ChoiceYes"), Pt_ARG_FLAGS, Pt_SET, Pt_SET);
+  PtRealizeWidget(win);
+  struct Case {
+    const char* toggle;
+    const char* how;  // click, space or enter
+    const char* yes;
+    const char* no;
+  } cases[] = {
+      {"ChoiceNo", "click", "0", "1"}, {"ChoiceNo", "click", "0", "1"},  {"ChoiceYes", "space", "1", "0"},
+      {"ChoiceYes", "space", "1", "0"}, {"ChoiceNo", "enter", "0", "1"}, {"ChoiceYes", "click", "1", "0"},
+  };
+  for (const Case& c : cases) {
+    const std::string how = c.how;
+    if (how == "click") {
+      EXPECT_TRUE(td::click(c.toggle));
+    } else {
+      PtContainerGiveFocus(ApWidget(c.toggle), nullptr);
+      td::pressKey(how == "space" ? ' ' : Pk_Return);
+    }
+    EXPECT_EQ(td::get("ChoiceYes", "set"), c.yes) << c.toggle << " " << c.how;
+    EXPECT_EQ(td::get("ChoiceNo", "set"), c.no) << c.toggle << " " << c.how;
+  }
+  PtDestroyWidget(win);
+}
+
 TEST_F(Gui, MalformedResourceFileNamesFileAndLine) {
   struct Case {
     const char* text;

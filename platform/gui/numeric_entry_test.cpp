@@ -3,10 +3,15 @@
 // field's limits; the arrows step by the unit the field shows.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/gui/ap_runtime.h"
 #include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
 
@@ -173,6 +178,83 @@ TEST_F(NumericEntry, ArrowsStepByTheUnitTheFieldShows) {
   PtSetResource(real_, Pt_ARG_NUMERIC_VALUE, &start, 0);
   td::clickAt("NumFloat", 85, 4);
   EXPECT_EQ(value("NumFloat"), "21");
+}
+
+// The keys a window's own key handler was given, with the field's value then.
+struct SeenKey {
+  uint32_t sym;
+  long value;
+};
+std::vector<SeenKey> g_seen;
+const char* g_field = nullptr;
+
+int noteKey(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t* info) {
+  const auto* k = static_cast<PhKeyEvent_t*>(PhGetData(info->event));
+  if (!PkIsFirstDown(k->key_flags)) return Pt_CONTINUE;
+  long* v = nullptr;
+  PtGetResource(ApWidget(g_field), Pt_ARG_NUMERIC_VALUE, &v, 0);
+  g_seen.push_back({k->key_sym, v ? *v : -1});
+  return Pt_CONTINUE;
+}
+
+// In a program's window the Return or Escape that ends a number being typed
+// is the field's alone: the window's own Return and Escape (add a vessel,
+// leave) are not run. A dialog's key handler still gets them (its OK reads
+// the number applied), and with nothing being typed the keys are the window's.
+TEST(NumericEntryKeys, TheKeyEndingAnEntryInAProgramsWindowGoesNoFurther) {
+  setenv("TCD_HEADLESS", "1", 1);
+  PtInit(nullptr);
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("numeric_entry_keys_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const auto module = [](const char* name, const char* kind, const char* field) {
+    return std::string("{ \"name\": \"") + name + "\", \"kind\": \"" + kind +
+           "\", \"class\": \"PtWindow\", \"area\": [0, 0, 300, 200], \"callbacks\": { \"hotkey\": \"noteKey\" },"
+           " \"children\": [ { \"name\": \"" + field +
+           "\", \"class\": \"PtNumericInteger\", \"area\": [10, 10, 90, 24],"
+           " \"resources\": { \"numeric_min\": 0, \"numeric_max\": 300, \"numeric_value\": 120 } } ] }";
+  };
+  std::ofstream(dir / "entry_keys.json") << "{ \"modules\": [ " << module("entry_window", "window", "WindowField")
+                                         << ", " << module("entry_dialog", "dialog", "DialogField") << " ] }\n";
+  ApRegisterCallback("noteKey", noteKey);
+  ASSERT_EQ(ApLoadResources((dir / "entry_keys.json").c_str()), 0);
+  std::filesystem::remove_all(dir);
+
+  struct Case {
+    const char* module;
+    const char* typed;
+    uint32_t key;
+    long value;         // the field's after the key
+    bool handled;       // the window's handler got the key
+    long value_seen;    // the field's value the handler read
+  } cases[] = {
+      {"entry_window", "45", Pk_Return, 45, false, 0},
+      {"entry_window", "45", Pk_KP_Enter, 45, false, 0},
+      {"entry_window", "45", Pk_Escape, 120, false, 0},
+      {"entry_window", "", Pk_Return, 120, true, 120},  // nothing typed: the window's Return
+      {"entry_dialog", "45", Pk_Return, 45, true, 45},
+      {"entry_dialog", "45", Pk_Escape, 120, true, 120},
+  };
+  for (const Case& c : cases) {
+    const bool dialog = std::string(c.module) == "entry_dialog";
+    SCOPED_TRACE(std::string(c.module) + " typed '" + c.typed + "' key " + std::to_string(c.key));
+    PtWidget_t* win = dialog ? ApCreateModule(c.module, nullptr, nullptr) : ApLinkWindow(nullptr, c.module);
+    ASSERT_NE(win, nullptr);
+    g_field = dialog ? "DialogField" : "WindowField";
+    ASSERT_TRUE(td::clickAt(g_field, 20, 12));
+    ASSERT_TRUE(td::typeText(c.typed));
+    g_seen.clear();
+    td::pressKey(c.key);
+    EXPECT_EQ(td::get(g_field, "numeric_value"), std::to_string(c.value));
+    ASSERT_EQ(g_seen.size(), c.handled ? 1u : 0u);
+    if (c.handled) {
+      EXPECT_EQ(g_seen[0].sym, c.key);
+      EXPECT_EQ(g_seen[0].value, c.value_seen);
+    }
+    PtDestroyWidget(win);
+    PtFlush();
+  }
+  g_field = nullptr;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gui/display.h"
@@ -261,6 +262,71 @@ TEST_F(Present, APaneShowsItsChangeWhereTheRawWidgetOverItHasNotPainted) {
     EXPECT_EQ(screenPixel(310, 170), c.whole ? 0xFF0000u : 0x00FF00u);
     EXPECT_EQ(screenPixel(400, 250), 0x00FF00u) << "the pane beside the raw widget";
     PtDestroyWidget(win);
+    PtFlush();
+  }
+}
+
+// Whatever way a window leaves the place it covered, the window under it is
+// shown there again, and a moved window is shown at once where it went.
+TEST_F(Present, WhatAWindowUncoversIsShownAgain) {
+  struct Case {
+    const char* name;
+    void (*leave)(PtWidget_t* over, PtWidget_t* under);
+  };
+  const Case cases[] = {
+      {"moved aside", [](PtWidget_t* o, PtWidget_t*) {
+         const PhPoint_t to{600, 400};
+         PtSetResource(o, Pt_ARG_POS, &to, 0);
+       }},
+      // The way the review leaves the Doppler window: off the screen, then gone.
+      {"moved off the screen, then destroyed", [](PtWidget_t* o, PtWidget_t*) {
+         const PhPoint_t away{-5000, -3000};
+         PtSetResource(o, Pt_ARG_POS, &away, 0);
+         PtBkgdHandlerProcess();
+         PtUnrealizeWidget(o);
+         PtDestroyWidget(o);
+       }},
+      {"moved off the screen, then unrealized", [](PtWidget_t* o, PtWidget_t*) {
+         const PhPoint_t away{-5000, -3000};
+         PtSetResource(o, Pt_ARG_POS, &away, 0);
+         PtUnrealizeWidget(o);
+       }},
+      {"made smaller", [](PtWidget_t* o, PtWidget_t*) {
+         const PhDim_t small{40, 40};
+         PtSetResource(o, Pt_ARG_DIM, &small, 0);
+       }},
+      {"unrealized", [](PtWidget_t* o, PtWidget_t*) { PtUnrealizeWidget(o); }},
+      {"destroyed", [](PtWidget_t* o, PtWidget_t*) { PtDestroyWidget(o); }},
+      {"taken into the window under it, hidden", [](PtWidget_t* o, PtWidget_t* u) {
+         PtReparentWidget(o, u);
+         PtUnrealizeWidget(o);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtWidget_t* under = PtCreateWidget(PtWindow, Pt_NO_PARENT, 0, nullptr);
+    const PhArea_t ua{{0, 0}, {1024, 768}};
+    PtSetResource(under, Pt_ARG_AREA, &ua, 0);
+    PtSetResource(under, Pt_ARG_FILL_COLOR, Pg_WHITE, 0);
+    PtRealizeWidget(under);
+    PtWidget_t* over = PtCreateWidget(PtWindow, Pt_NO_PARENT, 0, nullptr);
+    const PhArea_t oa{{100, 100}, {400, 300}};
+    PtSetResource(over, Pt_ARG_AREA, &oa, 0);
+    PtSetResource(over, Pt_ARG_FILL_COLOR, Pg_BLUE, 0);
+    PtSetWidgetName(over, "Over");
+    PtRealizeWidget(over);
+    PtFlush();
+    ASSERT_EQ(screenPixel(300, 250), 0x0000FFu);
+    rec->frames.clear();
+
+    c.leave(over, under);
+    PtFlush();
+    for (const PhPoint_t at : {PhPoint_t{150, 150}, PhPoint_t{300, 250}, PhPoint_t{499, 399}})
+      EXPECT_EQ(screenPixel(at.x, at.y), 0xFFFFFFu) << at.x << "," << at.y;
+    EXPECT_FALSE(rec->frames.empty()) << "not shown on the display";
+    if (std::string(c.name) == "moved aside") EXPECT_EQ(screenPixel(650, 450), 0x0000FFu);
+    PtDestroyWidget(under);
+    PtDestroyWidget(PtFindWidgetByName("Over"));  // when left
     PtFlush();
   }
 }

@@ -518,13 +518,20 @@ void scrollInit(PtWidget_t* w) { res(w, Pt_ARG_SCROLL_AREA_POS).pt = PhPoint_t{0
 
 void groupInit(PtWidget_t*) {}
 
+// A toggle pressed by click or key changes state, except the set one of an
+// exclusive group: the group keeps one choice, and setting one clears the others.
+void pressToggle(PtWidget_t* w) {
+  const bool exclusive = w->parent && (resLong(w->parent, Pt_ARG_GROUP_FLAGS, 0) & Pt_GROUP_EXCLUSIVE);
+  if (!(exclusive && (w->flags & Pt_SET))) PtSetResource(w, Pt_ARG_FLAGS, (w->flags & Pt_SET) ? 0 : Pt_SET, Pt_SET);
+}
+
 // Buttons and toggles: arm on press, activate on release inside.
 bool buttonEvent(PtWidget_t* w, PhEvent_t* ev) {
   if (ev->type == Ph_EV_KEY) {
     auto& k = ev->data.key;
     if (!PkIsFirstDown(k.key_flags)) return false;
     if (k.key_sym != Pk_Return && k.key_sym != Pk_KP_Enter && k.key_sym != ' ') return false;
-    if (PtWidgetIsClass(w, PtToggleButton)) setFlags(w, (w->flags & Pt_SET) ? 0 : Pt_SET, Pt_SET);
+    if (PtWidgetIsClass(w, PtToggleButton)) pressToggle(w);
     invoke(w, Pt_CB_ACTIVATE, 0, ev, nullptr);
     return true;
   }
@@ -544,10 +551,7 @@ bool buttonEvent(PtWidget_t* w, PhEvent_t* ev) {
     PhRect_t r = absRect(w);
     auto& p = ev->data.ptr.pos;
     if (p.x < r.ul.x || p.x > r.lr.x || p.y < r.ul.y || p.y > r.lr.y) return true;
-    if (PtWidgetIsClass(w, PtToggleButton)) {
-      bool exclusive = w->parent && (resLong(w->parent, Pt_ARG_GROUP_FLAGS, 0) & Pt_GROUP_EXCLUSIVE);
-      if (!(exclusive && (w->flags & Pt_SET))) PtSetResource(w, Pt_ARG_FLAGS, (w->flags & Pt_SET) ? 0 : Pt_SET, Pt_SET);
-    }
+    if (PtWidgetIsClass(w, PtToggleButton)) pressToggle(w);
     PtBasicCallback_t cb{(w->flags & Pt_SET) ? 1 : 0};
     invoke(w, Pt_CB_ACTIVATE, 0, ev, &cb);
     return true;

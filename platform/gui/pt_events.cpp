@@ -102,9 +102,21 @@ bool deliverKey(PhEvent_t* ev) {
   if (PkIsKeyDown(k.key_flags)) PtDeflateBalloon();
   PtWidget_t* win = focusWindow();
   if (!win) return false;
-  // Enter applies a number being typed before the dialog's own Enter reads the field.
-  if (PkIsKeyDown(k.key_flags) && (k.key_sym == Pk_Return || k.key_sym == Pk_KP_Enter))
-    numericCommit(numericTypingIn(win), ev);
+  // Return and Escape end a number being typed: Return applies it, Escape
+  // drops it. In a dialog they are its OK and Cancel as well, so the key goes
+  // on and the dialog's own Enter reads the number applied. In a program's
+  // window they are commands of their own: the key the field took goes no
+  // further.
+  if (PtWidget_t* typing = PkIsKeyDown(k.key_flags) ? numericTypingIn(win) : nullptr) {
+    const bool enter = k.key_sym == Pk_Return || k.key_sym == Pk_KP_Enter;
+    const bool escape = k.key_sym == Pk_Escape;
+    const bool fieldOnly = win->program_window && (enter || escape);
+    if (enter) numericCommit(typing, ev);
+    if (fieldOnly) {
+      if (escape) numericTypedKey(typing, k);
+      return true;
+    }
+  }
   if (!alive(win)) return true;
   if (invoke(win, Pt_CB_FILTER, 0, ev, nullptr) == Pt_END || !alive(win)) return true;
   // Hot keys bound to a key act on its press and consume it.

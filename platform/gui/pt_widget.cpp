@@ -126,9 +126,7 @@ void killTree(PtWidget_t* w) {
     if (m->anchor == w && !m->destroyed) {
       // A menu still open from the widget goes with it: the screen it
       // covered is composed again, or its pixels would stay there.
-      if (m->realized)
-        gui::screenDamage(PhRect_t{m->area.pos, {short(m->area.pos.x + m->area.size.w - 1),
-                                                 short(m->area.pos.y + m->area.size.h - 1)}});
+      if (m->realized) gui::screenDamage(gui::screenRect(m));
       m->anchor = nullptr;
       m->realized = false;
       killTree(m);
@@ -321,8 +319,7 @@ int PtDestroyWidget(PtWidget_t* w) {
   if (!w || w->destroyed) return -1;
   if (visible(w)) {
     if (w->parent) damageRect(windowOf(w), absRect(w));
-    else screenDamage(PhRect_t{w->area.pos, {short(w->area.pos.x + w->area.size.w - 1),
-                                             short(w->area.pos.y + w->area.size.h - 1)}});
+    else screenDamage(screenRect(w));
   }
   unrealizeTree(w);
   if (w->parent) {
@@ -360,8 +357,7 @@ int PtUnrealizeWidget(PtWidget_t* w) {
     releaseModal(w);
     auto& wins = reg().windows;
     wins.erase(std::remove(wins.begin(), wins.end(), w), wins.end());
-    screenDamage(PhRect_t{w->area.pos, {short(w->area.pos.x + w->area.size.w - 1),
-                                        short(w->area.pos.y + w->area.size.h - 1)}});
+    screenDamage(screenRect(w));
   }
   return 0;
 }
@@ -384,6 +380,8 @@ int PtReparentWidget(PtWidget_t* w, PtWidget_t* np) {
     v.erase(std::remove(v.begin(), v.end(), w), v.end());
   } else {
     auto& wins = reg().windows;
+    // A window taken into another leaves the screen where it stood.
+    if (visible(w)) screenDamage(screenRect(w));
     wins.erase(std::remove(wins.begin(), wins.end(), w), wins.end());
   }
   w->parent = np;
@@ -401,6 +399,10 @@ int PtSetResourceRaw(PtWidget_t* w, long type, long value, long len) {
   PhRect_t before{};
   bool was_visible = visible(w) && w->parent;
   if (was_visible) before = absRect(w);
+  // A window shown on the screen leaves its old place when moved or resized:
+  // what it uncovers there is composed again from the windows under it.
+  const bool window_shown = !w->parent && visible(w);
+  const PhRect_t screen_before = screenRect(w);
   // A value set again as it stands changes nothing on screen: the widget is
   // not drawn again (a live column relabels the same titles and colours).
   bool same = false;
@@ -549,12 +551,17 @@ int PtSetResourceRaw(PtWidget_t* w, long type, long value, long len) {
   }
   if (geometry) {
     if (!w->parent) {
-      if (w->surface) {
+      // The surface holds the window in its own coordinates: only a new
+      // size needs a new one.
+      if (w->surface && (cairo_image_surface_get_width(w->surface) != std::max<int>(1, w->area.size.w) ||
+                         cairo_image_surface_get_height(w->surface) != std::max<int>(1, w->area.size.h))) {
         cairo_surface_destroy(w->surface);
         w->surface = nullptr;
       }
+      if (window_shown) screenDamage(screen_before);
       if (w->realized) {
         damageRect(w, PhRect_t{{0, 0}, {short(w->area.size.w - 1), short(w->area.size.h - 1)}});
+        screenDamage(screenRect(w));
         composeScreen();
       }
     } else if (w->backing) {
@@ -796,8 +803,7 @@ int restackWindow(PtWidget_t* w, bool front) {
   wins.erase(it);
   wins.insert(front ? wins.end() : wins.begin(), w);
   // What the window covers or uncovers changes on the screen.
-  screenDamage(PhRect_t{w->area.pos, {short(w->area.pos.x + w->area.size.w - 1),
-                                      short(w->area.pos.y + w->area.size.h - 1)}});
+  screenDamage(screenRect(w));
   composeScreen();
   return 0;
 }
