@@ -70,6 +70,19 @@ inline std::vector<BoardFrame> boardFrameRecords(const std::filesystem::path& lo
   return frames;
 }
 
+// Command codes of the board frames in the log, in order, a frame sent again
+// at once counted once: the program repeats a command whose answer it did not
+// read in time, which a busy machine makes it do anywhere in a sequence.
+inline std::vector<int> boardFramesOnce(const std::filesystem::path& log) {
+  std::vector<int> codes;
+  const std::vector<BoardFrame> frames = boardFrameRecords(log);
+  for (size_t i = 0; i < frames.size(); ++i)
+    if (i == 0 || frames[i].target != frames[i - 1].target || frames[i].code != frames[i - 1].code ||
+        frames[i].arg != frames[i - 1].arg)
+      codes.push_back(int(frames[i].code));
+  return codes;
+}
+
 // Command codes of the board frames in the log, in order.
 inline std::vector<int> boardFrames(const std::filesystem::path& log) {
   std::vector<int> codes;

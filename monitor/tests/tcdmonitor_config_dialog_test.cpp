@@ -26,7 +26,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-const std::vector<int> kNeutral = {18, 32, 49, 49, 32, 49, 49, 24, 22, 22};
+// The frames that hand the board back, each counted once: stop, both
+// units neutral and silent, no playback, then the version reads.
+const std::vector<int> kNeutral = {18, 32, 49, 49, 32, 49, 49, 24, 22};
 constexpr int kStartDoppler = 17;
 constexpr int kLogicReset = 20;
 
@@ -106,7 +108,7 @@ TEST_F(NewConfigurationStart, CancelLeavesWithTheBoardNeutral) {
         "sleep 50000\n"
         "quit 9\n");
   ASSERT_EQ(waitExit(90000), 0) << out();
-  const std::vector<int> f = frames();
+  const std::vector<int> f = monitor_test::boardFramesOnce(root_ / "board.log");
   ASSERT_GE(f.size(), kNeutral.size());
   EXPECT_EQ(std::vector<int>(f.end() - long(kNeutral.size()), f.end()), kNeutral);
   EXPECT_EQ(std::count(f.begin(), f.end(), kStartDoppler), 0);

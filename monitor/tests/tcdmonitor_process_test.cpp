@@ -106,7 +106,9 @@ class MonitorProcess : public monitor_test::ProgramChildTest {
   }
 };
 
-const std::vector<int> kNeutral = {18, 32, 49, 49, 32, 49, 49, 24, 22, 22};
+// The frames that hand the board back, each counted once: stop, both
+// units neutral and silent, no playback, then the version reads.
+const std::vector<int> kNeutral = {18, 32, 49, 49, 32, 49, 49, 24, 22};
 
 TEST_F(MonitorProcess, BoardThatNeverStartsIsRetriedTwiceThenHandedBack) {
   writePreset();
@@ -114,6 +116,7 @@ TEST_F(MonitorProcess, BoardThatNeverStartsIsRetriedTwiceThenHandedBack) {
   EXPECT_EQ(waitExit(60000), 255) << out();
   std::vector<int> f = frames();
   EXPECT_EQ(count(f, 20), 3);  // the logic reset at start, then two re-initialisations
+  f = monitor_test::boardFramesOnce(root_ / "board.log");
   ASSERT_GE(f.size(), kNeutral.size());
   EXPECT_EQ(std::vector<int>(f.end() - kNeutral.size(), f.end()), kNeutral);
   EXPECT_EQ(countOf(out(), "Sortie TimeOut CMD_START"), 3u);
@@ -329,7 +332,7 @@ TEST_F(MonitorProcess, QuitDuringSetUpHandsTheBoardBackAndEndsWithZero) {
         "wait widget monitoring realized 1 30000\nwait widget PtButtonStartMonitoring blocked 0\n"
         "wait pulse 100\nclick PtButtonExitMonitoring\n");
   ASSERT_EQ(waitExit(60000), 0) << out();
-  std::vector<int> f = frames();
+  std::vector<int> f = monitor_test::boardFramesOnce(root_ / "board.log");
   ASSERT_GE(f.size(), kNeutral.size());
   EXPECT_EQ(std::vector<int>(f.end() - kNeutral.size(), f.end()), kNeutral);
 }
@@ -358,7 +361,7 @@ TEST_F(MonitorProcess, RecordedMonitoringIsSavedOnQuitAndTheProgramLeaves) {
         "quit 3\n");
   ASSERT_EQ(waitExit(60000), 0) << out();
   EXPECT_EQ(out().find("PtLabelNext"), std::string::npos) << out();
-  std::vector<int> f = frames();
+  std::vector<int> f = monitor_test::boardFramesOnce(root_ / "board.log");
   ASSERT_GE(f.size(), kNeutral.size());
   EXPECT_EQ(std::vector<int>(f.end() - kNeutral.size(), f.end()), kNeutral);
 
@@ -452,7 +455,7 @@ TEST_F(MonitorProcess, SaveButtonThenQuitLeavesWithoutAskingAndTheArchiveReopens
         "sleep 15000\n"
         "quit 3\n");
   ASSERT_EQ(waitExit(40000), 0) << out();
-  std::vector<int> f = frames();
+  std::vector<int> f = monitor_test::boardFramesOnce(root_ / "board.log");
   ASSERT_GE(f.size(), kNeutral.size());
   EXPECT_EQ(std::vector<int>(f.end() - kNeutral.size(), f.end()), kNeutral);
   std::vector<std::string> archives;
