@@ -29,6 +29,7 @@
 #include "monitor/state/rings.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/crash_restore.h"
+#include "monitor/recording/pending_events.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/state/start_globals.h"
@@ -281,8 +282,14 @@ int saveMonitoring(int type) {
   int ret = -1;
   if (!out.open()) {
     perror("error opening file to save monitoring");
-  } else if (createArchiveMonitoring(out.stream(), type, name, &moved) != 0 || !out.commit()) {
+  } else if (createArchiveMonitoring(out.stream(), type, name, &moved) != 0) {
     printf("error creating archive monitoring\n");
+  } else if (type == ARCHIVE_TYPE_MONITORING && swapInPendingEventWindows() < 0) {
+    // The new event list would show the event windows of the old one.
+    printf("error replacing the event windows\n");
+  } else if (!out.commit()) {
+    printf("error creating archive monitoring\n");
+    restoreSwappedEventWindows();
   } else {
     ret = 1;
   }
@@ -298,6 +305,8 @@ int saveMonitoring(int type) {
     free(name);
     return -1;
   }
+  // The stored event windows the new ones replaced go.
+  if (type == ARCHIVE_TYPE_MONITORING) dropPendingEventWindows();
   if (flag_new_name_dbase == 1) {
     if (std::strcmp(pathname_exam, kLocalArchiveDir) == 0 &&
         init(platform::devicePath("/home/config").c_str()) == 0) {
