@@ -9,6 +9,7 @@
 #include "devlib/board_commands.h"
 #include "monitor/archive/monitoring_archive.h"
 #include "monitor/display/page_display.h"
+#include "monitor/acquisition/interrupt_thread.h"
 #include "monitor/input/input_proc.h"
 #include "monitor/recording/event_stepping.h"
 #include "monitor/recording/fft_control.h"
@@ -123,6 +124,7 @@ int startRecording() {
     num_colonne = 0;
     bufferFill = 0;
     initParamTrend();
+    dropEmboliCandidates();
     // The pulses still queued were sent for the set-up's columns: handled
     // now, their seconds would be drawn into the new recording's trend.
     dropQueuedPulses();

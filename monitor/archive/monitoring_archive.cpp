@@ -271,6 +271,17 @@ int saveMonitoring(int type) {
     CurrentPatient.typeExam = 3;
   else if (CurrentPatient.typeExam != 20)
     CurrentPatient.typeExam = 2;
+  // The event windows of a new detection take the stored ones' places with
+  // the list that names them (and go back when the save fails): the new
+  // list must never show the old windows.
+  if (type == ARCHIVE_TYPE_MONITORING && swapInPendingEventWindows() < 0) {
+    printf("error replacing the event windows\n");
+    launchMsgErrorSave();
+    std::memcpy(keep_slot, previous_slot, sizeof previous_slot);
+    CurrentPatient = previous_patient;
+    free(name);
+    return -1;
+  }
 
   const int previous_mode = file_mode;
   char previous_name[sizeof file_name];
@@ -282,14 +293,8 @@ int saveMonitoring(int type) {
   int ret = -1;
   if (!out.open()) {
     perror("error opening file to save monitoring");
-  } else if (createArchiveMonitoring(out.stream(), type, name, &moved) != 0) {
+  } else if (createArchiveMonitoring(out.stream(), type, name, &moved) != 0 || !out.commit()) {
     printf("error creating archive monitoring\n");
-  } else if (type == ARCHIVE_TYPE_MONITORING && swapInPendingEventWindows() < 0) {
-    // The new event list would show the event windows of the old one.
-    printf("error replacing the event windows\n");
-  } else if (!out.commit()) {
-    printf("error creating archive monitoring\n");
-    restoreSwappedEventWindows();
   } else {
     ret = 1;
   }
@@ -298,6 +303,7 @@ int saveMonitoring(int type) {
     // Nothing of the save stays: files back, names and mode as before.
     out.abandon();
     if (moved) moveBufferBack(bufferDirOf(name));
+    if (type == ARCHIVE_TYPE_MONITORING) restoreSwappedEventWindows();
     file_mode = previous_mode;
     std::memcpy(file_name, previous_name, sizeof file_name);
     std::memcpy(keep_slot, previous_slot, sizeof previous_slot);

@@ -239,7 +239,7 @@ void redrawEmboliTrends() {
   fillTabEmbole();
   redrawTrendEmbole();
   if (PtWidget_t* zoom = ApWidget("PtTrendEmboleZoom")) PtTrendClear(zoom);
-  const long first = trend_flag ? long(num_current_buffer) * 6000 : num_last_colonne + nb_col_env - kRing;
+  const long first = trend_flag ? long(num_current_buffer) * kHalfRing : num_last_colonne + nb_col_env - kRing;
   scrollTrendEmboleZoom(int(first / 200));
 }
 

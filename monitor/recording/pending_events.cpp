@@ -21,6 +21,7 @@ struct PendingSet {
   std::string dir;     // the pending folder; empty: no set
   std::string target;  // the buffer directory it belongs to
   int from = -1;
+  bool swapped = false;  // the windows stand in the buffer directory (a save is under way)
   // The swap's renames, undone in reverse order by a restore.
   std::vector<std::pair<std::string, std::string>> renames;
 };
@@ -88,7 +89,7 @@ int storePendingEventWindow(long centre, int number) {
   return saveRecordedEventWindow(centre, number, pending.dir);
 }
 
-bool eventWindowPending(int k) { return !pending.dir.empty() && k >= pending.from; }
+bool eventWindowPending(int k) { return !pending.dir.empty() && !pending.swapped && k >= pending.from; }
 
 std::string eventWindowPath(int k) {
   return bufferFilePath(eventWindowPending(k) ? pending.dir : readBufferDir(), "buffEvent", k);
@@ -116,18 +117,20 @@ int swapInPendingEventWindows() {
     if (!ok) break;
     ok = renameLogged(pending.target + "/" + name, aside + "/" + name);
   }
+  // A stored window of the run's numbers is an old event's: aside too, even
+  // where the run could not write its own.
   for (int k = pending.from; ok && k < nb_event; ++k) {
     const std::string name = "buffEvent" + std::to_string(k);
     const std::string fresh = pending.dir + "/" + name;
-    if (!exists(fresh)) continue;  // moved already (a restored recording's save takes them)
     const std::string stored = pending.target + "/" + name;
     if (exists(stored)) ok = renameLogged(stored, aside + "/" + name);
-    if (ok) ok = renameLogged(fresh, stored);
+    if (ok && exists(fresh)) ok = renameLogged(fresh, stored);
   }
   if (!ok) {
     restoreSwappedEventWindows();
     return -1;
   }
+  pending.swapped = true;
   return 1;
 }
 
@@ -135,6 +138,7 @@ void restoreSwappedEventWindows() {
   for (auto it = pending.renames.rbegin(); it != pending.renames.rend(); ++it)
     if (std::rename(it->second.c_str(), it->first.c_str()) != 0) std::perror(("Can't move back " + it->second).c_str());
   pending.renames.clear();
+  pending.swapped = false;
 }
 
 void dropPendingEventWindows() {

@@ -23,8 +23,9 @@ bool eventWindowPending(int k);
 std::string eventWindowPath(int k);
 
 // The save: the pending windows take the places of the stored ones, which,
-// with the stored windows of numbers the list no longer has, are kept aside.
-// 1, or -1 with everything as it was.
+// with the stored windows of numbers the list no longer has, are kept aside;
+// the windows are then read from the buffer directory. 1, or -1 with
+// everything as it was.
 int swapInPendingEventWindows();
 // The save failed after the swap: the stored windows come back.
 void restoreSwappedEventWindows();

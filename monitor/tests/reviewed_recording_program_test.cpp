@@ -124,7 +124,7 @@ void expectTheLiveEvents(const Archive& live, const Archive& redone, const std::
                          const std::map<std::string, std::string>& liveWindows,
                          const std::map<std::string, std::string>& windows) {
   const std::vector<Embolus> before = afterWarmUp(live), after = afterWarmUp(redone);
-  ASSERT_EQ(after.size(), before.size());
+  ASSERT_EQ(after.size(), before.size()) << ::testing::PrintToString(before) << "\n" << ::testing::PrintToString(after);
   int settled = 0;
   for (size_t i = 0; i < before.size(); ++i) {
     SCOPED_TRACE(::testing::Message() << "event " << i << " " << before[i]);
@@ -150,6 +150,11 @@ void expectTheLiveEvents(const Archive& live, const Archive& redone, const std::
   }
   EXPECT_GT(settled, 0);
 }
+
+// The Save button, Yes, and the save done.
+const std::string kSaveWithYes =
+    "click PtButtonMarqueurEvt\nwait widget Save_monitoring realized 1 30000\n"
+    "click PtButtonSaveMonitoringYes\nwait widget PtButtonMarqueurEvt blocked 1 60000\n";
 
 class ReviewedRecordingProgram : public ::testing::Test {
  protected:
@@ -180,14 +185,7 @@ class ReviewedRecordingProgram : public ::testing::Test {
   }
   std::string out() { return readFile(root_ / "out.txt"); }
   // The value of the n-th (0-based) "get <what>" of the script.
-  std::string got(const std::string& what, int n = 0) {
-    const std::string text = out(), key = "get " + what + " -> ok ";
-    size_t at = text.find(key);
-    for (int i = 0; i < n && at != std::string::npos; ++i) at = text.find(key, at + 1);
-    if (at == std::string::npos) return "<missing>";
-    at += key.size();
-    return text.substr(at, text.find('\n', at) - at);
-  }
+  std::string got(const std::string& what, int n = 0) { return monitor_test::gotValue(out(), what, n); }
   fs::path exams() { return root_ / "home/ArchiveExam"; }
   std::string archiveName() {
     for (const auto& e : fs::directory_iterator(exams()))
@@ -226,10 +224,8 @@ class ReviewedRecordingProgram : public ::testing::Test {
                       "wait pulse " + std::to_string(200 * seconds) + " 180000\n"
                       "click PtButtonStopMonitoring\n"
                       "wait widget PtButtonSigne text_string Redo 60000\n"
-                      "get PtTrendIndex0 trend_count\n"
-                      "click PtButtonMarqueurEvt\nwait widget Save_monitoring realized 1 30000\n"
-                      "click PtButtonSaveMonitoringYes\nwait widget PtButtonMarqueurEvt blocked 1 60000\n"
-                      "quit 0\n",
+                      "get PtTrendIndex0 trend_count\n" +
+                      kSaveWithYes + "quit 0\n",
                   240000),
               0)
         << out();
@@ -295,10 +291,7 @@ TEST_F(ReviewedRecordingProgram, RedoneDetectionGivesTheLiveEventsAndWindowsOnce
       << out();
   // Nothing of the stored archive changed before the save.
   EXPECT_TRUE(archiveFiles(name_) == stored) << "the archive changed before its save";
-  ASSERT_EQ(steps("click PtButtonMarqueurEvt\nwait widget Save_monitoring realized 1 30000\n"
-                  "click PtButtonSaveMonitoringYes\nwait widget PtButtonMarqueurEvt blocked 1 60000\n"),
-            "")
-      << out();
+  ASSERT_EQ(steps(kSaveWithYes), "") << out();
   ASSERT_EQ(end(), 0) << out();
 
   const Archive redone = readArchive(exams() / name_);
@@ -357,9 +350,8 @@ TEST_F(ReviewedRecordingProgram, DetectionRunOnARecordingMadeWithoutItFindsEvery
   // Run again, saved this time.
   review();
   ASSERT_EQ(steps("wait widget monitoring realized 1 30000\n"
-                  "click PtButtonStartDetection\n"
-                  "click PtButtonMarqueurEvt\nwait widget Save_monitoring realized 1 30000\n"
-                  "click PtButtonSaveMonitoringYes\nwait widget PtButtonMarqueurEvt blocked 1 60000\n"),
+                  "click PtButtonStartDetection\n" +
+                  kSaveWithYes),
             "")
       << out();
   ASSERT_EQ(end(), 0) << out();
@@ -399,9 +391,8 @@ TEST_F(ReviewedRecordingProgram, ASecondRecordingStartsItsRingClockAndTrendToget
 
   review();
   ASSERT_EQ(steps("wait widget monitoring realized 1 30000\n"
-                  "answer 1\nclick PtButtonStartDetection\nwait answered 30000\n"
-                  "click PtButtonMarqueurEvt\nwait widget Save_monitoring realized 1 30000\n"
-                  "click PtButtonSaveMonitoringYes\nwait widget PtButtonMarqueurEvt blocked 1 60000\n"),
+                  "answer 1\nclick PtButtonStartDetection\nwait answered 30000\n" +
+                  kSaveWithYes),
             "")
       << out();
   ASSERT_EQ(end(), 0) << out();
