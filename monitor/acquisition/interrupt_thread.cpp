@@ -33,7 +33,6 @@
 #include "monitor/intake/envelope_output.h"
 #include "monitor/state/intake_state.h"
 #include "monitor/state/rings.h"
-#include "monitor/processing/monitor_emboli.h"
 #include "monitor/processing/monitor_processing.h"
 #include "common/display/envelope_trace.h"
 #include "monitor/state/pane_layout.h"
@@ -68,11 +67,6 @@ InterruptLoop thread_loop(INTCSR_PCI_ENABLE);
 // The ring column processed last; -1 once the acquisition stopped. A column
 // that does not follow it means the rings started again.
 int last_column = -1;
-
-// Set where a recording begins: the emboli candidates the detector follows,
-// and those it judged and queued, opened before the recording and are no
-// event of it. The thread drops them before the recording's first column.
-std::atomic<bool> drop_candidates{false};
 
 // The handler keeps the status byte with its pending flag, so a status
 // cleared meanwhile by a command's acknowledge is not read as a key.
@@ -127,8 +121,6 @@ void handleStatus(uint8_t s, int col) {
 }  // namespace
 
 void sendPulse(int value) { MsgSendPulse(coid, -1, 0, value); }
-
-void dropEmboliCandidates() { drop_candidates = true; }
 
 void addSoundSample(uint16_t* dst, const uint16_t* src, int n) {
   for (int i = 0; i < n; ++i) dst[i] = uint16_t(dst[i] + src[i]);
@@ -201,10 +193,6 @@ void interruptThreadWake(int col, bool timedOut) {
 }
 
 void columnStep(const uint16_t* block, int col) {
-  if (drop_candidates.exchange(false)) {
-    resetEmboliRecords(monitorEmboli);
-    clearStockEvents();
-  }
   if (last_column < 0 || col != (last_column + 1) % kRingLength) restartBeatProcessing();
   last_column = col;
   loadBufferDigital(block, col);

@@ -33,8 +33,5 @@ void replayStep(int col);
 
 // Pulse to the GUI thread's input procedure.
 void sendPulse(int value);
-// A recording begins: the thread drops, before its next column, the emboli
-// candidates followed and queued so far (they opened before the recording).
-void dropEmboliCandidates();
 // Adds n samples of src to dst element by element.
 void addSoundSample(uint16_t* dst, const uint16_t* src, int n);

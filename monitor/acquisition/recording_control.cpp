@@ -9,8 +9,8 @@
 #include "devlib/board_commands.h"
 #include "monitor/archive/monitoring_archive.h"
 #include "monitor/display/page_display.h"
-#include "monitor/acquisition/interrupt_thread.h"
 #include "monitor/input/input_proc.h"
+#include "monitor/processing/monitor_emboli.h"
 #include "monitor/recording/event_stepping.h"
 #include "monitor/recording/fft_control.h"
 #include "monitor/state/gate_globals.h"
@@ -115,6 +115,10 @@ int startRecording() {
   waitWriterIdle();
   dropWriterRequests();
   clearLiveBufferFiles();
+  // A candidate the detector still followed when the recording before
+  // stopped opened in that recording: judged in this one, it would enter
+  // with the other's time. The detector does not run until this one begins.
+  resetEmboliRecords(monitorEmboli);
   {
     // The ring, the recording's counters and its trend restart at once: a
     // column taken in between would count in the new recording at the old
@@ -124,7 +128,6 @@ int startRecording() {
     num_colonne = 0;
     bufferFill = 0;
     initParamTrend();
-    dropEmboliCandidates();
     // The pulses still queued were sent for the set-up's columns: handled
     // now, their seconds would be drawn into the new recording's trend.
     dropQueuedPulses();

@@ -12,7 +12,6 @@
 #include "monitor/state/intake_state.h"
 #include "monitor/acquisition/interrupt_thread.h"
 #include "monitor/intake/column_processing.h"
-#include "monitor/processing/monitor_emboli.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/state/trend_slots.h"
@@ -108,27 +107,6 @@ TEST_F(ColumnStep, RingWrapsAndAHalfRingIsDueEvery6000RecordedColumns) {
   EXPECT_EQ(trend_time, 61);  // once a second: columns 0, 200, ... of both turns
   // Every gate of the configuration received its spectrum.
   for (int g = 0; g < 4; ++g) EXPECT_EQ(tab_ech_brut[g * kRingLength + 5]->bins[0], g % 2 ? 50 : 40) << g;
-}
-
-// The candidates the detector followed, and those it queued, when a
-// recording begins opened before it: its first column drops them, once.
-TEST_F(ColumnStep, ARecordingsFirstColumnDropsTheCandidatesOpenedBeforeIt) {
-  StructEmbole& open = monitorEmboli.current_embole_R;
-  ASSERT_EQ(open.active, 0);
-  open.active = 1;
-  open.startTime = 6981;  // a column of the recording before
-  uint32_t detail[9] = {};
-  enfileStockEvent(createTransportEvent(EVENT_EMBOLE, detail));
-  ASSERT_EQ(stockEventNodesInUse(), 1);
-  dropEmboliCandidates();
-  runColumns(1);
-  EXPECT_EQ(open.active, 0);
-  EXPECT_EQ(stockEventNodesInUse(), 0);
-  EXPECT_EQ(nb_event_stock, 0);
-  open.active = 1;
-  runColumns(1);
-  EXPECT_EQ(open.active, 1);
-  resetEmboliRecords(monitorEmboli);
 }
 
 // Live detection keeps the flux/reflux history as a 20-column ring: its
