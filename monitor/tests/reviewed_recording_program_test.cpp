@@ -151,6 +151,52 @@ void expectTheLiveEvents(const Archive& live, const Archive& redone, const std::
   EXPECT_GT(settled, 0);
 }
 
+// The events found off line on a recording made with detection off against
+// those found live on the same board signal recorded with it on. The two
+// recordings began some columns apart (the operator's clicks): the shift is
+// the one that lines the most settled events up, each moved event equal to
+// the live one but for its number. From there to a second before either
+// recording ends, every event is the live one moved.
+void expectTheLiveEventsMoved(const Archive& live, const Archive& found) {
+  constexpr int32_t kRing = 12000;  // the ring's length: peaks are stored by their place in it
+  constexpr int32_t kEnd = 200;
+  const auto moved = [](Embolus e, int32_t shift) {
+    e.time += shift;
+    e.openedAt += uint32_t(shift);
+    e.peakColumn = uint32_t(((int32_t(e.peakColumn) + shift) % kRing + kRing) % kRing);
+    return e;
+  };
+  const auto lineUp = [&](int32_t shift, bool all) {
+    std::vector<Embolus> a, b;
+    const int32_t from = std::max(kCurveSettled, kCurveSettled + shift);
+    const int32_t to = std::min(int32_t(live.p.nb_col_env), int32_t(found.p.nb_col_env) + shift) - kEnd;
+    for (const Embolus& e : live.emboli)
+      if (e.time >= from && e.time < to) a.push_back(e);
+    for (const Embolus& e : found.emboli)
+      if (e.time + shift >= from && e.time + shift < to) b.push_back(moved(e, shift));
+    int same = 0;
+    for (Embolus e : b)
+      for (const Embolus& l : a) same += (e.number = l.number, e == l);
+    if (all) {
+      EXPECT_EQ(b.size(), a.size()) << "shift " << shift;
+      for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        b[i].number = a[i].number;
+        EXPECT_EQ(b[i], a[i]) << "shift " << shift << ", event " << i;
+      }
+      EXPECT_GE(a.size(), 10u);
+    }
+    return same;
+  };
+  int32_t best = 0;
+  int most = -1;
+  for (const Embolus& l : live.emboli)
+    for (const Embolus& f : found.emboli)
+      if (l.time >= kCurveSettled && f.time >= kCurveSettled && l.side == f.side)
+        if (const int same = lineUp(l.time - f.time, false); same > most) most = same, best = l.time - f.time;
+  ASSERT_GT(most, 0) << "no event found off line is one found live";
+  lineUp(best, true);
+}
+
 // The Save button, Yes, and the save done.
 const std::string kSaveWithYes =
     "click PtButtonMarqueurEvt\nwait widget Save_monitoring realized 1 30000\n"
@@ -187,10 +233,14 @@ class ReviewedRecordingProgram : public ::testing::Test {
   // The value of the n-th (0-based) "get <what>" of the script.
   std::string got(const std::string& what, int n = 0) { return monitor_test::gotValue(out(), what, n); }
   fs::path exams() { return root_ / "home/ArchiveExam"; }
+  // The archive of the monitoring, the newest when there are two.
   std::string archiveName() {
+    std::string newest;
     for (const auto& e : fs::directory_iterator(exams()))
-      if (e.path().filename().string().rfind("monit", 0) == 0 && e.is_regular_file()) return e.path().filename().string();
-    return "";
+      if (e.path().filename().string().rfind("monit", 0) == 0 && e.is_regular_file() &&
+          e.path().filename().string() != name_)
+        newest = std::max(newest, e.path().filename().string());
+    return newest;
   }
   // Every file of the archive and of its buffer folder, by path under the
   // examination folder, with its bytes; the folder of the new event windows
@@ -306,9 +356,13 @@ TEST_F(ReviewedRecordingProgram, RedoneDetectionGivesTheLiveEventsAndWindowsOnce
 // finds the emboli of both sides (every gate, the first unit's too), the
 // emboli trend follows them, leaving asks whether to save, and "No" leaves
 // the archive as it was stored. Run again and saved, the result and a window
-// for each event are on the disk.
+// for each event are on the disk, and the events are those the live
+// detection found on the same signal recorded with it on.
 TEST_F(ReviewedRecordingProgram, DetectionRunOnARecordingMadeWithoutItFindsEverySideAndIsSaved) {
-  record(false, 20);
+  record(true, 30);
+  const Archive live = readArchive(exams() / name_);
+  ASSERT_TRUE(live.ok);
+  record(false, 30);
   const Archive made = readArchive(exams() / name_);
   ASSERT_TRUE(made.ok);
   ASSERT_TRUE(made.emboli.empty());
@@ -365,6 +419,7 @@ TEST_F(ReviewedRecordingProgram, DetectionRunOnARecordingMadeWithoutItFindsEvery
   ASSERT_EQ(windows.size(), found.p.events.size());
   for (const auto& [rel, bytes] : windows) EXPECT_EQ(bytes.size(), windows.begin()->second.size()) << rel;
   EXPECT_FALSE(fs::exists(exams() / ("rep_" + name_) / "redetection"));
+  expectTheLiveEventsMoved(live, found);
 }
 
 // The second recording of a session, after a first one dropped with Redo
