@@ -205,21 +205,27 @@ void columnStep(const uint16_t* block, int col) {
     }
   }
   publishEnvelopeOutputs(col);
-  sendPulse(col);
-  if (col % 200 == 0) {
-    fillTrendArray();
-    trend_time += 1;
-    current_time = trend_time;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    // The ring restarted while the column was processed (a recording
+    // began): it counts neither in the old ring nor in the new one.
+    if (num_colonne != col) return;
+    sendPulse(col);
+    if (col % 200 == 0) {
+      fillTrendArray();
+      trend_time += 1;
+      current_time = trend_time;
+    }
+    val_time_current += 1;
+    nb_points_correl_embole += 1;
+    if (fftTimerStarted != 1) nb_col_env = val_time_current;
+    if (flag_monitoring == 1) {
+      scruteTimerEvent();
+      if (col % 200 == 0 && flag_alarm == 1 && buzzer_alarm == 0) detectAlarmIndex();
+      if (intake::halfRingDue(nb_col_env)) sendPulse(input::kPulseHalfRing);
+    }
+    num_colonne += 1;
   }
-  val_time_current += 1;
-  nb_points_correl_embole += 1;
-  if (fftTimerStarted != 1) nb_col_env = val_time_current;
-  if (flag_monitoring == 1) {
-    scruteTimerEvent();
-    if (col % 200 == 0 && flag_alarm == 1 && buzzer_alarm == 0) detectAlarmIndex();
-    if (intake::halfRingDue(nb_col_env)) sendPulse(input::kPulseHalfRing);
-  }
-  num_colonne += 1;
   if (intake::eventLimitReached(nb_event_stock)) endRecordingAtLimit(intake::kMaxStockEvents);
   if (intake::lengthLimitReached(val_time_current)) {
     if (flag_monitoring == 1) {

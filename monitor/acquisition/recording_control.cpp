@@ -9,6 +9,8 @@
 #include "devlib/board_commands.h"
 #include "monitor/archive/monitoring_archive.h"
 #include "monitor/display/page_display.h"
+#include "monitor/input/input_proc.h"
+#include "monitor/processing/monitor_emboli.h"
 #include "monitor/recording/event_stepping.h"
 #include "monitor/recording/fft_control.h"
 #include "monitor/state/gate_globals.h"
@@ -108,17 +110,28 @@ int getMaxPowerMonit() {
 }
 
 int startRecording() {
-  flag_monitoring = 1;
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    num_colonne = 0;
-    bufferFill = 0;
-  }
-  // Files of an earlier recording must never be read as this one's.
+  // Files of an earlier recording must never be read as this one's: the
+  // writer is done with them before the recording begins.
   waitWriterIdle();
   dropWriterRequests();
   clearLiveBufferFiles();
-  initParamTrend();
+  // A candidate the detector still followed when the recording before
+  // stopped opened in that recording: judged in this one, it would enter
+  // with the other's time. The detector does not run until this one begins.
+  resetEmboliRecords(monitorEmboli);
+  {
+    // The ring, the recording's counters and its trend restart at once: a
+    // column taken in between would count in the new recording at the old
+    // ring position, and its second would double the trend's step.
+    std::lock_guard<std::mutex> lock(mutex);
+    flag_monitoring = 1;
+    num_colonne = 0;
+    bufferFill = 0;
+    initParamTrend();
+    // The pulses still queued were sent for the set-up's columns: handled
+    // now, their seconds would be drawn into the new recording's trend.
+    dropQueuedPulses();
+  }
   if (getMaxPowerMonit() > 4) launchMsgReducePower();
   const std::string marker = platform::devicePath(kRestoreMarker);
   FILE* f = std::fopen(marker.c_str(), "wb");

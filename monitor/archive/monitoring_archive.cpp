@@ -29,6 +29,7 @@
 #include "monitor/state/rings.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/crash_restore.h"
+#include "monitor/recording/pending_events.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/state/start_globals.h"
@@ -270,6 +271,17 @@ int saveMonitoring(int type) {
     CurrentPatient.typeExam = 3;
   else if (CurrentPatient.typeExam != 20)
     CurrentPatient.typeExam = 2;
+  // The event windows of a new detection take the stored ones' places with
+  // the list that names them (and go back when the save fails): the new
+  // list must never show the old windows.
+  if (type == ARCHIVE_TYPE_MONITORING && swapInPendingEventWindows() < 0) {
+    printf("error replacing the event windows\n");
+    launchMsgErrorSave();
+    std::memcpy(keep_slot, previous_slot, sizeof previous_slot);
+    CurrentPatient = previous_patient;
+    free(name);
+    return -1;
+  }
 
   const int previous_mode = file_mode;
   char previous_name[sizeof file_name];
@@ -291,6 +303,7 @@ int saveMonitoring(int type) {
     // Nothing of the save stays: files back, names and mode as before.
     out.abandon();
     if (moved) moveBufferBack(bufferDirOf(name));
+    if (type == ARCHIVE_TYPE_MONITORING) restoreSwappedEventWindows();
     file_mode = previous_mode;
     std::memcpy(file_name, previous_name, sizeof file_name);
     std::memcpy(keep_slot, previous_slot, sizeof previous_slot);
@@ -298,6 +311,8 @@ int saveMonitoring(int type) {
     free(name);
     return -1;
   }
+  // The stored event windows the new ones replaced go.
+  if (type == ARCHIVE_TYPE_MONITORING) dropPendingEventWindows();
   if (flag_new_name_dbase == 1) {
     if (std::strcmp(pathname_exam, kLocalArchiveDir) == 0 &&
         init(platform::devicePath("/home/config").c_str()) == 0) {

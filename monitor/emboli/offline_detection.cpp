@@ -24,7 +24,14 @@
 #include "monitor/emboli/emboli_level.h"
 #include "monitor/recording/event_navigation.h"
 #include "monitor/state/monitoring_state.h"
-#include "platform/devroot.h"
+#include "monitor/emboli/event_reclassify.h"
+#include "monitor/recording/buffer_files.h"
+#include "monitor/recording/pending_events.h"
+#include "monitor/recording/trend_arrays.h"
+#include "monitor/state/save_state.h"
+#include "monitor/trends/trend_curves.h"
+#include "platform/gui/ap_runtime.h"
+#include "platform/gui/pt_trend.h"
 
 namespace {
 
@@ -62,10 +69,31 @@ struct Run {
     }
   }
 
+  int ringStart = 0;  // first position the run processes in the ring loaded
+
+  // The detector keeps the ring position of an embolus' peak. Live the ring
+  // starts with the recording, so that position is the peak's recording
+  // column within the ring; the rings loaded here start elsewhere. The
+  // events made at column c take the live position: both runs store the
+  // same event, and its window is cut around the same column.
+  void placePeaks(int c, int firstNew) {
+    const long now = val_time_current;  // recording column of c
+    for (TransportEvent* n = p_stock_evt_fin; n && int(n->sequence) >= firstNew; n = n->previous) {
+      if (n->type > EVENT_EMBOLE || !n->payload) continue;
+      EmboleEvent& e = n->payload->embole;
+      const long p = long(e.peakColumn);
+      // A peak after c lies in the ring loaded before, which ended where this one starts.
+      const long peak = p <= c ? now - (c - p) : now - (c - ringStart) - kRing + p;
+      e.peakColumn = uint32_t((peak % kRing + kRing) % kRing);
+      n->column = e.peakColumn;
+    }
+  }
+
   // One column: the curve is rebuilt gate after gate in the same column, as
   // live; then the forward pass runs the detector.
   void step(int c) {
     ProcessingEnv& env = monitorProcessing;
+    const int firstNew = nb_event_stock;
     for (int g = 0; g < 4; ++g) {
       if (!inUse[g]) continue;
       ColonneSpectre* const* raw = src.rawRing(g);
@@ -74,6 +102,7 @@ struct Run {
       traitementSpectre(env, gateProcessing[g], settings[g], *raw[c], *ring[c]);
       traitement(env, gateProcessing[g], settings[g], ring, kRing, c, +1);
     }
+    placePeaks(c, firstNew);
     ++env.nbPointsCorrelEmbole;
     scruteTimerEvent();
     ++val_time_current;
@@ -81,6 +110,7 @@ struct Run {
 
   void steps(int from) {
     from = std::max(from, 0);
+    ringStart = from;
     int gates = 0;
     for (bool u : inUse) gates += u;
     if (threads <= 1 || gates <= 1) {
@@ -149,12 +179,14 @@ struct Run {
     // The records in the one-thread order: column by column, gate by gate,
     // the stock-event queue ageing after each column as it did.
     for (int c = from; c < kRing; ++c) {
+      const int firstNew = nb_event_stock;
       for (auto& w : work) {
         EmboliColumnInput& in = w->inputs[size_t(c)];
         if (!in.pending) continue;
         followEmboliInput(env, settings[w->gate], in);
         in.pending = false;
       }
+      placePeaks(c, firstNew);
       ++env.nbPointsCorrelEmbole;
       scruteTimerEvent();
       ++val_time_current;
@@ -189,12 +221,26 @@ void restartDetection() {
   env.recording = false;
   env.nbPointsCorrelEmbole = 0;
   updateEmboliRouting(env, pCurrentDopp);
+  // A recording made with detection off keeps emboli mode 0 in its gates:
+  // gate 0 is routed as switching the detection on would have set it.
+  if (const DoppGate* g0 = pCurrentDopp[0]; g0 && g0->probeType != 0 && (g0->freqCode == 1 || g0->freqCode == 2))
+    env.gate0ModeEmbole = true;
   restartEmboliCurve(monitorEmboli);
   resetEmboliRecords(monitorEmboli);
   for (int g = 0; g < 4; ++g) {
     initTraitementSpectre(env, gateProcessing[g]);
     gateProcessing[g].flux = FluxRefluxState{};
   }
+}
+
+// The emboli trends follow the run's events: the per-second counts, the
+// global curve and the minute the zoom shows.
+void redrawEmboliTrends() {
+  fillTabEmbole();
+  redrawTrendEmbole();
+  if (PtWidget_t* zoom = ApWidget("PtTrendEmboleZoom")) PtTrendClear(zoom);
+  const long first = trend_flag ? long(num_current_buffer) * kHalfRing : num_last_colonne + nb_col_env - kRing;
+  scrollTrendEmboleZoom(int(first / 200));
 }
 
 }  // namespace
@@ -227,12 +273,9 @@ void launchOfflineEmboliDetection(OfflineColumnSource& src, int threads) {
 }
 
 void initializeEmbData() {
-  for (int k = 0; k < nb_event; ++k) {
-    char path[300];
-    std::snprintf(path, sizeof path, "%s/rep_%s/buffEvent%d", pathname_exam, file_name, k);
-    std::printf("rm %s\n", path);
-    std::remove(platform::devicePath(path).c_str());
-  }
+  // The stored event windows stay until the new result is saved; those of
+  // an earlier run never saved go.
+  dropPendingEventWindows();
   clearEventList();
   resetEmboleData();
   nb_event = 0;
@@ -262,13 +305,19 @@ int runOfflineEmboliDetection(OfflineColumnSource& src) {
   // Reading an archive does not restore the queue's count: new events go
   // after the kept ones (markers, alarms).
   nb_event_stock = nb_event;
+  const int first = nb_event;
   launchOfflineEmboliDetection(src);
+  src.storeEventWindows(first);
   showNbEvent();
   showEmbLevelValues();
   redrawHistogram();
   flag_embole = 0;
   monitorProcessing.flagEmbole = 0;
   val_time_current = keep;
+  src.showRecordingAgain();
+  redrawEmboliTrends();
+  // The result differs from the one stored: it may be saved, and leaving asks.
+  activateExamMonitModified();
   std::printf("nb_emb_offline = %d\n", nb_emb_offline);
   return 0;
 }

@@ -28,6 +28,12 @@ class OfflineColumnSource {
   // Gate g's raw ordered ring, and the processed ring the run rebuilds (12000 pointers each).
   virtual ColonneSpectre* const* rawRing(int g) = 0;
   virtual ColonneSpectre* const* processedRing(int g) = 0;
+  // Writes the windows of the events the run entered (numbers `from` and
+  // above), to be saved with the new result; a source without stored files
+  // has none to write.
+  virtual void storeEventWindows(int from) { (void)from; }
+  // After the run: the rows the display shows, rebuilt as a review shows them.
+  virtual void showRecordingAgain() {}
 };
 
 // Threads an off-line run uses: one a gate, at most four, at most the cores.

@@ -165,6 +165,37 @@ TEST_F(OfflineDetection, LiveArmedEarlierAndOfflineAgreeFromTheStart) {
   for (size_t i = 0; i < live.size(); ++i) EXPECT_EQ(offline[i], live[i]) << "event " << i;
 }
 
+// A recording made with detection off keeps emboli mode 0 in its gates: the
+// run still detects on every gate, as on the same signal recorded with
+// detection on (the first unit's gates included).
+TEST_F(OfflineDetection, RecordingMadeWithDetectionOffIsDetectedOnEveryGate) {
+  constexpr long kLength = 13000;
+  std::vector<std::string> errors;
+  const sim::Scenario sc = sim::parseScenario(
+      "seed 21\ngate all model=steady\n"
+      "embolus at_ms=3000 gate=0 energy_db=15 duration_ms=60 linked=1 lag_ms=10\n"
+      "embolus at_ms=12000 gate=2 energy_db=20 duration_ms=40 linked=3 lag_ms=10\n"
+      "embolus at_ms=35000 gate=0 energy_db=12 duration_ms=75 linked=1 lag_ms=5\n"
+      "embolus at_ms=62000 gate=2 energy_db=15 duration_ms=50 linked=3 lag_ms=10\n",
+      &errors);
+  ASSERT_TRUE(errors.empty()) << errors[0];
+  sim::SignalGenerator board(sc.signal);
+  const sim::CommandState cmd = board_testing::twoGateUnits();
+  StoredRecording stored;
+  recordLive([&](int g, long t, ColonneSpectre& raw) { ASSERT_TRUE(board_testing::boardColumn(board, cmd, t, g, raw)); },
+             kLength, stored);
+  const std::vector<Found> live = emboliInList();
+  ASSERT_EQ(live.size(), 4u);
+  // The archive of the recording made without detection: no event, mode 0.
+  clearEventList();
+  resetEmboleData();
+  for (DoppGate& d : records) d.modeEmbole = 0;
+  redetect(stored);
+  EXPECT_EQ(emboliInList(), live);
+  EXPECT_EQ(monitorEmboli.counts.nb_embole_R, 2);
+  EXPECT_EQ(monitorEmboli.counts.nb_embole_L, 2);
+}
+
 TEST_F(OfflineDetection, ShortRecordingKeepsItsMarkersAndAppendsAfterThem) {
   constexpr long kLength = 5000;  // not wrapped: from num_last_colonne, no file loaded
   EmboliSignal signal{EmboliFlow{}};

@@ -16,6 +16,7 @@
 #include "monitor/display/spectre_draw.h"
 #include "monitor/intake/column_processing.h"
 #include "monitor/state/intake_state.h"
+#include "platform/kernel/channel.h"
 #include "monitor/state/rings.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/archive/monitoring_archive.h"
@@ -181,6 +182,12 @@ void inputPulse(int value) {
 }
 
 void registerReplayColumnStep() { setReplayColumnStep(inputPulse); }
+
+void dropQueuedPulses() {
+  Pulse p;
+  while (platform::channelTryReceive(chid, p)) {
+  }
+}
 
 int input_proc(void*, int, void* message, size_t) {
   if (message) inputPulse(static_cast<const _pulse*>(message)->value.sival_int);

@@ -15,6 +15,8 @@ void inputPulse(int value);
 void registerReplayColumnStep();
 // The acquisition state input_proc decides from.
 input::InputState currentInputState();
+// Drops the pulses still queued for input_proc, unhandled.
+void dropQueuedPulses();
 
 void displayInputValue(int column);
 struct PtWidget_t;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/archive/atomic_file.h"
@@ -29,6 +30,7 @@
 #include "monitor/state/rings.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/crash_restore.h"
+#include "monitor/recording/pending_events.h"
 #include "monitor/recording/recording_alerts.h"
 #include "monitor/recording/recording_paths.h"
 #include "monitor/recording/writer_thread.h"
@@ -416,7 +418,7 @@ int loadCalculPair(int n) {
 // at any column, so the pair getRecupBuffer names would sit at other
 // positions. Positions with no file on disk show empty. Returns the files
 // read (0: nothing to restore).
-int loadRestoredLastMinute() {
+int loadRestoredLastMinute(bool rebuild) {
   const long env = nb_col_env;
   const long first = env > kRingLength ? env - kRingLength : 0;
   const int lastFile = int((std::max(env, 1L) - 1) / kHalfRing);
@@ -429,7 +431,7 @@ int loadRestoredLastMinute() {
     if (readSpectreHalf(dir, n, positionOf(n)) > 0) read.push_back(n);
   if (!read.empty()) {
     const int from = std::max(positionOf(read.front()), 0);
-    for (int g = 0; g < kNbGates; ++g)
+    for (int g = 0; g < kNbGates && rebuild; ++g)
       if (active(g))
         reprocess(g, bufferOrderBrut + g * kRingLength, bufferOrder + g * kRingLength, from, kRingLength - from, false);
   } else {
@@ -578,23 +580,112 @@ void saveRemainingStockEvents(int column) {
   }
 }
 
-int saveBufferEventInFile(int k) {
-  const int W = raw_w;
+namespace {
+
+// Event window k of W columns a gate from the event store into `dir`, with
+// the gate blocks `block` names.
+int writeEventWindow(const std::string& dir, int k, int W, bool (*block)(int)) {
   const int U = units();
   if (W < 1 || W > kEventWindowLength || k < 0) return -1;
-  BufferFile out(bufferFilePath(liveBufferDir(), "buffEvent", k));
+  BufferFile out(bufferFilePath(dir, "buffEvent", k));
   if (!out.open()) {
     std::printf("error creating buffEvent%d\n", k);
     return -1;
   }
   FILE* f = out.stream();
   for (int g = 0; g < kNbGates; ++g)
-    if (active(g)) out.check(writeRows(f, pTab_event_brut, g * kEventWindowLength, W));
+    if (block(g)) out.check(writeRows(f, pTab_event_brut, g * kEventWindowLength, W));
   if (CurrentParamSpectre.modeM == 1 && out.section(kSectionEventModeM, size_t(U) * W * kModeMRow))
     for (int u = 0; u < U; ++u) out.check(writeRows(f, pTab_event_modeM, u * kEventWindowLength, W));
   if (out.section(kSectionEventSound, size_t(U) * W * kSoundRow))
     for (int u = 0; u < U; ++u) out.check(writeRows(f, pTab_event_sound_track, u * kEventWindowLength, W));
   return out.finish();
+}
+
+// Rows [row, row + count) of a stored ring file (gate blocks of `rows` rows,
+// then the M-mode and sound sections of `U` units) into event store rows
+// from `at` on. False when the file cannot be opened.
+bool readStoredRows(const std::string& path, int rows, int U, int row, int count, int at) {
+  FILE* f = openRead(path);
+  if (!f) return false;
+  long blocks = 0;
+  for (int g = 0; g < kNbGates; ++g) {
+    if (!hasBlock(g)) continue;
+    if (std::fseek(f, (blocks * rows + row) * long(kSpectreRow), SEEK_SET) == 0)
+      readRows(f, pTab_event_brut, g * kEventWindowLength + at, count);
+    ++blocks;
+  }
+  std::fseek(f, blocks * rows * long(kSpectreRow), SEEK_SET);
+  uint32_t type, size;
+  while (readSectionImg(f, &type, &size) == 0) {
+    const long body = std::ftell(f);
+    if (type == SECTION_MODE_M && size == size_t(U) * rows * kModeMRow) {
+      for (int u = 0; u < U; ++u)
+        if (std::fseek(f, body + (long(u) * rows + row) * long(kModeMRow), SEEK_SET) == 0)
+          readRows(f, pTab_event_modeM, u * kEventWindowLength + at, count);
+    } else if (type == SECTION_SOUND_TRACK && size == size_t(U) * rows * kSoundRow) {
+      for (int u = 0; u < U; ++u)
+        if (std::fseek(f, body + (long(u) * rows + row) * long(kSoundRow), SEEK_SET) == 0)
+          readRows(f, pTab_event_sound_track, u * kEventWindowLength + at, count);
+    }
+    if (std::fseek(f, body + long(size), SEEK_SET) != 0) break;
+  }
+  std::fclose(f);
+  return true;
+}
+
+// Recording columns [from, from + count) into event store rows from `at`
+// on: from the half-ring file that holds them, or, for the columns after
+// the last whole half, from the ordered ring of the last minute.
+void readRecordedColumns(long from, int count, int at) {
+  const std::string dir = readBufferDir();
+  const long halves = long(kHalfRing) * nb_buffer_file.load();
+  const long env = nb_col_env;
+  while (count > 0) {
+    int n = count;
+    if (from < halves || flag_restore == 1) {
+      const int file = int(from / kHalfRing), row = int(from % kHalfRing);
+      n = std::min(n, kHalfRing - row);
+      readStoredRows(bufferFilePath(dir, "buffSpectre", file), kHalfRing, units(), row, n, at);
+    } else {
+      // Order position of the column; the file holds the positions from `first` on.
+      const long position = env > kRingLength ? from - (env - kRingLength) : from + num_last_colonne;
+      const int first = currentLayout() ? num_last_colonne : 0;
+      if (position >= first && position < kRingLength) {
+        n = int(std::min<long>(n, kRingLength - position));
+        readStoredRows(bufferFilePath(dir, "bufferOrder"), kRingLength - first,
+                       currentLayout() ? units() : kNbUnits, int(position - first), n, at);
+      } else {
+        n = 1;
+      }
+    }
+    from += n;
+    at += n;
+    count -= n;
+  }
+}
+
+}  // namespace
+
+int saveBufferEventInFile(int k) { return writeEventWindow(liveBufferDir(), k, raw_w, active); }
+
+int saveRecordedEventWindow(long centre, int number, const std::string& dir) {
+  const int W = mode_record_event == 0 ? kEventWindowLength : raw_w;
+  if (W < 1 || W > kEventWindowLength || number < 0) return -1;
+  // Placed as the live recording places it: centred on the event, within
+  // the recording, ending before its last column.
+  long start = centre - W / 2;
+  if (start + W > nb_col_env - 1) start = nb_col_env - 1 - W;
+  if (start < 0) start = 0;
+  for (int g = 0; g < kNbGates; ++g)
+    for (int i = 0; i < W; ++i) std::memset(pTab_event_brut[g * kEventWindowLength + i], 0, kSpectreRow);
+  for (int u = 0; u < kNbUnits; ++u)
+    for (int i = 0; i < W; ++i) {
+      std::memset(pTab_event_modeM[u * kEventWindowLength + i], 0, kModeMRow);
+      std::memset(pTab_event_sound_track[u * kEventWindowLength + i], 0, kSoundRow);
+    }
+  readRecordedColumns(start, int(std::min<long>(W, std::max(0L, nb_col_env - start))), 0);
+  return writeEventWindow(dir, number, W, hasBlock);
 }
 
 int loadBufferEventInFile(int k) {
@@ -603,7 +694,7 @@ int loadBufferEventInFile(int k) {
     std::printf("event window of %d columns refused\n", W);
     return -1;
   }
-  const std::string path = bufferFilePath(readBufferDir(), "buffEvent", k);
+  const std::string path = eventWindowPath(k);
   FILE* f = openRead(path);
   if (!f) return -1;
   const int U = units();
@@ -648,9 +739,13 @@ int loadBufferInFile(int n, bool alert) {
 
 int loadBufferSpectreRawInFile(int n) { return readSpectrePair(readBufferDir(), n < 0 ? 0 : n) < 0 ? -1 : 1; }
 
-int loadBufferOrderInFile() {
+namespace {
+
+// The time-ordered ring's raw rows; with `rebuild` its processed rows and
+// analog inputs for the display as well.
+int loadOrderedRing(bool rebuild) {
   if (flag_restore == 1) {
-    if (loadRestoredLastMinute() > 0) return 1;
+    if (loadRestoredLastMinute(rebuild) > 0) return 1;
     // Nothing to restore: say so once and drop the marker, so the next
     // start does not try again.
     recordingAlert("Restore", "No recorded data could be found for the interrupted monitoring.");
@@ -672,10 +767,10 @@ int loadBufferOrderInFile() {
   const int U = currentLayout() ? units() : kNbUnits;
   for (int g = 0; g < kNbGates; ++g)
     if (hasBlock(g)) readRows(f, bufferOrderBrut, g * kRingLength + first, K);
-  for (int g = 0; g < kNbGates; ++g)
+  for (int g = 0; g < kNbGates && rebuild; ++g)
     if (active(g))
       reprocessOrderedRing(g, num_last_colonne);
-  if (mode_module_Q7 == 1)
+  if (rebuild && mode_module_Q7 == 1)
     for (int i = num_last_colonne; i < kRingLength; ++i)
       for (int k = 0; k < 4; ++k)
         tab_input[i]->input[k] = int16_t(-int16_t(bufferOrderBrut[i]->w(colw::kAnalogFirst + k)));
@@ -694,6 +789,12 @@ int loadBufferOrderInFile() {
   std::fclose(f);
   return 1;
 }
+
+}  // namespace
+
+int loadBufferOrderInFile() { return loadOrderedRing(true); }
+
+int loadBufferOrderRawInFile() { return loadOrderedRing(false); }
 
 int getModeRecordFullSpectre() { return fileExists(bufferFilePath(archiveBufferDir(file_name), "buffSpectre", 0)) ? 1 : 0; }
 
@@ -748,7 +849,7 @@ int checkLiveBufferFiles(std::vector<std::string>* lost) {
   // width of its time: a missing one is lost for good.
   for (int k = 0; k < nb_event; ++k) {
     const std::string name = "buffEvent" + std::to_string(k);
-    if (sizeOf(dir + "/" + name) >= 0) continue;
+    if (sizeOf(eventWindowPath(k)) >= 0) continue;
     if (lost) lost->push_back(name);
     if (result == 1) result = 0;
   }
@@ -761,28 +862,29 @@ int moveBufferInRepMonitoring(const char* dirName) {
   if (checkLiveBufferFiles(&missing) < 0) return -1;
   const std::string from = liveBufferDir();
   const std::string to = platform::devicePath(dirName);
-  std::vector<std::string> moved;
-  auto move = [&](const std::string& name) {
-    const std::string src = from + "/" + name;
+  std::vector<std::pair<std::string, std::string>> moved;  // source, name
+  auto moveFrom = [&](const std::string& src, const std::string& name) {
     if (!fileExists(src)) return true;  // listed as missing by the check
     if (std::rename(src.c_str(), (to + "/" + name).c_str()) == 0) {
-      moved.push_back(name);
+      moved.emplace_back(src, name);
       return true;
     }
     std::printf("Can't copy %s\n", name.c_str());
     return false;
   };
+  auto move = [&](const std::string& name) { return moveFrom(from + "/" + name, name); };
   bool ok = true;
   const int files = std::max(halfFilesOfRecording(), nb_buffer_file.load());
   for (int n = 0; ok && n < files; ++n) {
     ok = move((flag_record_full_spectre == 1 ? "buffSpectre" : "buffCalcul") + std::to_string(n));
     if (ok && mode_module_Q7 == 1) ok = move("buffAnalogIO" + std::to_string(n));
   }
-  for (int k = 0; ok && k < nb_event; ++k) ok = move("buffEvent" + std::to_string(k));
+  // An event window of a re-detection not saved yet comes from its own folder.
+  for (int k = 0; ok && k < nb_event; ++k) ok = moveFrom(eventWindowPath(k), "buffEvent" + std::to_string(k));
   if (ok) ok = move("bufferOrder");
   if (!ok) {
     // Back to the state before the save, so that a retry starts afresh.
-    for (const std::string& name : moved) std::rename((to + "/" + name).c_str(), (from + "/" + name).c_str());
+    for (const auto& [src, name] : moved) std::rename((to + "/" + name).c_str(), src.c_str());
     return -1;
   }
   if (!missing.empty()) {

@@ -62,6 +62,10 @@ void saveBufferEvent(TransportEvent* event, int last);
 void saveRemainingStockEvents(int column);
 // Writes "buffEvent<k>" from the event store.
 int saveBufferEventInFile(int k);
+// Writes into `dir` the window of event `number` around recording column
+// `centre`, read from the stored recording's files (the off-line
+// re-detection's events). 1 or -1.
+int saveRecordedEventWindow(long centre, int number, const std::string& dir);
 
 // Loads the half-ring pair n, n + 1 into the order positions 0 .. 11999 and
 // rebuilds the processed spectra. A pair that loads in neither form shows
@@ -75,6 +79,9 @@ int loadBufferSpectreRawInFile(int n);
 // Loads the time-ordered ring (after a crash restore, the pair holding the
 // last recorded columns). 1 or -1.
 int loadBufferOrderInFile();
+// Its raw spectra alone, for a run that processes them itself: the
+// processing state is left as the run has it. 1 or -1.
+int loadBufferOrderRawInFile();
 // Loads event window k into the event store and rebuilds its processed columns.
 int loadBufferEventInFile(int k);
 

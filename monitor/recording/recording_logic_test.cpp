@@ -9,6 +9,7 @@
 #include "common/tests/small_disk.h"
 #include "monitor/archive/monitoring_archive.h"
 #include "monitor/state/event_list.h"
+#include "monitor/processing/monitor_emboli.h"
 #include "monitor/processing/stock_event_queue.h"
 #include "monitor/intake/column_processing.h"
 #include "monitor/recording/event_navigation.h"
@@ -230,6 +231,22 @@ TEST_F(RecordingStartStop, ShortRecordingKeepsItsFileZeroAndTheMarkerComesAndGoe
   EXPECT_EQ(moveBufferInRepMonitoring(dir.c_str()), 1);
   EXPECT_GT(fileSize(bufferFilePath(dir, "buffSpectre", 0)), 0);
   EXPECT_GT(fileSize(bufferFilePath(dir, "bufferOrder")), 0);
+  flag_monitoring = 0;
+}
+
+// A candidate the detector still followed when the recording before stopped
+// (it opened at that recording's column 6981) is dropped by the start: it
+// would be judged in the new recording with the other's time.
+TEST_F(RecordingStartStop, ANewRecordingFollowsNoCandidateOfTheOneBefore) {
+  StructEmbole& open = monitorEmboli.current_embole_L;
+  open.active = 1;
+  open.startTime = 6981;
+  open.n = 12;
+  flag_monitoring = 0;
+  ASSERT_EQ(startRecording(), 0);
+  EXPECT_EQ(open.active, 0);
+  EXPECT_EQ(open.n, 0);
+  stopAcquisition();
   flag_monitoring = 0;
 }
 

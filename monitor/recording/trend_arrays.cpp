@@ -17,6 +17,7 @@
 #include "monitor/state/rings.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/buffer_files.h"
+#include "monitor/recording/pending_events.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/state/trend_slots.h"
@@ -135,6 +136,7 @@ void initParamTrend() {
   setTimeHMS(ApWidget("PtLabelCurrentTime"), 0);
   clearStockEvents();
   clearEventList();
+  dropPendingEventWindows();
   showNbEvent();
   nb_buffer_file = 0;
   resetFollowers.tell();

@@ -14,6 +14,7 @@
 #include "monitor/display/presentation_return.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/recording/crash_restore.h"
+#include "monitor/recording/pending_events.h"
 #include "monitor/recording/trend_arrays.h"
 #include "monitor/preview/preview_window.h"
 #include "monitor/state/start_globals.h"
@@ -169,6 +170,8 @@ void leaveMonitoring() {
   // A restored recording left on purpose is no longer an interrupted one:
   // its files stay, offered at the next restore as an unsaved monitoring.
   if (file_mode == 2 && std::strcmp(file_name, RESTORE_ARCHIVE_NAME) == 0) removeRestoreMarker();
+  // Event windows of a re-detection not saved are not kept.
+  dropPendingEventWindows();
   setParamOndixTCD();
   PtExit(0);
 }

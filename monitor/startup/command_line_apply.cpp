@@ -11,6 +11,7 @@
 #include "monitor/archive/config_preset.h"
 #include "common/archive/archive_file.h"
 #include "monitor/recording/buffer_files.h"
+#include "monitor/recording/pending_events.h"
 #include "monitor/recording/crash_restore.h"
 #include "monitor/archive/monitoring_archive.h"
 #include "monitor/state/monitoring_state.h"
@@ -64,6 +65,7 @@ int openArchive(const std::string& name) {
     flag_monitoring_saved = 2;
     copyBounded(file_name_monit, sizeof file_name_monit, file_name);
     flag_record_full_spectre = getModeRecordFullSpectre();
+    removeLeftoverEventWindows();
   } else {
     flag_preview_saved = 2;
     copyBounded(file_name_snapshot, sizeof file_name_snapshot, file_name);

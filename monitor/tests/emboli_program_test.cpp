@@ -71,14 +71,7 @@ class EmboliProgram : public ::testing::Test {
   }
   std::string out() { return readFile(root_ / "out.txt"); }
   // The value of the n-th (0-based) "get <what>" of the script.
-  std::string got(const std::string& what, int n = 0) {
-    const std::string text = out(), key = "get " + what + " -> ok ";
-    size_t at = text.find(key);
-    for (int i = 0; i < n && at != std::string::npos; ++i) at = text.find(key, at + 1);
-    if (at == std::string::npos) return "<missing>";
-    at += key.size();
-    return text.substr(at, text.find('\n', at) - at);
-  }
+  std::string got(const std::string& what, int n = 0) { return monitor_test::gotValue(out(), what, n); }
   int number(const std::string& what, int n = 0) {
     const std::string v = got(what, n);
     const size_t digit = v.find_first_of("0123456789");

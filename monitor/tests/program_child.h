@@ -90,6 +90,17 @@ inline std::vector<int> boardFrames(const std::filesystem::path& log) {
   return codes;
 }
 
+// The value the n-th (0-based) "get <what>" of a driver script answered, as
+// the program's output logs it; "<missing>" when there is none.
+inline std::string gotValue(const std::string& out, const std::string& what, int n = 0) {
+  const std::string key = "get " + what + " -> ok ";
+  size_t at = out.find(key);
+  for (int i = 0; i < n && at != std::string::npos; ++i) at = out.find(key, at + 1);
+  if (at == std::string::npos) return "<missing>";
+  at += key.size();
+  return out.substr(at, out.find('\n', at) - at);
+}
+
 // A fresh device root named after the running test, with its archive folder.
 inline std::filesystem::path freshRoot(const std::string& prefix) {
   const std::filesystem::path root =

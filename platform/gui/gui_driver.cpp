@@ -142,6 +142,11 @@ std::string readResource(PtWidget_t* w, const std::string& r, bool& ok) {
     return std::to_string(w->area.pos.x) + "," + std::to_string(w->area.pos.y) + "," +
            std::to_string(w->area.size.w) + "," + std::to_string(w->area.size.h);
   }
+  if (r == "trend_points") {
+    std::string out;
+    for (short v : w->trend) out += (out.empty() ? "" : ",") + std::to_string(v);
+    return out;
+  }
   if (r == "trend_count") return std::to_string(PtTrendCount(w));
   if (r == "text_height") return std::to_string(PtMultiTextHeight(w));
   long id;
