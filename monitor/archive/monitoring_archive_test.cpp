@@ -6,9 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
 
 #include "common/archive/letter.h"
+#include "common/archive/stamped_name.h"
 #include "common/records/device_options.h"
 #include "common/tests/temp_root.h"
 #include "monitor/state/event_list.h"
@@ -36,7 +41,8 @@ class MonitoringArchiveTest : public TempRootTest {
     TempRootTest::SetUp();
     saved_.keep(pathname_exam, num_config, CurrentPatient, CurrentUser, file_mode, file_name, flag_monitoring_saved,
                 fftStarted, flag_record_full_spectre, mode_module_Q7, nb_col_env, nb_buffer_file, flag_monitoring,
-                num_last_colonne, real_time_start, flag_preview, num_col_aff);
+                num_last_colonne, real_time_start, flag_preview, num_col_aff, flag_preview_saved, file_name_monit,
+                file_name_snapshot);
     std::strcpy(pathname_exam, "/home/ArchiveExam");
     std::filesystem::create_directories(dev("/home/ArchiveExam/rep_saveMonitoring"));
     transfertDefaultDopp();
@@ -225,6 +231,98 @@ TEST_F(MonitoringArchiveTest, NamesFollowTheOpenArchive) {
       EXPECT_EQ(std::string(name).rfind(c.type == 3 ? "event" : "monit", 0), 0u) << name;
     EXPECT_EQ(flag_new_name_dbase, 1);
     free(name);
+  }
+}
+
+// A clock set back (or two saves in one second) gives the name of an
+// archive already there: the save takes the next free second instead, and
+// every earlier archive and recording folder stays as it was.
+TEST_F(MonitoringArchiveTest, ANewSaveNeverTakesTheNameOfAnotherArchive) {
+  setenv("TCD_HEADLESS", "1", 1);
+  PtInit(nullptr);
+  struct Case {
+    const char* what;
+    int type;
+    bool file, folder;  // what holds each taken name
+  } cases[] = {
+      {"monitoring, archives with their folders", ARCHIVE_TYPE_MONITORING, true, true},
+      {"monitoring, folders left without their archive", ARCHIVE_TYPE_MONITORING, false, true},
+      {"snapshot, archives", ARCHIVE_TYPE_SNAPSHOT, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dev("/home/ArchiveExam"));
+    std::filesystem::create_directories(dev("/home/ArchiveExam/rep_saveMonitoring"));
+    writeHalfRing();
+    file_mode = 1;
+    file_name[0] = 0;
+    flag_monitoring_saved = 0;
+    flag_preview_saved = 0;
+    const char* prefix = c.type == ARCHIVE_TYPE_SNAPSHOT ? "event" : "monit";
+    const std::time_t now = std::time(nullptr);
+    std::vector<std::string> taken;
+    for (int s = -2; s <= 60; ++s) {
+      const std::string name = stampedName(prefix, now + s);
+      taken.push_back(name);
+      if (c.file) writeBytes(dev("/home/ArchiveExam/" + name), "earlier archive " + name);
+      if (c.folder) {
+        std::filesystem::create_directories(dev("/home/ArchiveExam/rep_" + name));
+        writeBytes(dev("/home/ArchiveExam/rep_" + name + "/buffCalcul0"), "earlier recording " + name);
+      }
+    }
+    if (c.type == ARCHIVE_TYPE_SNAPSHOT) {
+      ASSERT_EQ(saveImageSnapshot(), 1);
+    }
+    ASSERT_EQ(saveMonitoring(c.type), 1);
+    const std::string name = c.type == ARCHIVE_TYPE_SNAPSHOT ? file_name_snapshot : file_name_monit;
+    EXPECT_EQ(name.rfind(prefix, 0), 0u) << name;
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), name), 0) << name;
+    EXPECT_STREQ(CurrentPatient.fileExam, name.c_str());
+    for (const std::string& t : taken) {
+      if (c.file) {
+        EXPECT_TRUE(readBytes(dev("/home/ArchiveExam/" + t)) == "earlier archive " + t) << t << " replaced";
+      }
+      if (c.folder) {
+        EXPECT_TRUE(readBytes(dev("/home/ArchiveExam/rep_" + t + "/buffCalcul0")) == "earlier recording " + t)
+            << "rep_" << t << " changed";
+      }
+    }
+    if (c.type == ARCHIVE_TYPE_MONITORING) {
+      EXPECT_TRUE(readBytes(dev("/home/ArchiveExam/rep_" + name + "/buffCalcul0")) ==
+                  std::string(halfRingFileSize(), 'h'))
+          << "the recording's files are not in rep_" << name;
+      EXPECT_EQ(readBack(dev("/home/ArchiveExam/" + name)), 0);
+    }
+  }
+}
+
+// Two recordings saved one after the other, in the same second or not:
+// each archive keeps its own trend and its own recording's files.
+TEST_F(MonitoringArchiveTest, TwoRecordingsSavedInARowKeepTheirOwnArchives) {
+  ASSERT_EQ(saveMonitoring(ARCHIVE_TYPE_MONITORING), 1);
+  const std::string first = file_name_monit;
+  // A new recording, as after Redo: 300 s of trend and its own half ring.
+  file_mode = 1;
+  file_name[0] = 0;
+  flag_monitoring_saved = 0;
+  fillTrends(300);
+  writeBytes(dev("/home/ArchiveExam/rep_saveMonitoring/buffCalcul0"), std::string(halfRingFileSize(), 's'));
+  ASSERT_EQ(saveMonitoring(ARCHIVE_TYPE_MONITORING), 1);
+  const std::string second = file_name_monit;
+  ASSERT_NE(second, first);
+  const struct {
+    std::string name;
+    int seconds;
+    char fill;
+  } saved[] = {{first, 600, 'h'}, {second, 300, 's'}};
+  for (const auto& a : saved) {
+    SCOPED_TRACE(a.name);
+    fillTrends(1);
+    ASSERT_EQ(readBack(dev("/home/ArchiveExam/" + a.name)), 0);
+    EXPECT_EQ(trend_time.load(), a.seconds);
+    EXPECT_TRUE(readBytes(dev("/home/ArchiveExam/rep_" + a.name + "/buffCalcul0")) ==
+                std::string(halfRingFileSize(), a.fill))
+        << "rep_" << a.name << " holds another recording's files";
   }
 }
 
