@@ -410,6 +410,39 @@ TEST_F(MonitorProcess, RestoredRecordingLeftWithoutSavingLeavesNoMarker) {
   EXPECT_EQ(countOf(out(), "There is no interrupted"), 0u) << out();
 }
 
+// Start with no way to make the restore marker (its folder missing, or a
+// file in its place): the user is told why the recording cannot start, the
+// board is handed back, the interrupt thread is stopped and the board left
+// quiet, and the program ends with -1, not through a fault.
+TEST_F(MonitorProcess, StartWithoutARestoreMarkerSaysWhyAndEndsWithTheBoardHandedBack) {
+  writePreset();
+  for (bool fileInPlace : {false, true}) {
+    SCOPED_TRACE(fileInPlace ? "a file in place of the folder" : "no folder");
+    writeCards();
+    fs::remove_all(root_ / "home/RestoreExam");
+    if (fileInPlace) std::ofstream(root_ / "home/RestoreExam") << "not a folder";
+    fs::remove(root_ / "board.log");
+    start("", kPreset,
+          "wait widget monitoring realized 1 30000\nwait widget PtButtonStartMonitoring blocked 0\n"
+          "wait pulse 100\nanswer 1\nclick PtButtonStartMonitoring\nsleep 60000\n");
+    ASSERT_EQ(waitExit(60000), 255) << out();
+    EXPECT_NE(out().find("error creating file restoreMonit.safe"), std::string::npos) << out();
+    EXPECT_NE(out().find("The recording cannot start"), std::string::npos) << out();
+    EXPECT_EQ(out().find("sortie erreur"), std::string::npos) << out();
+    EXPECT_EQ(out().find("Sanitizer"), std::string::npos) << out();
+    const std::vector<int> f = frames();
+    ASSERT_GE(f.size(), kNeutral.size());
+    EXPECT_EQ(std::vector<int>(f.end() - kNeutral.size(), f.end()), kNeutral);
+    // The bridge's last write turns every interrupt but the PCI enable off.
+    const std::string l = log();
+    const size_t last = l.rfind(" reg ");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_EQ(l.substr(last, l.find('\n', last) - last), " reg 1 68 100 4 ");
+    EXPECT_FALSE(fs::exists(root_ / "home/ArchiveExam/saveMonitoring"));
+    fs::remove_all(root_ / "home/RestoreExam");
+  }
+}
+
 // "Restore last exam" on a device that never recorded a monitoring.
 TEST_F(MonitorProcess, RestoreWithNothingRecordedSaysSoOnceAndStartsNothing) {
   writeCards();
