@@ -443,6 +443,62 @@ TEST_F(MonitorProcess, StartWithoutARestoreMarkerSaysWhyAndEndsWithTheBoardHande
   }
 }
 
+// Two tcdmonitor on one device root would share the restore copy, the live
+// buffer folder and the page pictures: the second is told and ends at once,
+// before it touches the board or the keyboard controller, and the first runs
+// on. A monitoring killed leaves no lock behind: the next one starts.
+TEST_F(MonitorProcess, ASecondMonitoringOnOneRootIsRefusedAndAKilledOneRefusesNothing) {
+  writeCards();
+  writePreset();
+  start("", kPreset, "wait widget monitoring realized 1 30000\n");
+  auto columns = [&] { return countOf(log(), " column "); };
+  auto waitColumns = [&](size_t above) {
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(60);
+    while (columns() <= above && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return columns() > above;
+  };
+  ASSERT_TRUE(waitColumns(0)) << out();
+
+  const fs::path secondOut = root_ / "second-out.txt";
+  std::ofstream(root_ / "second-driver.txt") << "answer 1\nwait widget monitoring realized 1 30000\nquit 3\n";
+  pid_t second = fork();
+  ASSERT_GE(second, 0);
+  if (second == 0) {
+    setenv("TCD_ROOT", root_.c_str(), 1);
+    setenv("TCD_HEADLESS", "1", 1);
+    setenv("TCD_BOARD_SCENARIO", (root_ / "scenario.txt").c_str(), 1);
+    setenv("TCD_BOARD_LOG", (root_ / "board.log").c_str(), 1);
+    setenv("TCD_DRIVER", (root_ / "second-driver.txt").c_str(), 1);
+    monitor_test::execMonitor(secondOut, kPreset);
+  }
+  const std::string secondPid = std::to_string(second);
+  const int status = monitor_test::waitChildExit(second, 60000);
+  if (second > 0) {
+    kill(second, SIGKILL);
+    waitpid(second, nullptr, 0);
+  }
+  ASSERT_EQ(status, 0) << readFile(secondOut);
+  EXPECT_NE(readFile(secondOut).find("A monitoring program is already running on this device."), std::string::npos)
+      << readFile(secondOut);
+  // Nothing of the second reached the board or the keyboard controller.
+  std::istringstream lines(log());
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream f(line);
+    std::string source, pid;
+    f >> source >> pid;
+    EXPECT_NE(pid, secondPid) << line;
+  }
+  // The first runs on.
+  EXPECT_EQ(waitExit(0), -1) << out();
+  EXPECT_TRUE(waitColumns(columns() + 200)) << out();
+
+  ASSERT_EQ(kill(pid_, SIGKILL), 0);
+  waitExit(30000);
+  start("", kPreset, "wait widget monitoring realized 1 30000\nquit 0\n");
+  ASSERT_EQ(waitExit(60000), 0) << out();
+  EXPECT_EQ(out().find("already running"), std::string::npos) << out();
+}
+
 // "Restore last exam" on a device that never recorded a monitoring.
 TEST_F(MonitorProcess, RestoreWithNothingRecordedSaysSoOnceAndStartsNothing) {
   writeCards();
