@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/archive/letter.h"
@@ -21,6 +23,7 @@
 #include "monitor/state/intake_state.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/archive/config_preset.h"
+#include "monitor/archive/interrupted_saves.h"
 #include "monitor/archive/preview_page.h"
 #include "monitor/display/presentation_return.h"
 #include "monitor/state/start_globals.h"
@@ -176,6 +179,94 @@ TEST_F(MonitoringArchiveTest, KillDuringRestoreRewriteLeavesAReadableRestore) {
   }
   // No half-written temporary file is taken for the restore.
   EXPECT_EQ(readBytes(restore).size(), std::filesystem::file_size(restore));
+}
+
+// A save killed at any point, then a start's clean-up: no temporary file is
+// left, and the recording is either in its archive's folder, the archive in
+// place and readable, or back in the live folder, never in a folder that no
+// archive names.
+TEST_F(MonitoringArchiveTest, AKillAtAnyStepOfASaveLeavesTheRecordingWholeAfterAStart) {
+  // Away from the local archive folder: no exam index is written.
+  std::strcpy(pathname_exam, "/media/exams");
+  const std::string exams = dev("/media/exams");
+  const std::string live = exams + "/rep_saveMonitoring";
+  const std::string half(halfRingFileSize(), 'h');
+  // The preview page is a window's: none in a forked child.
+  fftStarted = 1;
+  auto reset = [&] {
+    std::filesystem::remove_all(exams);
+    std::filesystem::create_directories(live);
+    writeBytes(live + "/buffCalcul0", half);
+  };
+  // A save in a child killed `killAfter` after it began (never when < 0);
+  // how long it ran.
+  auto saveIn = [&](std::chrono::microseconds killAfter) {
+    int began[2];
+    if (pipe(began) != 0) return std::chrono::microseconds(-1);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(began[0]);
+      const char c = 1;
+      if (write(began[1], &c, 1) != 1) _exit(2);
+      _exit(saveMonitoring(ARCHIVE_TYPE_MONITORING) == 1 ? 0 : 1);
+    }
+    close(began[1]);
+    char c;
+    const bool told = read(began[0], &c, 1) == 1;
+    close(began[0]);
+    const auto start = std::chrono::steady_clock::now();
+    if (told && killAfter.count() >= 0) {
+      std::this_thread::sleep_for(killAfter);
+      kill(pid, SIGKILL);
+    }
+    int status = -1;
+    waitpid(pid, &status, 0);
+    if (killAfter.count() < 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+      return std::chrono::microseconds(-1);
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  };
+  reset();
+  const auto whole = saveIn(std::chrono::microseconds(-1));
+  ASSERT_GT(whole.count(), 0) << "a save that is not killed ends saved";
+  int killedMidway = 0, saved = 0;
+  // A killed save runs slower than the one timed (each child is forked
+  // anew from this process): the kills reach well past its length.
+  constexpr int kKills = 60;
+  for (int i = 0; i < kKills; ++i) {
+    const auto delay = whole * i / 40;
+    SCOPED_TRACE(std::to_string(delay.count()) + " us");
+    reset();
+    saveIn(delay);
+    std::vector<std::string> hidden, archives, folders;
+    for (const std::string& dir : {exams, live})
+      for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string()[0] == '.') hidden.push_back(e.path().string());
+    killedMidway += !hidden.empty();
+    removeInterruptedSaves("/media/exams");
+    hidden.clear();
+    for (const std::string& dir : {exams, live})
+      for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string file = e.path().filename().string();
+        if (file[0] == '.') hidden.push_back(file);
+        if (file.rfind("monit", 0) == 0) archives.push_back(file);
+        if (file.rfind("rep_monit", 0) == 0) folders.push_back(file);
+      }
+    EXPECT_TRUE(hidden.empty()) << hidden.front();
+    saved += !archives.empty();
+    if (archives.empty()) {
+      EXPECT_TRUE(folders.empty()) << folders.front();
+      EXPECT_TRUE(readBytes(live + "/buffCalcul0") == half) << "the recording is not back in the live folder";
+    } else {
+      ASSERT_EQ(archives.size(), 1u);
+      EXPECT_TRUE(readBytes(exams + "/rep_" + archives[0] + "/buffCalcul0") == half)
+          << "the recording is not in its archive's folder";
+      EXPECT_EQ(readBack(exams + "/" + archives[0]), 0);
+      // Read back, it is the open archive: the next save is a live one again.
+      file_mode = 1;
+    }
+  }
+  std::printf("%d kills: %d left a temporary file, %d after the save was whole (a save: %lld us)\n", kKills,
+              killedMidway, saved, static_cast<long long>(whole.count()));
 }
 
 TEST_F(MonitoringArchiveTest, FullDiskDuringRestoreRewriteIsReportedAndRecordingGoesOn) {

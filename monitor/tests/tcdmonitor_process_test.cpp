@@ -499,6 +499,58 @@ TEST_F(MonitorProcess, ASecondMonitoringOnOneRootIsRefusedAndAKilledOneRefusesNo
   EXPECT_EQ(out().find("already running"), std::string::npos) << out();
 }
 
+// A save killed at its end leaves its archive's temporary file and the
+// files it had moved into the new archive's folder; other writes leave
+// temporary files of the restore copy and of a half ring. The next start removes the temporary files and
+// puts the recording back where "Restore last exam" finds it; a user's own
+// hidden file stays.
+TEST_F(MonitorProcess, AStartRemovesWhatAKilledSaveLeftAndFindsItsRecordingAgain) {
+  writeCards();
+  writePreset();
+  const fs::path exams = root_ / "home/ArchiveExam";
+  const fs::path live = exams / "rep_saveMonitoring";
+  // A recording made and stopped.
+  start("", kPreset,
+        "wait widget monitoring realized 1 30000\nwait pulse 200 30000\n"
+        "click PtButtonStartMonitoring\nwait pulse 400 30000\nclick PtButtonStopMonitoring\n"
+        "wait widget PtButtonSigne text_string Redo 30000\nquit 0\n");
+  ASSERT_EQ(waitExit(60000), 0) << out();
+  ASSERT_TRUE(fs::exists(live / "bufferOrder")) << out();
+  ASSERT_TRUE(fs::exists(exams / "saveMonitoring")) << out();
+
+  // What the save left when it was killed just before its archive was in place.
+  const std::string name = "monit240101_120000";
+  const fs::path moved = exams / ("rep_" + name);
+  fs::create_directories(moved);
+  std::vector<std::string> recording;
+  for (const auto& e : fs::directory_iterator(live)) {
+    const std::string file = e.path().filename().string();
+    if (file[0] == '.') continue;
+    recording.push_back(file);
+    fs::rename(e.path(), moved / file);
+  }
+  ASSERT_FALSE(recording.empty());
+  const std::string copy = readFile(exams / "saveMonitoring");
+  const std::vector<fs::path> left = {exams / ("." + name + ".Ab12Cd"), exams / ".saveMonitoring.Zz9Yy8",
+                                      live / ".buffSpectre2.q1W2e3"};
+  for (const fs::path& p : left) std::ofstream(p, std::ios::binary) << copy.substr(0, 300);
+  // A rewrite in place of an archive the user renamed, killed before a byte
+  // reached the disk.
+  std::ofstream(exams / "myexam", std::ios::binary) << copy;
+  std::ofstream(exams / ".myexam.Kk7Jj6");
+  std::ofstream(exams / ".notes.abcdef") << "the user's own notes";
+
+  start("", {"2", "saveMonitoring"}, "wait widget monitoring realized 1 30000\nquit 0\n");
+  ASSERT_EQ(waitExit(60000), 0) << out();
+  EXPECT_EQ(countOf(out(), "There is no interrupted"), 0u) << out();
+  for (const fs::path& p : left) EXPECT_FALSE(fs::exists(p)) << p;
+  EXPECT_FALSE(fs::exists(exams / ".myexam.Kk7Jj6"));
+  EXPECT_EQ(readFile(exams / "myexam"), copy);
+  EXPECT_FALSE(fs::exists(moved));
+  for (const std::string& file : recording) EXPECT_TRUE(fs::exists(live / file)) << file;
+  EXPECT_EQ(readFile(exams / ".notes.abcdef"), "the user's own notes");
+}
+
 // "Restore last exam" on a device that never recorded a monitoring.
 TEST_F(MonitorProcess, RestoreWithNothingRecordedSaysSoOnceAndStartsNothing) {
   writeCards();
