@@ -427,7 +427,7 @@ TEST_F(MonitorProcess, StartWithoutARestoreMarkerSaysWhyAndEndsWithTheBoardHande
           "wait pulse 100\nanswer 1\nclick PtButtonStartMonitoring\nsleep 60000\n");
     ASSERT_EQ(waitExit(60000), 255) << out();
     EXPECT_NE(out().find("error creating file restoreMonit.safe"), std::string::npos) << out();
-    EXPECT_NE(out().find("The recording cannot start"), std::string::npos) << out();
+    EXPECT_NE(out().find("The monitoring cannot start"), std::string::npos) << out();
     EXPECT_EQ(out().find("sortie erreur"), std::string::npos) << out();
     EXPECT_EQ(out().find("Sanitizer"), std::string::npos) << out();
     const std::vector<int> f = frames();
