@@ -117,6 +117,9 @@ constexpr int kExitWaitMs = 3000;
   messageAlert(ApWidget("monitoring"), "PtLabelMsgNoRestoreMarkerTitle", "PtLabelMsgNoRestoreMarker", "PtButtonOK",
                Pt_MODAL);
   setParamOndixTCD();
+  // The board's FFT is stopped now: the thread's next wake, with no column,
+  // is no start to watch over (a restart of the board handed back).
+  fftStarted = 0;
   quietBoardForExit(kExitWaitMs);
   PtExit(-1);
 }

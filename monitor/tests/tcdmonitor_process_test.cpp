@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -428,11 +429,21 @@ TEST_F(MonitorProcess, StartWithoutARestoreMarkerSaysWhyAndEndsWithTheBoardHande
     ASSERT_EQ(waitExit(60000), 255) << out();
     EXPECT_NE(out().find("error creating file restoreMonit.safe"), std::string::npos) << out();
     EXPECT_NE(out().find("The monitoring cannot start"), std::string::npos) << out();
-    EXPECT_EQ(out().find("sortie erreur"), std::string::npos) << out();
+    // No fatal signal ("sortie erreur <signal>").
+    EXPECT_FALSE(std::regex_search(out(), std::regex("sortie erreur [0-9]+\n"))) << out();
     EXPECT_EQ(out().find("Sanitizer"), std::string::npos) << out();
-    const std::vector<int> f = frames();
-    ASSERT_GE(f.size(), kNeutral.size());
-    EXPECT_EQ(std::vector<int>(f.end() - kNeutral.size(), f.end()), kNeutral);
+    // A command whose answer came late is sent again, the same frame twice:
+    // each run of one frame counts once (the FIFO's clearing, two same
+    // frames, too).
+    const std::vector<int> handBack = {18, 32, 49, 49, 32, 49, 49, 24, 22};
+    std::vector<int> f;
+    const std::vector<monitor_test::BoardFrame> sent = monitor_test::boardFrameRecords(root_ / "board.log");
+    for (size_t i = 0; i < sent.size(); ++i)
+      if (i == 0 || sent[i].target != sent[i - 1].target || sent[i].code != sent[i - 1].code ||
+          sent[i].arg != sent[i - 1].arg)
+        f.push_back(int(sent[i].code));
+    ASSERT_GE(f.size(), handBack.size());
+    EXPECT_EQ(std::vector<int>(f.end() - handBack.size(), f.end()), handBack);
     // The bridge's last write turns every interrupt but the PCI enable off.
     const std::string l = log();
     const size_t last = l.rfind(" reg ");
