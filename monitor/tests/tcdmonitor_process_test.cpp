@@ -512,9 +512,9 @@ TEST_F(MonitorProcess, ASecondMonitoringOnOneRootIsRefusedAndAKilledOneRefusesNo
 
 // A save killed at its end leaves its archive's temporary file and the
 // files it had moved into the new archive's folder; other writes leave
-// temporary files of the restore copy and of a half ring. The next start removes the temporary files and
-// puts the recording back where "Restore last exam" finds it; a user's own
-// hidden file stays.
+// temporary files of the restore copy and of a half ring. The next start
+// removes the temporary files and puts the recording back where "Restore
+// last exam" finds it; a user's own hidden file stays.
 TEST_F(MonitorProcess, AStartRemovesWhatAKilledSaveLeftAndFindsItsRecordingAgain) {
   writeCards();
   writePreset();
