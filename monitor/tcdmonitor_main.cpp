@@ -26,6 +26,7 @@
 #include "monitor/input/input_proc.h"
 #include "monitor/replay/sound_track_module.h"
 #include "monitor/session/session_callbacks.h"
+#include "monitor/startup/single_monitoring.h"
 #include "monitor/startup/start4.h"
 #include "platform/devroot.h"
 #include "platform/gui/ap_runtime.h"
@@ -70,6 +71,9 @@ int main(int argc, char* argv[]) {
   registerReplayColumnStep();
   registerVideoReplayFollower();
   ApInitialize(argc, argv, &AbContext);
+  // A second monitoring would share this device's files: refused before
+  // it touches the board, the keyboard controller or any file.
+  if (refuseSecondMonitoring()) PtExit(0);
   // Products of an earlier run are never exported as this run's.
   removeVideoProducts();
   if (start4(argc, const_cast<const char**>(argv)) == -1) settleBoardAttach(BoardAttach::Absent);

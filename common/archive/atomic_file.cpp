@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <utility>
@@ -70,7 +71,36 @@ bool AtomicFile::open() {
   return true;
 }
 
-bool AtomicFile::commit() {
+namespace {
+
+// Puts `from` at `to` only when nothing has that name: the test and the
+// rename are one step, so no other writer can slip in between.
+int renameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  // A file system without that rename: a hard link fails the same way on a
+  // taken name.
+  if (link(from.c_str(), to.c_str()) == 0) {
+    unlink(from.c_str());
+    return 0;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP) return -1;
+  // Nor links (a medium's file system): the name is looked at just before.
+  struct stat st;
+  if (lstat(to.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return rename(from.c_str(), to.c_str());
+}
+
+}  // namespace
+
+bool AtomicFile::commit() { return finish(true); }
+
+bool AtomicFile::commitNew() { return finish(false); }
+
+bool AtomicFile::finish(bool replace) {
   if (!file_) return false;
   bool ok = fflush(file_) == 0 && !ferror(file_);
   if (!ok) perror(("write " + temp_).c_str());
@@ -83,13 +113,17 @@ bool AtomicFile::commit() {
     ok = false;
   }
   file_ = nullptr;
-  if (ok && rename(temp_.c_str(), path_.c_str()) != 0) {
+  int renameError = 0;
+  if (ok && (replace ? rename(temp_.c_str(), path_.c_str()) : renameNoReplace(temp_, path_)) != 0) {
+    renameError = errno;
     perror(("rename " + path_).c_str());
     ok = false;
   }
   if (!ok) {
+    const int e = renameError ? renameError : errno;
     unlink(temp_.c_str());
     temp_.clear();
+    errno = e;
     return false;
   }
   temp_.clear();

@@ -28,10 +28,16 @@ class AtomicFile {
   // final name and syncs the folder. false (with a message) on any failure;
   // the final name is then untouched and the temporary file removed.
   bool commit();
+  // As commit(), for a file that must not take the place of another: false
+  // (errno EEXIST) when the final name is already taken, which then stays
+  // as it was.
+  bool commitNew();
   // Closes and removes the temporary file.
   void abandon();
 
  private:
+  bool finish(bool replace);
+
   std::string path_;
   std::string temp_;
   FILE* file_ = nullptr;

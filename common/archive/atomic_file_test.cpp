@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +46,39 @@ TEST_F(AtomicFileTest, AbandonedWriteLeavesThePreviousFile) {
   }  // destroyed without commit, as after a failed record write
   EXPECT_EQ(readBytes(path), "old contents");
   EXPECT_EQ(filesIn(dev("/tmp")), 1u);
+}
+
+// A new file never takes the place of another: a name taken meanwhile
+// (by a file or a dangling link) fails the commit and is left as it was.
+TEST_F(AtomicFileTest, CommitOfANewFileLeavesATakenNameAsItWas) {
+  const std::string path = dev("/tmp/archive");
+  struct Case {
+    const char* what;
+    std::function<void()> take;  // what holds the name before the commit
+    bool committed;
+  } cases[] = {
+      {"free name", [] {}, true},
+      {"a file", [&] { writeBytes(path, "earlier archive"); }, false},
+      {"a dangling link", [&] { std::filesystem::create_symlink(dev("/tmp/nowhere"), path); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(path);
+    AtomicFile out(path);
+    ASSERT_TRUE(out.open());
+    ASSERT_EQ(fputs("new", out.stream()), 1);
+    c.take();
+    const std::string before = std::filesystem::is_symlink(path) ? "link" : readBytes(path);
+    errno = 0;
+    EXPECT_EQ(out.commitNew(), c.committed);
+    if (c.committed) {
+      EXPECT_EQ(readBytes(path), "new");
+    } else {
+      EXPECT_EQ(errno, EEXIST);
+      EXPECT_EQ(std::filesystem::is_symlink(path) ? "link" : readBytes(path), before);
+    }
+    EXPECT_EQ(filesIn(dev("/tmp")), 1u) << "the temporary file goes";
+  }
 }
 
 TEST_F(AtomicFileTest, FolderThatCannotBeWrittenFailsToOpen) {

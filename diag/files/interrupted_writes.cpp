@@ -2,16 +2,13 @@
 
 #include <sys/stat.h>
 
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
-#include "common/records/fiche_patient.h"
+#include "common/archive/unfinished_write.h"
 #include "diag/exam/working_set.h"
 #include "platform/devroot.h"
-#include "platform/files/regular_file.h"
 
 namespace {
 
@@ -31,21 +28,6 @@ bool isWorkingSetName(const std::string& stem) {
   return stem.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
 }
 
-// An examination file starts with its version word and its card, which
-// names the file.
-bool isTemporaryExam(const std::filesystem::path& p, const std::string& stem) {
-  std::FILE* f = platform::fopenRegularFile(p.string());
-  if (!f) return false;
-  uint8_t head[4 + kFichePatientSize];
-  const bool whole = std::fread(head, sizeof head, 1, f) == 1;
-  std::fclose(f);
-  if (!whole) return true;  // cut before its card: no examination
-  FichePatient card{};
-  if (!decodeFichePatient(head + 4, kFichePatientSize, card)) return false;
-  return strnlen(card.fileExam, sizeof card.fileExam) == stem.size() &&
-         std::memcmp(card.fileExam, stem.data(), stem.size()) == 0;
-}
-
 int removeFrom(const std::string& folder, bool archive) {
   namespace fs = std::filesystem;
   std::vector<fs::path> found;
@@ -55,7 +37,7 @@ int removeFrom(const std::string& folder, bool archive) {
     if (name.size() <= kTmpSize || name.compare(name.size() - kTmpSize, kTmpSize, kTmp) != 0) continue;
     const std::string stem = name.substr(0, name.size() - kTmpSize);
     if (!isRegular(it->path())) continue;
-    if (archive ? isTemporaryExam(it->path(), stem) : isWorkingSetName(stem)) found.push_back(it->path());
+    if (archive ? isUnfinishedExamFile(it->path().string(), stem) : isWorkingSetName(stem)) found.push_back(it->path());
   }
   int removed = 0;
   for (const fs::path& p : found) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "common/archive/stamped_name.h"
 #include "diag/exam/proto_model.h"
 #include "diag/state/diag_globals.h"
 #include "platform/config/pxconfig.h"
@@ -24,13 +25,6 @@ const char* prefixOf(int kind) {
     case KIND_FULL: return "fdiag";
     default: return nullptr;
   }
-}
-
-bool taken(int kind, const std::string& name) {
-  std::error_code ec;
-  const std::string dir = pathname_exam;
-  if (std::filesystem::exists(platform::devicePath(dir + "/" + name), ec)) return true;
-  return kind == KIND_FULL && std::filesystem::exists(platform::devicePath(dir + "/rep_" + name), ec);
 }
 
 }  // namespace
@@ -54,23 +48,13 @@ void writeModeSaveExamInFile(int mode) {
 
 std::string nameExamAt(int kind, std::time_t when) {
   const char* prefix = prefixOf(kind);
-  if (!prefix) return "none";
-  std::tm local{};
-  localtime_r(&when, &local);
-  char stamp[16];
-  std::strftime(stamp, sizeof stamp, "%y%m%d_%H%M%S", &local);
-  return std::string(prefix) + stamp;
+  return prefix ? stampedName(prefix, when) : "none";
 }
 
 std::string getNameExamFrom(int kind, std::time_t start) {
-  std::string name = nameExamAt(kind, start);
-  if (prefixOf(kind)) {
-    // Bounded: a day of taken names means something else is wrong, and no
-    // name is better than one that overwrites.
-    int step = 0;
-    while (taken(kind, name) && ++step <= 86400) name = nameExamAt(kind, start + step);
-    if (step > 86400) name.clear();
-  }
+  const char* prefix = prefixOf(kind);
+  // Only the full kind has a "rep_<name>" folder of vessel files.
+  const std::string name = prefix ? freeStampedName(pathname_exam, prefix, start, kind == KIND_FULL) : "none";
   std::printf("getNameExam nameExam: %s\n", name.c_str());
   return name;
 }

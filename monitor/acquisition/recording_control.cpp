@@ -1,11 +1,14 @@
 #include "monitor/acquisition/recording_control.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 
 #include "common/records/gate_records.h"
+#include "common/report/message_alert.h"
 #include "devlib/board_commands.h"
 #include "monitor/archive/monitoring_archive.h"
 #include "monitor/display/page_display.h"
@@ -50,6 +53,9 @@
 #include "monitor/labels/time_axis.h"
 #include "monitor/controls/sweep_controls.h"
 #include "monitor/acquisition/sign_redo.h"
+#include "monitor/acquisition/interrupt_thread.h"
+#include "monitor/controls/board_handback.h"
+#include "platform/gui/pt_loop.h"
 
 namespace {
 
@@ -96,6 +102,30 @@ const char* const kShiftButtons[] = {"PtButtonShiftLeft", "PtButtonShiftRight", 
                                      "PtButtonShiftEnd"};
 const char* const kModuleButtons[] = {"PtButtonSelectModule", "PtMenuButtonSelectModule"};
 
+// How long the end waits for the interrupt thread to stop.
+constexpr int kExitWaitMs = 3000;
+
+// Without the restore marker a recording cut short (a crash, a power
+// failure) could never be taken up again: the program ends, saying why.
+// Nothing is recorded while the user reads it; the board is handed back
+// while the interrupt thread still takes its answers, and that thread is
+// stopped before the process ends under it.
+[[noreturn]] void endWithoutRestoreMarker(int error) {
+  std::printf("error creating file restoreMonit.safe\n");
+  std::printf("%s: %s\n", kRestoreMarker, std::strerror(error));
+  flag_monitoring = 0;
+  std::printf("%s\n", messageText("PtLabelMsgNoRestoreMarker").c_str());
+  std::fflush(stdout);
+  messageAlert(ApWidget("monitoring"), "PtLabelMsgNoRestoreMarkerTitle", "PtLabelMsgNoRestoreMarker", "PtButtonOK",
+               Pt_MODAL);
+  setParamOndixTCD();
+  // The board's FFT is stopped now: the thread's next wake, with no column,
+  // is no start to watch over (a restart of the board handed back).
+  fftStarted = 0;
+  quietBoardForExit(kExitWaitMs);
+  PtExit(-1);
+}
+
 constexpr long kRed = 0xFF0000;
 constexpr long kRecordingColour = 19378312;
 constexpr long kTrendRecording = 0xFFDEBD;
@@ -135,10 +165,7 @@ int startRecording() {
   if (getMaxPowerMonit() > 4) launchMsgReducePower();
   const std::string marker = platform::devicePath(kRestoreMarker);
   FILE* f = std::fopen(marker.c_str(), "wb");
-  if (!f) {
-    std::printf("error creating file restoreMonit.safe\n");
-    std::exit(-1);
-  }
+  if (!f) endWithoutRestoreMarker(errno);
   real_time_start = getTimeExam();
   std::printf("+++ realTimeStart monit = %ld +++\n", long(real_time_start));
   const int32_t value = real_time_start;  // little-endian host

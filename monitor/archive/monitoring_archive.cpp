@@ -13,6 +13,7 @@
 
 #include "common/archive/atomic_file.h"
 #include "common/archive/letter.h"
+#include "common/archive/stamped_name.h"
 #include "common/archive/widget_picture.h"
 #include "common/display/spectre_image.h"
 #include "common/examdb/patient_db.h"
@@ -166,31 +167,46 @@ void launchMsgErrorSave() {
 
 char* getNewNameArchiveMonitoring(int type) {
   char* name = static_cast<char*>(calloc(20, 1));
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  strftime(name, 20, type == ARCHIVE_TYPE_SNAPSHOT ? "event%y%m%d_%H%M%S" : "monit%y%m%d_%H%M%S", &tm);
+  // A name an archive (or a recording's folder) already has would put this
+  // save in its place: a clock set back, or two saves in one second.
+  const bool monitoring = type != ARCHIVE_TYPE_SNAPSHOT;
+  const std::string free =
+      freeStampedName(pathname_exam, monitoring ? "monit" : "event", std::time(nullptr), monitoring);
+  std::memcpy(name, free.c_str(), std::min<size_t>(free.size(), 19));
   printf("getNameMonitoring, name Archive Monitoring: %s\n", name);
   return name;
 }
 
-char* getNameArchiveMonitoring(int type) {
+namespace {
+
+// The name a save uses now, and whether it is the name of the archive the
+// save rewrites (else a new one, which must take no other's place).
+struct ArchiveName {
+  char* name;
+  bool kept;
+};
+
+ArchiveName chooseArchiveName(int type) {
   flag_new_name_dbase = 1;
   auto keep = [](const char* n) {
     char* name = static_cast<char*>(calloc(21, 1));
     std::memcpy(name, n, strnlen(n, 20));
-    return name;
+    return ArchiveName{name, true};
   };
+  auto fresh = [type] { return ArchiveName{getNewNameArchiveMonitoring(type), false}; };
   if (file_mode == 2) {
     if (type == ARCHIVE_TYPE_MONITORING)
-      return std::strcmp(file_name, RESTORE_ARCHIVE_NAME) == 0 ? getNewNameArchiveMonitoring(type) : keep(file_name);
-    return flag_preview_saved == 1 ? keep(file_name_snapshot) : getNewNameArchiveMonitoring(type);
+      return std::strcmp(file_name, RESTORE_ARCHIVE_NAME) == 0 ? fresh() : keep(file_name);
+    return flag_preview_saved == 1 ? keep(file_name_snapshot) : fresh();
   }
   if (file_mode == 3) return keep(file_name);
-  if (type == ARCHIVE_TYPE_MONITORING)
-    return flag_monitoring_saved == 1 ? keep(file_name_monit) : getNewNameArchiveMonitoring(type);
-  return flag_preview_saved == 1 ? keep(file_name_snapshot) : getNewNameArchiveMonitoring(type);
+  if (type == ARCHIVE_TYPE_MONITORING) return flag_monitoring_saved == 1 ? keep(file_name_monit) : fresh();
+  return flag_preview_saved == 1 ? keep(file_name_snapshot) : fresh();
 }
+
+}  // namespace
+
+char* getNameArchiveMonitoring(int type) { return chooseArchiveName(type).name; }
 
 ArchiveMonitoring gatherArchive(int type, const char* name) {
   ArchiveMonitoring a;
@@ -232,16 +248,23 @@ int createArchiveMonitoring(FILE* file, int type, const char* name, bool* moved)
   if (type != ARCHIVE_TYPE_MONITORING) return 0;
   const std::string dir = bufferDirOf(name);
   const std::string mapped = platform::devicePath(dir);
+  const bool live = file_mode == 0 || file_mode == 1;
+  const bool restored = file_mode == 2 && std::strcmp(file_name, RESTORE_ARCHIVE_NAME) == 0;
+  const bool moves = !restore && (live || restored);
   struct stat st;
-  if (stat(mapped.c_str(), &st) == 0) return 0;  // an existing directory is left as it is
+  if (lstat(mapped.c_str(), &st) == 0) {
+    // An archive rewritten in place keeps its folder as it is; a recording
+    // saved under a new name never puts its files with another's.
+    if (!moves) return 0;
+    printf("%s exists already: the recording is not saved in it\n", dir.c_str());
+    return -1;
+  }
   if (mkdir(mapped.c_str(), 0700) != 0) {
     perror("pb creating archive directory\n");
     return -1;
   }
   printf("name directory save buffer = %s\n", dir.c_str());
-  const bool live = file_mode == 0 || file_mode == 1;
-  const bool restored = file_mode == 2 && std::strcmp(file_name, RESTORE_ARCHIVE_NAME) == 0;
-  if (restore || !(live || restored)) return 0;
+  if (!moves) return 0;
   if (moveBufferInRepMonitoring(dir.c_str()) != 1) {
     rmdir(mapped.c_str());
     return -1;
@@ -257,7 +280,8 @@ int createArchiveMonitoring(FILE* file, int type, const char* name, bool* moved)
 }
 
 int saveMonitoring(int type) {
-  char* name = getNameArchiveMonitoring(type);
+  const ArchiveName chosen = chooseArchiveName(type);
+  char* name = chosen.name;
   printf("name archive monitoring : %s\n", name);
   char* keep_slot = type == ARCHIVE_TYPE_SNAPSHOT ? file_name_snapshot : file_name_monit;
   char previous_slot[21];
@@ -291,9 +315,12 @@ int saveMonitoring(int type) {
   AtomicFile out(path);
   bool moved = false;
   int ret = -1;
-  if (!out.open()) {
+  if (name[0] == '\0') {
+    printf("no free name for the archive\n");
+  } else if (!out.open()) {
     perror("error opening file to save monitoring");
-  } else if (createArchiveMonitoring(out.stream(), type, name, &moved) != 0 || !out.commit()) {
+  } else if (createArchiveMonitoring(out.stream(), type, name, &moved) != 0 ||
+             !(chosen.kept ? out.commit() : out.commitNew())) {
     printf("error creating archive monitoring\n");
   } else {
     ret = 1;

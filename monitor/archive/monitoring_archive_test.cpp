@@ -6,9 +6,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "common/archive/letter.h"
+#include "common/archive/stamped_name.h"
 #include "common/records/device_options.h"
 #include "common/tests/temp_root.h"
 #include "monitor/state/event_list.h"
@@ -16,6 +23,7 @@
 #include "monitor/state/intake_state.h"
 #include "monitor/recording/buffer_files.h"
 #include "monitor/archive/config_preset.h"
+#include "monitor/archive/interrupted_saves.h"
 #include "monitor/archive/preview_page.h"
 #include "monitor/display/presentation_return.h"
 #include "monitor/state/start_globals.h"
@@ -36,7 +44,8 @@ class MonitoringArchiveTest : public TempRootTest {
     TempRootTest::SetUp();
     saved_.keep(pathname_exam, num_config, CurrentPatient, CurrentUser, file_mode, file_name, flag_monitoring_saved,
                 fftStarted, flag_record_full_spectre, mode_module_Q7, nb_col_env, nb_buffer_file, flag_monitoring,
-                num_last_colonne, real_time_start, flag_preview, num_col_aff);
+                num_last_colonne, real_time_start, flag_preview, num_col_aff, flag_preview_saved, file_name_monit,
+                file_name_snapshot);
     std::strcpy(pathname_exam, "/home/ArchiveExam");
     std::filesystem::create_directories(dev("/home/ArchiveExam/rep_saveMonitoring"));
     transfertDefaultDopp();
@@ -172,6 +181,94 @@ TEST_F(MonitoringArchiveTest, KillDuringRestoreRewriteLeavesAReadableRestore) {
   EXPECT_EQ(readBytes(restore).size(), std::filesystem::file_size(restore));
 }
 
+// A save killed at any point, then a start's clean-up: no temporary file is
+// left, and the recording is either in its archive's folder, the archive in
+// place and readable, or back in the live folder, never in a folder that no
+// archive names.
+TEST_F(MonitoringArchiveTest, AKillAtAnyStepOfASaveLeavesTheRecordingWholeAfterAStart) {
+  // Away from the local archive folder: no exam index is written.
+  std::strcpy(pathname_exam, "/media/exams");
+  const std::string exams = dev("/media/exams");
+  const std::string live = exams + "/rep_saveMonitoring";
+  const std::string half(halfRingFileSize(), 'h');
+  // The preview page is a window's: none in a forked child.
+  fftStarted = 1;
+  auto reset = [&] {
+    std::filesystem::remove_all(exams);
+    std::filesystem::create_directories(live);
+    writeBytes(live + "/buffCalcul0", half);
+  };
+  // A save in a child killed `killAfter` after it began (never when < 0);
+  // how long it ran.
+  auto saveIn = [&](std::chrono::microseconds killAfter) {
+    int began[2];
+    if (pipe(began) != 0) return std::chrono::microseconds(-1);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(began[0]);
+      const char c = 1;
+      if (write(began[1], &c, 1) != 1) _exit(2);
+      _exit(saveMonitoring(ARCHIVE_TYPE_MONITORING) == 1 ? 0 : 1);
+    }
+    close(began[1]);
+    char c;
+    const bool told = read(began[0], &c, 1) == 1;
+    close(began[0]);
+    const auto start = std::chrono::steady_clock::now();
+    if (told && killAfter.count() >= 0) {
+      std::this_thread::sleep_for(killAfter);
+      kill(pid, SIGKILL);
+    }
+    int status = -1;
+    waitpid(pid, &status, 0);
+    if (killAfter.count() < 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+      return std::chrono::microseconds(-1);
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  };
+  reset();
+  const auto whole = saveIn(std::chrono::microseconds(-1));
+  ASSERT_GT(whole.count(), 0) << "a save that is not killed ends saved";
+  int killedMidway = 0, saved = 0;
+  // A killed save runs slower than the one timed (each child is forked
+  // anew from this process): the kills reach well past its length.
+  constexpr int kKills = 60;
+  for (int i = 0; i < kKills; ++i) {
+    const auto delay = whole * i / 40;
+    SCOPED_TRACE(std::to_string(delay.count()) + " us");
+    reset();
+    saveIn(delay);
+    std::vector<std::string> hidden, archives, folders;
+    for (const std::string& dir : {exams, live})
+      for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string()[0] == '.') hidden.push_back(e.path().string());
+    killedMidway += !hidden.empty();
+    removeInterruptedSaves("/media/exams");
+    hidden.clear();
+    for (const std::string& dir : {exams, live})
+      for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string file = e.path().filename().string();
+        if (file[0] == '.') hidden.push_back(file);
+        if (file.rfind("monit", 0) == 0) archives.push_back(file);
+        if (file.rfind("rep_monit", 0) == 0) folders.push_back(file);
+      }
+    EXPECT_TRUE(hidden.empty()) << hidden.front();
+    saved += !archives.empty();
+    if (archives.empty()) {
+      EXPECT_TRUE(folders.empty()) << folders.front();
+      EXPECT_TRUE(readBytes(live + "/buffCalcul0") == half) << "the recording is not back in the live folder";
+    } else {
+      ASSERT_EQ(archives.size(), 1u);
+      EXPECT_TRUE(readBytes(exams + "/rep_" + archives[0] + "/buffCalcul0") == half)
+          << "the recording is not in its archive's folder";
+      EXPECT_EQ(readBack(exams + "/" + archives[0]), 0);
+      // Read back, it is the open archive: the next save is a live one again.
+      file_mode = 1;
+    }
+  }
+  std::printf("%d kills: %d left a temporary file, %d after the save was whole (a save: %lld us)\n", kKills,
+              killedMidway, saved, static_cast<long long>(whole.count()));
+}
+
 TEST_F(MonitoringArchiveTest, FullDiskDuringRestoreRewriteIsReportedAndRecordingGoesOn) {
   ASSERT_EQ(saveCurrentMonitoringInFile(), 0);
   const std::string restore = dev("/home/ArchiveExam/saveMonitoring");
@@ -225,6 +322,98 @@ TEST_F(MonitoringArchiveTest, NamesFollowTheOpenArchive) {
       EXPECT_EQ(std::string(name).rfind(c.type == 3 ? "event" : "monit", 0), 0u) << name;
     EXPECT_EQ(flag_new_name_dbase, 1);
     free(name);
+  }
+}
+
+// A clock set back (or two saves in one second) gives the name of an
+// archive already there: the save takes the next free second instead, and
+// every earlier archive and recording folder stays as it was.
+TEST_F(MonitoringArchiveTest, ANewSaveNeverTakesTheNameOfAnotherArchive) {
+  setenv("TCD_HEADLESS", "1", 1);
+  PtInit(nullptr);
+  struct Case {
+    const char* what;
+    int type;
+    bool file, folder;  // what holds each taken name
+  } cases[] = {
+      {"monitoring, archives with their folders", ARCHIVE_TYPE_MONITORING, true, true},
+      {"monitoring, folders left without their archive", ARCHIVE_TYPE_MONITORING, false, true},
+      {"snapshot, archives", ARCHIVE_TYPE_SNAPSHOT, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dev("/home/ArchiveExam"));
+    std::filesystem::create_directories(dev("/home/ArchiveExam/rep_saveMonitoring"));
+    writeHalfRing();
+    file_mode = 1;
+    file_name[0] = 0;
+    flag_monitoring_saved = 0;
+    flag_preview_saved = 0;
+    const char* prefix = c.type == ARCHIVE_TYPE_SNAPSHOT ? "event" : "monit";
+    const std::time_t now = std::time(nullptr);
+    std::vector<std::string> taken;
+    for (int s = -2; s <= 60; ++s) {
+      const std::string name = stampedName(prefix, now + s);
+      taken.push_back(name);
+      if (c.file) writeBytes(dev("/home/ArchiveExam/" + name), "earlier archive " + name);
+      if (c.folder) {
+        std::filesystem::create_directories(dev("/home/ArchiveExam/rep_" + name));
+        writeBytes(dev("/home/ArchiveExam/rep_" + name + "/buffCalcul0"), "earlier recording " + name);
+      }
+    }
+    if (c.type == ARCHIVE_TYPE_SNAPSHOT) {
+      ASSERT_EQ(saveImageSnapshot(), 1);
+    }
+    ASSERT_EQ(saveMonitoring(c.type), 1);
+    const std::string name = c.type == ARCHIVE_TYPE_SNAPSHOT ? file_name_snapshot : file_name_monit;
+    EXPECT_EQ(name.rfind(prefix, 0), 0u) << name;
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), name), 0) << name;
+    EXPECT_STREQ(CurrentPatient.fileExam, name.c_str());
+    for (const std::string& t : taken) {
+      if (c.file) {
+        EXPECT_TRUE(readBytes(dev("/home/ArchiveExam/" + t)) == "earlier archive " + t) << t << " replaced";
+      }
+      if (c.folder) {
+        EXPECT_TRUE(readBytes(dev("/home/ArchiveExam/rep_" + t + "/buffCalcul0")) == "earlier recording " + t)
+            << "rep_" << t << " changed";
+      }
+    }
+    if (c.type == ARCHIVE_TYPE_MONITORING) {
+      EXPECT_TRUE(readBytes(dev("/home/ArchiveExam/rep_" + name + "/buffCalcul0")) ==
+                  std::string(halfRingFileSize(), 'h'))
+          << "the recording's files are not in rep_" << name;
+      EXPECT_EQ(readBack(dev("/home/ArchiveExam/" + name)), 0);
+    }
+  }
+}
+
+// Two recordings saved one after the other, in the same second or not:
+// each archive keeps its own trend and its own recording's files.
+TEST_F(MonitoringArchiveTest, TwoRecordingsSavedInARowKeepTheirOwnArchives) {
+  ASSERT_EQ(saveMonitoring(ARCHIVE_TYPE_MONITORING), 1);
+  const std::string first = file_name_monit;
+  // A new recording, as after Redo: 300 s of trend and its own half ring.
+  file_mode = 1;
+  file_name[0] = 0;
+  flag_monitoring_saved = 0;
+  fillTrends(300);
+  writeBytes(dev("/home/ArchiveExam/rep_saveMonitoring/buffCalcul0"), std::string(halfRingFileSize(), 's'));
+  ASSERT_EQ(saveMonitoring(ARCHIVE_TYPE_MONITORING), 1);
+  const std::string second = file_name_monit;
+  ASSERT_NE(second, first);
+  const struct {
+    std::string name;
+    int seconds;
+    char fill;
+  } saved[] = {{first, 600, 'h'}, {second, 300, 's'}};
+  for (const auto& a : saved) {
+    SCOPED_TRACE(a.name);
+    fillTrends(1);
+    ASSERT_EQ(readBack(dev("/home/ArchiveExam/" + a.name)), 0);
+    EXPECT_EQ(trend_time.load(), a.seconds);
+    EXPECT_TRUE(readBytes(dev("/home/ArchiveExam/rep_" + a.name + "/buffCalcul0")) ==
+                std::string(halfRingFileSize(), a.fill))
+        << "rep_" << a.name << " holds another recording's files";
   }
 }
 

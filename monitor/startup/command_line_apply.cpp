@@ -13,6 +13,7 @@
 #include "monitor/recording/buffer_files.h"
 #include "monitor/recording/pending_events.h"
 #include "monitor/recording/crash_restore.h"
+#include "monitor/archive/interrupted_saves.h"
 #include "monitor/archive/monitoring_archive.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/startup/command_line.h"
@@ -81,6 +82,9 @@ int applyCommandLine(const StartCommand& c) {
     copyBounded(pathname_exam, sizeof pathname_exam, c.directory.c_str());
     printf("pathname_exam = %s\n", pathname_exam);
   }
+  // Before anything is read: what a killed save left is never taken for
+  // an archive, and a recording it was moving is found again.
+  removeInterruptedSaves(pathname_exam);
   file_mode = c.mode;
   switch (c.kind) {
     case StartKind::Default:

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -411,6 +412,157 @@ TEST_F(MonitorProcess, RestoredRecordingLeftWithoutSavingLeavesNoMarker) {
   start("", {"2", "saveMonitoring"}, "wait widget monitoring realized 1 30000\nquit 0\n");
   ASSERT_EQ(waitExit(60000), 0) << out();
   EXPECT_EQ(countOf(out(), "There is no interrupted"), 0u) << out();
+}
+
+// Start with no way to make the restore marker (its folder missing, or a
+// file in its place): the user is told why the recording cannot start, the
+// board is handed back, the interrupt thread is stopped and the board left
+// quiet, and the program ends with -1, not through a fault.
+TEST_F(MonitorProcess, StartWithoutARestoreMarkerSaysWhyAndEndsWithTheBoardHandedBack) {
+  writePreset();
+  for (bool fileInPlace : {false, true}) {
+    SCOPED_TRACE(fileInPlace ? "a file in place of the folder" : "no folder");
+    writeCards();
+    fs::remove_all(root_ / "home/RestoreExam");
+    if (fileInPlace) std::ofstream(root_ / "home/RestoreExam") << "not a folder";
+    fs::remove(root_ / "board.log");
+    start("", kPreset,
+          "wait widget monitoring realized 1 30000\nwait widget PtButtonStartMonitoring blocked 0\n"
+          "wait pulse 100\nanswer 1\nclick PtButtonStartMonitoring\nsleep 60000\n");
+    ASSERT_EQ(waitExit(60000), 255) << out();
+    EXPECT_NE(out().find("error creating file restoreMonit.safe"), std::string::npos) << out();
+    EXPECT_NE(out().find("The monitoring cannot start"), std::string::npos) << out();
+    // No fatal signal ("sortie erreur <signal>").
+    EXPECT_FALSE(std::regex_search(out(), std::regex("sortie erreur [0-9]+\n"))) << out();
+    EXPECT_EQ(out().find("Sanitizer"), std::string::npos) << out();
+    // A command whose answer came late is sent again, the same frame twice:
+    // each run of one frame counts once (the FIFO's clearing, two same
+    // frames, too).
+    const std::vector<int> handBack = {18, 32, 49, 49, 32, 49, 49, 24, 22};
+    std::vector<int> f;
+    const std::vector<monitor_test::BoardFrame> sent = monitor_test::boardFrameRecords(root_ / "board.log");
+    for (size_t i = 0; i < sent.size(); ++i)
+      if (i == 0 || sent[i].target != sent[i - 1].target || sent[i].code != sent[i - 1].code ||
+          sent[i].arg != sent[i - 1].arg)
+        f.push_back(int(sent[i].code));
+    ASSERT_GE(f.size(), handBack.size());
+    EXPECT_EQ(std::vector<int>(f.end() - handBack.size(), f.end()), handBack);
+    // The bridge's last write turns every interrupt but the PCI enable off.
+    const std::string l = log();
+    const size_t last = l.rfind(" reg ");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_EQ(l.substr(last, l.find('\n', last) - last), " reg 1 68 100 4 ");
+    EXPECT_FALSE(fs::exists(root_ / "home/ArchiveExam/saveMonitoring"));
+    fs::remove_all(root_ / "home/RestoreExam");
+  }
+}
+
+// Two tcdmonitor on one device root would share the restore copy, the live
+// buffer folder and the page pictures: the second is told and ends at once,
+// before it touches the board or the keyboard controller, and the first runs
+// on. A monitoring killed leaves no lock behind: the next one starts.
+TEST_F(MonitorProcess, ASecondMonitoringOnOneRootIsRefusedAndAKilledOneRefusesNothing) {
+  writeCards();
+  writePreset();
+  start("", kPreset, "wait widget monitoring realized 1 30000\n");
+  auto columns = [&] { return countOf(log(), " column "); };
+  auto waitColumns = [&](size_t above) {
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(60);
+    while (columns() <= above && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return columns() > above;
+  };
+  ASSERT_TRUE(waitColumns(0)) << out();
+
+  const fs::path secondOut = root_ / "second-out.txt";
+  std::ofstream(root_ / "second-driver.txt") << "answer 1\nwait widget monitoring realized 1 30000\nquit 3\n";
+  pid_t second = fork();
+  ASSERT_GE(second, 0);
+  if (second == 0) {
+    setenv("TCD_ROOT", root_.c_str(), 1);
+    setenv("TCD_HEADLESS", "1", 1);
+    setenv("TCD_BOARD_SCENARIO", (root_ / "scenario.txt").c_str(), 1);
+    setenv("TCD_BOARD_LOG", (root_ / "board.log").c_str(), 1);
+    setenv("TCD_DRIVER", (root_ / "second-driver.txt").c_str(), 1);
+    monitor_test::execMonitor(secondOut, kPreset);
+  }
+  const std::string secondPid = std::to_string(second);
+  const int status = monitor_test::waitChildExit(second, 60000);
+  if (second > 0) {
+    kill(second, SIGKILL);
+    waitpid(second, nullptr, 0);
+  }
+  ASSERT_EQ(status, 0) << readFile(secondOut);
+  EXPECT_NE(readFile(secondOut).find("A monitoring program is already running on this device."), std::string::npos)
+      << readFile(secondOut);
+  // Nothing of the second reached the board or the keyboard controller.
+  std::istringstream lines(log());
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream f(line);
+    std::string source, pid;
+    f >> source >> pid;
+    EXPECT_NE(pid, secondPid) << line;
+  }
+  // The first runs on.
+  EXPECT_EQ(waitExit(0), -1) << out();
+  EXPECT_TRUE(waitColumns(columns() + 200)) << out();
+
+  ASSERT_EQ(kill(pid_, SIGKILL), 0);
+  waitExit(30000);
+  start("", kPreset, "wait widget monitoring realized 1 30000\nquit 0\n");
+  ASSERT_EQ(waitExit(60000), 0) << out();
+  EXPECT_EQ(out().find("already running"), std::string::npos) << out();
+}
+
+// A save killed at its end leaves its archive's temporary file and the
+// files it had moved into the new archive's folder; other writes leave
+// temporary files of the restore copy and of a half ring. The next start
+// removes the temporary files and puts the recording back where "Restore
+// last exam" finds it; a user's own hidden file stays.
+TEST_F(MonitorProcess, AStartRemovesWhatAKilledSaveLeftAndFindsItsRecordingAgain) {
+  writeCards();
+  writePreset();
+  const fs::path exams = root_ / "home/ArchiveExam";
+  const fs::path live = exams / "rep_saveMonitoring";
+  // A recording made and stopped.
+  start("", kPreset,
+        "wait widget monitoring realized 1 30000\nwait pulse 200 30000\n"
+        "click PtButtonStartMonitoring\nwait pulse 400 30000\nclick PtButtonStopMonitoring\n"
+        "wait widget PtButtonSigne text_string Redo 30000\nquit 0\n");
+  ASSERT_EQ(waitExit(60000), 0) << out();
+  ASSERT_TRUE(fs::exists(live / "bufferOrder")) << out();
+  ASSERT_TRUE(fs::exists(exams / "saveMonitoring")) << out();
+
+  // What the save left when it was killed just before its archive was in place.
+  const std::string name = "monit240101_120000";
+  const fs::path moved = exams / ("rep_" + name);
+  fs::create_directories(moved);
+  std::vector<std::string> recording;
+  for (const auto& e : fs::directory_iterator(live)) {
+    const std::string file = e.path().filename().string();
+    if (file[0] == '.') continue;
+    recording.push_back(file);
+    fs::rename(e.path(), moved / file);
+  }
+  ASSERT_FALSE(recording.empty());
+  const std::string copy = readFile(exams / "saveMonitoring");
+  const std::vector<fs::path> left = {exams / ("." + name + ".Ab12Cd"), exams / ".saveMonitoring.Zz9Yy8",
+                                      live / ".buffSpectre2.q1W2e3"};
+  for (const fs::path& p : left) std::ofstream(p, std::ios::binary) << copy.substr(0, 300);
+  // A rewrite in place of an archive the user renamed, killed before a byte
+  // reached the disk.
+  std::ofstream(exams / "myexam", std::ios::binary) << copy;
+  std::ofstream(exams / ".myexam.Kk7Jj6");
+  std::ofstream(exams / ".notes.abcdef") << "the user's own notes";
+
+  start("", {"2", "saveMonitoring"}, "wait widget monitoring realized 1 30000\nquit 0\n");
+  ASSERT_EQ(waitExit(60000), 0) << out();
+  EXPECT_EQ(countOf(out(), "There is no interrupted"), 0u) << out();
+  for (const fs::path& p : left) EXPECT_FALSE(fs::exists(p)) << p;
+  EXPECT_FALSE(fs::exists(exams / ".myexam.Kk7Jj6"));
+  EXPECT_EQ(readFile(exams / "myexam"), copy);
+  EXPECT_FALSE(fs::exists(moved));
+  for (const std::string& file : recording) EXPECT_TRUE(fs::exists(live / file)) << file;
+  EXPECT_EQ(readFile(exams / ".notes.abcdef"), "the user's own notes");
 }
 
 // "Restore last exam" on a device that never recorded a monitoring.
