@@ -58,8 +58,11 @@ bool RecordReader::skip(size_t n, const char* what) {
   return ok_;
 }
 
-bool RecordReader::refuse(const char* what) {
-  if (ok_) fprintf(stderr, "%s\n", what);
+bool RecordReader::refuse(const char* what, const std::string& told) {
+  if (ok_) {
+    fprintf(stderr, "%s\n", what);
+    failure_ = told.empty() ? what : told;
+  }
   ok_ = false;
   return false;
 }
