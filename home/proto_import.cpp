@@ -11,7 +11,7 @@
 #include "common/archive/atomic_file.h"
 #include "common/archive/config_block.h"
 #include "common/records/plain_name.h"
-#include "common/records/proto_reading.h"
+#include "common/archive/proto_reading.h"
 #include "home/base1.h"
 #include "home/home_alerts.h"
 #include "home/home_globals.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/archive/atomic_file.h"
+#include "common/archive/record_io.h"
 #include "common/records/plain_name.h"
 #include "platform/devroot.h"
 
@@ -25,14 +26,6 @@ bool put(FILE* f, const void* p, size_t n) { return n == 0 || fwrite(p, n, 1, f)
 bool putString(FILE* f, const std::string& s) {
   uint32_t len = static_cast<uint32_t>(s.size() + 1);
   return put(f, &len, 4) && put(f, s.c_str(), len);
-}
-
-long bytesLeft(FILE* f) {
-  const long pos = ftell(f);
-  if (pos < 0 || fseek(f, 0, SEEK_END) != 0) return 0;
-  const long end = ftell(f);
-  fseek(f, pos, SEEK_SET);
-  return end > pos ? end - pos : 0;
 }
 
 // The model's bytes from the stream, at most the bound and one.

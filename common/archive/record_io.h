@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <string>
 
+// Bytes between the stream's position and its end, found by seeking: a
+// stream over memory has no file to ask. 0 when unknown.
+long bytesLeft(FILE* stream);
+
 class RecordWriter {
  public:
   explicit RecordWriter(FILE* file) : file_(file) {}

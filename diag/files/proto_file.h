@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "common/records/proto_reading.h"
+#include "common/archive/proto_reading.h"
 #include "diag/exam/proto_model.h"
 
 constexpr const char* FILE_LIST_PROTO = "/home/config/listProto";

@@ -1,7 +1,8 @@
-#include "common/records/proto_reading.h"
+#include "common/archive/proto_reading.h"
 
 #include <cstring>
 
+#include "common/archive/record_io.h"
 #include "devlib/board_tables.h"
 
 void copyOldInstruInNewInstru(const ParamDop_old* old_rec, ParamDop* new_rec) {
@@ -48,14 +49,6 @@ const char* paramDopOutOfRange(const ParamDop& p) {
 namespace {
 
 bool readExact(FILE* stream, void* data, size_t n) { return n == 0 || std::fread(data, n, 1, stream) == 1; }
-
-long bytesLeft(FILE* stream) {
-  const long here = std::ftell(stream);
-  if (here < 0 || std::fseek(stream, 0, SEEK_END) != 0) return 0;
-  const long end = std::ftell(stream);
-  std::fseek(stream, here, SEEK_SET);
-  return end > here ? end - here : 0;
-}
 
 bool refuse(const char* file, const std::string& what, const std::string& told, std::string* why) {
   std::printf("%s: %s\n", file, what.c_str());
