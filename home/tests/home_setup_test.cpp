@@ -13,6 +13,7 @@
 
 #include "common/archive/config_block.h"
 #include "common/records/proto_records.h"
+#include "common/tests/small_disk.h"
 #include "home/about_dialog.h"
 #include "home/proto_import.h"
 #include "home/setup_export.h"
@@ -313,6 +314,27 @@ TEST_F(HomeSetup, AnEntryIsCheckedWholeAndWithinItsBoundBeforeItIsImported) {
       EXPECT_FALSE(exists(folder + std::string(".import.tmp")));
     }
   }
+}
+
+// An import that replaces a listed protocol on a disk too full to take it
+// leaves the listed one as it was and nothing half-written beside it.
+TEST_F(HomeSetup, AnImportOnAFullDiskKeepsTheEntryItWouldReplace) {
+  SmallDisk disk(dev("/home/proto"));
+  writeFile("/home/proto/carotid.pro", protocolBytes("carotid"));
+  writeFile("/home/ArchiveExam/Carotid", protocolBytes("new carotid", 300));
+  openWindow();
+  td::pressKey(Pk_F1);
+  disk.fill(16 * 1024);
+  td::answer("OK");  // replace it
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(importProtocol("/home/ArchiveExam/Carotid"), IMPORT_REFUSED);
+  const std::string out = testing::internal::GetCapturedStdout();
+  disk.makeRoom();
+  EXPECT_NE(out.find("error copying protocol"), std::string::npos) << out;
+  EXPECT_TRUE(readFile("/home/proto/carotid.pro") == protocolBytes("carotid"))
+      << readFile("/home/proto/carotid.pro").size() << " bytes";
+  EXPECT_FALSE(exists("/home/proto/.import.tmp"));
+  EXPECT_EQ(readFile("/home/config/listProto"), "Carotid|/home/proto/carotid.pro\nTCD basic|/home/proto/tcd.pro\n");
 }
 
 TEST_F(HomeSetup, EntriesAndTheSetupTravelThroughTheExportDialog) {
