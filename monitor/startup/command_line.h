@@ -37,9 +37,9 @@ int applyCommandLine(const StartCommand& command);
 
 // A preset named on the command line that could not be used: its name and
 // why, as a user reads it; empty when none was refused. The window's start
-// tells it before the configuration dialog takes its place.
+// takes it and tells it before the configuration dialog takes its place.
 struct RefusedPreset {
   std::string name;
   std::string why;
 };
-const RefusedPreset& refusedPreset();
+RefusedPreset takeRefusedPreset();

@@ -91,7 +91,11 @@ int openArchive(const std::string& name) {
 
 }  // namespace
 
-const RefusedPreset& refusedPreset() { return refused; }
+RefusedPreset takeRefusedPreset() {
+  RefusedPreset taken = refused;
+  refused = {};
+  return taken;
+}
 
 int applyCommandLine(const StartCommand& c) {
   refused = {};

@@ -35,7 +35,7 @@ void afterRealize(PtWidget_t* window, PtCallbackInfo_t* cbinfo) {
     case 0:
       // A preset that was named but refused is told first, so that the
       // dialog in its place comes with its reason.
-      if (const RefusedPreset& refused = refusedPreset(); !refused.name.empty())
+      if (const RefusedPreset refused = takeRefusedPreset(); !refused.name.empty())
         messageAlert(window, "PtLabelMsg4_title", "PtLabelPresetRefused", "PtButtonOK", Pt_MODAL,
                      "\"" + refused.name + "\": " + refused.why + ".");
       // Acquisition starts from the dialog once a configuration is chosen.
