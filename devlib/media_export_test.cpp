@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -71,24 +72,38 @@ TEST_F(MediaExport, NetworkShareIsConnectedWithTheWaitDialogShownAndReceivesTheE
   // The share appears once the screenshot is taken.
   standins("wait_file = /tmp/screenshot.done\n");
   connect_time = 30;
+  // The device's own bounds: a connection that comes is the subject here,
+  // and a stand-in started under the sanitizers on a busy machine may take
+  // longer than a shortened bound to answer the ping.
+  setMediaTimeScale(1.0);
   const std::string png = dev("/tmp/wait_connect.png");
-  std::atomic<bool> shot{false};
+  std::atomic<bool> connecting{true}, shot{false}, watched{false};
   std::thread watcher([&] {
+    // Asked of the window's loop, which the connection runs; once the
+    // connection has ended there is no dialog left to wait for.
     const bool partFilled = waitFor(
-        [] {
+        [&] {
+          if (!connecting) return true;
           const long max = std::atol(td::get("PtProgressWaitConnect", "gauge_maximum").c_str());
           const long value = std::atol(td::get("PtProgressWaitConnect", "gauge_value").c_str());
           return max == 3000 && value >= max / 10;
         },
         60000);
-    shot = partFilled && td::saveScreen(png);
+    shot = partFilled && connecting && td::saveScreen(png);
     writeFile("/tmp/screenshot.done", "");
+    watched = true;
   });
   int result = 9;
   const std::string out = console([&] { result = setConnectionNet("wait_connect"); });
+  connecting = false;
+  // The watcher's last request may wait for the loop: it runs until then.
+  while (!watched) {
+    PtBkgdHandlerProcess();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   watcher.join();
   EXPECT_EQ(result, NET_CONNECTED) << out;
-  ASSERT_TRUE(shot);
+  ASSERT_TRUE(shot) << out;
   guitest::Screen screen(png);
   ASSERT_TRUE(screen.ok());
   const int bar = longestBarRow(screen);

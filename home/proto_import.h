@@ -12,8 +12,15 @@ int entryFileKind(const char* path);
 enum ImportResult { IMPORT_DONE = 0, IMPORT_REFUSED = -1, IMPORT_DECLINED = 1 };
 
 // Imports the file at the device path into the current mode's list, asking
-// before an entry of the same name is replaced. IMPORT_REFUSED when the
-// file is not an entry of the current mode ("selected file is not a
-// protocol !!") or could not be copied; IMPORT_DECLINED when the
+// before an entry of the same name is replaced. The file is read once,
+// never past the bound of a settings file, and checked whole as its program
+// reads it (a protocol as tcddiag, a preset as tcdmonitor); those bytes are
+// written in place (whole, or not at all). IMPORT_REFUSED, told in an
+// alert, when the file is not an entry of the current mode ("selected file
+// is not a protocol !!"), is larger than the bound or damaged (the alert
+// names the fault), or could not be written; IMPORT_DECLINED when the
 // replacement was not wanted.
 ImportResult importProtocol(const char* path);
+
+// Removes what an import killed before its end left in the list folders.
+void removeInterruptedImports();

@@ -14,6 +14,7 @@
 #include "home/board_interrupts.h"
 #include "home/home_globals.h"
 #include "home/mode_settings.h"
+#include "home/proto_import.h"
 #include "home/setup_backup.h"
 #include "platform/config/pxconfig.h"
 #include "platform/devroot.h"
@@ -83,6 +84,7 @@ int start(int, char*[]) {
   readParamModeExplorerInFile();
   std::remove(platform::devicePath("/home/config/patient.cfg").c_str());
   removeInterruptedSetupStages();
+  removeInterruptedImports();
   std::memset(&CurrentPatient, 0, sizeof CurrentPatient);
   std::memset(&CurrentUser, 0, sizeof CurrentUser);
   for (int s : {SIGINT, SIGSEGV, SIGHUP, SIGTERM}) std::signal(s, signalHandler);

@@ -36,7 +36,8 @@ std::string uniqueSuffix() {
 
 }  // namespace
 
-AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {}
+AtomicFile::AtomicFile(std::string path, std::string tempName)
+    : path_(std::move(path)), fixedTemp_(std::move(tempName)) {}
 
 AtomicFile::~AtomicFile() { abandon(); }
 
@@ -48,7 +49,12 @@ bool AtomicFile::open() {
   // The file gets its mode from the open call itself: the process umask is
   // shared by every thread and must never be changed to learn or set it.
   int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+  if (!fixedTemp_.empty()) {
+    temp_ = folder + fixedTemp_;
+    ::unlink(temp_.c_str());
+    fd = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kDataFileMode);
+  }
+  for (int attempt = 0; fixedTemp_.empty() && attempt < 100 && fd < 0; ++attempt) {
     temp_ = folder + "." + base + "." + uniqueSuffix();
     fd = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kDataFileMode);
     if (fd < 0 && errno != EEXIST) break;

@@ -11,8 +11,11 @@ constexpr unsigned kDataFileMode = 0644;
 
 class AtomicFile {
  public:
-  // path: the final (already mapped) file name.
-  explicit AtomicFile(std::string path);
+  // path: the final (already mapped) file name. tempName: a fixed name for
+  // the temporary file in the same folder, for a writer whose leftover after
+  // a kill the next start removes by that name (an older one there is
+  // replaced); empty: a name of its own for each file.
+  explicit AtomicFile(std::string path, std::string tempName = "");
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -39,6 +42,7 @@ class AtomicFile {
   bool finish(bool replace);
 
   std::string path_;
+  std::string fixedTemp_;
   std::string temp_;
   FILE* file_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "common/archive/config_block.h"
 
 #include <cstring>
+#include <string>
 
 #include "common/archive/record_io.h"
 #include "common/records/byte_codec.h"
@@ -77,12 +78,13 @@ int writeConfigurationBlock(FILE* file, uint32_t mode, const ConfigurationBlock&
   return w.ok() ? 0 : -1;
 }
 
-int readConfigurationBlock(FILE* file, uint32_t mode, ConfigurationBlock* b, long end) {
+int readConfigurationBlock(FILE* file, uint32_t mode, ConfigurationBlock* b, long end, std::string* why) {
   RecordReader r(file, end);
   r.i32(&b->mode_widget, "Error read mode_widget");
   r.i32(&b->num_config, "Error read num_config");
   if (r.ok() && (b->mode_widget < 1 || b->mode_widget > 3 || b->num_config < 1 || b->num_config > 10))
-    r.refuse("configuration: unknown layout or configuration number");
+    r.refuse("configuration: unknown layout or configuration number",
+             "its window layout or configuration number is unknown");
   if (r.ok()) printf("num_config = %d\n", b->num_config);
   for (int g = 0; g < 4 && r.ok(); ++g) {
     uint8_t rec[kStructSondeArchiveSize];
@@ -90,13 +92,16 @@ int readConfigurationBlock(FILE* file, uint32_t mode, ConfigurationBlock* b, lon
     if (!r.ok()) break;
     if (const char* bad = gateRecordOutOfRange(b->gates[g])) {
       fprintf(stderr, "configuration: gate %d: %s out of range\n", g, bad);
-      r.refuse("configuration: a gate record is out of range");
+      r.refuse("configuration: a gate record is out of range",
+               "gate " + std::to_string(g + 1) + ": its " + bad + " is out of range");
     }
   }
   for (int u = 0; u < 2 && r.ok(); ++u) {
     if (const char* bad = gatePairOutOfRange(b->gates[2 * u], b->gates[2 * u + 1])) {
       fprintf(stderr, "configuration: unit %d: %s out of range\n", u, bad);
-      r.refuse("configuration: a gate pair is out of range");
+      r.refuse("configuration: a gate pair is out of range",
+               "gates " + std::to_string(2 * u + 1) + " and " + std::to_string(2 * u + 2) +
+                   ", paired on one probe, lie further apart than the gap control reaches");
     }
   }
   b->to.clear();
@@ -124,12 +129,13 @@ int readConfigurationBlock(FILE* file, uint32_t mode, ConfigurationBlock* b, lon
     }
     const TrendIndex& t = b->trends[k];
     if (t.inUse == 1 && (t.num_spectre < -1 || t.num_spectre > 3 || t.entry < 0))
-      r.refuse("configuration: trend slot names no gate or entry");
+      r.refuse("configuration: trend slot names no gate or entry",
+               "trend " + std::to_string(k + 1) + " names no gate or index");
     r.u32(&b->colors[k], "Error read trend colour");
   }
   r.i32(&b->trend_index, "Error read trend_index");
   if (r.ok() && (b->trend_index < 0 || b->trend_index > kNbTrendSlots))
-    r.refuse("configuration: trend_index out of range");
+    r.refuse("configuration: trend_index out of range", "its selected trend is out of range");
   r.i32(&b->flag_alarm, "Error read flag_alarm");
   r.i32(&b->flag_embole, "Error read flag_embole");
   r.bytes(b->paramEmb, sizeof b->paramEmb, "Error read ParamEmb");
@@ -149,9 +155,27 @@ int readConfigurationBlock(FILE* file, uint32_t mode, ConfigurationBlock* b, lon
       if (const char* bad = modeMSettingOutOfRange(p.modeM, p.modeMValue[u], p.modeMGain[u],
                                                    first.probeType != 0 ? first.probeCode : 0)) {
         fprintf(stderr, "configuration: unit %d: %s out of range\n", u, bad);
-        r.refuse("configuration: the M-mode settings are out of range");
+        r.refuse("configuration: the M-mode settings are out of range",
+                 std::string("the M-mode ") + bad + " of probe " + std::to_string(u + 1) + " is out of range");
       }
     }
   }
+  if (!r.ok() && why) *why = r.failure().empty() ? "the file ends before the configuration is complete" : r.failure();
   return r.ok() ? 0 : -1;
+}
+
+int readConfigurationPreset(FILE* file, const char* path, uint32_t* mode, ConfigurationBlock* block,
+                            std::string* why, long end) {
+  RecordReader r(file, end);
+  const bool read = r.u32(mode, "Error read mode config") && readConfigurationBlock(file, *mode, block, r.end(), why) == 0;
+  if (!read) {
+    std::fprintf(stderr, "%s: malformed configuration\n", path);
+    return -1;
+  }
+  if (r.remaining() != 0) {
+    std::fprintf(stderr, "%s: %ld bytes after the configuration\n", path, r.remaining());
+    if (why) *why = std::to_string(r.remaining()) + " bytes follow the configuration";
+    return -1;
+  }
+  return 0;
 }

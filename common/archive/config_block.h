@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "common/processing/analog_inputs.h"
@@ -56,7 +57,16 @@ int writeConfigurationBlock(FILE* file, uint32_t mode, const ConfigurationBlock&
 
 // Reads a block written with `mode`, never past byte offset `end` (-1: the
 // end of the file); 0, or -1 with a message when the file is cut short or a
-// value is out of range (layout, configuration number, trend slots). Zero
+// value is out of range (layout, configuration number, gate records, trend
+// slots, M-mode settings), the fault as a user reads it in `why`. Zero
 // spectrum parameters take their defaults (threshold 20, word 16 100,
 // M-mode gains 6). Old-layout trend slots are converted.
-int readConfigurationBlock(FILE* file, uint32_t mode, ConfigurationBlock* block, long end = -1);
+int readConfigurationBlock(FILE* file, uint32_t mode, ConfigurationBlock* block, long end = -1,
+                           std::string* why = nullptr);
+// Reads a whole preset file from its start: the mode word, the block and
+// nothing after it, never past byte offset `end` (-1: the end of the file).
+// 0, or -1 with a message naming `path` and, in `why`, the fault as a user
+// reads it. Read whole before anything is used, by tcdmonitor at its start
+// and by tcdhome before it imports a preset.
+int readConfigurationPreset(FILE* file, const char* path, uint32_t* mode, ConfigurationBlock* block,
+                            std::string* why = nullptr, long end = -1);

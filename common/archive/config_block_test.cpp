@@ -257,10 +257,14 @@ TEST_F(ConfigBlockTest, PairedGatesFurtherApartThanTheLargestGapAreRefused) {
     uint8_t linkable;
     int firstDepth, secondDepth;
     bool refused;
+    int withoutProbe = -1;  // the gate of the unit (0 first, 1 second) left without a probe
   };
   const Case cases[] = {
       {"unit 0 paired, 33 apart", 0, 1, 20, 53, true},   {"unit 0 paired, 32 apart", 0, 1, 20, 52, false},
       {"unit 1 paired, 33 apart", 1, 1, 53, 20, true},   {"unit 0 not linkable, 33 apart", 0, 0, 20, 53, false},
+      // An unused gate keeps depthGated and linkable at 1 and its depth at 0.
+      {"unit 0, second gate without a probe", 0, 1, 53, 0, false, 1},
+      {"unit 1, first gate without a probe", 1, 1, 0, 53, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -273,6 +277,13 @@ TEST_F(ConfigBlockTest, PairedGatesFurtherApartThanTheLargestGapAreRefused) {
     first.probeCode = second.probeCode = 2;
     first.depth = uint8_t(c.firstDepth);
     second.depth = uint8_t(c.secondDepth);
+    if (c.withoutProbe >= 0) {
+      StructSondeArchive& unused = c.withoutProbe == 0 ? first : second;
+      unused.probeType = 0;
+      unused.probeCode = 255;
+      unused.power = 0;
+      b.to.resize(countTORecords(b.gates));
+    }
     ConfigurationBlock out;
     EXPECT_EQ(read(mode, write(mode, b), &out), c.refused ? -1 : 0);
   }

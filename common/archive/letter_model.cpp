@@ -1,10 +1,10 @@
 #include "common/archive/letter_model.h"
 
-#include <sys/stat.h>
-
+#include <algorithm>
 #include <cstring>
 
 #include "common/archive/atomic_file.h"
+#include "common/archive/record_io.h"
 #include "common/records/plain_name.h"
 #include "platform/devroot.h"
 
@@ -28,11 +28,17 @@ bool putString(FILE* f, const std::string& s) {
   return put(f, &len, 4) && put(f, s.c_str(), len);
 }
 
-long bytesLeft(FILE* f) {
-  struct stat st;
-  long pos = ftell(f);
-  if (pos < 0 || fstat(fileno(f), &st) != 0) return 0;
-  return st.st_size > pos ? static_cast<long>(st.st_size - pos) : 0;
+// The model's bytes from the stream, at most the bound and one.
+bool readBounded(FILE* f, std::string* out) {
+  out->clear();
+  char buf[4096];
+  while (out->size() <= static_cast<size_t>(kMaxLetterModelFile)) {
+    const size_t want = std::min(sizeof buf, static_cast<size_t>(kMaxLetterModelFile) + 1 - out->size());
+    const size_t n = fread(buf, 1, want, f);
+    out->append(buf, n);
+    if (n < want) break;
+  }
+  return out->size() <= static_cast<size_t>(kMaxLetterModelFile);
 }
 
 // A length with its zero and the bytes, bounded by the end of the file.
@@ -46,6 +52,32 @@ bool getString(FILE* f, std::string* out, const char* what) {
   if (fread(s.data(), len, 1, f) != 1) return false;
   out->assign(s.c_str(), strnlen(s.c_str(), len));
   return true;
+}
+
+int parseModel(FILE* file, LetterModel* model) {
+  if (!getString(file, &model->text, "text")) return -1;
+  const int32_t text_len = static_cast<int32_t>(model->text.size());
+  // Runs follow up to the last byte; a piece of a run is a damaged file.
+  while (bytesLeft(file) > 0) {
+    StoredModelRun rec;
+    if (fread(&rec, sizeof rec, 1, file) != 1) {
+      fprintf(stderr, "letter model: run cut short\n");
+      return -1;
+    }
+    if (rec.start < 0 || rec.end < rec.start || rec.end > text_len) {
+      fprintf(stderr, "letter model: run %d-%d outside the text\n", rec.start, rec.end);
+      return -1;
+    }
+    ModelRun run{rec.start, rec.end, std::nullopt, rec.text_color, rec.background_color,
+                 rec.word3, rec.word4};
+    if (rec.font) {
+      std::string font;
+      if (!getString(file, &font, "font name")) return -1;
+      run.font = font;
+    }
+    model->runs.push_back(run);
+  }
+  return 0;
 }
 
 }  // namespace
@@ -70,29 +102,24 @@ int writeModelLetter(FILE* file, const LetterModel& model) {
 int readModelLetter(FILE* file, LetterModel* model) {
   model->text.clear();
   model->runs.clear();
-  if (!getString(file, &model->text, "text")) return -1;
-  const int32_t text_len = static_cast<int32_t>(model->text.size());
-  // Runs follow up to the last byte; a piece of a run is a damaged file.
-  while (bytesLeft(file) > 0) {
-    StoredModelRun rec;
-    if (fread(&rec, sizeof rec, 1, file) != 1) {
-      fprintf(stderr, "letter model: run cut short\n");
-      return -1;
-    }
-    if (rec.start < 0 || rec.end < rec.start || rec.end > text_len) {
-      fprintf(stderr, "letter model: run %d-%d outside the text\n", rec.start, rec.end);
-      return -1;
-    }
-    ModelRun run{rec.start, rec.end, std::nullopt, rec.text_color, rec.background_color,
-                 rec.word3, rec.word4};
-    if (rec.font) {
-      std::string font;
-      if (!getString(file, &font, "font name")) return -1;
-      run.font = font;
-    }
-    model->runs.push_back(run);
+  std::string bytes;
+  if (!readBounded(file, &bytes)) {
+    fprintf(stderr, "letter model: more than %ld bytes, refused\n", kMaxLetterModelFile);
+    return MODEL_TOO_LARGE;
   }
-  return 0;
+  // Parsed from what was read: the file may change meanwhile.
+  FILE* copy = bytes.empty() ? nullptr : fmemopen(bytes.data(), bytes.size(), "rb");
+  if (!copy) {
+    fprintf(stderr, "letter model: empty\n");
+    return MODEL_DAMAGED;
+  }
+  const int r = parseModel(copy, model) == 0 ? 0 : MODEL_DAMAGED;
+  fclose(copy);
+  if (r != 0) {
+    model->text.clear();
+    model->runs.clear();
+  }
+  return r;
 }
 
 std::string modelLetterPath(const std::string& name) {

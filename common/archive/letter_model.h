@@ -27,10 +27,21 @@ struct LetterModel {
   std::vector<ModelRun> runs;
 };
 
+// The most a model file may hold. A letter fits one printed page: its text
+// and font runs take a few kilobytes. A larger file is no model, and every
+// key typed in a letter that held its runs would be slow.
+constexpr long kMaxLetterModelFile = 64 * 1024;
+
+// Results of readModelLetter besides 0.
+constexpr int MODEL_DAMAGED = -1;
+constexpr int MODEL_TOO_LARGE = -2;
+
 // Writes a model at the stream's position; 0, or -1 when a write failed.
 int writeModelLetter(FILE* file, const LetterModel& model);
-// Reads a model from the stream's position to the end of the file; 0, or -1
-// (with a message) when the file is cut short or malformed.
+// Reads a model from the stream's position to the end of the file, never
+// more than kMaxLetterModelFile bytes and one (a file still growing stops
+// there). 0; MODEL_DAMAGED (with a message) when it is cut short or
+// malformed; MODEL_TOO_LARGE (with a message) past the bound.
 int readModelLetter(FILE* file, LetterModel* model);
 
 // The model file named `name` in the models folder (a device path); empty

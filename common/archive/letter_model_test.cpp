@@ -1,6 +1,10 @@
 #include "common/archive/letter_model.h"
 
+#include <unistd.h>
+
+#include <csignal>
 #include <string>
+#include <thread>
 
 #include "common/archive/text_height.h"
 #include "common/tests/temp_root.h"
@@ -61,6 +65,50 @@ TEST_F(LetterModelTest, MalformedModelsAreRefused) {
     LetterModel m;
     EXPECT_EQ(readFrom(c.bytes, &m), -1) << c.name;
   }
+}
+
+// A model holds one page of letter: a file past the bound is refused
+// whatever it holds (here a well-formed model of 100,000 runs), and a
+// stream that never ends is read to the bound and one byte, then refused.
+TEST_F(LetterModelTest, AModelPastItsBoundIsRefusedAndAnEndlessOneIsReadOnlyToIt) {
+  const size_t bound = size_t(kMaxLetterModelFile);
+  LetterModel m;
+  // The largest model: its text's length word, the text and its zero.
+  m.text.assign(bound - 4 - 1, 'a');
+  const std::string path = dev("/tmp/largest");
+  ASSERT_EQ(writeModelLetterFile(path, m), 0);
+  ASSERT_EQ(readBytes(path).size(), bound);
+  LetterModel back;
+  EXPECT_EQ(readFrom(readBytes(path), &back), 0);
+  EXPECT_EQ(back.text.size(), bound - 5);
+  EXPECT_EQ(readFrom(readBytes(path) + u32(0).substr(0, 1), &back), MODEL_TOO_LARGE);
+  EXPECT_TRUE(back.text.empty());
+
+  LetterModel runs{"abc", {}};
+  for (int k = 0; k < 100000; ++k) runs.runs.push_back({0, 3, std::nullopt, 1, 2, 3, 4});
+  ASSERT_EQ(writeModelLetterFile(path, runs), 0);
+  EXPECT_EQ(readFrom(readBytes(path), &back), MODEL_TOO_LARGE);
+  EXPECT_TRUE(back.runs.empty());
+
+  // A writer that never stops: what it wrote past the bound is never read.
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
+  std::thread writer([&] {
+    const std::string head = u32(4) + std::string("abc\0", 4);
+    const std::string run = u32(0) + u32(3) + u32(0) + u32(0) + u32(0) + u32(0) + u32(0);
+    if (write(fds[1], head.data(), head.size()) != ssize_t(head.size())) return;
+    for (;;) {
+      if (write(fds[1], run.data(), run.size()) <= 0) break;
+    }
+    close(fds[1]);
+  });
+  FILE* endless = fdopen(fds[0], "rb");
+  ASSERT_NE(endless, nullptr);
+  EXPECT_EQ(readModelLetter(endless, &back), MODEL_TOO_LARGE);
+  fclose(endless);
+  writer.join();
+  std::signal(SIGPIPE, previous);
 }
 
 TEST_F(LetterModelTest, ModelNamesStayInTheModelsFolder) {

@@ -102,7 +102,7 @@ int saveModelLetterFile(const std::string& path, PtWidget_t* widget) {
 int loadModelLetter(FILE* file, PtWidget_t* widget) {
   if (!file || !widget) return -1;
   LetterModel model;
-  if (readModelLetter(file, &model) != 0) return -1;
+  if (const int r = readModelLetter(file, &model); r != 0) return r;
   PtSetResource(widget, Pt_ARG_TEXT_STRING, model.text.c_str(), 0);
   for (ModelRun& r : model.runs) {
     // A run without a font keeps the widget's font.

@@ -11,6 +11,8 @@ void saveLetter(PtWidget_t* widget);
 // Puts the letter in memory into the widget; nothing when there is none.
 void loadLetter(PtWidget_t* widget);
 // Writes or reads a letter model between the widget and the open file.
+// A model is read whole before the widget changes: MODEL_DAMAGED or
+// MODEL_TOO_LARGE (letter_model.h) leave the widget as it was.
 int saveModelLetter(FILE* file, PtWidget_t* widget);
 int loadModelLetter(FILE* file, PtWidget_t* widget);
 // Writes the widget's text as the model file `path` (a device path mapped

@@ -4,6 +4,14 @@
 
 #include <cerrno>
 
+long bytesLeft(FILE* stream) {
+  const long here = std::ftell(stream);
+  if (here < 0 || std::fseek(stream, 0, SEEK_END) != 0) return 0;
+  const long end = std::ftell(stream);
+  std::fseek(stream, here, SEEK_SET);
+  return end > here ? end - here : 0;
+}
+
 bool RecordWriter::bytes(const void* data, size_t n, const char* what) {
   if (!ok_) return false;
   if (n == 0) return true;
@@ -58,8 +66,11 @@ bool RecordReader::skip(size_t n, const char* what) {
   return ok_;
 }
 
-bool RecordReader::refuse(const char* what) {
-  if (ok_) fprintf(stderr, "%s\n", what);
+bool RecordReader::refuse(const char* what, const std::string& told) {
+  if (ok_) {
+    fprintf(stderr, "%s\n", what);
+    failure_ = told.empty() ? what : told;
+  }
   ok_ = false;
   return false;
 }

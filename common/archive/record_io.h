@@ -6,6 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+
+// Bytes between the stream's position and its end, found by seeking: a
+// stream over memory has no file to ask. 0 when unknown.
+long bytesLeft(FILE* stream);
 
 class RecordWriter {
  public:
@@ -31,8 +36,12 @@ class RecordReader {
   bool u32(uint32_t* v, const char* what) { return bytes(v, 4, what); }
   bool i32(int32_t* v, const char* what) { return bytes(v, 4, what); }
   bool skip(size_t n, const char* what);
-  // Marks the transfer failed with a message about a bad value.
-  bool refuse(const char* what);
+  // Marks the transfer failed with a message about a bad value; `told`, the
+  // fault as a user reads it, is kept for failure() (what itself when empty).
+  bool refuse(const char* what, const std::string& told = "");
+  // The first bad value refused, as told; empty when none was (a transfer
+  // cut short, or none failed).
+  const std::string& failure() const { return failure_; }
   // Bytes left before the end.
   long remaining() const;
   bool ok() const { return ok_; }
@@ -43,4 +52,5 @@ class RecordReader {
   FILE* file_;
   long end_;
   bool ok_ = true;
+  std::string failure_;
 };

@@ -82,9 +82,12 @@ const char* gateRecordOutOfRange(const StructSondeArchive& s) {
 }
 
 const char* gatePairOutOfRange(const StructSondeArchive& first, const StructSondeArchive& second) {
-  // The pairing rule of getCanalLinked, on the stored records, from either gate.
+  // The pairing rule of getCanalLinked, on the stored records, from either
+  // gate. A gate without a probe pairs with nothing: its record keeps the
+  // flags of the no-probe default and a depth no control ever moves.
   auto pairs = [](const StructSondeArchive& g, const StructSondeArchive& other) {
-    return g.depthGated != 0 && g.probeType != 5 && g.probeType != 10 && g.linkable == 1 && other.probeType != 0;
+    return g.probeType != 0 && g.depthGated != 0 && g.probeType != 5 && g.probeType != 10 && g.linkable == 1 &&
+           other.probeType != 0;
   };
   if (!pairs(first, second) && !pairs(second, first)) return nullptr;
   const int apart = first.depth > second.depth ? first.depth - second.depth : second.depth - first.depth;

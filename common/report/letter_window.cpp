@@ -1,6 +1,7 @@
 #include "common/report/letter_window.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -229,11 +230,19 @@ int launchDialogLoadLetter() {
   if (result != 0) return result;
   const std::string path = chosenModelFile(chosen);
   if (path.empty()) return 0;
-  FILE* f = platform::fopenRegularFile(path);
-  if (!f) return 0;  // a model that cannot be opened is ignored (a FIFO, a folder: with a message)
-  // A malformed model is refused by the reader, which says why; the text stays.
-  loadModelLetter(f, ApWidget(kText));
-  std::fclose(f);
+  FILE* f = platform::fopenRegularFile(path, kMaxLetterModelFile);
+  // A model that cannot be opened is ignored (a FIFO, a folder: with a
+  // message); one past the bound is no letter and is told.
+  const int refused = f ? loadModelLetter(f, ApWidget(kText)) : errno == EFBIG ? MODEL_TOO_LARGE : 0;
+  if (f) std::fclose(f);
+  // A refused model leaves the text as it was.
+  if (refused == MODEL_TOO_LARGE) {
+    std::printf("letter model %s refused: more than %ld bytes\n", chosen.c_str(), kMaxLetterModelFile);
+    messageAlert(ApWidget(kLetter), "PtLabelMsg4_title", "PtLabelModelTooLarge", "PtButtonOK", Pt_MODAL);
+  } else if (refused == MODEL_DAMAGED) {
+    std::printf("letter model %s refused: damaged\n", chosen.c_str());
+    messageAlert(ApWidget(kLetter), "PtLabelMsg4_title", "PtLabelModelDamaged", "PtButtonOK", Pt_MODAL);
+  }
   return 0;
 }
 

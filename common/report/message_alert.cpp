@@ -15,8 +15,13 @@ std::string messageText(const char* label) {
 }
 
 int messageAlert(PtWidget_t* parent, const char* titleLabel, const char* textLabel, const char* buttonLabel,
-                 int flags) {
-  const std::string title = messageText(titleLabel), text = messageText(textLabel), button = messageText(buttonLabel);
+                 int flags, const std::string& detail) {
+  const std::string title = messageText(titleLabel), button = messageText(buttonLabel);
+  std::string text = messageText(textLabel);
+  if (!detail.empty()) {
+    text += "\n" + detail;
+    std::printf("%s\n", text.c_str());
+  }
   const char* buttons[] = {button.c_str()};
   return PtAlert(parent, nullptr, title.c_str(), nullptr, text.c_str(), "helv14", 1, buttons, nullptr, 1, 1, flags);
 }

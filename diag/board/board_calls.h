@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "diag/exam/proto_records.h"
+#include "common/records/proto_records.h"
 
 enum class BoardOp {
   Sound,          // setSound(channel, on)

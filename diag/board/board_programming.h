@@ -1,7 +1,7 @@
 // The board programmed from a vessel's settings: probe, pulses, gate and
 // M-mode window, power, filter, resolution and high-speed mode.
 #pragma once
-#include "diag/exam/proto_records.h"
+#include "common/records/proto_records.h"
 
 // Board programming of a vessel; full 1 also sends the probe, sign, FFT gain
 // and sound-track recording. 0.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "diag/exam/proto_records.h"
+#include "common/records/proto_records.h"
 
 extern int num_active_curseur_H;
 extern int num_active_curseur_V;

@@ -4,7 +4,7 @@
 // The 4 MHz probe of kind 2 is offered as a sixth item only on devices that
 // have it (flag_TO).
 #pragma once
-#include "diag/exam/proto_records.h"
+#include "common/records/proto_records.h"
 
 // Record in use of a probe item (1-based): 1, 2, 4, 8, 16 MHz, 6 the kind-2
 // 4 MHz probe; any other item the 4 MHz one.

@@ -4,7 +4,7 @@
 #pragma once
 #include <array>
 
-#include "diag/exam/proto_records.h"
+#include "common/records/proto_records.h"
 
 extern const ParamDop DefaultPen1M, DefaultPen2M, DefaultPen4M, DefaultPen8M, DefaultPen16M, DefaultPenTO;
 extern ParamDop CurrentPen1M, CurrentPen2M, CurrentPen4M, CurrentPen8M, CurrentPen16M, CurrentPenTO;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "diag/exam/proto_records.h"
+#include "common/records/proto_records.h"
 
 // A vessel in memory: the stored record plus what its pointer slots held.
 struct Vessel {

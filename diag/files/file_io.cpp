@@ -10,14 +10,6 @@ bool writeExact(FILE* stream, const void* data, size_t n) {
   return n == 0 || std::fwrite(data, n, 1, stream) == 1;
 }
 
-long bytesLeft(FILE* stream) {
-  const long here = std::ftell(stream);
-  if (here < 0 || std::fseek(stream, 0, SEEK_END) != 0) return 0;
-  const long end = std::ftell(stream);
-  std::fseek(stream, here, SEEK_SET);
-  return end > here ? end - here : 0;
-}
-
 bool atEndFrom(FILE* stream, long offset) {
   std::clearerr(stream);
   return offset >= 0 && std::fseek(stream, offset, SEEK_SET) == 0 && bytesLeft(stream) == 0;

@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "common/archive/record_io.h"  // bytesLeft
+
 // True when exactly n bytes were read or written.
 bool readExact(FILE* stream, void* data, size_t n);
 bool writeExact(FILE* stream, const void* data, size_t n);
-// Bytes between the stream position and the end of the file (0 when unknown).
-long bytesLeft(FILE* stream);
 // True when `offset` is the end of the file: a reader that stopped there read
 // the file whole. The stream's error and end flags are cleared.
 bool atEndFrom(FILE* stream, long offset);

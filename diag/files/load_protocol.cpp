@@ -32,7 +32,7 @@ Exam* readProtocol(const char* name) {
   }
   // A name that the list does not hold opens nothing.
   if (found != 0) return nullptr;
-  FILE* in = platform::fopenRegularFile(path);
+  FILE* in = platform::fopenRegularFile(path, kMaxProtocolFile);
   if (!in) return nullptr;
   Exam* exam = loadProto(in, path.c_str());
   std::fclose(in);

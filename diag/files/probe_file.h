@@ -2,7 +2,7 @@
 // of each probe frequency and the display flags shared by all probes.
 #pragma once
 
-#include "diag/exam/proto_records.h"
+#include "common/records/proto_records.h"
 
 struct Exam;
 

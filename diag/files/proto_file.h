@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/archive/proto_reading.h"
 #include "diag/exam/proto_model.h"
 
 constexpr const char* FILE_LIST_PROTO = "/home/config/listProto";
@@ -12,24 +13,13 @@ constexpr const char* FILE_LIST_PROTO = "/home/config/listProto";
 // Reads a protocol file into a new examination: every vessel not acquired,
 // settings converted to the current form, left and right paired. nullptr on
 // any error (message printed, naming `file`), a size that does not match the
-// vessel count and a setting out of range included.
+// vessel count and a setting out of range included (readProtoRecords).
 Exam* loadProto(FILE* stream, const char* file = "protocol file");
-// nullptr when a vessel's settings lie in the ranges the board tables take,
-// else the name of the first that does not.
-const char* paramDopOutOfRange(const ParamDop& p);
 // True, with a message naming `file`, when a vessel read from it has a
 // setting out of range or an acquired vessel's file name is not a plain name.
 bool vesselRecordRefused(const Vessel& vessel, const char* file);
 // Writes a protocol file of the examination; 0, or 1 when a write fails.
 int saveProto(Exam* exam, FILE* stream);
-
-// Converts an older 180-byte settings record into the current form.
-void copyOldInstruInNewInstru(const ParamDop_old* old_rec, ParamDop* new_rec);
-// Sign-code conversion of a record read from a file whose codes are in the
-// older form (direction 0): 2 becomes 1, every other value 0.
-void readWriteArchiveDIAG(int direction, ParamDop* rec);
-// Defaults of a settings record older than version 2.
-void setDefaultOldParamDop(ParamDop* rec);
 
 // Looks the protocol name up in "/home/config/listProto" (lines
 // "name|path"). 0 with the device path of the protocol file, -1 when the

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "common/acquisition/dma_block.h"
-#include "diag/exam/proto_records.h"
+#include "common/records/proto_records.h"
 
 namespace diagintake {
 

@@ -9,7 +9,7 @@
 
 #include "devlib/key_symbols.h"
 #include "diag/board/board_calls.h"
-#include "diag/exam/proto_records.h"
+#include "common/records/proto_records.h"
 
 // The settings a key may change: the current vessel's record and the
 // window's globals of the same names.

@@ -2,7 +2,7 @@
 // key or a button.
 #pragma once
 
-#include "diag/exam/proto_records.h"
+#include "common/records/proto_records.h"
 
 // After the record's speed or baseline changed: labels, and the frozen page
 // drawn again (processed again for a new baseline, cursors moved); the

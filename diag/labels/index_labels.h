@@ -2,7 +2,7 @@
 // panes, beat by beat or from the operator's velocity cursors.
 #pragma once
 #include "common/processing/index_catalogue.h"
-#include "diag/exam/proto_records.h"
+#include "common/records/proto_records.h"
 #include "platform/gui/pt_types.h"
 
 // Index value labels of the Doppler window: forward, reverse, and the same

@@ -4,7 +4,7 @@
 // slider follow the depth model (depth_model.h); pointer actions move the
 // gate while acquiring.
 #pragma once
-#include "diag/exam/proto_records.h"
+#include "common/records/proto_records.h"
 #include "platform/gui/pt_types.h"
 
 constexpr int kModeMPaneX = 0, kModeMPaneY = 343;

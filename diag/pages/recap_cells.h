@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "diag/exam/proto_records.h"
+#include "common/records/proto_records.h"
 #include "platform/gui/pt_types.h"
 
 struct RecapCell {

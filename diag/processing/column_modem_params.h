@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "diag/exam/proto_records.h"
+#include "common/records/proto_records.h"
 
 // Md, M-mode gain, depth, gate and power of the column into
 // CurrentParamSpectre and the record; the column's M. -1 without a column.

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "common/processing/gate_processing.h"
-#include "diag/exam/proto_records.h"
+#include "common/records/proto_records.h"
 
 // The channel's processing state (Result_M1 / ResultN_M1, Calcul_i /
 // CalculN_i, TabIndice / TabIndiceN live inside) and the program's settings

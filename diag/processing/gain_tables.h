@@ -1,7 +1,7 @@
 // The transfer tables of a vessel, live or stored.
 #pragma once
 
-#include "diag/exam/proto_records.h"
+#include "common/records/proto_records.h"
 
 // The spectrum transfer table from the vessel's gain and noise percentage,
 // the M-mode one from its M-mode gain and palette minimum.

@@ -1,7 +1,7 @@
 // The six indices a vessel carries: its slots' catalogue identifiers loaded
 // into the live tables of both flow directions before any computation.
 #pragma once
-#include "diag/exam/proto_records.h"
+#include "common/records/proto_records.h"
 
 // The index smoothing (mean time) choice.
 extern int num_filter;

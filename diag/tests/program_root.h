@@ -101,15 +101,40 @@ class ProgramRootTest : public DiagRootTest {
     return columns(p) >= from + more;
   }
 
+  // Waits until the program has taken `more` columns, counted by the pulse
+  // each one sends its window: what the board produced a starved host may
+  // not have received (it drops what its queue cannot hold).
+  static bool waitReceived(tcddiag_process::Program& p, int more) {
+    return p.driver("wait pulse " + std::to_string(more) + " 30000").rfind("ok", 0) == 0;
+  }
+
+  // The current vessel acquired until the program has taken `count` columns of
+  // it, then frozen, with no column lost on the way: a vessel from which
+  // the board dropped columns is acquired again (Redo), at most ten times.
+  // False when no attempt came whole.
+  static bool acquireWhole(tcddiag_process::Program& p, int count) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      const int dropped = overruns(p);
+      if (!waitReceived(p, count) || p.driver("key space") != "ok") return false;
+      if (overruns(p) == dropped) return true;
+      if (p.driver("key F1") != "ok") return false;
+    }
+    return false;
+  }
+
   // The protocol's vessels (three unless told) acquired and stored (the
-  // first after `firstColumns` columns, the others after 200); the end
-  // question answered Yes.
+  // first once the program has taken `firstColumns` columns of it, with
+  // none lost, the others 200); the end question answered Yes.
   static void walkToReview(tcddiag_process::Program& p, int firstColumns = 200, int vessels = 3) {
     ASSERT_EQ(p.driver("wait widget doppler realized 1 30000"), "ok") << p.output();
     for (int k = 0; k < vessels; ++k) {
       SCOPED_TRACE(k);
-      ASSERT_TRUE(waitColumns(p, columns(p), k == 0 ? firstColumns : 200)) << p.output();
-      EXPECT_EQ(p.driver("key space"), "ok");
+      if (k == 0) {
+        ASSERT_TRUE(acquireWhole(p, firstColumns)) << p.output();
+      } else {
+        ASSERT_TRUE(waitReceived(p, 200)) << p.output();
+        EXPECT_EQ(p.driver("key space"), "ok");
+      }
       EXPECT_EQ(p.driver("click PtButtonFreezeSaveDopp"), "ok");
     }
     EXPECT_EQ(p.driver("answer 1"), "ok");

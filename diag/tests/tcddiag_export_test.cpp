@@ -192,12 +192,12 @@ TEST_F(TcddiagExportTest, ArchiveExportsEveryKindWithAWriter) {
                          "BA,N,2,80")),
             0);
   std::string name;
-  int dropped = 0;  // stretches of columns the board dropped while the vessels were acquired
   {
     Program p(root_, {"1", "Three"});
     ASSERT_GT(p.pid(), 0);
+    // The first vessel is taken whole: columns a starved host never
+    // received would shorten or lengthen the beats they fall in.
     walkToReview(p, 1000);
-    dropped = overruns(p);
     name = saveFullAndQuit(p);
   }
   ASSERT_FALSE(name.empty());
@@ -212,10 +212,8 @@ TEST_F(TcddiagExportTest, ArchiveExportsEveryKindWithAWriter) {
   const int vs = std::atoi(vsLabel.c_str() + 3);
   const int heartRate = std::atoi(hrLabel.c_str() + 3);
   EXPECT_GT(vs, 20) << vsLabel;
-  // The scenario's 72 beats a minute, unless the board dropped columns for
-  // a held-off host (shorter beats).
-  const bool everyColumn = dropped == 0;
-  if (everyColumn) EXPECT_NEAR(heartRate, 72, 5) << hrLabel;
+  // The scenario's 72 beats a minute.
+  EXPECT_NEAR(heartRate, 72, 5) << hrLabel;
 
   // Sound, then video, of the vessel shown; the set-up is the sound track's
   // button (its pane is kept off screen in this program).
@@ -295,27 +293,18 @@ TEST_F(TcddiagExportTest, ArchiveExportsEveryKindWithAWriter) {
       << btb.substr(0, 200) << p.output();
   {
     // A row a beat; after the first, the beat period (columns of 5 ms) gives
-    // the heart rate shown. A stretch of columns the board dropped for a
-    // held-off host is missing from the beat it falls in: that row reads a
-    // shorter beat (so do both beats around a systole the stretch took),
-    // never a longer one, and the rate shown, taken over the stored beats,
-    // no longer stands for the flow's, which is then the measure.
-    const int rate = everyColumn ? heartRate : 72;
+    // the heart rate shown.
     std::istringstream rows(btb);
     std::string row;
     for (int k = 0; k < 6; ++k) std::getline(rows, row);
-    int beats = 0, shortened = 0;
+    int beats = 0;
     double time = 0;
     int period = 0;
     while (std::getline(rows, row))
       if (std::sscanf(row.c_str(), "%lf %d", &time, &period) == 2 && period > 0) {
         ++beats;
-        const double beatRate = 60.0 / (period * 0.005);
-        if (std::abs(beatRate - rate) <= 5) continue;
-        ++shortened;
-        EXPECT_GT(beatRate, rate) << row << "\n" << btb;
+        EXPECT_NEAR(60.0 / (period * 0.005), heartRate, 5) << row << "\n" << btb;
       }
-    EXPECT_LE(shortened, 2 * dropped) << btb;
     EXPECT_GE(beats, 4) << btb;
   }
   p.driver("quit 0");

@@ -11,6 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "common/archive/config_block.h"
+#include "common/records/proto_records.h"
+#include "common/tests/small_disk.h"
 #include "home/about_dialog.h"
 #include "home/home_alerts.h"
 #include "home/proto_import.h"
@@ -23,6 +26,48 @@
 namespace {
 
 PtWidget_t* list() { return ApWidget("PtList_Protocol"); }
+
+// A diagnostic protocol as tcddiag reads it: `vessels` vessels of a 2 MHz
+// probe at 50 mm; `depth` changes the last one's.
+std::string protocolBytes(const char* name, int vessels = 1, int depth = 50) {
+  ProtoHeader head{};
+  std::snprintf(head.name, sizeof head.name, "%s", name);
+  head.nb_vaisseau = uint32_t(vessels);
+  const uint32_t version = VERSION_PROTO;
+  std::string bytes(reinterpret_cast<const char*>(&version), 4);
+  bytes.append(reinterpret_cast<const char*>(&head), sizeof head);
+  for (int k = 0; k < vessels; ++k) {
+    Vaisseau v{};
+    std::snprintf(v.name, sizeof v.name, "MCA%d", k);
+    v.side = SIDE_RIGHT;
+    ParamDop p{};
+    p.probefrequency = 2;
+    p.depth = uint8_t(k == vessels - 1 ? depth : 50);
+    p.gate = 10;
+    p.resolcode = 4;
+    p.pulse = 1;
+    p.version = 2;
+    bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+    bytes.append(reinterpret_cast<const char*>(&p), sizeof p);
+  }
+  return bytes;
+}
+
+// A monitoring configuration preset as tcdmonitor reads it: the mode word,
+// then a block of gates without probes; `gap` the first gate's gap.
+std::string presetBytes(uint32_t mode = CONFIG_MODE_MONITORING, uint8_t gap = 0) {
+  char* data = nullptr;
+  size_t size = 0;
+  FILE* out = open_memstream(&data, &size);
+  ConfigurationBlock block;
+  block.gates[0].gap = gap;
+  std::fwrite(&mode, 4, 1, out);
+  EXPECT_EQ(writeConfigurationBlock(out, mode, block), 0);
+  std::fclose(out);
+  std::string bytes(data, size);
+  std::free(data);
+  return bytes;
+}
 
 std::vector<std::string> listItems() {
   std::vector<std::string> items;
@@ -37,8 +82,8 @@ class HomeSetup : public HomeWindowTest {
   void SetUp() override {
     HomeWindowTest::SetUp();
     std::filesystem::create_directories(dev("/home/proto"));
-    writeFile("/home/proto/carotid.pro", std::string("\x01\x00\x01\x01" "carotid", 11));
-    writeFile("/home/proto/tcd.pro", std::string("\x01\x00\x01\x01tcd", 7));
+    writeFile("/home/proto/carotid.pro", protocolBytes("carotid"));
+    writeFile("/home/proto/tcd.pro", protocolBytes("tcd", 3));
     writeFile("/home/config/user.cfg", "[user1]\nName = Martin\n");
     // The dialog opens on the local medium, the archive folder.
     writeFile("/home/config/fileDialog.cfg",
@@ -186,12 +231,12 @@ TEST_F(HomeSetup, AnEditorThatCannotStartLeavesTheWindowUsable) {
 }
 
 TEST_F(HomeSetup, ImportByModeAndKind) {
-  writeFile("/home/ArchiveExam/Carotid", std::string("\x01\x00\x01\x01new carotid", 15));
-  writeFile("/home/ArchiveExam/Basilar", std::string("\x01\x00\x01\x01" "basilar", 11));
-  writeFile("/home/ArchiveExam/Bilateral", std::string("\x02\x00\x01\x03new bilateral", 17));
-  writeFile("/home/ArchiveExam/Unilateral", std::string("\x12\x00\x00\x00uni", 7));
+  writeFile("/home/ArchiveExam/Carotid", protocolBytes("new carotid", 2));
+  writeFile("/home/ArchiveExam/Basilar", protocolBytes("basilar"));
+  writeFile("/home/ArchiveExam/Bilateral", presetBytes(CONFIG_MODE_CURRENT_LAYOUT | CONFIG_MODE_MONITORING));
+  writeFile("/home/ArchiveExam/Unilateral", presetBytes(0x12));
   writeFile("/home/ArchiveExam/Breath", std::string("\x0a\x00\x00\x00" "breath", 10));
-  writeFile("/home/ArchiveExam/a|b", std::string("\x01\x00\x01\x01" "bar", 7));
+  writeFile("/home/ArchiveExam/a|b", protocolBytes("bar"));
   writeFile("/home/ArchiveExam/short", std::string("\x01\x00\x01", 3));
   openWindow();
   const std::string list0 = "Carotid|/home/proto/carotid.pro\nTCD basic|/home/proto/tcd.pro\n";
@@ -247,11 +292,80 @@ TEST_F(HomeSetup, ImportByModeAndKind) {
   // A link standing under the imported name is never written through.
   writeFile("/outside.cfg", "outside");
   std::filesystem::create_symlink(dev("/outside.cfg"), dev("/home/listConfig/Linked"));
-  writeFile("/home/ArchiveExam/Linked", std::string("\x02\x00\x01\x03linked", 10));
+  writeFile("/home/ArchiveExam/Linked", presetBytes());
   td::pressKey(Pk_F2);
   td::answer("OK");  // replace it
   EXPECT_EQ(importProtocol("/home/ArchiveExam/Linked"), IMPORT_REFUSED);
   EXPECT_EQ(readFile("/outside.cfg"), "outside");
+}
+
+// An entry of the right kind is checked whole before anything is written,
+// as its program would read it, and within the bound of a settings file
+// (larger files are refused before a byte is read): a damaged or oversized
+// one is refused in an alert that names the fault.
+TEST_F(HomeSetup, AnEntryIsCheckedWholeAndWithinItsBoundBeforeItIsImported) {
+  struct Case {
+    uint32_t modeKey;
+    const char* file;
+    std::string bytes;
+    off_t sparseSize;  // 0, or the size the file is stretched to (a hole, read as zeros)
+    const char* why;   // part of the fault the alert names
+  } cases[] = {
+      {Pk_F1, "OneByteMore", protocolBytes("x", 2) + '\0', 0, "2 vessels announced in 977 bytes"},
+      {Pk_F1, "Fewer", protocolBytes("x", 3).substr(0, 4 + 92 + 488), 0, "3 vessels announced in 488 bytes"},
+      {Pk_F1, "HeaderCut", protocolBytes("x").substr(0, 50), 0, "ends inside the protocol's header"},
+      {Pk_F1, "TooDeep", protocolBytes("x", 2, 255), 0, "vessel MCA1: depth out of range"},
+      {Pk_F1, "Huge", protocolBytes("x"), 64 << 20, "more than the 16 MB"},
+      {Pk_F2, "PresetCut", presetBytes().substr(0, 200), 0, "the file ends before the configuration is complete"},
+      {Pk_F2, "PresetAndMore", presetBytes() + "xy", 0, "2 bytes follow the configuration"},
+      {Pk_F2, "PresetGap", presetBytes(CONFIG_MODE_MONITORING, 40), 0, "gate 1: its gap is out of range"},
+      {Pk_F3, "HugeTest", std::string("\x0a\x00\x00\x00", 4), 64 << 20, "more than the 16 MB"},
+  };
+  openWindow();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    writeFile(std::string("/home/ArchiveExam/") + c.file, c.bytes);
+    if (c.sparseSize) {
+      ASSERT_EQ(truncate(dev(std::string("/home/ArchiveExam/") + c.file).c_str(), c.sparseSize), 0);
+    }
+    td::pressKey(c.modeKey);
+    const std::string list = readFile("/home/config/listProto");
+    const uint64_t dialogs = td::dialogs();
+    td::answer("OK");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(importProtocol((std::string("/home/ArchiveExam/") + c.file).c_str()), IMPORT_REFUSED);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(td::dialogs(), dialogs + 1);
+    const size_t refused = out.find(std::string("selected file ") + c.file + " refused: ");
+    EXPECT_NE(refused, std::string::npos) << out;
+    EXPECT_NE(out.find(c.why, refused), std::string::npos) << out;
+    EXPECT_EQ(readFile("/home/config/listProto"), list);
+    for (const char* folder : {"/home/proto/", "/home/listConfig/", "/home/listTestsPhysio/"}) {
+      EXPECT_FALSE(exists(folder + std::string(c.file)));
+      EXPECT_FALSE(exists(folder + std::string(".import.tmp")));
+    }
+  }
+}
+
+// An import that replaces a listed protocol on a disk too full to take it
+// leaves the listed one as it was and nothing half-written beside it.
+TEST_F(HomeSetup, AnImportOnAFullDiskKeepsTheEntryItWouldReplace) {
+  SmallDisk disk(dev("/home/proto"));
+  writeFile("/home/proto/carotid.pro", protocolBytes("carotid"));
+  writeFile("/home/ArchiveExam/Carotid", protocolBytes("new carotid", 300));
+  openWindow();
+  td::pressKey(Pk_F1);
+  disk.fill(16 * 1024);
+  td::answer("OK");  // replace it
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(importProtocol("/home/ArchiveExam/Carotid"), IMPORT_REFUSED);
+  const std::string out = testing::internal::GetCapturedStdout();
+  disk.makeRoom();
+  EXPECT_NE(out.find("error copying protocol"), std::string::npos) << out;
+  EXPECT_TRUE(readFile("/home/proto/carotid.pro") == protocolBytes("carotid"))
+      << readFile("/home/proto/carotid.pro").size() << " bytes";
+  EXPECT_FALSE(exists("/home/proto/.import.tmp"));
+  EXPECT_EQ(readFile("/home/config/listProto"), "Carotid|/home/proto/carotid.pro\nTCD basic|/home/proto/tcd.pro\n");
 }
 
 TEST_F(HomeSetup, EntriesAndTheSetupTravelThroughTheExportDialog) {

@@ -26,4 +26,19 @@ TEST_F(HomeStartAfterAKill, TheStagesOfASaveAndARestoreGo) {
   EXPECT_EQ(readFile("/home/config/listProto"), "Carotid|/home/proto/carotid.pro\nTCD basic|/home/proto/tcd.pro\n");
 }
 
+// A kill in the middle of an import leaves the file it was writing under
+// its stage name in the list folder: the next start removes it, and the
+// entries stay.
+TEST_F(HomeStartAfterAKill, WhatAnImportWasWritingGoes) {
+  for (const char* folder : {"/home/proto", "/home/listConfig", "/home/listTestsPhysio"}) {
+    std::filesystem::create_directories(dev(folder));
+    writeFile(std::string(folder) + "/.import.tmp", "half an entry");
+  }
+  openWindow();
+  for (const char* folder : {"/home/proto", "/home/listConfig", "/home/listTestsPhysio"})
+    EXPECT_FALSE(std::filesystem::exists(dev(std::string(folder) + "/.import.tmp"))) << folder;
+  EXPECT_EQ(readFile("/home/listConfig/Bilateral"), "x");
+  EXPECT_TRUE(std::filesystem::exists(dev("/home/listTestsPhysio/CO2 reactivity")));
+}
+
 }  // namespace

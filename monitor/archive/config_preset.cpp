@@ -4,7 +4,6 @@
 #include <string>
 
 #include "common/archive/atomic_file.h"
-#include "common/archive/record_io.h"
 #include "common/records/plain_name.h"
 #include "common/display/spectre_image.h"
 #include "common/emboli/param_emb.h"
@@ -135,18 +134,10 @@ int loadConfigurationInFile(FILE* file, uint32_t mode) {
   return 1;
 }
 
-int loadConfigurationPreset(FILE* file, const char* path) {
+int loadConfigurationPreset(FILE* file, const char* path, std::string* why) {
   uint32_t mode = 0;
   ConfigurationBlock b;
-  RecordReader r(file);
-  if (!r.u32(&mode, "Error read mode config") || readConfigurationBlock(file, mode, &b, r.end()) != 0) {
-    std::fprintf(stderr, "%s: malformed configuration\n", path);
-    return -1;
-  }
-  if (r.remaining() != 0) {
-    std::fprintf(stderr, "%s: %ld bytes after the configuration\n", path, r.remaining());
-    return -1;
-  }
+  if (readConfigurationPreset(file, path, &mode, &b, why) != 0) return -1;
   applyConfigurationBlock(b, mode);
   return 1;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "common/archive/config_block.h"
 #include "common/processing/analog_inputs.h"
@@ -26,9 +27,10 @@ int saveConfigurationInFile(FILE* file, uint32_t mode);
 int loadConfigurationInFile(FILE* file, uint32_t mode);
 
 // Reads a whole preset file (mode word, then the block, nothing after it)
-// into the globals; 1, or -1 (globals untouched, a message naming `path`)
-// when it is cut short, malformed, out of range or has bytes left over.
-int loadConfigurationPreset(FILE* file, const char* path);
+// into the globals; 1, or -1 (globals untouched, a message naming `path`,
+// the fault as a user reads it in `why`) when it is cut short, malformed,
+// out of range or has bytes left over.
+int loadConfigurationPreset(FILE* file, const char* path, std::string* why = nullptr);
 
 // Mode word of a preset written now.
 uint32_t presetModeWord();

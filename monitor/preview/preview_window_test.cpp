@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/archive/letter.h"
+#include "common/archive/letter_model.h"
 #include "common/archive/letter_widget.h"
 #include "common/records/fiche_patient.h"
 #include "common/records/gate_records.h"
@@ -304,14 +305,39 @@ TEST_F(PreviewWindow, ModelsRoundTripAndBadModelsAreRefused) {
   big[1] = '\xFF';
   big[2] = '\xFF';
   writeBytes(dev("/home/letter/big"), big);
+  // A model past the bound of a letter page (100,000 runs, well formed) is
+  // refused before it is read.
+  {
+    LetterModel many{"a large model", {}};
+    for (int k = 0; k < 100000; ++k) many.runs.push_back({0, 4, std::string("helv12"), 0, 0, 0, 0});
+    ASSERT_EQ(writeModelLetterFile(dev("/home/letter/large"), many), 0);
+  }
   // A FIFO in the models folder is refused at once, never waited on.
   ASSERT_EQ(mkfifo(dev("/home/letter/pipe").c_str(), 0600), 0);
   PtSetResource(t, Pt_ARG_TEXT_STRING, "kept", 0);
-  for (const char* name : {"cut", "big", "missing", "pipe"}) {
-    td::answer(name);
+  struct Case {
+    const char* name;
+    const char* told;  // the console line of the refusal told in an alert; "" when ignored
+  } cases[] = {{"cut", "refused: damaged"},
+               {"big", "refused: damaged"},
+               {"large", "refused: more than 65536 bytes"},
+               {"missing", ""},
+               {"pipe", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint64_t dialogs = td::dialogs();
+    td::answer(c.name);
+    if (*c.told) td::answer("1");
     const filetest::HangGuard guard("loading the letter model");
-    EXPECT_EQ(launchDialogLoadLetter(), 0) << name;
-    EXPECT_EQ(text("PtMultiTextLetter"), "kept") << name;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(launchDialogLoadLetter(), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(text("PtMultiTextLetter"), "kept");
+    EXPECT_EQ(td::dialogs(), dialogs + (*c.told ? 2 : 1));
+    if (*c.told) {
+      EXPECT_NE(out.find(std::string("letter model /home/letter/") + c.name + " " + c.told), std::string::npos)
+          << out;
+    }
   }
 }
 

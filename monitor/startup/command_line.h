@@ -34,3 +34,12 @@ void copyBounded(char* dst, size_t capacity, const char* src);
 // that cannot be opened), or 1 when it ends having nothing to do (a restore
 // with nothing to restore, already said).
 int applyCommandLine(const StartCommand& command);
+
+// A preset named on the command line that could not be used: its name and
+// why, as a user reads it; empty when none was refused. The window's start
+// takes it and tells it before the configuration dialog takes its place.
+struct RefusedPreset {
+  std::string name;
+  std::string why;
+};
+RefusedPreset takeRefusedPreset();

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -23,6 +24,15 @@
 
 namespace {
 
+RefusedPreset refused;
+
+// Why a preset file could not be opened, when it exists but is no preset.
+std::string openRefusal(int error) {
+  if (error == EFBIG) return "the file is larger than a configuration can be";
+  if (error == EINVAL) return "it is not a regular file";
+  return "";
+}
+
 void useDefaults() {
   file_mode = 0;
   loadDefaultParameters(num_config);
@@ -33,13 +43,20 @@ void loadPreset(const std::string& name) {
   copyBounded(name_config, sizeof name_config, name.c_str());
   const std::string path = platform::devicePath("/home/listConfig/" + std::string(name_config));
   // A name that is no plain file name would leave the preset folder.
-  FILE* f = isPlainName(name_config) ? platform::fopenRegularFile(path, platform::kMaxSettingsFile) : nullptr;
+  const bool plain = isPlainName(name_config);
+  FILE* f = plain ? platform::fopenRegularFile(path, platform::kMaxSettingsFile) : nullptr;
   if (!f) {
+    // A preset that is not there starts as if none was named; one that is
+    // there but no preset file is told.
+    const std::string why = plain ? openRefusal(errno) : "";
+    if (!why.empty()) refused = {name_config, why};
     useDefaults();
     return;
   }
-  if (loadConfigurationPreset(f, path.c_str()) == -1) {
+  std::string why;
+  if (loadConfigurationPreset(f, path.c_str(), &why) == -1) {
     puts("error lecture fichier config");
+    refused = {name_config, why};
     useDefaults();
   }
   fclose(f);
@@ -77,7 +94,14 @@ int openArchive(const std::string& name) {
 
 }  // namespace
 
+RefusedPreset takeRefusedPreset() {
+  RefusedPreset taken = refused;
+  refused = {};
+  return taken;
+}
+
 int applyCommandLine(const StartCommand& c) {
+  refused = {};
   if (c.hasDirectory) {
     copyBounded(pathname_exam, sizeof pathname_exam, c.directory.c_str());
     printf("pathname_exam = %s\n", pathname_exam);

@@ -39,6 +39,9 @@ class ApplyCommandLine : public TempRootTest {
     loadDefaultParameters(8);
     ASSERT_EQ(saveConfigurationPreset("Carotids"), 0);
     writeBytes(dev("/home/listConfig/CutShort"), std::string(8, '\0'));
+    std::filesystem::create_directories(dev("/home/listConfig/Folder"));
+    writeBytes(dev("/home/listConfig/Huge"), "");
+    std::filesystem::resize_file(dev("/home/listConfig/Huge"), 64 << 20);
     writeArchive(dev("/home/ArchiveExam/monit260101_101010"), ARCHIVE_TYPE_MONITORING);
     writeArchive(dev("/media/usb/event260101_101010"), ARCHIVE_TYPE_SNAPSHOT);
     writeBytes(dev("/home/ArchiveExam/monit000000_000000"), std::string(8, '\0'));
@@ -80,11 +83,15 @@ TEST_F(ApplyCommandLine, Table) {
     int result;
     int fileMode;
     int monitSaved, previewSaved, letterSaved;
+    const char* refused = "";  // why the preset is told refused
   } cases[] = {
       {{}, 0, 0, 0, 0, 0},
       {{"1", "Carotids"}, 0, 1, 0, 0, 0},
       {{"1", "NoSuchPreset"}, 0, 0, 0, 0, 0},
-      {{"1", "CutShort"}, 0, 0, 0, 0, 0},  // unreadable preset: the defaults
+      // unreadable preset: the defaults, and the reason for the window to tell
+      {{"1", "CutShort"}, 0, 0, 0, 0, 0, "the file ends before the configuration is complete"},
+      {{"1", "Folder"}, 0, 0, 0, 0, 0, "it is not a regular file"},
+      {{"1", "Huge"}, 0, 0, 0, 0, 0, "the file is larger than a configuration can be"},
       {{"1"}, 0, 0, 0, 0, 0},  // no name: as a missing preset
       {{"2", "monit260101_101010"}, 0, 2, 2, 0, 2},
       {{"3", "event260101_101010", "/media/usb"}, 0, 3, 0, 2, 2},
@@ -102,6 +109,9 @@ TEST_F(ApplyCommandLine, Table) {
     EXPECT_EQ(flag_monitoring_saved, c.monitSaved) << label;
     EXPECT_EQ(flag_preview_saved, c.previewSaved) << label;
     EXPECT_EQ(flag_letter_saved, c.letterSaved) << label;
+    const RefusedPreset refused = takeRefusedPreset();
+    EXPECT_EQ(refused.why, c.refused) << label;
+    EXPECT_EQ(refused.name, *c.refused ? c.args[1] : "") << label;
     TearDown();
   }
 }

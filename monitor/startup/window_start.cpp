@@ -2,11 +2,13 @@
 
 #include <cstdio>
 
+#include "common/report/message_alert.h"
 #include "monitor/acquisition/recording_control.h"
 #include "monitor/config/probe_config.h"
 #include "monitor/controls/alarm_controls.h"
 #include "monitor/controls/envelope_output.h"
 #include "monitor/recording/event_navigation.h"
+#include "monitor/startup/command_line.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/trends/trend_scale.h"
@@ -31,6 +33,11 @@ void afterRealize(PtWidget_t* window, PtCallbackInfo_t* cbinfo) {
   setCurrentScaleTabIndiceSRC();
   switch (file_mode) {
     case 0:
+      // A preset that was named but refused is told first, so that the
+      // dialog in its place comes with its reason.
+      if (const RefusedPreset refused = takeRefusedPreset(); !refused.name.empty())
+        messageAlert(window, "PtLabelMsg4_title", "PtLabelPresetRefused", "PtButtonOK", Pt_MODAL,
+                     "\"" + refused.name + "\": " + refused.why + ".");
       // Acquisition starts from the dialog once a configuration is chosen.
       openDialog("Probe_configuration", window, cbinfo);
       break;

@@ -65,6 +65,12 @@ std::vector<std::string> gets(const std::string& out, const std::string& widget)
 
 constexpr int kStartFFT = 17;
 
+int occurrences(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
 // Rows of the large layout's spectrum (x 45..844, y 28..283 in the
 // window) drawn in the velocity cursor's yellow over most of their width.
 std::vector<int> cursorRows(const std::string& png) {
@@ -102,7 +108,9 @@ TEST_F(ControlsProgram, SpeedButtonScalesTheTimeAxisAndRedoStartsAgain) {
     if (step < 4) script += "click PtButtonSpeed\n";
   }
   script += "click PtButtonSigne\nwait pulse 200 30000\nquit 0\n";
-  start("gate all hr=72\n", {"1", "OneGate"}, script);
+  // The first start is answered late, as a board held off on a loaded
+  // machine answers: the program sends it once more, as the device does.
+  start("gate all hr=72\nfault late_answer code=17 count=1\n", {"1", "OneGate"}, script);
   ASSERT_EQ(waitExit(90000), 0) << out();
   const std::string o = out();
   const std::vector<std::string> first = gets(o, "PtLabelSpeed0_1"), third = gets(o, "PtLabelSpeed2_1"),
@@ -116,8 +124,13 @@ TEST_F(ControlsProgram, SpeedButtonScalesTheTimeAxisAndRedoStartsAgain) {
     EXPECT_NEAR(seconds(third[k]) - seconds(first[k]), speeds[k] * 1.0, 0.11) << "speed " << speeds[k];
     EXPECT_NEAR(seconds(last[k]) - seconds(first[k]), speeds[k] * 4.0, 1.01) << "speed " << speeds[k];
   }
-  // The preset's start, then the Redo's new acquisition.
-  EXPECT_EQ(frames(kStartFFT), 2) << o;
+  // The preset's start, then the Redo's new acquisition, each sent once
+  // more for every acknowledge that did not come in time, and again by the
+  // start watchdog when no column came for a second.
+  EXPECT_EQ(frames(kStartFFT), 2 + occurrences(o, "CMD_START_FFT not found in status 1!!") +
+                                   occurrences(o, "Sortie TimeOut CMD_START"))
+      << o;
+  EXPECT_GE(occurrences(o, "CMD_START_FFT not found in status 1!!"), 1) << o;
   // Live the velocity cursor is out of sight; frozen it lies across the
   // spectrum at the baseline (the cursor value the acquisition started with).
   EXPECT_TRUE(cursorRows((root_ / "live.png").string()).empty());

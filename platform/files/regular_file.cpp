@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace platform {
@@ -57,7 +58,11 @@ bool readRegularFile(const std::string& path, std::string& out, off_t maxBytes) 
   if (fd < 0) return false;
   char buf[8192];
   for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+    // Never more than the bound and one byte: a file that keeps growing
+    // while read is refused there, not followed.
+    size_t want = sizeof buf;
+    if (maxBytes >= 0) want = std::min(want, size_t(maxBytes) + 1 - out.size());
+    const ssize_t n = ::read(fd, buf, want);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int e = errno;

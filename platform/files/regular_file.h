@@ -26,8 +26,9 @@ int openRegularFile(const std::string& path, off_t maxBytes = kAnySize);
 // The same as a stream opened "rb"; nullptr with errno set as above.
 FILE* fopenRegularFile(const std::string& path, off_t maxBytes = kAnySize);
 
-// Reads the whole file into `out`, never more than `maxBytes` (a file that
-// grows past its bound while read is refused too). False with errno set.
+// Reads the whole file into `out`, never more than `maxBytes` and one byte
+// (a file that grows past its bound while read is refused there, with
+// EFBIG). False with errno set.
 bool readRegularFile(const std::string& path, std::string& out, off_t maxBytes = kMaxSettingsFile);
 
 }  // namespace platform

@@ -72,6 +72,22 @@ TEST_F(RegularFile, WhatIsNoRegularFileIsRefusedAtOnce) {
   }
 }
 
+// A file whose size says less than it holds (a /proc file, or one that
+// grows while it is read) is read up to its bound and one byte, and refused.
+TEST_F(RegularFile, AFileThatHoldsMoreThanItsSizeIsReadToItsBoundAndRefused) {
+  struct stat st {};
+  ASSERT_EQ(stat("/proc/self/maps", &st), 0);
+  ASSERT_TRUE(S_ISREG(st.st_mode));
+  ASSERT_EQ(st.st_size, 0);
+  std::string text;
+  errno = 0;
+  EXPECT_FALSE(platform::readRegularFile("/proc/self/maps", text, 100));
+  EXPECT_EQ(errno, EFBIG);
+  EXPECT_EQ(text.size(), 101u);
+  EXPECT_TRUE(platform::readRegularFile("/proc/self/maps", text, platform::kMaxSettingsFile));
+  EXPECT_GT(text.size(), 101u);
+}
+
 // A settings file the programs read through the Px calls ("fileInit.cfg",
 // "fileDialog.cfg"): a FIFO in its place fails to open in every mode and
 // is left as it stands.

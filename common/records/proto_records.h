@@ -1,8 +1,9 @@
 // The protocol and examination records of tcddiag as they lie in protocol,
 // examination and restore files: plain little-endian structs, written whole.
+// tcdhome reads them too, to check a protocol before it imports one.
 // Fields that held 32-bit pointers in the stored layout are 4-byte slots that
 // are always written as 0 and replaced on reading; the in-memory links live
-// beside the record (see proto_model.h).
+// beside the record (tcddiag's examination model).
 #pragma once
 #include <cstddef>
 #include <cstdint>
