@@ -259,6 +259,46 @@ TEST(SimulatedBoard, SteadyDimFlowsKeepTheirIndices) {
   for (const char* flow : flows) expectMediansNearTheTruth(flow);
 }
 
+// Clean flows with no flat diastole: the decay runs straight into the next
+// upstroke, whose foot is the cycle's only low point. Over a minute the
+// medians of RI and PI are the flow's within 2 %, the end-diastolic height
+// within a bin.
+// (The peak search closed the valley where its smoothed slope turned, two
+// columns before the foot: end-diastole read 2 bins high, Vd 5-7 % and RI
+// 3-4 % low on every beat.)
+TEST(SimulatedBoard, CleanFlowsWithoutAFlatDiastoleKeepTheirIndices) {
+  const char* flows[] = {
+      "period=70 vs=80 vd=30 rise=12 decay=60 level=80",
+      "period=100 vs=80 vd=30 rise=12 decay=90 level=120",
+      "period=80 vs=100 vd=40 rise=10 decay=70 level=200",
+      "period=160 vs=120 vd=40 rise=15 decay=150 level=80",
+      "period=300 vs=100 vd=45 rise=20 decay=280 level=120",
+  };
+  for (const char* flow : flows) {
+    SCOPED_TRACE(flow);
+    const sim::Scenario sc = scenarioOf(std::string("seed 3\ngate 0 model=beats ") + flow + "\n");
+    const sim::GateSignal& g = sc.signal.gates[0];
+    float sum = 0.0f;
+    for (int t = 0; t < g.period; ++t) sum += float(sim::beatHeight(t, g.period, g.rise, g.decay, g.vs, g.vd, false));
+    const float truthRi = float(g.vs - g.vd) / float(g.vs), truthPi = float(g.vs - g.vd) / (sum / float(g.period));
+    BoardGate b(sc);
+    b.run(200);
+    std::vector<float> vd, ri, pi;
+    const StructIndice* e = b.gp.indices.forward;
+    for (long i = 0; i < 12000; ++i) {
+      b.run(1);
+      if (b.gp.result.counter != 0 || !e[1].valid) continue;  // no beat counted at this column
+      vd.push_back(float(b.gp.calcul.edHeight));
+      ri.push_back(e[1].value);
+      pi.push_back(e[2].value);
+    }
+    ASSERT_GE(vd.size(), size_t(12000 / g.period - 3));
+    EXPECT_NEAR(medianOf(vd), float(g.vd), 1.0f);
+    EXPECT_NEAR(medianOf(ri), truthRi, 0.02f * truthRi);
+    EXPECT_NEAR(medianOf(pi), truthPi, 0.02f * truthPi);
+  }
+}
+
 // Signal losses of 1 to 2 s in a beating flow (70 a minute): no beat that
 // spans the loss is shown; every index update around it is a beat of the
 // flow (before, the beat that ended in the loss read PI 2.9 for 1.1, and
