@@ -299,6 +299,62 @@ TEST(SimulatedBoard, CleanFlowsWithoutAFlatDiastoleKeepTheirIndices) {
   }
 }
 
+// A display gain step, down or up, between any two of the gains a clinician
+// can set, on the board's own flow (as the monitoring programs its 2 MHz
+// gate) and on a dim and a poor window's flow: a second after the step the
+// envelope is there wherever a gate shown at that gain from the start shows
+// it, and every heart rate measured after the step is the flow's. (The noise
+// estimate learned on the bright display held the threshold above the
+// dimmed flow: after 28 to 4 the envelope stayed empty, and beats and
+// emboli went unmeasured, for as long as the gain stayed low.)
+TEST(SimulatedBoard, DisplayGainStepsLeaveTheEnvelopeAndTheBeats) {
+  // Each flow, its heart rate, how far its own beats scatter, and the
+  // highest display gain at which it can be measured at all (above it the
+  // floor's noise fills the display).
+  struct Flow {
+    const char* scenario;
+    float heartRate, scatter;
+    int topGain;
+  } flows[] = {
+      {"seed 1\n", 72.0f, 2.0f, 32},
+      {"seed 1\ngate 0 model=beats period=100 vs=80 vd=30 level=60 noise=20\n", 120.0f, 2.0f, 28},
+      {"seed 1\ngate 0 model=beats period=171 vs=80 vd=30 level=45 noise=30 jitter=15\n", 70.0f, 6.0f, 28},
+  };
+  constexpr int kGains[] = {0, 4, 8, 12, 16, 20, 24, 28, 32};
+  constexpr long kSettled = 2000, kAfter = 1000, kSecond = 200;
+  for (const Flow& f : flows)
+    for (int from : kGains)
+      for (int to : kGains) {
+        if (from == to || from > f.topGain || to > f.topGain) continue;
+        SCOPED_TRACE(testing::Message() << f.scenario << "display gain " << from << " to " << to);
+        const sim::Scenario sc = scenarioOf(f.scenario);
+        BoardGate stepped(sc), shown(sc);  // shown: at the new gain from the start
+        for (BoardGate* b : {&stepped, &shown}) {
+          b->cmd.units[0].power = uint8_t(getPowerValue(0, 2, 0));
+          b->cmd.channels[0].gain = 7;
+          b->cmd.prf = uint8_t(tab_PRF[3]);
+          setParamAffineSpectre(b->table, b == &stepped ? from : to, 20);
+          b->run(kSettled);
+        }
+        setParamAffineSpectre(stepped.table, to, 20);
+        const StructIndice& hr = stepped.gp.indices.forward[0];
+        int lost = 0, longestLost = 0;  // a poor window's envelope flickers: a column or two may differ
+        for (long i = 0; i < kAfter; ++i) {
+          stepped.run(1);
+          shown.run(1);
+          const int c = int((stepped.column - 1) % 12000);
+          const bool gone =
+              stepped.store[size_t(c)].w(colw::kFwdHeight) == 0 && shown.store[size_t(c)].w(colw::kFwdHeight) != 0;
+          lost = i >= kSecond && gone ? lost + 1 : 0;
+          longestLost = std::max(longestLost, lost);
+          if (stepped.gp.result.counter == 0 && hr.valid) {
+            ASSERT_NEAR(hr.value, f.heartRate, f.scatter + 1.0f) << "column " << i;
+          }
+        }
+        EXPECT_LE(longestLost, 2) << "columns in a row without the envelope, a second after the step";
+      }
+}
+
 // Signal losses of 1 to 2 s in a beating flow (70 a minute): no beat that
 // spans the loss is shown; every index update around it is a beat of the
 // flow (before, the beat that ended in the loss read PI 2.9 for 1.1, and
