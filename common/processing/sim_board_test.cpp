@@ -355,6 +355,62 @@ TEST(SimulatedBoard, DisplayGainStepsLeaveTheEnvelopeAndTheBeats) {
       }
 }
 
+// Scale steps (the resolution keys, one step or two, up and down, at every
+// phase of the beat) on the board's own flow, each column carrying the
+// resolution it was taken at: every velocity measured after the step is the
+// flow's, as measured before it. (A beat that straddled the step mixed bins
+// of two resolutions and was converted at the new one: one beat read some
+// 30 % high on every step, Vs 85 for 65.)
+TEST(SimulatedBoard, ScaleStepsGiveNoBeatOfTwoResolutions) {
+  const struct Step {
+    int from, to;
+  } steps[] = {{3, 4}, {4, 3}, {3, 5}, {5, 3}, {2, 3}};
+  constexpr int kRows[4] = {0, 1, 5, 12};  // HR, Vs, Vd, Vm
+  for (const Step& st : steps)
+    for (long phase = 0; phase < 166; phase += 33) {
+      SCOPED_TRACE(testing::Message() << "resolution " << st.from << " to " << st.to << ", "
+                                      << phase << " columns into the beat");
+      BoardGate b(scenarioOf("seed 2\n"));
+      b.env.calculResolution = calculResolution;
+      setIndices(b.gp.indices, kRows, b.env.filter, 0);
+      initIndices(b.env, b.gp);
+      b.cmd.units[0].power = uint8_t(getPowerValue(0, 2, 0));
+      b.cmd.channels[0].gain = 7;
+      setParamAffineSpectre(b.table, 12, 20);
+      const StructIndice* e = b.gp.indices.forward;
+      std::vector<float> before[4];
+      auto column = [&](int code) {
+        b.s.resolutionCode = code;
+        b.cmd.prf = uint8_t(tab_PRF[code]);
+        uint8_t block[sim::kLocalBlockSize];
+        ColonneSpectre raw;
+        sim::buildColumnBlock(b.board, b.cmd, b.column, std::nullopt, block);
+        ASSERT_TRUE(board_testing::spectrumOf(block, board_testing::spectrumTag(0), raw, uint16_t(code)));
+        processGateColumn(b.env, b.gp, b.s, raw, b.ring.data(), int(b.ring.size()), int(b.column % 12000));
+        ++b.column;
+      };
+      const long stepAt = 2000 + phase;
+      while (b.column < stepAt) {
+        column(st.from);
+        if (b.column > 400 && b.gp.result.counter == 0 && e[0].valid)
+          for (int k = 0; k < 4; ++k) before[k].push_back(e[k].value);
+      }
+      ASSERT_GT(before[0].size(), 8u);
+      float truth[4];
+      for (int k = 0; k < 4; ++k) truth[k] = medianOf(before[k]);
+      int measured = 0;
+      while (b.column < stepAt + 1000) {
+        column(st.to);
+        if (b.gp.result.counter != 0 || !e[0].valid) continue;
+        ++measured;
+        for (int k = 0; k < 4; ++k)
+          ASSERT_NEAR(e[k].value, truth[k], 0.08f * truth[k] + 1.0f)
+              << "row " << kRows[k] << ", " << b.column - stepAt << " columns after the step";
+      }
+      EXPECT_GE(measured, 5);
+    }
+}
+
 // Signal losses of 1 to 2 s in a beating flow (70 a minute): no beat that
 // spans the loss is shown; every index update around it is a beat of the
 // flow (before, the beat that ended in the loss read PI 2.9 for 1.1, and
