@@ -116,8 +116,8 @@ void drawTrendZoomSpectrumFrozen() {
   // The ring's beats from its first column, afresh: nothing before it is
   // loaded. (A pass over the ring's first half used to prime the analysis,
   // and the walk then jumped back to the first column with the beat state of
-  // the half's end: the first beat measured after the jump read a period of
-  // a few dozen columns, HR over 250 in the zoom's first seconds.)
+  // the half's end: the first beat after the jump took its period from a
+  // column of the ring's other end.)
   const int n = num_last_colonne < 0 ? 0 : num_last_colonne;
   restartStoredBeats(n, n, processTrendColumn);
   short lists[4][kZoomPoints];
