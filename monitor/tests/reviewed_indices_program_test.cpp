@@ -1,10 +1,12 @@
 // A saved monitoring reopened as a clinician reviews it ("tcdmonitor 2
-// <archive>"): the trend file written through the export dialog, and the
-// index panes after the Wave Recorder's Start playback pressed twice, hold
-// only the values the recording's beats give.
+// <archive>"): the trend file written through the export dialog, the index
+// panes all through the Wave Recorder's Start playback pressed twice, and the
+// preview after it hold only the values the recording's beats give.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "monitor/export/text_rows_testing.h"
 #include "monitor/tests/program_child.h"
+#include "platform/gui/testing/driver_socket.h"
 
 namespace {
 
@@ -42,12 +45,6 @@ class ReviewedIndicesProgram : public monitor_test::ProgramChildTest {
   int run(const std::vector<std::string>& args, const std::string& driver, int timeout_ms) {
     pid_ = monitor_test::startMonitorProgram(root_, args, driver, kScenario);
     return monitor_test::waitChildExit(pid_, timeout_ms);
-  }
-  // The value a driver "get" printed.
-  double got(const std::string& line) {
-    const std::string o = out(), key = line + " -> ok";
-    const size_t at = o.find(key);
-    return at == std::string::npos ? -1.0 : std::atof(o.c_str() + at + key.size());
   }
 };
 
@@ -86,40 +83,54 @@ TEST_F(ReviewedIndicesProgram, TrendFileAndReplayedPanesHoldOnlyTheBeatsValues) 
   ASSERT_FALSE(archive.empty()) << out();
   ASSERT_TRUE(fs::exists(root_ / "home/ArchiveExam" / ("rep_" + archive) / "buffSpectre1")) << "full spectra kept";
 
-  // Reopened: Start playback twice on the Wave Recorder, the first gate's
-  // four indices read, then the trend and result files exported from the
-  // preview's Export button.
-  ASSERT_EQ(run({"2", archive},
-                "wait widget monitoring realized 1 30000\n"
-                "click PtButtonWaveRecorder\n"
-                "click PtButtonStartSoundTrack\n"
-                "wait widget PtButtonPauseSoundTrack blocked 0 30000\n"
-                "wait widget PtButtonStartSoundTrack blocked 0 120000\n"
-                "click PtButtonStartSoundTrack\n"
-                "wait widget PtButtonPauseSoundTrack blocked 0 30000\n"
-                "wait widget PtButtonStartSoundTrack blocked 0 120000\n"
-                "get PtLabelIndexValue0 text_string\n"
-                "get PtLabelIndexValue1 text_string\n"
-                "get PtLabelIndexValue2 text_string\n"
-                "get PtLabelIndexValue3 text_string\n"
-                "click PtButtonPedale1\n"
-                "wait widget presentation realized 1 30000\n"
-                "click PtButtonExport\n"
-                "wait widget dialog_export realized 1 10000\n"
-                "click PtToggleButtonCourbes\n"
-                "click PtToggleButtonIndices\n"
-                "set PtTextNameExport text_string trend.txt\n"
-                "click PtButtonExportOk\n"
-                "click PtButtonExport\n"
-                "wait widget dialog_export realized 1 10000\n"
-                "click PtToggleButtonIndices\n"
-                "click PtToggleButtonFCR\n"
-                "set PtTextNameExport text_string result.fcr\n"
-                "click PtButtonExportOk\n"
-                "quit 0\n",
-                300000),
-            0)
-      << out();
+  // Reopened, its replays at the board's own pace (a column each 5 ms: what
+  // the panes show stays long enough to be read): Start playback twice on
+  // the Wave Recorder, the first gate's four indices read as the panes show
+  // them all through each replay, and once more on the preview; then the
+  // trend and result files exported from the preview's Export button.
+  const fs::path sock = root_ / "driver.sock";
+  pid_ = monitor_test::startMonitorProgram(root_, {"2", archive}, "socket:" + sock.string(),
+                                           "seed 5\nmode realtime\n");
+  ASSERT_GT(pid_, 0);
+  guitest::DriverSocket driver(sock.string(), std::chrono::seconds(30), 130);
+  auto step = [&](const std::string& command) {
+    const std::string reply = driver(command);
+    return reply.rfind("ok", 0) == 0 ? std::string() : command + " -> " + reply;
+  };
+  using Panes = std::array<double, 4>;
+  auto panes = [&] {
+    Panes p;
+    for (int k = 0; k < 4; ++k) {
+      const std::string reply = driver("get PtLabelIndexValue" + std::to_string(k) + " text_string");
+      p[size_t(k)] = reply.rfind("ok", 0) == 0 ? std::atof(reply.c_str() + 2) : -1.0;
+    }
+    return p;
+  };
+  ASSERT_EQ(step("wait widget monitoring realized 1 30000"), "");
+  ASSERT_EQ(step("click PtButtonWaveRecorder"), "");
+  std::vector<Panes> shown;  // each reading the panes changed to, replay after replay
+  auto read = [&] {
+    const Panes p = panes();
+    if (shown.empty() || shown.back() != p) shown.push_back(p);
+  };
+  for (int press = 0; press < 2; ++press) {
+    ASSERT_EQ(step("click PtButtonStartSoundTrack"), "");
+    ASSERT_EQ(step("wait widget PtButtonPauseSoundTrack blocked 0 30000"), "");
+    for (std::string r; (r = driver("get PtButtonStartSoundTrack blocked")) != "ok 0"; read())
+      ASSERT_EQ(r, "ok 1") << out();
+    read();
+  }
+  ASSERT_EQ(step("click PtButtonPedale1"), "");
+  ASSERT_EQ(step("wait widget presentation realized 1 30000"), "");
+  const Panes previewed = panes();
+  for (const char* command :
+       {"click PtButtonExport", "wait widget dialog_export realized 1 10000", "click PtToggleButtonCourbes",
+        "click PtToggleButtonIndices", "set PtTextNameExport text_string trend.txt", "click PtButtonExportOk",
+        "click PtButtonExport", "wait widget dialog_export realized 1 10000", "click PtToggleButtonIndices",
+        "click PtToggleButtonFCR", "set PtTextNameExport text_string result.fcr", "click PtButtonExportOk"})
+    ASSERT_EQ(step(command), "") << out();
+  driver("quit 0");
+  ASSERT_EQ(monitor_test::waitChildExit(pid_, 60000), 0) << out();
 
   // One row a second of the recording, as many as it stored.
   long columns = 0;
@@ -148,12 +159,16 @@ TEST_F(ReviewedIndicesProgram, TrendFileAndReplayedPanesHoldOnlyTheBeatsValues) 
     for (int k = 0; k < 3; ++k)
       EXPECT_NEAR(row[k], medians[k], 0.1 * medians[k]) << "second " << r + 3 << ", slot " << k + 1;
   }
-  // The first gate's panes after the second replay: the same beats.
-  EXPECT_NEAR(got("get PtLabelIndexValue0 text_string"), 72.0, 3.0) << out();
-  for (int k = 0; k < 3; ++k)
-    EXPECT_NEAR(got("get PtLabelIndexValue" + std::to_string(k + 1) + " text_string"), medians[k],
-                0.1 * medians[k] + 1.0)
-        << "index " << k + 1;
+  // The first gate's panes all through both replays, and on the preview:
+  // the same beats.
+  shown.push_back(previewed);
+  for (size_t n = 0; n < shown.size(); ++n) {
+    const Panes& p = shown[n];
+    const std::string when = n + 1 == shown.size() ? "preview" : "reading " + std::to_string(n);
+    EXPECT_NEAR(p[0], 72.0, 3.0) << when;
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(p[size_t(k) + 1], medians[k], 0.1 * medians[k] + 1.0) << when << ", index " << k + 1;
+  }
 }
 
 }  // namespace
