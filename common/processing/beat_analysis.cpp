@@ -172,6 +172,17 @@ void traitement(ProcessingEnv& env, GateProcessing& g, GateSettings& s, ColonneS
   r.silentRun = silent ? uint16_t(std::min(int(r.silentRun) + 1, 65535)) : uint16_t(0);
   r.longestSilence = std::max(r.longestSilence, r.silentRun);
 
+  // The resolution the column's heights are measured at: the clinician's
+  // scale step changes what a bin is worth.
+  if (!r.resolutionSeen)
+    r.resolutionAge = std::numeric_limits<uint16_t>::max();  // what came before is unknown: no step in view
+  else if (r.resolutionCode != resolutionCode)
+    r.resolutionAge = 0;
+  else if (r.resolutionAge < std::numeric_limits<uint16_t>::max())
+    ++r.resolutionAge;
+  r.resolutionSeen = true;
+  r.resolutionCode = int16_t(resolutionCode);
+
   r.counter = uint16_t(prev.counter + 1);
   if (r.counter > kNoBeatLimit) {
     in.period = r.counter;
@@ -193,13 +204,23 @@ void traitement(ProcessingEnv& env, GateProcessing& g, GateSettings& s, ColonneS
       r.usualSilence = r.longestSilence;
     }
     r.longestSilence = r.silentRun;
+    int sys = r.sysDist;
+    const int end = r.endDist;
+    if (end < sys) sys = end / 2;
+    bool spansResolution = false;
     if (r.firstBeat == 1 && !spansLoss) {
-      int sys = r.sysDist;
-      const int end = r.endDist;
-      if (end < sys) sys = end / 2;
       const ColonneSpectre& prevBeat = *ring[ringIndexBack(column, r.counter, ringLength)];
       r.prevSysDist = prevBeat.w(w.sysDist);
       r.prevEndDist = prevBeat.w(w.endDist);
+      // A beat whose columns (from the last beat's systole, or its own
+      // end-diastole and the columns around it, on) straddle a resolution
+      // step mixes bins of two resolutions: converted at the new one, a
+      // scale step read it 30 % high. It gives no index; what the gate
+      // showed stays, as the flow did not change.
+      const int span = std::max({int(r.counter) + int(r.prevSysDist), end + kMinimumSpan / 2, sys});
+      spansResolution = int(r.resolutionAge) < span;
+    }
+    if (r.firstBeat == 1 && !spansLoss && !spansResolution) {
       r.period = uint16_t(r.counter + r.prevSysDist - sys);
       in.period = r.period;
       const ColonneSpectre& sysCol = *ring[ringIndexBack(column, sys, ringLength)];
@@ -232,7 +253,7 @@ void traitement(ProcessingEnv& env, GateProcessing& g, GateSettings& s, ColonneS
     // start the next cycle's minimum read 0 and its PI Vs / Vm (1.9 where its
     // Vs, Vd and Vm gave 1.2); this beat's own systole may lie before the
     // start, in columns of another time.
-    const bool assembled = r.firstBeat == 1 && !spansLoss;
+    const bool assembled = r.firstBeat == 1 && !spansLoss && !spansResolution;
     r.minHeight = assembled ? int16_t(in.sysHeight) : std::numeric_limits<int16_t>::max();
     r.firstBeat = spansLoss ? 0 : 1;
     r.counter = 0;

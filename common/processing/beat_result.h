@@ -32,6 +32,11 @@ struct TraitementResult {
   // The heights the running minimum took in at the last columns, newest
   // first: it judges the column kMinimumSpan / 2 back, amid its neighbours.
   int32_t recentHeights[6];
+  // The resolution the heights were measured at (once a column was taken)
+  // and the columns since it last changed.
+  bool resolutionSeen;
+  int16_t resolutionCode;
+  uint16_t resolutionAge;
 };
 
 // A cycle's minimum and its end-diastolic height pass over a column or two

@@ -204,6 +204,23 @@ void detectEnveloppeSpectref(ColonneSpectre& column, const uint8_t* s, EnvState&
   }
 }
 
+// A side lit to the top of the scale from edge to edge (its envelope the
+// whole side) gives a noise estimate of about half the scale. A gain raised
+// until the floor lights up multiplies a dark side's bins many times: carried
+// past this, the estimate held the threshold above the whole side.
+constexpr float kNoiseOfAFullSide = 127.0f;
+
+void rescaleEnvelopeNoise(EnvState& fwd, EnvState& rev, const uint8_t* oldSmoothed, const uint8_t* newSmoothed,
+                          int8_t baseline) {
+  const int z = (2 * int(baseline)) & 0xFF;
+  auto rescale = [](EnvState& st, int oldSum, int newSum) {
+    const float scaled = oldSum > 0 ? st.noise * float(newSum) / float(oldSum) : 0.0f;
+    st.noise = std::min(scaled, std::max(st.noise, kNoiseOfAFullSide));
+  };
+  rescale(fwd, binStats(oldSmoothed, z + 2, 253).sum, binStats(newSmoothed, z + 2, 253).sum);
+  rescale(rev, binStats(oldSmoothed, 0, z - 3).sum, binStats(newSmoothed, 0, z - 3).sum);
+}
+
 void detectEnvelopDir(ColonneSpectre& column, DirectionState& st) {
   const int fwdPower = column.w(colw::kFwdPower);
   const int revPower = column.w(colw::kRevPower);

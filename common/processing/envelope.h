@@ -30,6 +30,14 @@ void initStructEnvSpectreM1(EnvState& forward, EnvState& reverse);
 void detectEnveloppeSpectref(ColonneSpectre& column, const uint8_t* smoothed, EnvState& forward,
                              EnvState& reverse, int8_t baseline, float k1, float k2, float k3);
 
+// The noise estimates learned on one display carried to another (a new
+// display table): each side's estimate scales as the side's bins of the same
+// column, smoothed, scale from the old display to the new one; a side the
+// old display showed nothing of starts afresh, and a raised estimate stops
+// at what a side lit from edge to edge gives.
+void rescaleEnvelopeNoise(EnvState& forward, EnvState& reverse, const uint8_t* oldSmoothed,
+                          const uint8_t* newSmoothed, int8_t baseline);
+
 // Decides the dominant direction (with hysteresis) and writes word 135.
 void detectEnvelopDir(ColonneSpectre& column, DirectionState& state);
 

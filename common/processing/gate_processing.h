@@ -110,6 +110,8 @@ struct GateProcessing {
   GateIndexTables indices;
   FluxRefluxState flux;
   uint8_t smooth[256];  // buff_smooth: scratch of one call
+  // The display table the envelope state was learned through.
+  uint8_t envTable[256];
 };
 
 // Clears everything; `nbIndexEntries` is 4 (tcdmonitor) or 6 (tcddiag).

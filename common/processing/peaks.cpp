@@ -207,6 +207,14 @@ int recupPosDiastole(const float* h, int s, int length) {
   for (int i = std::max(a, 2); i <= s - 6; ++i) {
     const int r = roundValue(m(i + 1) - m(i));
     if (r >= 0 && q <= 0) {  // the smoothed curve stops falling: close the valley
+      // Its slope already takes in the columns up to i + 2: where a decay
+      // runs straight into the upstroke it turns two columns before the foot,
+      // which then lay outside the valley (end-diastole 2 bins high).
+      for (int j = i; j <= i + 2; ++j)
+        if (h[j] <= float(v)) {
+          v = roundValue(h[j]);
+          p = j;
+        }
       if (float(v) <= h[d]) d = p;
       v = 500;
     }

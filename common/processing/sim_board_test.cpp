@@ -259,6 +259,158 @@ TEST(SimulatedBoard, SteadyDimFlowsKeepTheirIndices) {
   for (const char* flow : flows) expectMediansNearTheTruth(flow);
 }
 
+// Clean flows with no flat diastole: the decay runs straight into the next
+// upstroke, whose foot is the cycle's only low point. Over a minute the
+// medians of RI and PI are the flow's within 2 %, the end-diastolic height
+// within a bin.
+// (The peak search closed the valley where its smoothed slope turned, two
+// columns before the foot: end-diastole read 2 bins high, Vd 5-7 % and RI
+// 3-4 % low on every beat.)
+TEST(SimulatedBoard, CleanFlowsWithoutAFlatDiastoleKeepTheirIndices) {
+  const char* flows[] = {
+      "period=70 vs=80 vd=30 rise=12 decay=60 level=80",
+      "period=100 vs=80 vd=30 rise=12 decay=90 level=120",
+      "period=80 vs=100 vd=40 rise=10 decay=70 level=200",
+      "period=160 vs=120 vd=40 rise=15 decay=150 level=80",
+      "period=300 vs=100 vd=45 rise=20 decay=280 level=120",
+  };
+  for (const char* flow : flows) {
+    SCOPED_TRACE(flow);
+    const sim::Scenario sc = scenarioOf(std::string("seed 3\ngate 0 model=beats ") + flow + "\n");
+    const sim::GateSignal& g = sc.signal.gates[0];
+    float sum = 0.0f;
+    for (int t = 0; t < g.period; ++t) sum += float(sim::beatHeight(t, g.period, g.rise, g.decay, g.vs, g.vd, false));
+    const float truthRi = float(g.vs - g.vd) / float(g.vs), truthPi = float(g.vs - g.vd) / (sum / float(g.period));
+    BoardGate b(sc);
+    b.run(200);
+    std::vector<float> vd, ri, pi;
+    const StructIndice* e = b.gp.indices.forward;
+    for (long i = 0; i < 12000; ++i) {
+      b.run(1);
+      if (b.gp.result.counter != 0 || !e[1].valid) continue;  // no beat counted at this column
+      vd.push_back(float(b.gp.calcul.edHeight));
+      ri.push_back(e[1].value);
+      pi.push_back(e[2].value);
+    }
+    ASSERT_GE(vd.size(), size_t(12000 / g.period - 3));
+    EXPECT_NEAR(medianOf(vd), float(g.vd), 1.0f);
+    EXPECT_NEAR(medianOf(ri), truthRi, 0.02f * truthRi);
+    EXPECT_NEAR(medianOf(pi), truthPi, 0.02f * truthPi);
+  }
+}
+
+// A display gain step, down or up, between any two of the gains a clinician
+// can set, on the board's own flow (as the monitoring programs its 2 MHz
+// gate) and on a dim and a poor window's flow: a second after the step the
+// envelope is there wherever a gate shown at that gain from the start shows
+// it, and every heart rate measured after the step is the flow's. (The noise
+// estimate learned on the bright display held the threshold above the
+// dimmed flow: after 28 to 4 the envelope stayed empty, and beats and
+// emboli went unmeasured, for as long as the gain stayed low.)
+TEST(SimulatedBoard, DisplayGainStepsLeaveTheEnvelopeAndTheBeats) {
+  // Each flow, its heart rate, how far its own beats scatter, and the
+  // highest display gain at which it can be measured at all (above it the
+  // floor's noise fills the display).
+  struct Flow {
+    const char* scenario;
+    float heartRate, scatter;
+    int topGain;
+  } flows[] = {
+      {"seed 1\n", 72.0f, 2.0f, 32},
+      {"seed 1\ngate 0 model=beats period=100 vs=80 vd=30 level=60 noise=20\n", 120.0f, 2.0f, 28},
+      {"seed 1\ngate 0 model=beats period=171 vs=80 vd=30 level=45 noise=30 jitter=15\n", 70.0f, 6.0f, 28},
+  };
+  constexpr int kGains[] = {0, 4, 8, 12, 16, 20, 24, 28, 32};
+  constexpr long kSettled = 2000, kAfter = 1000, kSecond = 200;
+  for (const Flow& f : flows)
+    for (int from : kGains)
+      for (int to : kGains) {
+        if (from == to || from > f.topGain || to > f.topGain) continue;
+        SCOPED_TRACE(testing::Message() << f.scenario << "display gain " << from << " to " << to);
+        const sim::Scenario sc = scenarioOf(f.scenario);
+        BoardGate stepped(sc), shown(sc);  // shown: at the new gain from the start
+        for (BoardGate* b : {&stepped, &shown}) {
+          b->cmd.units[0].power = uint8_t(getPowerValue(0, 2, 0));
+          b->cmd.channels[0].gain = 7;
+          b->cmd.prf = uint8_t(tab_PRF[3]);
+          setParamAffineSpectre(b->table, b == &stepped ? from : to, 20);
+          b->run(kSettled);
+        }
+        setParamAffineSpectre(stepped.table, to, 20);
+        const StructIndice& hr = stepped.gp.indices.forward[0];
+        int lost = 0, longestLost = 0;  // a poor window's envelope flickers: a column or two may differ
+        for (long i = 0; i < kAfter; ++i) {
+          stepped.run(1);
+          shown.run(1);
+          const int c = int((stepped.column - 1) % 12000);
+          const bool gone =
+              stepped.store[size_t(c)].w(colw::kFwdHeight) == 0 && shown.store[size_t(c)].w(colw::kFwdHeight) != 0;
+          lost = i >= kSecond && gone ? lost + 1 : 0;
+          longestLost = std::max(longestLost, lost);
+          if (stepped.gp.result.counter == 0 && hr.valid) {
+            ASSERT_NEAR(hr.value, f.heartRate, f.scatter + 1.0f) << "column " << i;
+          }
+        }
+        EXPECT_LE(longestLost, 2) << "columns in a row without the envelope, a second after the step";
+      }
+}
+
+// Scale steps (the resolution keys, one step or two, up and down, at every
+// phase of the beat) on the board's own flow, each column carrying the
+// resolution it was taken at: every velocity measured after the step is the
+// flow's, as measured before it. (A beat that straddled the step mixed bins
+// of two resolutions and was converted at the new one: one beat read some
+// 30 % high on every step, Vs 85 for 65.)
+TEST(SimulatedBoard, ScaleStepsGiveNoBeatOfTwoResolutions) {
+  const struct Step {
+    int from, to;
+  } steps[] = {{3, 4}, {4, 3}, {3, 5}, {5, 3}, {2, 3}};
+  constexpr int kRows[4] = {0, 1, 5, 12};  // HR, Vs, Vd, Vm
+  for (const Step& st : steps)
+    for (long phase = 0; phase < 166; phase += 33) {
+      SCOPED_TRACE(testing::Message() << "resolution " << st.from << " to " << st.to << ", "
+                                      << phase << " columns into the beat");
+      BoardGate b(scenarioOf("seed 2\n"));
+      b.env.calculResolution = calculResolution;
+      setIndices(b.gp.indices, kRows, b.env.filter, 0);
+      initIndices(b.env, b.gp);
+      b.cmd.units[0].power = uint8_t(getPowerValue(0, 2, 0));
+      b.cmd.channels[0].gain = 7;
+      setParamAffineSpectre(b.table, 12, 20);
+      const StructIndice* e = b.gp.indices.forward;
+      std::vector<float> before[4];
+      auto column = [&](int code) {
+        b.s.resolutionCode = code;
+        b.cmd.prf = uint8_t(tab_PRF[code]);
+        uint8_t block[sim::kLocalBlockSize];
+        ColonneSpectre raw;
+        sim::buildColumnBlock(b.board, b.cmd, b.column, std::nullopt, block);
+        ASSERT_TRUE(board_testing::spectrumOf(block, board_testing::spectrumTag(0), raw, uint16_t(code)));
+        processGateColumn(b.env, b.gp, b.s, raw, b.ring.data(), int(b.ring.size()), int(b.column % 12000));
+        ++b.column;
+      };
+      const long stepAt = 2000 + phase;
+      while (b.column < stepAt) {
+        column(st.from);
+        if (b.column > 400 && b.gp.result.counter == 0 && e[0].valid)
+          for (int k = 0; k < 4; ++k) before[k].push_back(e[k].value);
+      }
+      ASSERT_GT(before[0].size(), 8u);
+      float truth[4];
+      for (int k = 0; k < 4; ++k) truth[k] = medianOf(before[k]);
+      int measured = 0;
+      while (b.column < stepAt + 1000) {
+        column(st.to);
+        if (b.gp.result.counter != 0 || !e[0].valid) continue;
+        ++measured;
+        for (int k = 0; k < 4; ++k)
+          ASSERT_NEAR(e[k].value, truth[k], 0.08f * truth[k] + 1.0f)
+              << "row " << kRows[k] << ", " << b.column - stepAt << " columns after the step";
+      }
+      EXPECT_GE(measured, 5);
+    }
+}
+
 // Signal losses of 1 to 2 s in a beating flow (70 a minute): no beat that
 // spans the loss is shown; every index update around it is a beat of the
 // flow (before, the beat that ended in the loss read PI 2.9 for 1.1, and

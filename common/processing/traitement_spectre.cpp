@@ -31,6 +31,20 @@ void traitementSpectre(ProcessingEnv& env, GateProcessing& g, const GateSettings
   out.w(colw::kResolution) = raw.w(colw::kResolution);
   out.w(colw::kModeHS) = raw.w(colw::kModeHS);
 
+  // The envelopes' noise estimates are learned on the displayed levels: a
+  // new display table (the clinician's gain or threshold) carries them over
+  // to its own levels. Learned on a bright display and kept, an estimate
+  // held the threshold above the dimmed flow for as long as the gain stayed
+  // low (a side without envelope counts as noise alone); learned on a dim
+  // one, it let the envelope into the brightened floor for seconds.
+  const bool newTable = s.tableAffine && std::memcmp(g.envTable, s.tableAffine, sizeof g.envTable) != 0;
+  uint8_t oldSmoothed[256];
+  if (newTable) {
+    uint8_t shown[256];
+    conditionColumn(raw.bins, s.invert, s.baseline, g.envTable, shown);
+    setSmoothingSpectrum(shown, oldSmoothed);
+  }
+
   uint8_t* bins = out.bins;
   // Off-line re-detection rebuilds the curve too (flag 2), not only live detection.
   const bool curve = env.emboli && (env.flagEmbole == 1 || env.flagEmbole == 2);
@@ -50,6 +64,11 @@ void traitementSpectre(ProcessingEnv& env, GateProcessing& g, const GateSettings
   }
   setSmoothingSpectrum(bins, g.smooth);
   if (ps->smoothing == 1) std::memcpy(bins, g.smooth, 256);
+
+  if (newTable) {
+    rescaleEnvelopeNoise(g.env, g.envN, oldSmoothed, g.smooth, s.baseline);
+    std::memcpy(g.envTable, s.tableAffine, sizeof g.envTable);
+  }
 
   if (env.deriveEnvelopeCoefs) initCoefEnveloppe(*ps, s.freqCode, s.toProbe);
   detectEnveloppeSpectref(out, g.smooth, g.env, g.envN, s.baseline, ps->coefA, ps->coefX, ps->coefS);

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "devlib/tests/board_fixture.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/gates/gate_limits.h"
+#include "monitor/gates/resolution.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/state/rings.h"
 #include "monitor/tests/quiet_board.h"
@@ -259,6 +263,37 @@ TEST_F(BoardProgramming, AcquisitionStartForEveryConfiguration) {
     }
     fftStarted = 0;
   }
+}
+
+// A resolution step on four gates, each command answered late: the gate
+// records, which stamp every column the intake takes, hold the old code for
+// as long as the board still samples at the old one, and the new one once
+// the board has it. (The records took the new code before the filter and
+// high-speed commands were answered: the columns taken meanwhile carried it
+// over bins of the old resolution.)
+TEST_F(BoardProgramming, ResolutionStepKeepsTheOldCodeUntilTheBoardSamplesAtTheNew) {
+  configure(8);
+  const int before = pCurrentDopp[0]->resolution, after = before + 1;
+  ASSERT_EQ(setParamResolution(before, before, 0), 0);
+  board().setAnswerLatencyUs(5000);
+  std::atomic<bool> done{false};
+  std::atomic<int> early{0}, samples{0};
+  std::thread watcher([&] {
+    while (!done) {
+      const int code = pCurrentDopp[0]->resolution;
+      const bool boardHasIt = board().commandState().prf == uint8_t(tab_PRF[after]);
+      if (code == after && !boardHasIt) ++early;
+      ++samples;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  EXPECT_EQ(setParamResolution(before, after, 0), 0);
+  done = true;
+  watcher.join();
+  EXPECT_GT(samples.load(), 20);
+  EXPECT_EQ(early.load(), 0) << "columns stamped with the new code while the board sampled at the old one";
+  for (int g = 0; g < 4; ++g) EXPECT_EQ(pCurrentDopp[g]->resolution, after) << g;
+  EXPECT_EQ(board().commandState().prf, uint8_t(tab_PRF[after]));
 }
 
 }  // namespace

@@ -40,10 +40,14 @@ void getNewResolHS(DoppGate* record, int wanted, int M) {
 int getResolMax(int M) { return std::min(getLimitResolution(longestMinTime(M)), 9); }
 
 int setParamResolution(int previous, int resolution, int modeHS) {
+  // Each column is stamped with its gate's resolution as it is taken: the
+  // records keep the code the board samples at until the board has the new
+  // one (a filter and a high-speed command come first, each awaiting its
+  // answer). Columns stamped with the new code while the board still
+  // sampled at the old one had their beat converted at the wrong resolution.
   for (int g = 0; g < 4; ++g) {
     DoppGate* r = pCurrentDopp[g];
-    r->resolution = uint8_t(resolution);
-    r->modeHS = uint8_t(modeHS);
+    r->resolution = uint8_t(previous);
     if (resolution != previous && (r->freqCode == 1 || r->freqCode == 2))
       r->filter = uint8_t(getFiltreValue(resolution, modeHS));
   }
@@ -52,6 +56,11 @@ int setParamResolution(int previous, int resolution, int modeHS) {
     for (int g = 0; g < 4; ++g) pCurrentDopp[g]->filter = 3;
   for (int g = 0; g < 4; ++g)
     if (pCurrentDopp[g]->probeType != 0) setFiltre(g, pCurrentDopp[g]->filter);
-  setModeHS(0, first->modeHS);
-  return setResolution(first->resolution + (first->modeHS == 1 ? 3 : 0));
+  setModeHS(0, modeHS);
+  const int result = setResolution(resolution + (modeHS == 1 ? 3 : 0));
+  for (int g = 0; g < 4; ++g) {
+    pCurrentDopp[g]->resolution = uint8_t(resolution);
+    pCurrentDopp[g]->modeHS = uint8_t(modeHS);
+  }
+  return result;
 }

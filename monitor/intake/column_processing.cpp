@@ -1,5 +1,7 @@
 #include "monitor/intake/column_processing.h"
 
+#include <algorithm>
+
 #include "common/display/spectre_image.h"
 #include "common/display/transfer_tables.h"
 #include "common/processing/gate_binding.h"
@@ -67,4 +69,9 @@ void restartBeatProcessing() {
     initIndices(monitorProcessing, gp);
     for (int k = 0; k < kMaxIndexEntries; ++k) gp.indices.forward[k].valid = gp.indices.reverse[k].valid = 0;
   }
+}
+
+void restartStoredBeats(int first, int from, void (*pass)(int column)) {
+  restartBeatProcessing();
+  for (int c = std::max(first, from - kStoredBeatWarmUp); c < from; ++c) pass(c);
 }

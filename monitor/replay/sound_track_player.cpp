@@ -21,6 +21,7 @@
 #include "monitor/recording/buffer_files.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/recording/trend_arrays.h"
+#include "monitor/intake/column_processing.h"
 #include "monitor/replay/replay_indices.h"
 #include "monitor/state/replay_state.h"
 #include "monitor/replay/sound_track_module.h"
@@ -152,6 +153,19 @@ void playSoundTrack(int timerChoice) {
   num_col_ppm = 0;
   for (int& ok : damage_spectre_ok) ok = 0;
   if (mode_create_video == 1) keepIndicesBeforeCapture();
+  // The replay's indices are measured on the replayed columns from the first
+  // one on, the beats armed on the loaded columns before it: the analysis
+  // stood where the last walk over the columns left it, elsewhere in the
+  // recording, and a second replay showed HR 250-266 and Vm 116-124 beside
+  // Vs 65 in every index pane.
+  if (!eventShown()) {
+    int from;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      from = num_colonne;
+    }
+    restartStoredBeats(trend_flag == 1 ? 0 : std::max(num_last_colonne, 0), from, recomputeReplayIndices);
+  }
   fftTimerStarted = 1;
   {
     std::lock_guard<std::mutex> lock(mutex);

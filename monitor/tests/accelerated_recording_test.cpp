@@ -445,3 +445,84 @@ TEST_F(AcceleratedBeatRecording, RebuiltTrendRowsHoldWhatTheirSecondsBeatsGive) 
 }
 
 }  // namespace
+
+namespace {
+
+// The board's own flow, 72 beats a minute, on every gate.
+class AcceleratedDopplerRecording : public AcceleratedRecording {
+ protected:
+  const char* scenarioText() const override { return "seed 5\nmode step\n"; }
+  // Records exactly `columns` columns from the board's first column on and
+  // stops: the same recording, column for column, at every run.
+  void recordExactly(long columns) {
+    startRecordingQuietly();
+    board().setMode(sim::RunMode::Fast);
+    ASSERT_TRUE(serveUntil([&] { return nb_col_env >= columns - 1000; }, 120)) << nb_col_env;
+    board().setMode(sim::RunMode::Step);
+    ASSERT_TRUE(board().waitIdle(std::chrono::milliseconds(5000)));
+    ASSERT_TRUE(serveUntil([] { return true; }, 1));
+    ASSERT_LT(nb_col_env, columns);
+    while (nb_col_env < columns) {
+      const long before = nb_col_env;
+      board().step(1);
+      ASSERT_TRUE(serveUntil([&] { return nb_col_env > before; }, 30)) << nb_col_env;
+    }
+    stopAcquisition();
+    ASSERT_TRUE(serveUntil([] { return true; }, 1));
+    ASSERT_EQ(nb_col_env, columns);
+  }
+};
+
+// Heart rate and mean velocity of gates 0 and 3 in the four trend slots.
+void trendHeartRateAndMeanVelocity() {
+  for (int s = 0; s < 4; ++s) {
+    const int gate = s < 2 ? 0 : 3;
+    const GateIndexTables& t = gateProcessing[gate].indices;
+    TrendIndexList[s] = TrendIndex{};
+    TrendIndexList[s].inUse = 1;
+    TrendIndexList[s].num_spectre = gate;
+    TrendIndexList[s].direction = 1;
+    TrendIndexList[s].entry = -1;
+    for (int k = 0; k < t.count; ++k)
+      if (t.forward[k].id == (s % 2 ? 12 : 0)) TrendIndexList[s].entry = k;
+    ASSERT_GE(TrendIndexList[s].entry, 0) << s;
+  }
+}
+
+// Recordings longer than the ring, stopped at a column that is no whole
+// second, their trend rebuilt from their files (the review's, a double
+// click's and the trend export's rebuild): as many seconds as the recording
+// stored, and from the third on each the value its beats gave live, on the
+// files' pairs and across the hand-over to the last minute's ring. (The
+// rebuild went on across the jump between a pair and the ring, whose beats
+// the spectra's reprocessing found a column apart: its first beat there
+// read HR 266 and Vm 122 for 71 and 33. And it took the ring's seconds at
+// the ring's own multiples of 200, a second short of the recording.)
+TEST_F(AcceleratedDopplerRecording, RebuiltTrendHoldsTheRecordedSecondsAndTheirBeats) {
+  globals_.keep(TrendIndexList, tableaffine);
+  initStructParamSpectre(CurrentParamSpectre);  // the program's display threshold
+  for (int g = 0; g < 4; ++g) setParamAffineSpectre(g, pCurrentDopp[g]->gain, CurrentParamSpectre.threshold);
+  trendHeartRateAndMeanVelocity();
+  constexpr long kColumns = 16150;
+  recordExactly(kColumns);
+  const int seconds = int(trend_time);
+  EXPECT_EQ(seconds, int((kColumns + 199) / 200));
+  std::vector<std::vector<float>> live(4);
+  for (int s = 0; s < 4; ++s) live[s].assign(tab_trend[s], tab_trend[s] + seconds);
+  for (int rebuild = 0; rebuild < 2; ++rebuild) {
+    td::answer("1");
+    EXPECT_EQ(redrawTrendGlobalSpectrumFrozen(ApWidget("monitoring")), 0);
+    EXPECT_EQ(int(trend_time), seconds);
+    for (int r = 3; r < seconds; ++r)
+      for (int s = 0; s < 4; ++s) {
+        SCOPED_TRACE(testing::Message() << "rebuild " << rebuild << ", second " << r << ", slot " << s);
+        ASSERT_GT(live[s][size_t(r)], 0.0f);
+        if (s % 2 == 0)
+          EXPECT_NEAR(tab_trend[s][r], live[s][size_t(r)], 2.0f);
+        else
+          EXPECT_NEAR(tab_trend[s][r], live[s][size_t(r)], 0.08f * live[s][size_t(r)]);
+      }
+  }
+}
+
+}  // namespace

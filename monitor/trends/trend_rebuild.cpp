@@ -1,5 +1,7 @@
 #include "monitor/trends/trend_rebuild.h"
 
+#include <algorithm>
+
 #include "monitor/intake/column_processing.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/intake_state.h"
@@ -26,24 +28,29 @@ namespace {
 constexpr int kColumnsPerSecond = 200;
 
 
-// The rebuilt trend seconds, one for each 200 columns analysed.
+// The rebuilt trend seconds: a row at each column whose recording time is a
+// whole second, as the live intake filled them (the ring of the last minute
+// starts at a recording time that is not one: counted from its own first
+// position, its seconds fell between the recorded ones and the trend ended a
+// second short).
 class SecondWriter {
  public:
-  void column(int c) {
+  void column(int c, long time) {
     processTrendColumn(c);
-    if (c % kColumnsPerSecond != 0) return;
-    if (k_ < kTrendSeconds) {
+    if (time % kColumnsPerSecond != 0) return;
+    const long k = time / kColumnsPerSecond;
+    if (k < kTrendSeconds) {
       for (int s = 0; s < 4; ++s) {
         const TrendIndex& t = TrendIndexList[s];
-        tab_trend[s][k_] = t.inUse == 1 ? getIndiceTrend(t.num_spectre, t.entry, t.direction) : 0.0f;
+        tab_trend[s][k] = t.inUse == 1 ? getIndiceTrend(t.num_spectre, t.entry, t.direction) : 0.0f;
       }
     }
-    ++k_;
+    seconds_ = std::max(seconds_, k + 1);
   }
-  int seconds() const { return k_; }
+  int seconds() const { return int(seconds_); }
 
  private:
-  int k_ = 0;
+  long seconds_ = 0;
 };
 
 void setProgress(PtWidget_t* bar, int value) {
@@ -69,11 +76,13 @@ int redrawTrendGlobalSpectrumFrozen(PtWidget_t* parent) {
   for (int s = 0; s < 4; ++s)
     if (ptTrendIndex[s]) PtTrendClear(ptTrendIndex[s]);
 
-  // The beats of whatever ran before (the live acquisition, the last
-  // rebuild) are no beats of this recording: measured on from them, its
-  // first row held the value shown last and its second a beat across the
-  // jump (HR 60, Vm 52 for 75 and 35).
-  restartBeatProcessing();
+  // Each load is a run of its own (its spectra processed again from its
+  // first column, its beats flagged where that run finds them): the beats
+  // start afresh at the first column each walk takes from it, armed on the
+  // load's columns before it. (The beats of whatever ran before, or of the
+  // load before, measured across the jump: the first row held the value
+  // shown last, and the first beat after a jump HR 266 and Vm 122 for 71
+  // and 33.)
   const long env = nb_col_env;
   SecondWriter writer;
   int failed = 0;
@@ -84,7 +93,9 @@ int redrawTrendGlobalSpectrumFrozen(PtWidget_t* parent) {
       // A pair that cannot be read leaves empty rows: the rebuild goes on
       // over the gap and says so once at the end.
       if (loadBufferInFile(b, false) == -1) ++failed;
-      for (int c = b == 0 ? 0 : kHalfRing; c < kRingLength; ++c) writer.column(c);
+      const int from = b == 0 ? 0 : kHalfRing;
+      restartStoredBeats(0, from, processTrendColumn);
+      for (int c = from; c < kRingLength; ++c) writer.column(c, long(kHalfRing) * b + c);
       ++b;
       if (b >= files || env <= 18000L + long(kHalfRing) * (b - 1)) break;
     }
@@ -96,7 +107,12 @@ int redrawTrendGlobalSpectrumFrozen(PtWidget_t* parent) {
     if (r < 0) r = 0;
     if (r > kRingLength) r = kRingLength;
   }
-  for (long c = r + num_last_colonne; c < kRingLength; ++c) writer.column(int(c));
+  // The ring's position p is recording time p - num_last_colonne of a
+  // recording shorter than the ring, p + nb_col_env - 12000 of a longer one.
+  const long timeOfPosition = env > kRingLength ? env - kRingLength : -long(num_last_colonne);
+  const int from = int(r + num_last_colonne);
+  restartStoredBeats(num_last_colonne, from, processTrendColumn);
+  for (int c = from; c < kRingLength; ++c) writer.column(c, c + timeOfPosition);
 
   trend_time = writer.seconds();
   trend_speed = getTrendSpeed(writer.seconds());

@@ -77,6 +77,9 @@ class TrendRebuild : public trend_test::TrendZoneTest {
   char savedPathnameExam_[sizeof pathname_exam];
 };
 
+// Every recorded column is analysed in order, each load's walk preceded by
+// the load's own 1200 columns before it (its beats armed there), and a row
+// is written for each second of the recording.
 TEST_F(TrendRebuild, AnalysesEveryRecordedColumnOnceInOrder) {
   struct Case {
     long columns;
@@ -86,8 +89,9 @@ TEST_F(TrendRebuild, AnalysesEveryRecordedColumnOnceInOrder) {
     int seconds, speed;
   };
   const Case cases[] = {
-      {30000, 5, 0, ranges({{0, 12000}, {6000, 12000}, {6000, 12000}, {6000, 12000}}), 150, 1},
-      {14000, 2, 0, ranges({{0, 12000}, {10000, 12000}}), 70, 1},
+      {30000, 5, 0, ranges({{0, 12000}, {4800, 12000}, {4800, 12000}, {4800, 12000}}), 150, 1},
+      {14000, 2, 0, ranges({{0, 12000}, {8800, 12000}}), 70, 1},
+      {14150, 2, 0, ranges({{0, 12000}, {8650, 12000}}), 71, 1},
       {10000, 0, 2000, ranges({{2000, 12000}}), 50, 1},
       {12000, 2, 0, ranges({{0, 12000}}), 60, 1},
   };
@@ -109,7 +113,7 @@ TEST_F(TrendRebuild, NineHundredSecondsGiveSpeedFour) {
   rebuild();
   EXPECT_EQ(trend_time, 900);
   EXPECT_EQ(trend_speed, 4);
-  EXPECT_EQ(int(passedColumns().size()), 12000 + 27 * 6000 + 6000);
+  EXPECT_EQ(int(passedColumns().size()), 12000 + 27 * (1200 + 6000) + 1200 + 6000);
   EXPECT_EQ(getTrendSpeed(299), 1);
   EXPECT_EQ(getTrendSpeed(300), 2);
 }

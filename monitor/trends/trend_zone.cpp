@@ -112,12 +112,14 @@ void drawTrendZoom(long c) {
 }
 
 void drawTrendZoomSpectrumFrozen() {
-  for (int g = 0; g < 4; ++g) {
-    setIndices(g, num_filter);
-    if (g >= 0 && pCurrentDopp[g]) initIndices(monitorProcessing, gateProcessing[g]);
-  }
+  for (int g = 0; g < 4; ++g) setIndices(g, num_filter);
+  // The ring's beats from its first column, afresh: nothing before it is
+  // loaded. (A pass over the ring's first half used to prime the analysis,
+  // and the walk then jumped back to the first column with the beat state of
+  // the half's end: the first beat after the jump took its period from a
+  // column of the ring's other end.)
   const int n = num_last_colonne < 0 ? 0 : num_last_colonne;
-  for (int c = n; c < (kRingLength - n) / 2; ++c) processTrendColumn(c);
+  restartStoredBeats(n, n, processTrendColumn);
   short lists[4][kZoomPoints];
   int count = 0;
   for (int c = n; c < kRingLength; ++c) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "monitor/processing/monitor_processing.h"
 #include "monitor/trends/trend_fixture.h"
 #include "monitor/window/archive_presentation.h"
 #include "platform/gui/gui_driver.h"
@@ -58,22 +59,26 @@ TEST_F(TrendZone, LiveZoomOfAStoredMinuteReadsItsSeconds) {
   EXPECT_EQ(points[59], 159);
 }
 
-TEST_F(TrendZone, FrozenZoomPrimesThenAnalysesTheWholeRing) {
+// The frozen zoom analyses the ring once, from its first valid column, its
+// beats started afresh there (a priming pass over the ring's first half made
+// the walk jump back to the first column with the state of the half's end).
+TEST_F(TrendZone, FrozenZoomAnalysesTheWholeRingOnceFromItsFirstColumn) {
   struct Case {
     int first;
-    std::vector<int> priming;  // first and count of the priming columns
     int shown;
   };
-  for (const Case& c : {Case{0, {0, 6000}, 59}, Case{2000, {2000, 3000}, 49}}) {
+  for (const Case& c : {Case{0, 59}, Case{2000, 49}}) {
     passedColumns().clear();
     num_last_colonne = c.first;
     useSlot(0, 0, 0, 0, 255);
+    gateProcessing[0].result.counter = 77;
+    gateProcessing[0].result.firstBeat = 1;
     drawTrendZoom(0);
     const std::vector<int>& cols = passedColumns();
-    const int priming = c.priming[1];
-    ASSERT_EQ(int(cols.size()), priming + (12000 - c.first)) << c.first;
-    for (int i = 0; i < priming; ++i) ASSERT_EQ(cols[i], c.first + i);
-    for (int i = 0; i < 12000 - c.first; ++i) ASSERT_EQ(cols[priming + i], c.first + i);
+    ASSERT_EQ(int(cols.size()), 12000 - c.first) << c.first;
+    for (int i = 0; i < 12000 - c.first; ++i) ASSERT_EQ(cols[i], c.first + i);
+    EXPECT_EQ(gateProcessing[0].result.counter, 0);
+    EXPECT_EQ(gateProcessing[0].result.firstBeat, 0);
     EXPECT_EQ(PtTrendCount(ptTrendZoom[0]), c.shown) << c.first;
     // Every slot gets its list, in use or not (zeros).
     EXPECT_EQ(PtTrendCount(ptTrendZoom[3]), c.shown);
