@@ -9,10 +9,11 @@
 // 5 columns with enough energy and its curve has fallen back. A unit record
 // whose second gate is linked in the two-gate mode and has not yet followed
 // the embolus as far steps aside and waits for it before the judgement, so
-// that a burst arriving late on the second gate is measured as late; the
-// wait lasts no longer than the two-gate limit (a later burst would be late
-// whatever it is: one the second gate has not seen by then is no embolus),
-// and the unit opens new candidates meanwhile (a shower is counted whole).
+// that a burst arriving late on the second gate is measured as late; a
+// second gate that opens nothing within the time a candidate may last (or
+// before the unit's next candidate opens) saw no burst, and the record is
+// judged on its other tests. The unit opens new candidates meanwhile (a
+// shower is counted whole).
 //
 // One `EmboliDetector` per program; the processing reaches it through
 // emboli_hooks.h. The settings are the program's globals: CurrentParamEmb,
@@ -55,7 +56,6 @@ struct StructEmbole {
   uint8_t valid;                    // 1 embolus, 0 artefact
   float resolutionHz;               // the gate's Hz a bin (the envelope heights are in bins)
   int32_t awaited;                  // columns the judgement has waited for the second gate
-  int32_t waitLimit;                // columns it may wait: the two-gate limit
 };
 
 struct EmboliCounts {

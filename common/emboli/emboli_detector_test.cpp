@@ -117,11 +117,12 @@ TEST(EmboliRecord, CandidateLongerThan61ColumnsIsDropped) {
   EXPECT_EQ(f.det.counts.nb_tot_embole, 0);
 }
 
-// A gate-0 candidate whose linked second gate stays silent: judged once the
-// two-gate limit has passed, and never later than a candidate may last, even
-// on a crawling flow (an envelope of one bin of 7.69 Hz, 0.3 cm/s, puts the
-// limit at 869 columns), while the unit opens the next candidates. A burst
-// the second gate never saw is no embolus.
+// A gate-0 candidate whose linked second gate stays silent: it waits for a
+// burst there while the unit opens the next candidates (each opening ends
+// the wait of the one before), and never longer than a candidate may last
+// from its opening, even on a crawling flow (an envelope of one bin of
+// 7.69 Hz, 0.3 cm/s, puts the two-gate limit at 869 columns). A burst the
+// second gate never saw stands on its other tests: an embolus.
 TEST(EmboliRecord, SilentSecondGateHoldsTheJudgementAtMost61Columns) {
   EmboliChain gates;  // gate 1 linked to gate 0 in the two-gate mode
   Follow f;
@@ -133,16 +134,17 @@ TEST(EmboliRecord, SilentSecondGateHoldsTheJudgementAtMost61Columns) {
     SCOPED_TRACE(hz);
     f.judged.clear();
     const uint16_t envelope = hz > 10.0f ? 30 : 1;
-    long due = 0;
+    long lastOpened = 0;
     for (int k = 0; k < 3; ++k) {  // three candidates 20 columns apart
+      lastOpened = f.clock;
       for (float v : {12.0f, 14.0f, 10.0f, 8.0f, 6.0f, 3.0f}) column(v, envelope, hz);
-      if (k == 0) due = f.clock;
+      EXPECT_EQ(f.judged.size(), size_t(k)) << "waits for the second gate";
       for (int i = 0; i < 14; ++i) column(0.0f, envelope, hz);
     }
-    for (int i = 0; i < 80; ++i) column(0.0f, envelope, hz);
+    while (f.judged.size() < 3u && f.clock < lastOpened + 200) column(0.0f, envelope, hz);
     ASSERT_EQ(f.judged.size(), 3u);
-    for (const JudgedEvent& e : f.judged) EXPECT_EQ(e.type, EVENT_ARTEFACT);
-    EXPECT_LE(long(f.judged[0].event.peakColumn), due);
+    EXPECT_LE(f.clock - lastOpened, kEmboleMaxColumns + 1);
+    for (const JudgedEvent& e : f.judged) EXPECT_EQ(e.type, EVENT_EMBOLE);
   }
 }
 

@@ -100,13 +100,12 @@ int detectEmboleMultigate(EmboliDetector& d, StructEmbole& r) {
   if (!partner && !twoGate) return 1;
   const TwoGateTransit t = twoGateTransit(r);
   if (t.known) d.delta_ref = t.deltaRef;
-  // An embolus passes both gates: one whose second gate saw nothing while
-  // its judgement waited (a burst there too late, or none) is no embolus.
-  if (!partner) {
-    r.valid = 0;
-    return -1;
-  }
-  if (!t.known) return 1;
+  // A second gate that never opened has nothing to measure: its trace is
+  // all zeros, the lag 0, and the candidate stands on its other tests (an
+  // embolus can be too small, or pass too far from the second gate's sample
+  // volume, to show there). A partner that opened too late is measured
+  // below: the record waited for it (emboli_detector.cpp).
+  if (!partner || !t.known) return 1;
   const int lag = emboliMultigateLag(r, *c);
   // Both gates at once: faster than any blood (a knock on the probe). Told
   // by where each gate's burst stands, not by the column each crossed the

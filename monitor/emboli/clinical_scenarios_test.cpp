@@ -186,33 +186,48 @@ TEST_F(ClinicalScenarios, EmboliReadTheSameAtAnyDisplayGainOrPower) {
 }
 
 // Linked pairs in the two-gate mode, the burst reaching the second gate
-// 60 to 250 ms after the first, or never: no embolus (the first gate's
-// judgement stopped waiting a few columns on and took it alone). Bursts
-// 5 to 10 ms apart, within the blood's transit (some 10 ms across the 0.9 cm
-// at this flow's velocity), still count.
-TEST_F(ClinicalScenarios, LateOrMissingSecondGateBurstsAreNoEmboli) {
-  const int lags[] = {10, 60, 5, 80, 10, 100, 125, 5, 150, 200, -1, 250, 10, -1};
+// 60 to 250 ms after the first: artefacts (the first gate's judgement
+// stopped waiting a few columns on and took it alone). Bursts 5 to 10 ms
+// apart, within the blood's transit (some 10 ms across the 0.9 cm at this
+// flow's velocity), count, and so do bursts the second gate never shows,
+// alone or in showers, also when a paired one follows within the time a
+// second gate is watched: they stand on their other tests (every one was
+// stored as an artefact).
+TEST_F(ClinicalScenarios, LateSecondGateBurstsAreArtefactsUnpairedOnesCount) {
+  const int lags[] = {10, 60, 5, 80, 10, 100, 125, 5, 150, 200, -1, 250, 10, -1, -2, -3};
   std::string text = "seed 13\n";
-  for (size_t k = 0; k < std::size(lags); ++k) {
-    const bool left = k % 2 == 1;
-    text += "embolus at_ms=" + at(700 + 600L * long(k)) + " gate=" + (left ? "2" : "0") + " energy_db=12 duration_ms=40";
-    if (lags[k] >= 0) text += std::string(" linked=") + (left ? "3" : "1") + " lag_ms=" + std::to_string(lags[k]);
+  auto burst = [&](long column, bool left, int lag) {
+    text += "embolus at_ms=" + at(column) + " gate=" + (left ? "2" : "0") + " energy_db=12 duration_ms=40";
+    if (lag >= 0) text += std::string(" linked=") + (left ? "3" : "1") + " lag_ms=" + std::to_string(lag);
     text += "\n";
+  };
+  std::vector<std::pair<long, int>> truth;  // column, lag (-1 none)
+  for (size_t k = 0; k < std::size(lags); ++k) {
+    const long column = 700 + 600L * long(k);
+    const bool left = k % 2 == 1;
+    if (lags[k] == -2) {  // an unpaired shower, five a second
+      for (int i = 0; i < 5; ++i) burst(column + 40L * i, left, -1), truth.push_back({column + 40L * i, -1});
+    } else if (lags[k] == -3) {  // unpaired, then a paired one 200 ms on
+      burst(column, left, -1), truth.push_back({column, -1});
+      burst(column + 40, left, 10), truth.push_back({column + 40, 10});
+    } else {
+      burst(column, left, lags[k]), truth.push_back({column, lags[k]});
+    }
   }
   showAt(12, 20);
   const std::vector<Found> events = liveAndOffline(text, 700 + 600L * long(std::size(lags)));
-  for (const Found& f : events) {
-    const long k = (long(f.time) - 700 + 300) / 600;
-    ASSERT_GE(k, 0);
-    ASSERT_LT(k, long(std::size(lags)));
-    SCOPED_TRACE(testing::Message() << "lag " << lags[k] << " ms");
-    EXPECT_NEAR(long(f.time), 700 + 600 * k, 6);
-    EXPECT_EQ(f.side, uint32_t(k % 2));
-    EXPECT_EQ(f.type, lags[k] >= 0 && lags[k] <= 10 ? EVENT_EMBOLE : EVENT_ARTEFACT);
+  ASSERT_EQ(events.size(), truth.size());
+  int inTime = 0;
+  for (size_t i = 0; i < events.size(); ++i) {
+    const auto [column, lag] = truth[i];
+    SCOPED_TRACE(testing::Message() << "burst at " << column << ", lag " << lag << " ms");
+    EXPECT_NEAR(long(events[i].time), column, 6);
+    EXPECT_EQ(events[i].side, uint32_t((column - 700) / 600 % 2));
+    const bool embolus = lag <= 10;
+    EXPECT_EQ(events[i].type, embolus ? EVENT_EMBOLE : EVENT_ARTEFACT);
+    inTime += embolus;
   }
-  int linkedInTime = 0;
-  for (int lag : lags) linkedInTime += lag >= 0 && lag <= 10;
-  EXPECT_EQ(emboliAmong(events), linkedInTime);
+  EXPECT_EQ(emboliAmong(events), inTime);
 }
 
 // Showers of ten emboli of 10 dB at 5, 10 and 20 a second on a steady flow,
