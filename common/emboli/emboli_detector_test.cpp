@@ -219,19 +219,28 @@ TEST(EmboliTests, MultigateLagAgainstTheTransitDelay) {
 // than any blood the gates can show (the top of the scale, 126 bins of
 // 15.63 Hz, 75.8 cm/s, takes 2.4 columns across 0.9 cm). Where even the
 // fastest flow crosses the gap within a column, or the second gate is not in
-// the two-gate mode, the check cannot tell and accepts it.
+// the two-gate mode, the check cannot tell and accepts it. A knock that
+// crosses the threshold a column earlier on one gate (a shade stronger
+// there) is the same knock: its trace holds a column more at the start, its
+// partner's one more at the end (they read half a column apart).
 TEST(EmboliTests, BurstOnBothGatesAtOnceIsAnArtefact) {
+  const std::vector<uint16_t> burst = {6, 7, 8, 9, 10, 11, 12, 11, 10, 9, 8, 7};
+  const std::vector<uint16_t> knockFirst = {6, 9, 10, 10, 10, 10, 9, 8, 6, 5, 4, 3};
+  const std::vector<uint16_t> knockSecond = {9, 10, 10, 10, 10, 9, 8, 6, 5, 4, 3, 2};
   struct Case {
     const char* name;
     float resolutionHz;
     int gateNumber;
     int lag;
     int verdict;
+    const std::vector<uint16_t>& first;
+    const std::vector<uint16_t>& second;
   } cases[] = {
-      {"both gates at once", 15.63f, 2, 0, -1},
-      {"a column apart", 15.63f, 2, 1, 1},
-      {"the fastest flow crosses within a column", 80.0f, 2, 0, 1},
-      {"second gate not in the two-gate mode", 15.63f, 1, 0, 1},
+      {"both gates at once", 15.63f, 2, 0, -1, burst, burst},
+      {"a column apart", 15.63f, 2, 1, 1, burst, burst},
+      {"the fastest flow crosses within a column", 80.0f, 2, 0, 1, burst, burst},
+      {"second gate not in the two-gate mode", 15.63f, 1, 0, 1, burst, burst},
+      {"a knock crossing a column earlier on the first gate", 15.63f, 2, 1, -1, knockFirst, knockSecond},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -241,18 +250,19 @@ TEST(EmboliTests, BurstOnBothGatesAtOnceIsAnArtefact) {
     r.gate = 0;
     r.valid = 1;
     r.resolutionHz = c.resolutionHz;
-    r.n = 12;
+    r.n = int(c.first.size());
     r.startTime = 300;
     companion.active = 1;
     companion.valid = 1;
     companion.startTime = 300 + uint32_t(c.lag);
-    companion.n = 12;
+    companion.n = int(c.second.size());
     r.companion = &companion;
     for (int i = 0; i < r.n; ++i) {
       r.envelope[i] = 20;
-      r.curve[i] = companion.curve[i] = uint16_t(6 + (i < 6 ? i : 12 - i));
+      r.curve[i] = c.first[size_t(i)];
+      companion.curve[i] = c.second[size_t(i)];
     }
-    EXPECT_EQ(emboliMultigateLag(r, companion), c.lag);
+    if (&c.first == &c.second) EXPECT_EQ(emboliMultigateLag(r, companion), c.lag);
     EXPECT_EQ(detectEmboleMultigate(chain.det, r), c.verdict);
   }
 }
