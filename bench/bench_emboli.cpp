@@ -83,8 +83,6 @@ void setUpGates(DoppGate (&records)[4]) {
   emboli_testing::setUpLinkedEmboliGates(records);
   for (int g = 0; g < 4; ++g)
     for (int i = 0; i < 256; ++i) tableaffine[256 * g + i] = uint8_t(i);
-  // The tables show the board's levels: the curve measures them as they stand.
-  monitorProcessing.emboliFloor = 0;
 }
 
 void BM_OfflineRedetection30Minutes(benchmark::State& state) {

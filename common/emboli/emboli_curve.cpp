@@ -1,4 +1,4 @@
-// The emboli curve: how far the mean intensity of the flow rises above its
+// The emboli curve: how far the brightest part of the flow rises above its
 // slow background, in dB, per gate and flow direction.
 #include <algorithm>
 #include <cmath>
@@ -10,22 +10,60 @@
 
 namespace {
 
-// What a held column gives the slow reference at most: the judgement's
-// level (3.5 dB) above it.
-constexpr float kHeldIntake = 1.5f;
+// What a held column gives the slow reference at most: a fifth above it
+// (at half again, a shower of ten emboli at 10 a second, half its columns
+// held, lifted the reference by a decibel and the last emboli read lower).
+constexpr float kHeldIntake = 1.2f;
 
-// Butterworth low-pass, second order: at 0.08 of the column rate (fast) and
-// at 0.002 (slow, the background reference).
-constexpr double kFastB[3] = {0.0461318009, 0.0922636017, 0.0461318009};
-constexpr double kFastA[2] = {1.30728495, -0.491811991};
+// Butterworth low-pass, second order: at 0.2 of the column rate (fast) and
+// at 0.002 (slow, the background reference). A fast cut at 0.08 read an
+// embolus of 15-20 ms (3-4 columns) at half its rise: the short weak ones
+// never reached the threshold.
+constexpr double kFastB[3] = {0.206572084, 0.413144168, 0.206572084};
+constexpr double kFastA[2] = {0.369527377, -0.195815713};
 constexpr double kSlowB[3] = {3.91301983e-05, 7.82603965e-05, 3.91301983e-05};
 constexpr double kSlowA[2] = {1.98222888, -0.982385993};
 
-// Mean of the smoothed bins [first, last] strictly above `bg`; 0 when none.
-float meanAbove(const uint8_t* s, int first, int last, float bg) {
-  const bin_blocks::CountSum above =
-      bin_blocks::countAtLeast(s, std::max(first, 0), std::min(last, 255), bin_blocks::wholeAbove(bg));
-  return above.count ? float(above.sum) / float(above.count) : 0.0f;
+// A burst's rise above the reference falls back by at most this share a
+// column: a short embolus followed at once by the fast cut would be over
+// before its curve gathered the energy a candidate needs.
+constexpr float kHeldFall = 0.7f;
+
+// Where the gate's noise and the held fall live in the curve state.
+constexpr int kNoiseFloor = 15;
+constexpr int kHeldValue = 16;
+constexpr int kHeldReference = 17;
+constexpr int kNoiseMean = 18;
+
+// The noise follows the board's levels outside the envelopes with a time
+// constant of 64 columns, from bins this far from either envelope (the
+// smoothing and the flow's edge reach a few bins past it). Its floor is the
+// lowest level there: where flow stands it takes the noise's place, and a
+// floor at the noise's mean read the emboli of a flow just above the noise
+// several dB too large.
+constexpr float kNoiseFloorWeight = 1.0f / 64.0f;
+constexpr int kNoiseMargin = 8;
+
+// The brightest of the smoothed bins [first, last] when it stands strictly
+// above `bg`; 0 otherwise. An embolus is a narrow band: the band's mean
+// rose by a fraction of its intensity and a 6-8 dB embolus read as none;
+// its brightest bin against the flow's brightest reads the embolus itself.
+float brightestAbove(const uint8_t* s, int first, int last, float bg) {
+  first = std::max(first, 0);
+  last = std::min(last, 255);
+  if (first > last) return 0.0f;
+  const float top = float(bin_blocks::binStats(s, first, last).maxBin);
+  return top > bg ? top : 0.0f;
+}
+
+// The fast value with its held fall: the rise above `reference` is at least
+// kHeldFall of the last column's rise above `previousReference`. Keeps the
+// value in `state` for the next column.
+float heldFall(float fast, float reference, float* state, float previousReference) {
+  const float held = reference + kHeldFall * (state[kHeldValue] - previousReference);
+  const float value = std::max(fast, held);
+  state[kHeldValue] = value;
+  return value;
 }
 
 uint16_t curveWord(float db) { return uint16_t(int(db)); }
@@ -116,8 +154,9 @@ void detectCourbeEmbolefb(EmboliDetector* det, ColonneSpectre& col, const uint8_
   else if (!held)
     F[0] = (0.5f * peak + 63.0f * F[0]) / 64.0f;
 
-  const float m = fwd > 5 ? meanAbove(s, base + 5, base + fwd - 1, F[0]) : 0.0f;
-  const bool flowColumn = m >= kEmboliWeakestFlow;
+  const float m = fwd > 5 && peak > F[0] ? peak : 0.0f;
+  const float weakest = std::max(kEmboliWeakestFlow, kEmboliWeakestOverNoise * (F[kNoiseMean] - F[kNoiseFloor]));
+  const bool flowColumn = m >= weakest;
   if (warming && flowColumn) {  // the warm-up counts only columns with flow
     ++det->emboletimeout[gate];
     det->warmUpSum[gate] += m;
@@ -137,19 +176,24 @@ void detectCourbeEmbolefb(EmboliDetector* det, ColonneSpectre& col, const uint8_
   F[14] = z;
   // A reference this weak is no flow to measure against (its floor keeps the
   // ratio finite meanwhile).
-  const bool weak = z < kEmboliWeakestFlow;
-  const float reference = std::max(z, kEmboliWeakestFlow);
-  float ef = emboliDecibels(y, reference);
+  const bool weak = z < weakest;
+  const float reference = std::max(z, weakest);
+  const float previousReference = F[kHeldReference];
+  F[kHeldReference] = reference;
+  float ef = emboliDecibels(heldFall(y, reference, F, previousReference), reference);
 
   const int revSpan = std::max(rev, 5);
-  const float mr = meanAbove(s, base - revSpan, base - 6, F[0]);
+  const float mr = brightestAbove(s, base - revSpan, base - 6, F[0]);
   const float yr = passfilter2(kFastB, kFastA, mr, R + 1, R + 4);
-  float er = emboliDecibels(yr, reference);
+  float er = emboliDecibels(heldFall(yr, reference, R, previousReference), reference);
 
   const bool flow = flowColumn && !weak;
-  if (warming || weak) ef = er = 0.0f;
+  if (!warming) det->flowRun[gate] = flow ? det->flowRun[gate] + 1 : 0;
+  // A flow the envelope loses now and then (a dim flow the display barely
+  // shows) is no steady reference: its columns without flow pull the slow
+  // reference down and every run of columns with flow reads as a burst.
+  if (warming || weak || det->flowRun[gate] < kEmboliFlowBack) ef = er = 0.0f;
   if (!warming) {
-    det->flowRun[gate] = flow ? det->flowRun[gate] + 1 : 0;
     if (det->flowRun[gate] >= kEmboliFlowBack) {
       det->silentColumns[gate] = 0;
     } else if (!flow && ++det->silentColumns[gate] >= kEmboliSignalLoss) {
@@ -165,6 +209,33 @@ void detectCourbeEmbolefb(EmboliDetector* det, ColonneSpectre& col, const uint8_
   for (int w = 146; w <= 149; ++w) col.w(w) = 0;
   std::memcpy(det->CbEmbF_save[gate], F, sizeof det->CbEmbF_save[gate]);
   std::memcpy(det->CbEmbR_save[gate], R, sizeof det->CbEmbR_save[gate]);
+}
+
+int emboliCurveFloor(EmboliDetector* det, int gate, const uint8_t* levels, int zero, int fwd, int rev) {
+  if (!det || gate < 0 || gate > 3) return 0;
+  float* F = det->CbEmbF[gate];
+  // What a candidate holds is no noise (an artefact lights every bin).
+  if (det->holdColumns[gate] > 0) return int(F[kNoiseFloor] + 0.5f);
+  int count = 0, sum = 0, lowest = 255;
+  const int top = zero + fwd + kNoiseMargin, bottom = zero - rev - kNoiseMargin;
+  // Bins 253-255 and 0-2 are left out, as the smoothing leaves them.
+  if (top <= 252) {
+    sum += bin_blocks::binStats(levels, top, 252).sum;
+    lowest = std::min(lowest, bin_blocks::lowestBin(levels, top, 252));
+    count += 253 - top;
+  }
+  if (bottom >= 3) {
+    sum += bin_blocks::binStats(levels, 3, bottom).sum;
+    lowest = std::min(lowest, bin_blocks::lowestBin(levels, 3, bottom));
+    count += bottom - 2;
+  }
+  if (count >= 16) {  // a spectrum filled with flow shows no noise: the floor holds
+    const float mean = float(sum) / float(count);
+    const bool first = F[kNoiseMean] <= 0.0f;
+    F[kNoiseFloor] = first ? float(lowest) : F[kNoiseFloor] + kNoiseFloorWeight * (float(lowest) - F[kNoiseFloor]);
+    F[kNoiseMean] = first ? mean : F[kNoiseMean] + kNoiseFloorWeight * (mean - F[kNoiseMean]);
+  }
+  return int(F[kNoiseFloor] + 0.5f);
 }
 
 void initStructCorrelEmbole(EmboliDetector* det) {

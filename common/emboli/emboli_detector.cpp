@@ -52,14 +52,24 @@ StructEmbole* waitingPlaceOf(EmboliDetector& d, const StructEmbole& r) {
 
 // A unit record due for judgement waits when its second gate, linked in the
 // two-gate mode, has not followed the embolus as far yet: a burst arriving
-// there later than the record's own would otherwise never be measured. It
-// waits at most the two-gate limit (a burst opening later is late anyway),
-// and never longer than a candidate may last (a crawling flow's limit runs
-// to seconds).
-int secondGateWait(const StructEmbole& r) {
-  if (!r.companion || twoGateLinkOf(r.gate) < 0 || secondGateCaughtUp(r)) return 0;
-  const TwoGateTransit t = twoGateTransit(r);
-  return t.known ? std::min(t.limit, kEmboleMaxColumns) : 0;
+// there later than the record's own would otherwise never be measured, and
+// the record would stand as an embolus the second gate never saw. Without a
+// transit (no flow) there is no lag to hold it against.
+bool awaitsSecondGate(const StructEmbole& r) {
+  if (!r.companion || twoGateLinkOf(r.gate) < 0 || secondGateCaughtUp(r)) return false;
+  return twoGateTransit(r).known;
+}
+
+// A waiting record's wait ends when its second gate has caught up. A second
+// gate that has not opened is watched for as long as a candidate may last
+// from the record's opening (the late bursts the check must reject open 60
+// to 250 ms after the first gate's; whatever opens later is another event);
+// one that has opened is followed until it catches up, no longer than a
+// candidate may last.
+bool waitIsOver(const StructEmbole& w) {
+  if (secondGateCaughtUp(w)) return true;
+  if (w.companion && w.companion->active) return w.awaited > kEmboleMaxColumns;
+  return w.n + w.awaited >= kEmboleMaxColumns;
 }
 
 void judge(EmboliDetector& d, StructEmbole& r, int gate) {
@@ -125,7 +135,6 @@ void resetParamEmbole(EmboliDetector& d, StructEmbole& r) {
   r.valid = 1;
   r.n = 0;
   r.awaited = 0;
-  r.waitLimit = 0;
   std::memset(r.curve, 0, sizeof r.curve);
   std::memset(r.envelope, 0, sizeof r.envelope);
   std::memset(r.correl, 0, sizeof r.correl);
@@ -156,25 +165,24 @@ int calculEmboleEnergy(StructEmbole& r) {
 
 namespace {
 
-// One column of a waiting record: judged once its second gate has caught up
-// or the limit has passed.
-void advanceWaiting(EmboliDetector& d, StructEmbole& w) {
-  if (!w.active) return;
-  if (!secondGateCaughtUp(w) && ++w.awaited <= w.waitLimit) return;
+void judgeWaiting(EmboliDetector& d, StructEmbole& w) {
   judge(d, w, w.gate);
   if (w.active) resetParamEmbole(d, w);  // a gate that does not count keeps no waiting record
 }
 
+// One column of a waiting record: judged once its wait is over.
+void advanceWaiting(EmboliDetector& d, StructEmbole& w) {
+  if (!w.active) return;
+  ++w.awaited;
+  if (waitIsOver(w)) judgeWaiting(d, w);
+}
+
 // The due record steps aside with its companion: the unit's record is free
 // for the next candidate. A record still waiting there is judged first.
-void park(EmboliDetector& d, StructEmbole& r, StructEmbole& place, int wait) {
-  if (place.active) {
-    judge(d, place, place.gate);
-    if (place.active) resetParamEmbole(d, place);
-  }
+void park(EmboliDetector& d, StructEmbole& r, StructEmbole& place) {
+  if (place.active) judgeWaiting(d, place);
   std::memcpy(static_cast<void*>(&place), &r, sizeof place);
   place.awaited = 0;
-  place.waitLimit = wait;
   r.companion = nullptr;  // now the waiting record's
   resetParamEmbole(d, r);
 }
@@ -187,6 +195,9 @@ void followEmbole(EmboliDetector& d, StructEmbole& r, float value, uint16_t enve
   StructEmbole* place = waitingPlaceOf(d, r);
   if (place) advanceWaiting(d, *place);
   if (!r.active && value >= float(p.threshold)) {
+    // A second-gate burst from now on is the new candidate's: a record still
+    // waiting for its second gate to open is judged as it stands.
+    if (place && place->active && !(place->companion && place->companion->active)) judgeWaiting(d, *place);
     r.active = 1;
     r.gate = gate;
     r.n = 0;
@@ -213,9 +224,8 @@ void followEmbole(EmboliDetector& d, StructEmbole& r, float value, uint16_t enve
   }
   calculEmboleEnergy(r);
   if (r.n > 5 && r.energy >= float(p.energyThreshold) && value <= float(p.threshold + 1) * 0.5f) {
-    const int wait = place ? secondGateWait(r) : 0;
-    if (wait > 0)
-      park(d, r, *place, wait);
+    if (place && awaitsSecondGate(r))
+      park(d, r, *place);
     else
       judge(d, r, gate);
   }

@@ -9,10 +9,11 @@
 // 5 columns with enough energy and its curve has fallen back. A unit record
 // whose second gate is linked in the two-gate mode and has not yet followed
 // the embolus as far steps aside and waits for it before the judgement, so
-// that a burst arriving late on the second gate is measured as late; the
-// wait lasts no longer than the two-gate limit (a later burst would be late
-// whatever it is: one the second gate has not seen by then is no embolus),
-// and the unit opens new candidates meanwhile (a shower is counted whole).
+// that a burst arriving late on the second gate is measured as late; a
+// second gate that opens nothing within the time a candidate may last (or
+// before the unit's next candidate opens) saw no burst, and the record is
+// judged on its other tests. The unit opens new candidates meanwhile (a
+// shower is counted whole).
 //
 // One `EmboliDetector` per program; the processing reaches it through
 // emboli_hooks.h. The settings are the program's globals: CurrentParamEmb,
@@ -30,12 +31,18 @@ constexpr int kEmboleClasses = 8;
 constexpr int kEmboliWarmUp = 100;     // columns with flow of zero curve after detection is armed
 constexpr int kEmboliSignalLoss = 60;  // columns without flow that arm the warm-up again
 constexpr int kEmboliFlowBack = 10;    // columns of flow in a row that end a stretch without
-// The weakest slow reference (board levels above the curve's floor) an
-// embolus is measured against: below it the flow is treated as lost (no candidate; after
-// kEmboliSignalLoss columns the warm-up is armed again). The curve's ratio
-// over a reference of a few display steps rose by whole decibels with every
-// step of the flow's mean, and a fading flow flooded the counter.
+// The weakest slow reference (board levels above the gate's noise floor) an
+// embolus is measured against: below it the flow is treated as lost (no
+// candidate; after kEmboliSignalLoss columns the warm-up is armed again). The
+// curve's ratio over a reference of a few levels rose by whole decibels with
+// every level of the flow, and a fading flow flooded the counter. A noisy
+// board raises it: the brightest smoothed bin of the noise alone stands
+// about one and a half times the noise's spread (its mean above its floor)
+// above the floor, so a flow must stand twice that spread above it.
 constexpr float kEmboliWeakestFlow = 3.0f;
+constexpr float kEmboliWeakestOverNoise = 2.0f;
+// Values of a gate's curve state (CbEmbF, CbEmbR).
+constexpr int kCurveState = 19;
 
 // A detection record.
 struct StructEmbole {
@@ -55,7 +62,6 @@ struct StructEmbole {
   uint8_t valid;                    // 1 embolus, 0 artefact
   float resolutionHz;               // the gate's Hz a bin (the envelope heights are in bins)
   int32_t awaited;                  // columns the judgement has waited for the second gate
-  int32_t waitLimit;                // columns it may wait: the two-gate limit
 };
 
 struct EmboliCounts {
@@ -79,16 +85,22 @@ struct EmboliDetector {
   // Curve filters per gate: [0] background threshold (forward table only),
   // [1]-[3] inputs and [4]-[6] outputs of the fast low-pass, [7]-[9] inputs
   // and [10]-[12] outputs of the slow low-pass and [14] its last output
-  // (forward table only). The _save copies are taken after each column.
-  float CbEmbF[4][15];
-  float CbEmbR[4][15];
-  float CbEmbF_save[4][15];
-  float CbEmbR_save[4][15];
+  // (forward table only); [15] the gate's noise floor on the board's levels
+  // (the lowest level outside the envelopes, a running mean) and [18] the
+  // noise's running mean level (forward table only), [16] the last curve
+  // value before the dB (the fast value with its held fall), [17] the
+  // reference it stood against (forward table only). The _save copies are
+  // taken after each column.
+  float CbEmbF[4][kCurveState];
+  float CbEmbR[4][kCurveState];
+  float CbEmbF_save[4][kCurveState];
+  float CbEmbR_save[4][kCurveState];
   // The warm-up of each gate: its columns with flow since detection was
-  // armed, the sum of their flow means (the slow reference starts at their
+  // armed, the sum of their flow levels (the slow reference starts at their
   // mean, not at 0), the columns without flow since flow last came back
   // (a signal loss arms the warm-up again; a column of flow here and there
-  // does not end it) and the columns of flow in a row.
+  // does not end it) and the columns of flow in a row (the curve reads 0
+  // until kEmboliFlowBack of them).
   int32_t emboletimeout[4];
   float warmUpSum[4];
   int32_t silentColumns[4];

@@ -117,11 +117,12 @@ TEST(EmboliRecord, CandidateLongerThan61ColumnsIsDropped) {
   EXPECT_EQ(f.det.counts.nb_tot_embole, 0);
 }
 
-// A gate-0 candidate whose linked second gate stays silent: judged once the
-// two-gate limit has passed, and never later than a candidate may last, even
-// on a crawling flow (an envelope of one bin of 7.69 Hz, 0.3 cm/s, puts the
-// limit at 869 columns), while the unit opens the next candidates. A burst
-// the second gate never saw is no embolus.
+// A gate-0 candidate whose linked second gate stays silent: it waits for a
+// burst there while the unit opens the next candidates (each opening ends
+// the wait of the one before), and never longer than a candidate may last
+// from its opening, even on a crawling flow (an envelope of one bin of
+// 7.69 Hz, 0.3 cm/s, puts the two-gate limit at 869 columns). A burst the
+// second gate never saw stands on its other tests: an embolus.
 TEST(EmboliRecord, SilentSecondGateHoldsTheJudgementAtMost61Columns) {
   EmboliChain gates;  // gate 1 linked to gate 0 in the two-gate mode
   Follow f;
@@ -133,16 +134,17 @@ TEST(EmboliRecord, SilentSecondGateHoldsTheJudgementAtMost61Columns) {
     SCOPED_TRACE(hz);
     f.judged.clear();
     const uint16_t envelope = hz > 10.0f ? 30 : 1;
-    long due = 0;
+    long lastOpened = 0;
     for (int k = 0; k < 3; ++k) {  // three candidates 20 columns apart
+      lastOpened = f.clock;
       for (float v : {12.0f, 14.0f, 10.0f, 8.0f, 6.0f, 3.0f}) column(v, envelope, hz);
-      if (k == 0) due = f.clock;
+      EXPECT_EQ(f.judged.size(), size_t(k)) << "waits for the second gate";
       for (int i = 0; i < 14; ++i) column(0.0f, envelope, hz);
     }
-    for (int i = 0; i < 80; ++i) column(0.0f, envelope, hz);
+    while (f.judged.size() < 3u && f.clock < lastOpened + 200) column(0.0f, envelope, hz);
     ASSERT_EQ(f.judged.size(), 3u);
-    for (const JudgedEvent& e : f.judged) EXPECT_EQ(e.type, EVENT_ARTEFACT);
-    EXPECT_LE(long(f.judged[0].event.peakColumn), due);
+    EXPECT_LE(f.clock - lastOpened, kEmboleMaxColumns + 1);
+    for (const JudgedEvent& e : f.judged) EXPECT_EQ(e.type, EVENT_EMBOLE);
   }
 }
 
@@ -217,19 +219,28 @@ TEST(EmboliTests, MultigateLagAgainstTheTransitDelay) {
 // than any blood the gates can show (the top of the scale, 126 bins of
 // 15.63 Hz, 75.8 cm/s, takes 2.4 columns across 0.9 cm). Where even the
 // fastest flow crosses the gap within a column, or the second gate is not in
-// the two-gate mode, the check cannot tell and accepts it.
+// the two-gate mode, the check cannot tell and accepts it. A knock that
+// crosses the threshold a column earlier on one gate (a shade stronger
+// there) is the same knock: its trace holds a column more at the start, its
+// partner's one more at the end (they read half a column apart).
 TEST(EmboliTests, BurstOnBothGatesAtOnceIsAnArtefact) {
+  const std::vector<uint16_t> burst = {6, 7, 8, 9, 10, 11, 12, 11, 10, 9, 8, 7};
+  const std::vector<uint16_t> knockFirst = {6, 9, 10, 10, 10, 10, 9, 8, 6, 5, 4, 3};
+  const std::vector<uint16_t> knockSecond = {9, 10, 10, 10, 10, 9, 8, 6, 5, 4, 3, 2};
   struct Case {
     const char* name;
     float resolutionHz;
     int gateNumber;
     int lag;
     int verdict;
+    const std::vector<uint16_t>& first;
+    const std::vector<uint16_t>& second;
   } cases[] = {
-      {"both gates at once", 15.63f, 2, 0, -1},
-      {"a column apart", 15.63f, 2, 1, 1},
-      {"the fastest flow crosses within a column", 80.0f, 2, 0, 1},
-      {"second gate not in the two-gate mode", 15.63f, 1, 0, 1},
+      {"both gates at once", 15.63f, 2, 0, -1, burst, burst},
+      {"a column apart", 15.63f, 2, 1, 1, burst, burst},
+      {"the fastest flow crosses within a column", 80.0f, 2, 0, 1, burst, burst},
+      {"second gate not in the two-gate mode", 15.63f, 1, 0, 1, burst, burst},
+      {"a knock crossing a column earlier on the first gate", 15.63f, 2, 1, -1, knockFirst, knockSecond},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,18 +250,19 @@ TEST(EmboliTests, BurstOnBothGatesAtOnceIsAnArtefact) {
     r.gate = 0;
     r.valid = 1;
     r.resolutionHz = c.resolutionHz;
-    r.n = 12;
+    r.n = int(c.first.size());
     r.startTime = 300;
     companion.active = 1;
     companion.valid = 1;
     companion.startTime = 300 + uint32_t(c.lag);
-    companion.n = 12;
+    companion.n = int(c.second.size());
     r.companion = &companion;
     for (int i = 0; i < r.n; ++i) {
       r.envelope[i] = 20;
-      r.curve[i] = companion.curve[i] = uint16_t(6 + (i < 6 ? i : 12 - i));
+      r.curve[i] = c.first[size_t(i)];
+      companion.curve[i] = c.second[size_t(i)];
     }
-    EXPECT_EQ(emboliMultigateLag(r, companion), c.lag);
+    if (&c.first == &c.second) EXPECT_EQ(emboliMultigateLag(r, companion), c.lag);
     EXPECT_EQ(detectEmboleMultigate(chain.det, r), c.verdict);
   }
 }

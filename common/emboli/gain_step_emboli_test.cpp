@@ -45,7 +45,6 @@ TEST(GainStepEmboli, EmboliAfterADisplayGainStepAreFound) {
     }
     for (auto& ch : cmd.channels) ch.gain = 7;
     EmboliChain chain;
-    chain.env.emboliFloor = kEmboliCurveFloor;
     uint8_t tables[EmboliChain::kGates][256];
     for (int g = 0; g < EmboliChain::kGates; ++g) {
       chain.records[g].resolution = 3;

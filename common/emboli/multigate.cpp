@@ -42,25 +42,31 @@ int emboliMultigateLag(const StructEmbole& r, const StructEmbole& c) {
 namespace {
 
 // The column the middle of a record's burst stands at: the mean of its
-// columns weighted by how far each curve value rises above the trace's
-// lowest (a gate's constant lift over its partner weighs nothing).
-double burstCentre(const StructEmbole& r) {
+// columns weighted by how far each curve value rises above `base`, a level
+// just below the opening threshold. A gate's constant lift over its partner
+// weighs nothing, and neither do the columns before a trace opened (they
+// read below the threshold): the same burst on a gate that crossed the
+// threshold a column before its partner has the same middle. (Weighed above
+// each trace's lowest value, the earlier trace held a column the other did
+// not, and a knock on both gates read half a column apart.)
+double burstCentre(const StructEmbole& r, int base) {
   const int n = std::clamp(r.n, 0, kEmboleTrace);
-  if (n == 0) return double(r.startTime);
-  const uint16_t lowest = *std::min_element(r.curve, r.curve + n);
   double sum = 0.0, weighted = 0.0;
   for (int i = 0; i < n; ++i) {
-    const double w = double(r.curve[i] - lowest);
+    const double w = std::max(0, int(r.curve[i]) - base);
     sum += w;
     weighted += w * double(i);
   }
-  return double(r.startTime) + (sum > 0.0 ? weighted / sum : 0.5 * double(n - 1));
+  return double(r.startTime) + (sum > 0.0 ? weighted / sum : 0.5 * double(std::max(n - 1, 0)));
 }
 
 }  // namespace
 
 float burstCentreLag(const StructEmbole& r, const StructEmbole& companion) {
-  return float(burstCentre(companion) - burstCentre(r));
+  // Curve values are whole dB: a column below the threshold reads at most
+  // one less.
+  const int base = CurrentParamEmb.threshold - 1;
+  return float(burstCentre(companion, base) - burstCentre(r, base));
 }
 
 TwoGateTransit twoGateTransit(const StructEmbole& r) {
@@ -100,13 +106,12 @@ int detectEmboleMultigate(EmboliDetector& d, StructEmbole& r) {
   if (!partner && !twoGate) return 1;
   const TwoGateTransit t = twoGateTransit(r);
   if (t.known) d.delta_ref = t.deltaRef;
-  // An embolus passes both gates: one whose second gate saw nothing while
-  // its judgement waited (a burst there too late, or none) is no embolus.
-  if (!partner) {
-    r.valid = 0;
-    return -1;
-  }
-  if (!t.known) return 1;
+  // A second gate that never opened has nothing to measure: its trace is
+  // all zeros, the lag 0, and the candidate stands on its other tests (an
+  // embolus can be too small, or pass too far from the second gate's sample
+  // volume, to show there). A partner that opened too late is measured
+  // below: the record waited for it (emboli_detector.cpp).
+  if (!partner || !t.known) return 1;
   const int lag = emboliMultigateLag(r, *c);
   // Both gates at once: faster than any blood (a knock on the probe). Told
   // by where each gate's burst stands, not by the column each crossed the

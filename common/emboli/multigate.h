@@ -42,6 +42,6 @@ int twoGateLinkOf(int gate);
 int emboliMultigateLag(const StructEmbole& r, const StructEmbole& companion);
 
 // Columns from the middle of the record's burst to the middle of the
-// companion's (each the trace's columns weighted by its rise above the
-// trace's lowest value).
+// companion's (each the trace's columns weighted by its rise above a level
+// just below the detection threshold).
 float burstCentreLag(const StructEmbole& r, const StructEmbole& companion);

@@ -104,7 +104,8 @@ TEST(SimulatedBoardEmboli, StartsAndSignalLossesGiveNoFalseEmboli) {
 // candidate has ended before the second gate's burst comes (250 ms: long
 // after the first gate's candidate and its wait, it stood as an embolus seen
 // on one gate), and so is a burst on both gates at once (faster than any
-// blood: a knock) and one the second gate never sees.
+// blood: a knock). One the second gate never sees stands on its other tests:
+// an embolus.
 TEST(SimulatedBoardEmboli, TwoGateCheckHoldsTheLagAgainstTheBloodTransit) {
   struct Case {
     int lagMs, durationMs;
@@ -113,7 +114,7 @@ TEST(SimulatedBoardEmboli, TwoGateCheckHoldsTheLagAgainstTheBloodTransit) {
       {0, 75, EVENT_ARTEFACT},   {15, 75, EVENT_EMBOLE},    {25, 30, EVENT_EMBOLE},
       {35, 50, EVENT_EMBOLE},    {45, 30, EVENT_EMBOLE},    {60, 75, EVENT_ARTEFACT},
       {60, 30, EVENT_ARTEFACT},  {100, 50, EVENT_ARTEFACT}, {250, 30, EVENT_ARTEFACT},
-      {-1, 50, EVENT_ARTEFACT},
+      {-1, 50, EVENT_EMBOLE},
   };
   for (const Case& cs : cases) {
     SCOPED_TRACE(testing::Message() << "lag " << cs.lagMs << " ms, burst " << cs.durationMs << " ms");

@@ -63,6 +63,21 @@ inline BinStats binStats(const uint8_t* s, int first, int last) {
   return r;
 }
 
+// Smallest bin of the bins [first, last] (none: 255).
+inline int lowestBin(const uint8_t* s, int first, int last) {
+  if (first > last) return 255;
+  const BinRange range(first, last);
+  Bytes low = Bytes{} + uint8_t(255);
+  for (int b = first & ~15; b <= last; b += 16) {
+    // Bins outside the range read 255: they never are the lowest.
+    const Bytes v = loadBlock(s, b) | ~range.mask(b);
+    low = low < v ? low : v;
+  }
+  int r = 255;
+  for (int k = 0; k < 16; ++k) r = low[k] < r ? low[k] : r;
+  return r;
+}
+
 // The least whole bin value above t (256: none; a NaN: none).
 inline int wholeAbove(float t) {
   if (!(t == t)) return 256;

@@ -113,8 +113,8 @@ TEST(TransferTable, RampsClampsAndKeepsOldTables) {
   EXPECT_EQ(getSeuilAffineMax(32), 20);
   EXPECT_EQ(getSeuilAffineMax(16), 138);
   EXPECT_EQ(getSeuilAffineMin(138, 20), 27);
-  // The emboli curve's floor: the table's at the monitoring's default display gain and threshold.
-  EXPECT_EQ(getSeuilAffineMin(getSeuilAffineMax(12), 20), kEmboliCurveFloor);
+  // The table's floor at the monitoring's default display gain and threshold.
+  EXPECT_EQ(getSeuilAffineMin(getSeuilAffineMax(12), 20), 33);
   EXPECT_EQ(getSeuilAffineMin(138, 150), 138);
   EXPECT_EQ(getSeuilAffineMin(138, -5), 0);
 

@@ -17,6 +17,11 @@ enum class EmboleRecord : uint8_t {
 };
 
 // Detector entry points (common/emboli); a null detector does nothing.
+// The board level the curve of gate `gate` takes as its zero at this column:
+// the gate's own noise floor, learned from the board's levels (`levels`,
+// after the baseline rotation, zero line at bin `zero`) outside both
+// envelopes (heights `fwd` and `rev`).
+int emboliCurveFloor(EmboliDetector* det, int gate, const uint8_t* levels, int zero, int fwd, int rev);
 // The emboli curve of a processed column: words 144-149.
 void detectCourbeEmbolefb(EmboliDetector* det, ColonneSpectre& column, const uint8_t* smoothed,
                           int gate, int8_t baseline);

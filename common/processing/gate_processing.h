@@ -26,10 +26,6 @@ enum class ResolutionRule : uint8_t { Monitoring, Diagnostic };
 // Program-wide flags and settings the processing reads (and the few it
 // writes: the envelope coefficients of `paramSpectre`, the flux/reflux
 // write position).
-// getSeuilAffineMin(getSeuilAffineMax(12), 20): the display table's floor
-// at the monitoring's default display gain and threshold.
-inline constexpr int kEmboliCurveFloor = 33;
-
 struct ProcessingEnv {
   bool resolMonitOK = true;  // flag_resol_monit_OK: columns carry their resolution
   bool fftStarted = false;   // the board runs
@@ -57,15 +53,6 @@ struct ProcessingEnv {
 
   // Emboli: the detector, and what its dispatch needs of the other gates.
   EmboliDetector* emboli = nullptr;
-  // The board level the emboli curve takes as its zero when the gate has a
-  // display table: the floor of the table the monitoring starts with
-  // (display gain 12, threshold 20 %), whatever table the clinician then
-  // shows the spectrum through. The curve is measured on the board's levels
-  // above it, which never saturate: an embolus reads as it read at the
-  // defaults, at any display gain and threshold. (A table that shows the
-  // board's levels as they stand, as the tests' identity tables do, is
-  // measured as it stands: 0.)
-  int emboliFloor = kEmboliCurveFloor;
   int nbPointsCorrelEmbole = 0;  // flux/reflux write position, advanced once per column by the intake
   bool gate0ModeEmbole = false;
   int linked0 = -1;  // getCanalLinked(0)

@@ -49,9 +49,11 @@ void traitementSpectre(ProcessingEnv& env, GateProcessing& g, const GateSettings
   // Off-line re-detection rebuilds the curve too (flag 2), not only live detection.
   const bool curve = env.emboli && (env.flagEmbole == 1 || env.flagEmbole == 2);
   // The curve measures the board's levels, before the display table, above
-  // a floor (ProcessingEnv::emboliFloor): the table saturates at the top of
-  // the palette, and an embolus over a flow the clinician shows bright read
-  // a few dB, or none.
+  // the gate's own noise floor: the table saturates at the top of the
+  // palette (an embolus over a flow the clinician shows bright read a few
+  // dB, or none), and a floor fixed at the table's bottom for the default
+  // display left a flow below it, shown at a raised gain, with no curve at
+  // all and read every embolus above it larger than it was.
   uint8_t levels[256];
   const bool untabled = curve && s.tableAffine;
   conditionColumn(raw.bins, s.invert, s.baseline, s.tableAffine, bins, untabled ? levels : nullptr);
@@ -80,9 +82,11 @@ void traitementSpectre(ProcessingEnv& env, GateProcessing& g, const GateSettings
     // The curve reads the smoothed bins from the reverse envelope (5 bins at
     // least) to the forward one: only those are made.
     uint8_t smoothLevels[256];
-    if (untabled)
-      setSmoothingAboveFloor(levels, smoothLevels, env.emboliFloor, z - std::max<int>(out.w(colw::kRevHeight), 5),
-                             z + out.w(colw::kFwdHeight) - 1);
+    if (untabled) {
+      const int fwd = out.w(colw::kFwdHeight), rev = out.w(colw::kRevHeight);
+      const int floor = emboliCurveFloor(env.emboli, s.gate, levels, z, fwd, rev);
+      setSmoothingAboveFloor(levels, smoothLevels, floor, z - std::max(rev, 5), z + fwd - 1);
+    }
     detectCourbeEmbolefb(env.emboli, out, untabled ? smoothLevels : g.smooth, s.gate, s.baseline);
   }
 

@@ -104,8 +104,6 @@ class OfflineDetectionFixture : public ::testing::Test {
     env.eventFlag = false;
     env.emboli = &monitorEmboli;
     env.deferredEmboli = nullptr;
-    // The identity tables below show the board's levels: the curve measures them as they stand.
-    env.emboliFloor = 0;
     for (int g = 0; g < 4; ++g) {
       saved[g] = pCurrentDopp[g];
       DoppGate& d = records[g];

@@ -49,12 +49,13 @@ inline sim::CommandState twoGateUnits() {
   return cmd;
 }
 
-// The raw column of one gate from the board's block of that column.
+// The raw column of one gate from the board's block of that column, with
+// the resolution code the intake adds.
 inline bool boardColumn(sim::SignalGenerator& gen, const sim::CommandState& cmd, int64_t column, int gate,
-                        ColonneSpectre& raw) {
+                        ColonneSpectre& raw, uint16_t resolutionCode = 5) {
   uint8_t block[sim::kLocalBlockSize];
   sim::buildColumnBlock(gen, cmd, column, std::nullopt, block);
-  return spectrumOf(block, spectrumTag(gate), raw);
+  return spectrumOf(block, spectrumTag(gate), raw, resolutionCode);
 }
 
 // The displayed values of a processed column's forward flow: the bins under
