@@ -46,18 +46,7 @@ class EmboliProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = monitor_test::freshRoot("tcd-emboli-prog-");
-    fs::create_directories(root_ / "home/config");
-    fs::create_directories(root_ / "home/RestoreExam");
-    fs::create_directories(root_ / "home/listConfig");
-    setenv("TCD_ROOT", root_.c_str(), 1);
-    const monitor_test::FreshPresetState fresh;
-    transfertDefaultDopp();
-    getModeConfig(8);
-    num_config = 8;  // four gates on two units: both sides
-    loadDefaultParameters(num_config);
-    for (int g = 0; g < 4; ++g) pCurrentDopp[g]->power = 1;
-    ASSERT_EQ(saveConfigurationPreset("FourGates"), 0);
-    unsetenv("TCD_ROOT");
+    ASSERT_NO_FATAL_FAILURE(monitor_test::writeBothSidesPreset(root_, "FourGates"));
     monitor_test::writeCards(root_);
     std::ofstream(root_ / "home/configOndix.cfg") << "[Ondix]\nType doppler = 0\nType ondix = 2TC\n"
                                                      "Mode record spectre = 1\n[Sondes]\nSonde 8M = off\n";

@@ -206,19 +206,7 @@ class ReviewedRecordingProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = monitor_test::freshRoot("tcd-reviewed-prog-");
-    fs::create_directories(root_ / "home/config");
-    fs::create_directories(root_ / "home/RestoreExam");
-    fs::create_directories(root_ / "home/listConfig");
-    setenv("TCD_ROOT", root_.c_str(), 1);
-    const monitor_test::FreshPresetState fresh;
-    transfertDefaultDopp();
-    getModeConfig(8);
-    num_config = 8;  // two units of two gates: both sides
-    loadDefaultParameters(num_config);
-    for (int g = 0; g < 4; ++g) pCurrentDopp[g]->power = 1;
-    const int saved = saveConfigurationPreset("BothSides");
-    unsetenv("TCD_ROOT");
-    ASSERT_EQ(saved, 0);
+    ASSERT_NO_FATAL_FAILURE(monitor_test::writeBothSidesPreset(root_, "BothSides"));
     monitor_test::writeCards(root_);
     std::ofstream(root_ / "home/configOndix.cfg") << "[Ondix]\nType doppler = 0\nType ondix = 2TC\n"
                                                      "Mode record spectre = 1\n";
