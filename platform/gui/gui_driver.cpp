@@ -143,6 +143,12 @@ std::string readResource(PtWidget_t* w, const std::string& r, bool& ok) {
            std::to_string(w->area.size.w) + "," + std::to_string(w->area.size.h);
   }
   if (r == "trend_count") return std::to_string(PtTrendCount(w));
+  if (r == "count") {
+    // Widgets alive under this name: a pane built again over its older self shows here.
+    int n = 0;
+    forEachWidget([&](PtWidget_t* x) { n += !x->destroyed && x->name == w->name; });
+    return std::to_string(n);
+  }
   if (r == "text_height") return std::to_string(PtMultiTextHeight(w));
   long id;
   bool color, text;
