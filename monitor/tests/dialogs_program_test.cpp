@@ -321,5 +321,60 @@ TEST_F(DialogsProgram, ClickOnTheTOStripOpensItsDialogAndTheTypedAgeIsShown) {
   EXPECT_EQ(got("PtTextAge_2", "text_string"), "63") << out();
 }
 
+// With a TO probe, the TO strip of each layout shows each of its labels
+// whole: none reaches past the strip, its text ends inside its own area, and
+// the strip lies within the window ("mmHg" was cut at the window's edge on
+// the large pane).
+TEST_F(DialogsProgram, TOStripShowsItsLabelsWholeInEveryLayout) {
+  struct Layout {
+    int config, toGate;
+    std::string suffix;
+  } layouts[] = {{1, 0, "_1"}, {3, 2, "_2"}, {8, 0, ""}};
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE("configuration " + std::to_string(l.config));
+    const std::string preset = "TO " + std::to_string(l.config), strip = "PtPaneTO" + l.suffix;
+    writePreset(l.config, preset.c_str(), l.toGate);
+    const std::vector<std::string> labels = {"PtLabelAge", "PtLabelWeight", "PtLabelWeightUnit", "PtLabelHeight",
+                                             "PtLabelHeightUnit", "PtLabelPressure", "PtLabelPressureUnit",
+                                             "PtLabelPressureTime", "PtTextAge", "PtTextPressure"};
+    std::string script = "wait widget PtButtonValidTO realized 1 30000\n"
+                         "click PtButtonCancelTO\n"
+                         "wait widget monitoring blocked 0 30000\n"
+                         "wait pulse 20 30000\n"
+                         "get monitoring area\n"
+                         "get " + strip + " area\n"
+                         "get " + strip + " bevel_width\n";
+    for (const std::string& name : labels) script += "get " + name + l.suffix + " area\n";
+    script += "snapshot " + strip + " " + shot("to_strip" + l.suffix) + "\nquit 0\n";
+    ASSERT_EQ(run({"1", preset}, script), 0) << out();
+    auto numbers = [&](const std::string& widget) {
+      std::vector<int> v;
+      std::istringstream in(got(widget, "area"));
+      for (std::string n; std::getline(in, n, ',');) v.push_back(std::atoi(n.c_str()));
+      return v;
+    };
+    const std::vector<int> window = numbers("monitoring"), pane = numbers(strip);
+    ASSERT_EQ(pane.size(), 4u) << out();
+    const int bevel = std::atoi(got(strip, "bevel_width").c_str());
+    EXPECT_LE(pane[0] + pane[2], window[2]) << "the strip runs past the window";
+    // The strip as drawn (on the large pane, the only one).
+    guitest::Screen screen(shot("to_strip" + l.suffix));
+    ASSERT_TRUE(screen.ok());
+    for (const std::string& name : labels) {
+      const std::vector<int> a = numbers(name + l.suffix);
+      ASSERT_EQ(a.size(), 4u) << name;
+      EXPECT_LE(a[0] + a[2], pane[2] - bevel) << name << " runs past the strip";
+      EXPECT_LE(a[1] + a[3], pane[3] - bevel) << name << " runs past the strip";
+      if (name.rfind("PtLabel", 0) != 0 || l.config != 1) continue;
+      // Light text pixels in the label's last column: its text is cut there.
+      const int x = std::min(a[0] + a[2], screen.width()) - 1;
+      int lit = 0;
+      for (int y = a[1]; y < std::min(a[1] + a[3], screen.height()); ++y) lit += (screen.at(x, y) & 0xFF) > 0xA0;
+      EXPECT_EQ(lit, 0) << name << "'s text is cut at its right edge";
+    }
+    keepShots({"to_strip" + l.suffix});
+  }
+}
+
 }  // namespace
 
