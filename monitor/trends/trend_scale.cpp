@@ -12,6 +12,7 @@
 #include "monitor/state/gate_globals.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/labels/message_texts.h"
+#include "monitor/recording/trend_arrays.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/state/save_state.h"
 #include "monitor/state/start_globals.h"
@@ -93,7 +94,10 @@ void markChangedSinceSaved() {
 // directions shown, and the index definitions and input records that keep
 // their scales for the next time they are trended.
 void takeSlots(const TrendIndex (&slots)[kNbTrendSlots]) {
+  TrendIndex before[kNbTrendSlots];
+  for (int s = 0; s < kNbTrendSlots; ++s) before[s] = trendSlotCopy(s);
   replaceTrendSlots(slots);
+  clearTrendsOfChangedSlots(before, slots);
   showSideTrendIndex();
   setCurrentScaleTabIndiceSRC();
   if (mode_module_Q7 == 1) {

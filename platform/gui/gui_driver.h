@@ -48,7 +48,8 @@ void dropAnswers();
 // decimal, colours as #RRGGBB, lists joined with '|'. Pseudo resources:
 // "realized", "blocked", "block_cursor" (the cursor a block of its window
 // shows), "set", "selected", "selected_text", "class", "area" ("x,y,w,h"),
-// "trend_count", "count" (widgets alive that bear the name). ok=false for an unknown widget/resource.
+// "trend_count", "trend_points" (a trend's points, comma-separated), "count"
+// (widgets alive that bear the name). ok=false for an unknown widget/resource.
 std::string get(const std::string& widget, const std::string& resource, bool* ok = nullptr);
 bool set(const std::string& widget, const std::string& resource, const std::string& value);
 
