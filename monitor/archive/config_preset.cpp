@@ -105,7 +105,9 @@ void applyConfigurationBlock(const ConfigurationBlock& b, uint32_t mode) {
   for (int k = 0; k < kNbTrendSlots; ++k) {
     TrendIndexList[k] = b.trends[k];
     current_color[k] = b.colors[k];
-    if (configCurrentTrendLayout(mode)) TrendIndexPos[k] = b.trends[k].direction;
+    // A slot never used was stored with direction 0: it follows the forward
+    // flow, as every slot does at first, not the reverse one.
+    if (configCurrentTrendLayout(mode)) TrendIndexPos[k] = b.trends[k].direction == 0 ? 1 : b.trends[k].direction;
   }
   trend_index = b.trend_index;
   flag_alarm = b.flag_alarm;
