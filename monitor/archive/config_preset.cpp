@@ -14,6 +14,7 @@
 #include "common/records/probe_physics.h"
 #include "monitor/display/monitor_dialogs.h"
 #include "monitor/gates/doppler_settings.h"
+#include "monitor/labels/message_texts.h"
 #include "monitor/state/draw_state.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/monitoring_state.h"
@@ -180,7 +181,18 @@ int saveConfigurationPreset(const char* name) {
 int getSaveNameConfig() {
   PtWidget_t* field = ApWidget("PtTextNameConfig");
   const char* name = field ? PtGetString(field, Pt_ARG_TEXT_STRING) : nullptr;
-  return saveConfigurationPreset(name ? name : "");
+  if (!name) name = "";
+  // The dialog stays open with the name; the operator is told why.
+  PtWidget_t* dialog = field ? PtFindDisjoint(field) : ApWidget("monitoring");
+  if (!*name || presetNameRefused(name) || !isPlainName(name)) {
+    showAlert(dialog, "PtLabelMsgBeCareful", "PtLabelConfigNameRefused", "PtLabelOk", Pt_MODAL);
+    return -1;
+  }
+  if (saveConfigurationPreset(name) != 0) {
+    showAlert(dialog, "PtLabelMsgBeCareful", "PtLabelConfigNotSaved", "PtLabelOk", Pt_MODAL);
+    return -1;
+  }
+  return 0;
 }
 
 int on_SaveConfigOK(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
@@ -224,9 +236,7 @@ int hotkeySaveConfig(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
     return Pt_CONSUME;
   }
   if (key->key_sym != Pk_Return) return Pt_CONTINUE;
-  PtWidget_t* field = ApWidget("PtTextNameConfig");
-  const char* name = field ? PtGetString(field, Pt_ARG_TEXT_STRING) : nullptr;
-  if (!name || !*name || getSaveNameConfig() != 0) return Pt_CONSUME;
+  if (getSaveNameConfig() != 0) return Pt_CONSUME;
   closeMonitorDialog(dialog);
   return Pt_CONSUME;
 }

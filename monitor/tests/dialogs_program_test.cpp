@@ -84,6 +84,15 @@ class DialogsProgram : public ::testing::Test {
       if (line.rfind(key, 0) == 0) value = line.substr(key.size());
     return value;
   }
+  // Every value a driver "get" line printed, in order.
+  std::vector<std::string> gotAll(const std::string& widget, const std::string& resource) {
+    const std::string key = "driver: get " + widget + " " + resource + " -> ok ";
+    std::istringstream in(out());
+    std::vector<std::string> values;
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(key, 0) == 0) values.push_back(line.substr(key.size()));
+    return values;
+  }
   std::string shot(const std::string& name) { return (root_ / (name + ".png")).string(); }
   void keepShots(const std::vector<std::string>& names) {
     const char* keep = getenv("TCD_KEEP_SCREENSHOTS");
@@ -374,6 +383,83 @@ TEST_F(DialogsProgram, TOStripShowsItsLabelsWholeInEveryLayout) {
     }
     keepShots({"to_strip" + l.suffix});
   }
+}
+
+// An analog input's Min above its Max is refused with a word: the dialog
+// stays open with what was typed and the input's scale is as it was; put
+// right, OK takes it.
+TEST_F(DialogsProgram, AnalogInputLimitsInTheWrongOrderAreRefusedWithAWord) {
+  writePreset(1, "Limits");
+  const std::string script =
+      "wait widget monitoring realized 1 30000\n"
+      "wait pulse 100 30000\n"
+      "click PtButtonSelectModule\n"
+      "wait widget PtLabelMenuDialogSelectModuleAnalogIO realized 1 30000\n"
+      "click PtLabelMenuDialogSelectModuleAnalogIO\n"
+      "wait widget monitoring blocked 0 30000\n"
+      "wait widget PtPaneInputIndex0 realized 1 30000\n"
+      "dclick PtPaneInputIndex0\n"
+      "wait widget PtButtonOKParamIO realized 1 30000\n"
+      "get PtLabelInputMin0 text_string\n"
+      "get PtLabelInputMax0 text_string\n"
+      "click PtNumericFloatInputMin0 10 10\n"
+      "type 40\n"
+      "click PtNumericFloatInputMax0 10 10\n"
+      "type 30\n"
+      "answer 1\n"
+      "click PtButtonOKParamIO\n"
+      "wait answered 30000\n"
+      "expect PtButtonOKParamIO realized 1\n"
+      "expect PtNumericFloatInputMin0 numeric_value 40\n"
+      "get PtLabelInputMin0 text_string\n"
+      "get PtLabelInputMax0 text_string\n"
+      "click PtNumericFloatInputMax0 10 10\n"
+      "type 400\n"
+      "click PtButtonOKParamIO\n"
+      "wait widget monitoring blocked 0 30000\n"
+      "get PtLabelInputMin0 text_string\n"
+      "get PtLabelInputMax0 text_string\n"
+      "quit 0\n";
+  ASSERT_EQ(run({"1", "Limits"}, script), 0) << out();
+  // Before, after the refusal (as they were), after OK.
+  const std::vector<std::string> lows = gotAll("PtLabelInputMin0", "text_string"),
+                                 highs = gotAll("PtLabelInputMax0", "text_string");
+  ASSERT_EQ(lows.size(), 3u) << out();
+  ASSERT_EQ(highs.size(), 3u) << out();
+  EXPECT_EQ(lows[1], lows[0]);
+  EXPECT_EQ(highs[1], highs[0]);
+  EXPECT_EQ(lows[2], "40");
+  EXPECT_EQ(highs[2], "400");
+}
+
+// A configuration name holding '+' is refused with a word, the dialog open
+// and nothing written; the name put right is saved.
+TEST_F(DialogsProgram, ConfigurationNameWithARefusedCharacterIsToldAndKept) {
+  writePreset(1, "Names");
+  const std::string script =
+      "wait widget monitoring realized 1 30000\n"
+      "wait pulse 20 30000\n"
+      "click PtMenuButtonDialog\n"
+      "wait widget PtLabelMenuDialogSaveConfiguration realized 1 30000\n"
+      "click PtLabelMenuDialogSaveConfiguration\n"
+      "wait widget PtTextNameConfig realized 1 30000\n"
+      "click PtTextNameConfig\n"
+      "key End\n"
+      "type +2\n"
+      "expect PtTextNameConfig text_string Names+2\n"
+      "answer 1\n"
+      "key Return\n"
+      "wait answered 30000\n"
+      "expect PtTextNameConfig realized 1\n"
+      "key BackSpace\n"
+      "key BackSpace\n"
+      "type 2\n"
+      "key Return\n"
+      "wait widget monitoring blocked 0 30000\n"
+      "quit 0\n";
+  ASSERT_EQ(run({"1", "Names"}, script), 0) << out();
+  EXPECT_FALSE(fs::exists(root_ / "home/listConfig/Names+2"));
+  EXPECT_TRUE(fs::exists(root_ / "home/listConfig/Names2")) << out();
 }
 
 }  // namespace
