@@ -148,6 +148,17 @@ TEST_F(ModeMPane, PositionsFollowTheConfiguration) {
     }
     EXPECT_NE(ptRawPaletteModeM, nullptr);
     EXPECT_NE(ptLabelMsgSpeedLimitations, nullptr);
+    // The messages over the images lie clear of the depth scales, which the
+    // focus key fills and which would cover them.
+    for (PtWidget_t* label : {ptLabelMsgSpeedLimitations, ptLabelMsgFilterValue})
+      for (PtWidget_t* scale : ptPaneScaleDepthM) {
+        if (!label || !scale) continue;
+        PhArea_t a{}, s{};
+        PtWidgetArea(label, &a);
+        PtWidgetArea(scale, &s);
+        EXPECT_TRUE(a.pos.x + a.size.w <= s.pos.x || s.pos.x + s.size.w <= a.pos.x)
+            << c.config << ": " << PtWidgetName(label) << " under " << PtWidgetName(scale);
+      }
     PtDestroyWidget(ptPaneModeM);
     initWidgetPointerModeM();
   }
