@@ -214,7 +214,9 @@ void drawLiveColumns(int gate, DrawPoint origin) {
   const int target = num_col_aff_acq;
   const int n = columnsPerPixel();
   int count = liveColumnsBehind(last_col_drawn[gate], target, length);
-  if (drawingWasHeld(last_col_drawn[gate], target, length)) {
+  // Live acquisition only: a replay's ring still holds the recording's
+  // columns from before the replay's start, which the sweep must not show.
+  if (fftTimerStarted != 1 && drawingWasHeld(last_col_drawn[gate], target, length)) {
     // A dialog, a menu or a stall held the drawing past what a draw catches
     // up: the pane still shows the sweep of before, without the beats marked
     // meanwhile. The whole sweep is drawn again as it stands now, spectra,
