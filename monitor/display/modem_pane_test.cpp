@@ -159,6 +159,18 @@ TEST_F(ModeMPane, PositionsFollowTheConfiguration) {
         EXPECT_TRUE(a.pos.x + a.size.w <= s.pos.x || s.pos.x + s.size.w <= a.pos.x)
             << c.config << ": " << PtWidgetName(label) << " under " << PtWidgetName(scale);
       }
+    // Each depth scale, its depths and the fill the focus key gives it, lies
+    // beside the images, not on them (the fixed places of the second image
+    // and its scale share one column in the bilateral layout).
+    for (PtWidget_t* scale : ptPaneScaleDepthM)
+      for (PtWidget_t* image : ptRawModeM) {
+        if (!image || !scale) continue;
+        PhArea_t a{}, i{};
+        PtWidgetArea(scale, &a);
+        PtWidgetArea(image, &i);
+        EXPECT_TRUE(a.pos.x + a.size.w <= i.pos.x || i.pos.x + i.size.w <= a.pos.x + 1)
+            << c.config << ": " << PtWidgetName(scale) << " on " << PtWidgetName(image);
+      }
     PtDestroyWidget(ptPaneModeM);
     initWidgetPointerModeM();
   }
