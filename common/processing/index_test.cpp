@@ -303,7 +303,7 @@ TEST(LiveIndices, DisplaySetUpAndSave) {
   FakeLabel label;
   EXPECT_EQ(displayIndice(label, t.forward[1], 1, 1, 0), 0);
   EXPECT_EQ(label.text, "0.50");
-  EXPECT_EQ(label.title, "RI ( )");
+  EXPECT_EQ(label.title, "RI");  // no unit: the name alone
   EXPECT_EQ(displayIndice(label, t.forward[0], 1, 1, 0), 0);
   EXPECT_EQ(label.text, "-----");
   EXPECT_EQ(label.title, "H.R (BPM)");

@@ -48,7 +48,11 @@ int displayIndice(IndiceLabel& label, StructIndice& e, int direction, int forwar
     std::snprintf(text, sizeof text, "-----");
   label.setText(text);
   char title[96];
-  std::snprintf(title, sizeof title, "%s (%s)", pStr_IndiceShort[name], list_unit[unit]);
+  // An index without a unit (PI, RI) is named alone, not "PI ( )".
+  if (std::strspn(list_unit[unit], " ") == std::strlen(list_unit[unit]))
+    std::snprintf(title, sizeof title, "%s", pStr_IndiceShort[name]);
+  else
+    std::snprintf(title, sizeof title, "%s (%s)", pStr_IndiceShort[name], list_unit[unit]);
   if (!label.setParentTitle(title)) {
     std::puts("PtWidgetParent == NULL !!!");
     return -1;

@@ -42,6 +42,7 @@
 #include "monitor/state/draw_state.h"
 #include "monitor/window/window_setup.h"
 #include "platform/devroot.h"
+#include "platform/gui/contrast.h"
 #include "platform/gui/ap_runtime.h"
 #include "platform/gui/photon.h"
 #include "platform/gui/pt_resources.h"
@@ -264,6 +265,9 @@ void showModeMonitoring() {
   const bool live = fftStarted == 1;
   const long stateColour = recording ? kRecordingColour : kRed;
   fill("PtLabelInfoMonitoring", stateColour);
+  // The state's words read on its colour: black on the red, white on the teal.
+  if (PtWidget_t* w = ApWidget("PtLabelInfoMonitoring"))
+    PtSetResource(w, Pt_ARG_COLOR, long(readableInkOn(uint32_t(stateColour))), 0);
   fill("PtPolygonMonitoringState", stateColour);
   fill("PtPaneTrend", recording ? kTrendRecording : -1);
   if (!recording && live) {  // set-up

@@ -13,6 +13,7 @@
 #include "common/records/probe_physics.h"
 #include "monitor/display/monitor_dialogs.h"
 #include "monitor/gates/doppler_settings.h"
+#include "monitor/labels/message_texts.h"
 #include "monitor/state/draw_state.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/monitoring_state.h"
@@ -104,7 +105,9 @@ void applyConfigurationBlock(const ConfigurationBlock& b, uint32_t mode) {
   for (int k = 0; k < kNbTrendSlots; ++k) {
     TrendIndexList[k] = b.trends[k];
     current_color[k] = b.colors[k];
-    if (configCurrentTrendLayout(mode)) TrendIndexPos[k] = b.trends[k].direction;
+    // A slot never used was stored with direction 0: it follows the forward
+    // flow, as every slot does at first, not the reverse one.
+    if (configCurrentTrendLayout(mode)) TrendIndexPos[k] = b.trends[k].direction == 0 ? 1 : b.trends[k].direction;
   }
   trend_index = b.trend_index;
   flag_alarm = b.flag_alarm;
@@ -169,7 +172,18 @@ int saveConfigurationPreset(const char* name) {
 int getSaveNameConfig() {
   PtWidget_t* field = ApWidget("PtTextNameConfig");
   const char* name = field ? PtGetString(field, Pt_ARG_TEXT_STRING) : nullptr;
-  return saveConfigurationPreset(name ? name : "");
+  if (!name) name = "";
+  // The dialog stays open with the name; the operator is told why.
+  PtWidget_t* dialog = field ? PtFindDisjoint(field) : ApWidget("monitoring");
+  if (!*name || presetNameRefused(name) || !isPlainName(name)) {
+    showAlert(dialog, "PtLabelMsgBeCareful", "PtLabelConfigNameRefused", "PtLabelOk", Pt_MODAL);
+    return -1;
+  }
+  if (saveConfigurationPreset(name) != 0) {
+    showAlert(dialog, "PtLabelMsgBeCareful", "PtLabelConfigNotSaved", "PtLabelOk", Pt_MODAL);
+    return -1;
+  }
+  return 0;
 }
 
 int on_SaveConfigOK(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
@@ -213,9 +227,7 @@ int hotkeySaveConfig(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinfo) {
     return Pt_CONSUME;
   }
   if (key->key_sym != Pk_Return) return Pt_CONTINUE;
-  PtWidget_t* field = ApWidget("PtTextNameConfig");
-  const char* name = field ? PtGetString(field, Pt_ARG_TEXT_STRING) : nullptr;
-  if (!name || !*name || getSaveNameConfig() != 0) return Pt_CONSUME;
+  if (getSaveNameConfig() != 0) return Pt_CONSUME;
   closeMonitorDialog(dialog);
   return Pt_CONSUME;
 }

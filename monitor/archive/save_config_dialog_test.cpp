@@ -111,7 +111,10 @@ TEST_F(SaveConfigDialog, NameKeepsAtMostFortyEightBytes) {
 
 TEST_F(SaveConfigDialog, RefusedNameKeepsTheDialogOpen) {
   ASSERT_TRUE(td::set("PtTextNameConfig", "text_string", "left:right"));
+  const uint64_t alerts = td::dialogs();
+  td::answer("1");
   ASSERT_TRUE(td::click("PtButtonOKSaveConfig"));
+  EXPECT_EQ(td::dialogs(), alerts + 1) << "refused without a word";
   EXPECT_TRUE(dialogOpen());
   EXPECT_TRUE(PtWindowIsBlocked(window_));
   EXPECT_EQ(flag_window, 1);

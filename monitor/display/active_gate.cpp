@@ -33,6 +33,14 @@ void setFill(PtWidget_t* w, long colour) {
   if (w) PtSetResource(w, Pt_ARG_FILL_COLOR, colour, 0);
 }
 
+// The depths being adjusted must read on the scale's fill, highlighted or not.
+void setScaleInk(int unit, long colour) {
+  for (int k = 0; k < 9; ++k)
+    if (PtWidget_t* w = ptLabelDepthM[k][unit]) PtSetResource(w, Pt_ARG_COLOR, colour, 0);
+  for (PtWidget_t* w : {ptGridDepthM[unit], ptLineDepthModeM[unit]})
+    if (w) PtSetResource(w, Pt_ARG_COLOR, colour, 0);
+}
+
 void enableButton(const char* name, bool on) {
   if (PtWidget_t* w = ApWidget(name)) PtSetResource(w, Pt_ARG_FLAGS, on ? 0L : kBlockedGhost, kBlockedGhost);
 }
@@ -127,8 +135,14 @@ void showActiveCursorModeM(int g) {
 
 void showActivePaneModeM(int u) {
   const int units = getNbMaxKavirex(mode_bilateral);
-  for (int k = 0; k < units && k < 2; ++k) setFill(ptPaneScaleDepthM[k], Pg_TRANSPARENT);
-  if (u >= 0 && u < 2) setFill(ptPaneScaleDepthM[u], kActivePaneColour);
+  for (int k = 0; k < units && k < 2; ++k) {
+    setFill(ptPaneScaleDepthM[k], Pg_TRANSPARENT);
+    setScaleInk(k, kModeMScaleInk);
+  }
+  if (u >= 0 && u < 2) {
+    setFill(ptPaneScaleDepthM[u], kActivePaneColour);
+    setScaleInk(u, kActiveScaleInk);
+  }
 }
 
 void showModeLigneBaseHS() {

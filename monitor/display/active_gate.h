@@ -9,6 +9,10 @@ extern int mode_focus;  // 1: the key focus is on the M-mode depth control
 
 constexpr long kPaneColour = 0xD9D9D9;
 constexpr long kActivePaneColour = 0xFFDEBD;
+// The M-mode depth scale's labels and ticks: light on the dark M-mode pane,
+// dark while the scale is highlighted in the active colour.
+constexpr long kModeMScaleInk = 0xE8E8E8;
+constexpr long kActiveScaleInk = 0x000000;
 
 // Raw callback of a spectrum pane: a select press activates its gate.
 int selectActiveSpectre(PtWidget_t* widget, void* data, PtCallbackInfo_t* cbinfo);

@@ -124,7 +124,7 @@ TEST_F(ActiveGate, HighSpeedGatesShowARedResolutionUnit) {
   records_[1].modeHS = 1;
   showModeHS();
   EXPECT_EQ(PtGetLong(ptLabelUnitResolDopp[0], Pt_ARG_COLOR), 0x000000);
-  EXPECT_EQ(PtGetLong(ptLabelUnitResolDopp[1], Pt_ARG_COLOR), 0xFF0000);
+  EXPECT_EQ(PtGetLong(ptLabelUnitResolDopp[1], Pt_ARG_COLOR), 0xB00000);  // a red that reads on the panes
 }
 
 }  // namespace

@@ -148,6 +148,29 @@ TEST_F(ModeMPane, PositionsFollowTheConfiguration) {
     }
     EXPECT_NE(ptRawPaletteModeM, nullptr);
     EXPECT_NE(ptLabelMsgSpeedLimitations, nullptr);
+    // The messages over the images lie clear of the depth scales, which the
+    // focus key fills and which would cover them.
+    for (PtWidget_t* label : {ptLabelMsgSpeedLimitations, ptLabelMsgFilterValue})
+      for (PtWidget_t* scale : ptPaneScaleDepthM) {
+        if (!label || !scale) continue;
+        PhArea_t a{}, s{};
+        PtWidgetArea(label, &a);
+        PtWidgetArea(scale, &s);
+        EXPECT_TRUE(a.pos.x + a.size.w <= s.pos.x || s.pos.x + s.size.w <= a.pos.x)
+            << c.config << ": " << PtWidgetName(label) << " under " << PtWidgetName(scale);
+      }
+    // Each depth scale, its depths and the fill the focus key gives it, lies
+    // beside the images, not on them (the fixed places of the second image
+    // and its scale share one column in the bilateral layout).
+    for (PtWidget_t* scale : ptPaneScaleDepthM)
+      for (PtWidget_t* image : ptRawModeM) {
+        if (!image || !scale) continue;
+        PhArea_t a{}, i{};
+        PtWidgetArea(scale, &a);
+        PtWidgetArea(image, &i);
+        EXPECT_TRUE(a.pos.x + a.size.w <= i.pos.x || i.pos.x + i.size.w <= a.pos.x + 1)
+            << c.config << ": " << PtWidgetName(scale) << " on " << PtWidgetName(image);
+      }
     PtDestroyWidget(ptPaneModeM);
     initWidgetPointerModeM();
   }

@@ -167,6 +167,10 @@ void drawSpectreAcq() {
 
 void drawSpectreInCanvas(int c, int gate, DrawPoint canvas) { drawSpectreAt(c, gate, canvas, pos_col_aff); }
 
+void drawLiveColumnsInCanvas(int gate, DrawPoint canvas) {
+  if (gate >= 0 && gate < 4) drawLiveColumns(gate, canvas);
+}
+
 namespace {
 
 void drawSpectreAt(int c, int gate, DrawPoint canvas, int pos) {
@@ -196,6 +200,11 @@ void drawSpectreAt(int c, int gate, DrawPoint canvas, int pos) {
 
 int floorDiv(int a, int n) { return a >= 0 ? a / n : -((-a + n - 1) / n); }
 
+bool drawingWasHeld(int lastDrawn, int target, int length) {
+  if (lastDrawn < 0 || length <= 0) return false;
+  return ((target - lastDrawn) % length + length) % length > kMaxLiveCatchUp;
+}
+
 // The live columns of a gate from the one after the last drawn up to
 // num_col_aff_acq. Pulses that came faster than the window was drawn leave
 // several columns to draw at once: gate 0 moves the sweep for each; the
@@ -203,8 +212,24 @@ int floorDiv(int a, int n) { return a >= 0 ? a / n : -((-a + n - 1) / n); }
 void drawLiveColumns(int gate, DrawPoint origin) {
   const int length = fftTimerStarted == 1 && flag_event == 1 ? kEventWindowLength : kRingLength;
   const int target = num_col_aff_acq;
-  const int count = liveColumnsBehind(last_col_drawn[gate], target, length);
   const int n = columnsPerPixel();
+  int count = liveColumnsBehind(last_col_drawn[gate], target, length);
+  // Live acquisition only: a replay's ring still holds the recording's
+  // columns from before the replay's start, which the sweep must not show.
+  if (fftTimerStarted != 1 && drawingWasHeld(last_col_drawn[gate], target, length)) {
+    // A dialog, a menu or a stall held the drawing past what a draw catches
+    // up: the pane still shows the sweep of before, without the beats marked
+    // meanwhile. The whole sweep is drawn again as it stands now, spectra,
+    // envelopes and markers, the sweep's head where it was.
+    const int sweep = (raw_w + 1) * n;
+    const int received = bufferFill.load() == 1 || length != kRingLength ? length : target + 1;
+    count = std::min(sweep, received);
+    // Gate 0 moves the sweep as it draws: it starts as many places back.
+    if (gate == 0) {
+      const int places = raw_w + 1, back = floorDiv(target, n) - floorDiv(target - count, n);
+      pos_col_aff = ((pos_col_aff - back) % places + places) % places;
+    }
+  }
   for (int i = count - 1; i >= 0; --i) {
     const int k = ringColumnBefore(target, i, length);
     if (gate == 0) {
@@ -212,10 +237,8 @@ void drawLiveColumns(int gate, DrawPoint origin) {
       continue;
     }
     // Sweep moves gate 0 made after column k, taken back from where it stands now.
-    int pos = pos_col_aff;
-    for (int moves = floorDiv(target, n) - floorDiv(target - i, n); moves > 0; --moves)
-      pos = pos == 0 ? raw_w : pos - 1;
-    drawSpectreAt(k, gate, origin, pos);
+    const int places = raw_w + 1, moves = floorDiv(target, n) - floorDiv(target - i, n);
+    drawSpectreAt(k, gate, origin, ((pos_col_aff - moves) % places + places) % places);
   }
   last_col_drawn[gate] = target;
 }

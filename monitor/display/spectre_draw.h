@@ -17,6 +17,11 @@ void rawDrawSpectre(PtWidget_t* widget, PhTile_t* damage);
 void rawDrawSpectrePrev(PtWidget_t* widget, PhTile_t* damage);
 // One live column of the gate at the sweep position of its spectrum widget.
 void drawSpectre(int c, int gate);
+// What the spectrum widget draws while live: the gate's columns not drawn
+// yet, up to num_col_aff_acq, each at its sweep place from `canvas`. Drawing
+// held past one catch-up (a dialog, a menu, a stall) draws the whole sweep
+// again as it stands.
+void drawLiveColumnsInCanvas(int gate, display::DrawPoint canvas);
 // Damages the spectrum widget of every gate in use (and the M-mode widgets
 // when M-mode is shown) so the next flush draws column num_col_aff_acq.
 void drawSpectreAcq();

@@ -21,6 +21,7 @@
 namespace {
 
 using display::DrawCall;
+using display::DrawPoint;
 
 class DrawPath : public ::testing::Test {
  protected:
@@ -100,6 +101,42 @@ TEST_F(DrawPath, LiveSweepDrawsTheColumnsBeatMarkers) {
   for (const DrawCall& l : sink.lines()) red |= l.colour == getColorRed();
   EXPECT_TRUE(red);
   col.w(colw::kFwdBeatFlag) = 0;
+}
+
+// Drawing held past one catch-up (a dialog open for seconds): the next draw
+// draws the whole sweep again as it stands, each column at its place and the
+// beat marked while the drawing was held with its marker, the sweep's head
+// where it was. Before, only the newest column was drawn and the beat stayed
+// unmarked until the sweep came round.
+TEST_F(DrawPath, DrawingHeldPastACatchUpDrawsTheWholeSweepWithItsMarkers) {
+  saved_.keep(num_col_aff_acq, bufferFill);
+  mode_widget = 3;
+  setWidgetDim(3);  // small panes: raw_w + 1 places
+  bufferFill = 1;
+  const DrawPoint canvas{32, 24};
+  num_col_aff_acq = 1000;
+  drawLiveColumnsInCanvas(0, canvas);
+  num_col_aff_acq = 1001;
+  sink.calls.clear();
+  drawLiveColumnsInCanvas(0, canvas);
+  ASSERT_EQ(sink.images().size(), 1u) << "one new column, one pixel column";
+  const int head = pos_col_aff, places = raw_w + 1;
+
+  ColonneSpectre& flagged = *tab_ech_FFT[1400];
+  flagged.w(colw::kFwdBeatFlag) = 1;
+  flagged.w(colw::kFwdSysDist) = 30;
+  num_col_aff_acq = 1501;  // 500 columns held back
+  sink.calls.clear();
+  drawLiveColumnsInCanvas(0, canvas);
+  flagged.w(colw::kFwdBeatFlag) = 0;
+  EXPECT_EQ(int(sink.images().size()), places) << "the whole sweep";
+  EXPECT_EQ(pos_col_aff, head);
+  // Column 1501 lands just before the head, 1400 a hundred and one places
+  // earlier, and its systole's arrow 30 places before that.
+  const int arrowX = canvas.x + ((head - 1 - 101 - 30) % places + places) % places;
+  bool marked = false;
+  for (const DrawCall& l : sink.lines()) marked |= l.colour == getColorRed() && l.x1 == arrowX && l.x2 == arrowX;
+  EXPECT_TRUE(marked) << "no marker at x " << arrowX;
 }
 
 TEST_F(DrawPath, FrozenPageIsTheClampedLastPage) {

@@ -20,6 +20,10 @@ char short_name[32];
 
 namespace {
 
+// The red of the "+" sign and of a high-speed resolution: deep enough to
+// read on the gate panes' grey and on the active pane's peach.
+constexpr long kPaneRed = 0xB00000;
+
 constexpr int kProbeTypeTO = 11;
 constexpr int kProbeTypeSS = 15;
 
@@ -198,7 +202,7 @@ void affSigne(int g) {
   if (plusSide) {
     setText(plusSide, "+");
     PtSetResource(plusSide, Pt_ARG_TEXT_FONT, "TextFont14b", 0);
-    PtSetResource(plusSide, Pt_ARG_COLOR, PgColor_t(0xFF0000), 0);
+    PtSetResource(plusSide, Pt_ARG_COLOR, PgColor_t(kPaneRed), 0);
   }
 }
 
@@ -255,5 +259,5 @@ void affResolution(int r) {
 void showModeHS() {
   for (int g = 0; g < 4; ++g)
     if (pCurrentDopp[g] && pCurrentDopp[g]->probeType != 0 && ptLabelUnitResolDopp[g])
-      PtSetResource(ptLabelUnitResolDopp[g], Pt_ARG_COLOR, pCurrentDopp[g]->modeHS == 1 ? 0xFF0000L : 0x000000L, 0);
+      PtSetResource(ptLabelUnitResolDopp[g], Pt_ARG_COLOR, pCurrentDopp[g]->modeHS == 1 ? kPaneRed : 0x000000L, 0);
 }

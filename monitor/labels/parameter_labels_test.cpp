@@ -199,7 +199,8 @@ TEST_F(ParameterLabels, ProbeSideAngleSignSoundGain) {
     affSigne(0);
     PtWidget_t* minusLabel = ptLabelSignMoins[0];
     EXPECT_EQ(text(minusLabel), signe ? "+" : "-");
-    EXPECT_EQ(color(minusLabel, Pt_ARG_COLOR), signe ? 0xFF0000u : 0x0000FFu);
+    // A deep red, which reads on the gate panes' grey and peach.
+    EXPECT_EQ(color(minusLabel, Pt_ARG_COLOR), signe ? 0xB00000u : 0x0000FFu);
     EXPECT_STREQ(PtGetString(minusLabel, Pt_ARG_TEXT_FONT), signe ? "TextFont14b" : "TextFont20b");
     EXPECT_EQ(text(ptLabelSignPlus[0]), signe ? "-" : "+");
   }

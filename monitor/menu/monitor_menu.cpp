@@ -48,9 +48,11 @@ PtWidget_t* monitoringWindow() { return ApWidget("monitoring"); }
 
 void addItems(PtWidget_t* menu, const std::vector<MonitorMenuItem>& items) { addMenuItems(menu, "msgdbase", items); }
 
-std::vector<MonitorMenuItem> moduleItems() {
-  return {{"PtLabelMenuDialogSelectModuleED", run<[] { displayModuleEmboliDetection(); }>, {}},
-          {"PtLabelMenuDialogSelectModuleAnalogIO", runCallback<displayModuleAnalogIO>, {}}};
+// Analog I/O only on a device fitted with the analog inputs.
+std::vector<MonitorMenuItem> moduleItems(bool analogOption) {
+  std::vector<MonitorMenuItem> items = {{"PtLabelMenuDialogSelectModuleED", run<[] { displayModuleEmboliDetection(); }>, {}}};
+  if (analogOption) items.push_back({"PtLabelMenuDialogSelectModuleAnalogIO", runCallback<displayModuleAnalogIO>, {}});
+  return items;
 }
 
 std::vector<MonitorMenuItem> videoItems() {
@@ -73,7 +75,7 @@ std::vector<MonitorMenuItem> monitorMenuItems(const MenuState& s) {
       {"PtLabelMenuDialogSpectrum", run<openDialogSpectrum>, {}},
   };
   if (s.analogOption) items.push_back({"PtLabelMenuDialogScaleEnv", run<openDialogScaleEnv>, {}});
-  items.push_back({"PtLabelMenuDialogSelectModule", nullptr, moduleItems()});
+  items.push_back({"PtLabelMenuDialogSelectModule", nullptr, moduleItems(s.analogOption)});
   items.push_back({"PtLabelMenuDialogParamModule", run<openDialogParamModule>, {}});
   if (s.videoOption) items.push_back({"PtLabelMenuDialogSoundTrack", nullptr, videoItems()});
   if (s.recording && s.emboli && !s.live)
@@ -118,7 +120,7 @@ void create_file_items(PtWidget_t* menu) {
       if (const char* name = ApName(item); name && std::strcmp(name, label) == 0)
         PtSetResource(item, Pt_ARG_FLAGS, Pt_BLOCKED | Pt_GHOST, Pt_BLOCKED | Pt_GHOST);
 }
-void create_module_items(PtWidget_t* menu) { addItems(menu, moduleItems()); }
+void create_module_items(PtWidget_t* menu) { addItems(menu, moduleItems(currentMenuState().analogOption)); }
 void create_video_items(PtWidget_t* menu) { addItems(menu, videoItems()); }
 void create_audiogramme_items(PtWidget_t* menu) { addItems(menu, audiogramItems()); }
 

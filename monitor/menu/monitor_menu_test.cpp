@@ -235,9 +235,13 @@ TEST_F(MonitorMenu, SaveConfigurationSavesAPresetUnderTheTypedName) {
   ASSERT_TRUE(realized("Save_config"));
   EXPECT_EQ(flag_window, 1);
   EXPECT_EQ(td::get("PtTextNameConfig", "text_string"), "Bilateral");
-  // Enter with an empty name keeps it open; with a name it saves and closes.
+  // Enter with an empty name keeps it open and says why; with a name it
+  // saves and closes.
   ASSERT_TRUE(td::set("PtTextNameConfig", "text_string", ""));
+  const uint64_t alerts = td::dialogs();
+  td::answer("1");
   ASSERT_TRUE(td::pressKey(Pk_Return));
+  EXPECT_EQ(td::dialogs(), alerts + 1);
   EXPECT_TRUE(realized("Save_config"));
   ASSERT_TRUE(td::set("PtTextNameConfig", "text_string", "Night shift"));
   ASSERT_TRUE(td::pressKey(Pk_Return));
@@ -408,6 +412,7 @@ namespace {
 
 TEST_F(MonitorMenu, ModuleButtonBlocksTheWindowWhileItsMenuIsOpen) {
   flag_monitoring = 1;  // the module stays as it is: only the menu's way in and out is checked
+  flag_analog_IO = 1;   // a device with the analog inputs: both modules offered
   ASSERT_TRUE(td::click("PtButtonSelectModule"));
   ASSERT_TRUE(realized("PtLabelMenuDialogSelectModuleED"));
   EXPECT_EQ(td::get("PtLabelMenuDialogSelectModuleAnalogIO", "text_string"), "Analog I/O");

@@ -74,6 +74,22 @@ void fillTrendArray() {
   tab_embole[t] = uint32_t(monitorEmboli.counts.nb_tot_embole);
 }
 
+namespace {
+
+bool sameValueFollowed(const TrendIndex& a, const TrendIndex& b) {
+  return a.id == b.id && a.num_spectre == b.num_spectre && a.entry == b.entry && (a.direction == 1) == (b.direction == 1);
+}
+
+}  // namespace
+
+void clearTrendsOfChangedSlots(const TrendIndex (&before)[kNbTrendSlots], const TrendIndex (&after)[kNbTrendSlots]) {
+  const long stored = trend_time;
+  const long end = stored < 0 ? 0 : stored < kTrendSeconds ? stored : kTrendSeconds;
+  for (int k = 0; k < kNbTrendSlots && k < 4; ++k)
+    if (after[k].inUse == 1 && !sameValueFollowed(before[k], after[k]))
+      for (long t = 0; t < end; ++t) tab_trend[k][t] = 0.0f;
+}
+
 double normalizeTrendIndex(int slot, double value) {
   if (slot < 0 || slot > 3) return 0;
   const float lo = float(TrendIndexList[slot].scaleMin);

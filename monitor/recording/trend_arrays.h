@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "common/records/trend_index.h"
 #include "platform/gui/pt_widget.h"
 
 constexpr int kTrendSeconds = 21600;
@@ -15,6 +16,11 @@ extern int trend_speed;  // seconds a point of the main trends
 
 // Interrupt thread, every 200 columns, before trend_time grows.
 void fillTrendArray();
+// The slots were set anew (`before` -> `after`): a slot in use that now
+// follows another value (index, gate, entry, input or flow direction) loses
+// the seconds stored for the earlier one, which would be drawn, exported and
+// saved as the new one's. A slot that keeps its value keeps its seconds.
+void clearTrendsOfChangedSlots(const TrendIndex (&before)[kNbTrendSlots], const TrendIndex (&after)[kNbTrendSlots]);
 // Live value of one index, 0 when not valid.
 float getIndiceTrend(int spectrum, int entry, int direction);
 // A slot's value scaled to 0 .. 255 by its display scale.

@@ -84,6 +84,15 @@ class DialogsProgram : public ::testing::Test {
       if (line.rfind(key, 0) == 0) value = line.substr(key.size());
     return value;
   }
+  // Every value a driver "get" line printed, in order.
+  std::vector<std::string> gotAll(const std::string& widget, const std::string& resource) {
+    const std::string key = "driver: get " + widget + " " + resource + " -> ok ";
+    std::istringstream in(out());
+    std::vector<std::string> values;
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(key, 0) == 0) values.push_back(line.substr(key.size()));
+    return values;
+  }
   std::string shot(const std::string& name) { return (root_ / (name + ".png")).string(); }
   void keepShots(const std::vector<std::string>& names) {
     const char* keep = getenv("TCD_KEEP_SCREENSHOTS");
@@ -319,6 +328,138 @@ TEST_F(DialogsProgram, ClickOnTheTOStripOpensItsDialogAndTheTypedAgeIsShown) {
             0)
       << out();
   EXPECT_EQ(got("PtTextAge_2", "text_string"), "63") << out();
+}
+
+// With a TO probe, the TO strip of each layout shows each of its labels
+// whole: none reaches past the strip, its text ends inside its own area, and
+// the strip lies within the window ("mmHg" was cut at the window's edge on
+// the large pane).
+TEST_F(DialogsProgram, TOStripShowsItsLabelsWholeInEveryLayout) {
+  struct Layout {
+    int config, toGate;
+    std::string suffix;
+  } layouts[] = {{1, 0, "_1"}, {3, 2, "_2"}, {8, 0, ""}};
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE("configuration " + std::to_string(l.config));
+    const std::string preset = "TO " + std::to_string(l.config), strip = "PtPaneTO" + l.suffix;
+    writePreset(l.config, preset.c_str(), l.toGate);
+    const std::vector<std::string> labels = {"PtLabelAge", "PtLabelWeight", "PtLabelWeightUnit", "PtLabelHeight",
+                                             "PtLabelHeightUnit", "PtLabelPressure", "PtLabelPressureUnit",
+                                             "PtLabelPressureTime", "PtTextAge", "PtTextPressure"};
+    std::string script = "wait widget PtButtonValidTO realized 1 30000\n"
+                         "click PtButtonCancelTO\n"
+                         "wait widget monitoring blocked 0 30000\n"
+                         "wait pulse 20 30000\n"
+                         "get monitoring area\n"
+                         "get " + strip + " area\n"
+                         "get " + strip + " bevel_width\n";
+    for (const std::string& name : labels) script += "get " + name + l.suffix + " area\n";
+    script += "snapshot " + strip + " " + shot("to_strip" + l.suffix) + "\nquit 0\n";
+    ASSERT_EQ(run({"1", preset}, script), 0) << out();
+    auto numbers = [&](const std::string& widget) {
+      std::vector<int> v;
+      std::istringstream in(got(widget, "area"));
+      for (std::string n; std::getline(in, n, ',');) v.push_back(std::atoi(n.c_str()));
+      return v;
+    };
+    const std::vector<int> window = numbers("monitoring"), pane = numbers(strip);
+    ASSERT_EQ(pane.size(), 4u) << out();
+    const int bevel = std::atoi(got(strip, "bevel_width").c_str());
+    EXPECT_LE(pane[0] + pane[2], window[2]) << "the strip runs past the window";
+    // The strip as drawn (on the large pane, the only one).
+    guitest::Screen screen(shot("to_strip" + l.suffix));
+    ASSERT_TRUE(screen.ok());
+    for (const std::string& name : labels) {
+      const std::vector<int> a = numbers(name + l.suffix);
+      ASSERT_EQ(a.size(), 4u) << name;
+      EXPECT_LE(a[0] + a[2], pane[2] - bevel) << name << " runs past the strip";
+      EXPECT_LE(a[1] + a[3], pane[3] - bevel) << name << " runs past the strip";
+      if (name.rfind("PtLabel", 0) != 0 || l.config != 1) continue;
+      // Light text pixels in the label's last column: its text is cut there.
+      const int x = std::min(a[0] + a[2], screen.width()) - 1;
+      int lit = 0;
+      for (int y = a[1]; y < std::min(a[1] + a[3], screen.height()); ++y) lit += (screen.at(x, y) & 0xFF) > 0xA0;
+      EXPECT_EQ(lit, 0) << name << "'s text is cut at its right edge";
+    }
+    keepShots({"to_strip" + l.suffix});
+  }
+}
+
+// An analog input's Min above its Max is refused with a word: the dialog
+// stays open with what was typed and the input's scale is as it was; put
+// right, OK takes it.
+TEST_F(DialogsProgram, AnalogInputLimitsInTheWrongOrderAreRefusedWithAWord) {
+  writePreset(1, "Limits");
+  const std::string script =
+      "wait widget monitoring realized 1 30000\n"
+      "wait pulse 100 30000\n"
+      "click PtButtonSelectModule\n"
+      "wait widget PtLabelMenuDialogSelectModuleAnalogIO realized 1 30000\n"
+      "click PtLabelMenuDialogSelectModuleAnalogIO\n"
+      "wait widget monitoring blocked 0 30000\n"
+      "wait widget PtPaneInputIndex0 realized 1 30000\n"
+      "dclick PtPaneInputIndex0\n"
+      "wait widget PtButtonOKParamIO realized 1 30000\n"
+      "get PtLabelInputMin0 text_string\n"
+      "get PtLabelInputMax0 text_string\n"
+      "click PtNumericFloatInputMin0 10 10\n"
+      "type 40\n"
+      "click PtNumericFloatInputMax0 10 10\n"
+      "type 30\n"
+      "answer 1\n"
+      "click PtButtonOKParamIO\n"
+      "wait answered 30000\n"
+      "expect PtButtonOKParamIO realized 1\n"
+      "expect PtNumericFloatInputMin0 numeric_value 40\n"
+      "get PtLabelInputMin0 text_string\n"
+      "get PtLabelInputMax0 text_string\n"
+      "click PtNumericFloatInputMax0 10 10\n"
+      "type 400\n"
+      "click PtButtonOKParamIO\n"
+      "wait widget monitoring blocked 0 30000\n"
+      "get PtLabelInputMin0 text_string\n"
+      "get PtLabelInputMax0 text_string\n"
+      "quit 0\n";
+  ASSERT_EQ(run({"1", "Limits"}, script), 0) << out();
+  // Before, after the refusal (as they were), after OK.
+  const std::vector<std::string> lows = gotAll("PtLabelInputMin0", "text_string"),
+                                 highs = gotAll("PtLabelInputMax0", "text_string");
+  ASSERT_EQ(lows.size(), 3u) << out();
+  ASSERT_EQ(highs.size(), 3u) << out();
+  EXPECT_EQ(lows[1], lows[0]);
+  EXPECT_EQ(highs[1], highs[0]);
+  EXPECT_EQ(lows[2], "40");
+  EXPECT_EQ(highs[2], "400");
+}
+
+// A configuration name holding '+' is refused with a word, the dialog open
+// and nothing written; the name put right is saved.
+TEST_F(DialogsProgram, ConfigurationNameWithARefusedCharacterIsToldAndKept) {
+  writePreset(1, "Names");
+  const std::string script =
+      "wait widget monitoring realized 1 30000\n"
+      "wait pulse 20 30000\n"
+      "click PtMenuButtonDialog\n"
+      "wait widget PtLabelMenuDialogSaveConfiguration realized 1 30000\n"
+      "click PtLabelMenuDialogSaveConfiguration\n"
+      "wait widget PtTextNameConfig realized 1 30000\n"
+      "click PtTextNameConfig\n"
+      "key End\n"
+      "type +2\n"
+      "expect PtTextNameConfig text_string Names+2\n"
+      "answer 1\n"
+      "key Return\n"
+      "wait answered 30000\n"
+      "expect PtTextNameConfig realized 1\n"
+      "key BackSpace\n"
+      "key BackSpace\n"
+      "type 2\n"
+      "key Return\n"
+      "wait widget monitoring blocked 0 30000\n"
+      "quit 0\n";
+  ASSERT_EQ(run({"1", "Names"}, script), 0) << out();
+  EXPECT_FALSE(fs::exists(root_ / "home/listConfig/Names+2"));
+  EXPECT_TRUE(fs::exists(root_ / "home/listConfig/Names2")) << out();
 }
 
 }  // namespace

@@ -256,4 +256,76 @@ TEST_F(ModeMProgram, TheWholePaneIsReachedAndEachControlPicksTheDepthTheScaleSho
   EXPECT_GT(text, 10) << "the deepest depth label shows no text";
 }
 
+// The focus key past the probe's second gate highlights its depth scale:
+// the depth labels being adjusted read on the highlight (at least 4.5:1),
+// and on the pane's own fill again once the focus moves on. Measured on the
+// scale as drawn: each label's lightest-to-darkest pixel against the fill
+// under it.
+TEST_F(ModeMProgram, DepthLabelsReadOnTheScaleFocusedOrNot) {
+  writePreset();
+  const fs::path sock = root_ / "driver.sock";
+  pid_ = monitor_test::startMonitorProgram(root_, {"1", "ModeM"}, "socket:" + sock.string());
+  ASSERT_GT(pid_, 0);
+  guitest::DriverSocket driver(sock.string(), std::chrono::seconds(30), 90);
+  auto step = [&](const std::string& line) {
+    const std::string reply = driver(line);
+    EXPECT_EQ(reply.rfind("ok", 0), 0u) << line << " -> " << reply << "\n" << out();
+    return reply.size() > 3 ? reply.substr(3) : std::string();
+  };
+  auto numbers = [&](const std::string& name) {
+    std::array<int, 4> a{};
+    std::istringstream in(step("get " + name + " area"));
+    for (int& v : a) {
+      std::string n;
+      std::getline(in, n, ',');
+      v = std::atoi(n.c_str());
+    }
+    return a;
+  };
+  // Worst contrast over the nine labels of the scale as snapshot in `png`.
+  auto worstLabel = [&](const fs::path& png, uint32_t under) {
+    guitest::Screen s(png.string());
+    EXPECT_TRUE(s.ok());
+    double worst = 21;
+    for (int k = 0; k < 9 && s.ok(); ++k) {
+      const auto a = numbers("PtLabelDepth" + std::to_string(k) + "ModeM");
+      double best = 1;
+      for (int y = std::max(a[1], 0); y < std::min(a[1] + a[3], s.height()); ++y)
+        for (int x = std::max(a[0], 0); x < std::min(a[0] + a[2], s.width()); ++x)
+          best = std::max(best, guitest::contrastRatio(s.at(x, y), under));
+      worst = std::min(worst, best);
+    }
+    return worst;
+  };
+  auto colour = [&](const std::string& name, const std::string& resource) {
+    const std::string c = step("get " + name + " " + resource);
+    return uint32_t(std::strtoul(c.c_str() + (c.empty() ? 0 : 1), nullptr, 16));
+  };
+
+  step("wait widget monitoring realized 1 30000");
+  step("wait pulse 100 30000");
+  step("click PtButtonModeM");
+  step("wait widget PtButtonModeM text_string Trend 30000");
+  step("wait pulse 20 30000");
+  // Gate 1, gate 2, then the probe's depth control.
+  step("key Tab");
+  step("key Tab");
+  step("wait widget PtPaneScaleDepthModeM fill_color #FFDEBD 30000");
+  step("wait pulse 5 30000");
+  const fs::path focused = root_ / "focused.png", plain = root_ / "plain.png";
+  step("snapshot PtPaneScaleDepthModeM " + focused.string());
+  const double onHighlight = worstLabel(focused, 0xFFDEBD);
+  EXPECT_GE(onHighlight, 4.5) << "depth labels on the highlighted scale";
+
+  // The focus goes on to the next gate: the scale is plain again.
+  step("key Tab");
+  step("wait widget PtPaneScaleDepthModeM fill_color transparent 30000");
+  step("wait pulse 5 30000");
+  step("snapshot PtPaneScaleDepthModeM " + plain.string());
+  const uint32_t pane = colour("PtPaneTrendModeM", "fill_color");
+  EXPECT_GE(worstLabel(plain, pane), 4.5) << "depth labels on the M-mode pane";
+  driver("quit 0");
+  EXPECT_EQ(monitor_test::waitChildExit(pid_, 60000), 0) << out();
+}
+
 }  // namespace

@@ -652,6 +652,9 @@ TEST_F(MonitorProcess, SaveButtonThenQuitLeavesWithoutAskingAndTheArchiveReopens
 // a click on the zoom and a confirmed rebuild of the global trend.
 TEST_F(MonitorProcess, TrendZoneFollowsSelectionClicksAndRebuild) {
   writePreset(1, "OneGate");
+  // A device fitted with the analog inputs: only then does the menu offer them.
+  std::ofstream(root_ / "home/configOndix.cfg") << "[Ondix]\nType doppler = 1\nType ondix = 2TC\n"
+                                                   "[Analog I/O]\nmode_analog_IO = yes\n";
   fs::create_directories(root_ / "home/RestoreExam");
   const std::string shot = (root_ / "rebuilt.png").string();
   start("mode fast\n", {"1", "OneGate"},

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "monitor/archive/config_preset.h"
 #include "monitor/display/monitor_dialogs.h"
 #include "monitor/state/gate_globals.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/labels/message_texts.h"
+#include "monitor/recording/trend_arrays.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/state/save_state.h"
 #include "monitor/state/start_globals.h"
@@ -19,6 +21,7 @@
 #include "monitor/trends/trend_zone.h"
 #include "monitor/state/draw_state.h"
 #include "monitor/state/window_tables.h"
+#include "platform/gui/contrast.h"
 #include "platform/gui/pt_list.h"
 #include "platform/gui/pt_resources.h"
 
@@ -93,13 +96,27 @@ void markChangedSinceSaved() {
 // directions shown, and the index definitions and input records that keep
 // their scales for the next time they are trended.
 void takeSlots(const TrendIndex (&slots)[kNbTrendSlots]) {
+  TrendIndex before[kNbTrendSlots];
+  for (int s = 0; s < kNbTrendSlots; ++s) before[s] = trendSlotCopy(s);
   replaceTrendSlots(slots);
+  clearTrendsOfChangedSlots(before, slots);
   showSideTrendIndex();
   setCurrentScaleTabIndiceSRC();
   if (mode_module_Q7 == 1) {
     setCurrentScaleTabInputIndice();
     for (int n = 0; n < kNbInputEntries; ++n) fillStructInputIndex(n);
   }
+}
+
+// A value label in its own font, or in the bold of it.
+void setBold(PtWidget_t* w, bool bold) {
+  if (!w) return;
+  const char* font = PtGetString(w, Pt_ARG_TEXT_FONT);
+  std::string base = font ? font : "";
+  if (base.empty()) return;
+  if (base.back() == 'b') base.pop_back();
+  const std::string want = bold ? base + "b" : base;
+  if (want != font) PtSetResource(w, Pt_ARG_TEXT_FONT, want.c_str(), 0);
 }
 
 // What both buttons do once the dialog's values are taken (or not).
@@ -152,13 +169,15 @@ void affScaleTrendIndex(int s) {
 }
 
 void showSideTrendIndex() {
+  // The followed value stands out in bold; both keep the ink that reads on
+  // their pane's trend colour (white on some of the colours would not).
+  for (int k = 0; k < 16; ++k)
+    for (PtWidget_t* w : {ptLabelIndice[k], ptLabelIndiceN[k]}) setBold(w, false);
   for (int s = 0; s < 4; ++s) {
     const TrendIndex t = trendSlotCopy(s);
     if (t.inUse != 1 || t.num_spectre < 0 || t.num_spectre > 3 || t.entry < 0 || t.entry > 3) continue;
     const int k = t.entry + 4 * t.num_spectre;
-    const bool forward = t.direction == 1;
-    if (ptLabelIndice[k]) PtSetResource(ptLabelIndice[k], Pt_ARG_COLOR, forward ? 0xFFFFFFL : 0L, 0);
-    if (ptLabelIndiceN[k]) PtSetResource(ptLabelIndiceN[k], Pt_ARG_COLOR, forward ? 0L : 0xFFFFFFL, 0);
+    setBold(t.direction == 1 ? ptLabelIndice[k] : ptLabelIndiceN[k], true);
   }
 }
 
@@ -213,7 +232,11 @@ int fillScaleIndex(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
     char name[61] = {}, unit[21] = {};
     std::memcpy(name, t.name, 60);
     std::memcpy(unit, t.unit, 20);
-    if (PtWidget_t* w = numbered("PtLabelTrendIndexScale", s)) PtSetResource(w, Pt_ARG_TEXT_STRING, name, 0);
+    if (PtWidget_t* w = numbered("PtLabelTrendIndexScale", s)) {
+      PtSetResource(w, Pt_ARG_TEXT_STRING, name, 0);
+      // The name reads on its slot's colour.
+      PtSetResource(w, Pt_ARG_COLOR, long(readableInkOn(uint32_t(PtGetLong(w, Pt_ARG_FILL_COLOR)) & 0xFFFFFF)), 0);
+    }
     if (PtWidget_t* w = numbered("PtLabelTrendIndexUnit", s)) PtSetResource(w, Pt_ARG_TEXT_STRING, unit, 0);
     const double step = scaleFieldStep(t.scaleMax - t.scaleMin);
     // A slot not in use has no definition to look up: its fields show no decimals.

@@ -11,6 +11,7 @@
 #include "monitor/intake/column_processing.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/recording/event_navigation.h"
+#include "monitor/recording/trend_arrays.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/trends/click_events.h"
@@ -207,7 +208,10 @@ void setTrendIndices() {
       markInputInTrend(s, n);
     }
   }
+  TrendIndex before[kNbTrendSlots];
+  for (int s = 0; s < kNbTrendSlots; ++s) before[s] = trendSlotCopy(s);
   replaceTrendSlots(slots);
+  clearTrendsOfChangedSlots(before, slots);
   affTrendIndices();
   redrawTrendZone();
 }

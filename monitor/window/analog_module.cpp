@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/records/device_options.h"
 #include "monitor/state/modem_widgets.h"
 #include "monitor/emboli/emboli_toggle.h"
 #include "monitor/state/gate_globals.h"
@@ -128,18 +129,20 @@ void clearInputGauges() {
 }
 
 int setModuleAnalogIO(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {
-  if (flag_monitoring == 1 || mode_module_Q7 == 1) return Pt_CONTINUE;
+  // A device without the analog inputs has nothing to show in their place.
+  if (flag_analog_IO != 1 || flag_monitoring == 1 || mode_module_Q7 == 1) return Pt_CONTINUE;
   mode_module_Q7 = 1;
   if (setModeEmboleConfig(0) == 0) flag_embole = 0;
+  // The pane of an earlier analog module lies under the histogram: one is enough.
+  if (PtWidget_t* old = ApWidget("PtPaneAnalog_IO")) PtDestroyWidget(old);
   setAnalogIOPres();
   initAnalogWidgetPointers();
   for (int n = 0; n < 4; ++n) affScaleInputIndex(n);
   affTrendIndices();
   if (ptPaneAnalog_IO) PtWidgetToFront(ptPaneAnalog_IO);
-  if (CurrentParamSpectre.modeM == 1) {
-    CurrentParamSpectre.modeM = 0;
-    showModuleTrendModeM(0);
-  }
+  // M-mode goes off as its own button turns it off: the board, the depths
+  // kept per probe and the button's text with it.
+  if (CurrentParamSpectre.modeM == 1) setModuleTrendModeM(0);
   return Pt_CONTINUE;
 }
 

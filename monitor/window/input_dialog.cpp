@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "monitor/display/monitor_dialogs.h"
+#include "monitor/labels/message_texts.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/state/save_state.h"
 #include "monitor/state/start_globals.h"
@@ -35,6 +36,17 @@ void copyField(char* out, size_t size, const char* stem, int n) {
   if (text) std::strncpy(out, text, size);
 }
 
+// Every input's limits as typed leave a range to scale its bar and trend on.
+bool inputLimitsInOrder() {
+  if (!monitorProcessing.analog) return true;
+  for (int n = 0; n < kNbInputEntries; ++n) {
+    const InputIndex& in = monitorProcessing.analog->InputIndexList[n];
+    if (fieldValue("PtNumericFloatInputMin", n, in.clampMin) >= fieldValue("PtNumericFloatInputMax", n, in.clampMax))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void saveParamInputIndex() {
@@ -57,6 +69,11 @@ void saveParamInputIndex() {
 
 int on_ParamInputOK(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t*) {
   if (widget == ApWidget("PtButtonOKParamIO")) {
+    // Refused with a word, the dialog kept open with what was typed.
+    if (!inputLimitsInOrder()) {
+      showAlert(ApWidget("config_analog_IO"), "PtLabelMsgBeCareful", "PtLabelInputLimitsInverted", "PtLabelOk", Pt_MODAL);
+      return Pt_CONSUME;
+    }
     if (flag_monitoring_saved == 2) {
       flag_monitoring_saved = 1;
       showMonitoringSaveState();

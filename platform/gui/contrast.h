@@ -16,3 +16,8 @@ inline double contrastRatio(uint32_t a, uint32_t b) {
   const double la = luminance(a), lb = luminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
+
+// Black or white, whichever reads better on `fill`.
+inline uint32_t readableInkOn(uint32_t fill) {
+  return contrastRatio(0xFFFFFF, fill) >= contrastRatio(0x000000, fill) ? 0xFFFFFF : 0x000000;
+}

@@ -8,17 +8,20 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
 #include <thread>
 
 #include "platform/gui/ap_runtime.h"
+#include "platform/gui/contrast.h"
 #include "platform/gui/gui_internal.h"
 #include "platform/gui/pg_draw.h"
 #include "platform/gui/pt_list.h"
@@ -126,6 +129,91 @@ std::string hex(PgColor_t c) {
   return b;
 }
 
+// Whether a later sibling of w, or of one of its ancestors, covers w's
+// rectangle whole with its own paint: w is not seen there.
+bool hiddenUnderSibling(PtWidget_t* w, const PhRect_t& r) {
+  for (PtWidget_t* x = w; x->parent; x = x->parent) {
+    const auto& kids = x->parent->children;
+    const auto at = std::find(kids.begin(), kids.end(), x);
+    for (auto it = at == kids.end() ? at : at + 1; it != kids.end(); ++it) {
+      PtWidget_t* c = *it;
+      if (!c->realized || c->destroyed || !paintsWholeArea(c)) continue;
+      const PhRect_t cr = absRect(c);
+      if (cr.ul.x <= r.ul.x && cr.ul.y <= r.ul.y && cr.lr.x >= r.lr.x && cr.lr.y >= r.lr.y) return true;
+    }
+  }
+  return false;
+}
+
+// The text a widget shows and the rows it shows it in; "" when none.
+std::string shownText(PtWidget_t* w, PhRect_t& r) {
+  if (PtWidgetIsClass(w, PtPane)) {
+    const long b = resLong(w, Pt_ARG_BEVEL_WIDTH, 0);
+    const auto* font = findRes(w, Pt_ARG_TEXT_FONT);
+    r.lr.y = std::min<short>(r.lr.y, short(r.ul.y + b + 1 + fontHeight(font && !font->s.empty() ? font->s : "TextFont09")));
+    return resString(w, Pt_ARG_TITLE);
+  }
+  if (PtWidgetIsClass(w, PtNumericInteger) || PtWidgetIsClass(w, PtNumericFloat)) return "0";
+  for (auto* cls : {PtLabel, PtButton, PtToggleButton, PtMenuButton, PtText, PtComboBox})
+    if (PtWidgetIsClass(w, cls)) return resString(w, Pt_ARG_TEXT_STRING);
+  return "";
+}
+
+uint32_t blend(uint32_t over, uint32_t under, double alpha) {
+  uint32_t out = 0;
+  for (int shift : {16, 8, 0}) {
+    const double v = alpha * ((over >> shift) & 255) + (1 - alpha) * ((under >> shift) & 255);
+    out |= uint32_t(std::lround(v)) << shift;
+  }
+  return out;
+}
+
+// The texts of a window that read below the legibility rule on what the
+// window shows under them (the commonest colour of their rectangle): 4.5:1,
+// or 3:1 for a ghosted one, whose grey says it cannot be used. Each as
+// "name ratio #text #ground", joined with '|'.
+// ok=false when the window is not drawn.
+std::string lowContrastTexts(PtWidget_t* win, bool& ok) {
+  renderWindows();
+  cairo_surface_t* s = win->parent ? nullptr : windowSurface(win);
+  ok = s != nullptr;
+  if (!s) return "";
+  cairo_surface_flush(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  const int sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  std::string out;
+  forEachWidget([&](PtWidget_t* w) {
+    if (w == win || w->destroyed || windowOf(w) != win || !visible(w)) return;
+    PhRect_t r = absRect(w);
+    std::string text = shownText(w, r);
+    if (text.find_first_not_of(" \n") == std::string::npos) return;
+    const PgColor_t colour = PgColor_t(resLong(w, Pt_ARG_COLOR, 0));
+    if (colour == Pg_TRANSPARENT) return;
+    r = intersect(r, PhRect_t{{0, 0}, {short(sw - 1), short(sh - 1)}});
+    if (emptyRect(r) || hiddenUnderSibling(w, r)) return;
+    int ghosts = 0;
+    for (PtWidget_t* x = w; x; x = x->parent) ghosts += (x->flags & Pt_GHOST) != 0;
+    std::map<uint32_t, int> seen;
+    for (int y = r.ul.y; y <= r.lr.y; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+      for (int x = r.ul.x; x <= r.lr.x; ++x) ++seen[row[x] & 0xFFFFFF];
+    }
+    const auto ground = std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    // Ghosting lays a light grey over the text as over its ground, once for
+    // each ghosted widget it lies in.
+    const uint32_t grey = uint32_t(std::lround(kGhostGrey * 255)) * 0x010101u;
+    uint32_t ink = colour & 0xFFFFFF;
+    for (int i = 0; i < ghosts; ++i) ink = blend(grey, ink, kGhostAlpha);
+    const double ratio = contrastRatio(ink, ground->first);
+    if (ratio >= (ghosts > 0 ? 3.0 : 4.5)) return;
+    char line[160];
+    snprintf(line, sizeof line, "%s %.2f %s %s", w->name.c_str(), ratio, hex(ink).c_str(), hex(ground->first).c_str());
+    out += (out.empty() ? "" : "|") + std::string(line);
+  });
+  return out;
+}
+
 std::string readResource(PtWidget_t* w, const std::string& r, bool& ok) {
   ok = true;
   if (r == "realized") return visible(w) ? "1" : "0";
@@ -148,6 +236,18 @@ std::string readResource(PtWidget_t* w, const std::string& r, bool& ok) {
     return out;
   }
   if (r == "trend_count") return std::to_string(PtTrendCount(w));
+  if (r == "low_contrast") return lowContrastTexts(w, ok);
+  if (r == "trend_points") {
+    std::string out;
+    for (short v : w->trend) out += (out.empty() ? "" : ",") + std::to_string(v);
+    return out;
+  }
+  if (r == "count") {
+    // Widgets alive under this name: a pane built again over its older self shows here.
+    int n = 0;
+    forEachWidget([&](PtWidget_t* x) { n += !x->destroyed && x->name == w->name; });
+    return std::to_string(n);
+  }
   if (r == "text_height") return std::to_string(PtMultiTextHeight(w));
   long id;
   bool color, text;

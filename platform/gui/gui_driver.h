@@ -49,7 +49,12 @@ void dropAnswers();
 // trend's values joined with ','). Pseudo resources:
 // "realized", "blocked", "block_cursor" (the cursor a block of its window
 // shows), "set", "selected", "selected_text", "class", "area" ("x,y,w,h"),
-// "trend_count". ok=false for an unknown widget/resource.
+// "trend_count", "trend_points" (a trend's points, comma-separated), "count"
+// (widgets alive that bear the name), "low_contrast" (of a window: its texts
+// that read below 4.5:1 on what it shows under them, 3:1 when ghosted, as
+// "name ratio #text #ground" joined with '|'; "" when every text reads; not
+// for a widget that is not a drawn window). ok=false for an unknown
+// widget/resource.
 std::string get(const std::string& widget, const std::string& resource, bool* ok = nullptr);
 bool set(const std::string& widget, const std::string& resource, const std::string& value);
 

@@ -179,6 +179,9 @@ void drawScrollBar(PtWidget_t* w);
 // Whether a widget's own drawing covers its whole area in opaque colours, so
 // that nothing drawn under it shows.
 bool paintsWholeArea(PtWidget_t* w);
+// The grey laid over a ghosted widget (each of r, g, b) and its opacity.
+constexpr double kGhostGrey = 0.78;
+constexpr double kGhostAlpha = 0.5;
 // A press on the bar, a drag of its thumb or the wheel; true when taken.
 bool scrollContainerPointer(PtWidget_t* w, PhEvent_t* ev);
 

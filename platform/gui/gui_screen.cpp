@@ -311,8 +311,9 @@ void drawTree(PtWidget_t* w, const PhRect_t& clip) {
     setCairoClip();
     drawScrollBar(w);
   }
-  // Ghosting greys what a widget shows; one with no fill and no text colour
-  // shows nothing and stays invisible.
+  // Ghosting greys what a widget shows, half over, so that its text still
+  // reads at 3:1 (black on the dialogs' grey); one with no fill and no text
+  // colour shows nothing and stays invisible.
   const auto invisible = [w] {
     return PgColor_t(resLong(w, Pt_ARG_FILL_COLOR, long(Pg_TRANSPARENT))) == Pg_TRANSPARENT &&
            PgColor_t(resLong(w, Pt_ARG_COLOR, 0)) == Pg_TRANSPARENT;
@@ -321,7 +322,7 @@ void drawTree(PtWidget_t* w, const PhRect_t& clip) {
     setCairoClip();
     cairo_save(d.cr);
     cairo_identity_matrix(d.cr);
-    cairo_set_source_rgba(d.cr, 0.78, 0.78, 0.78, 0.55);
+    cairo_set_source_rgba(d.cr, kGhostGrey, kGhostGrey, kGhostGrey, kGhostAlpha);
     cairo_rectangle(d.cr, vis.ul.x + bx, vis.ul.y + by, vis.lr.x - vis.ul.x + 1, vis.lr.y - vis.ul.y + 1);
     cairo_fill(d.cr);
     cairo_restore(d.cr);
