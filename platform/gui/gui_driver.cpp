@@ -237,11 +237,6 @@ std::string readResource(PtWidget_t* w, const std::string& r, bool& ok) {
   }
   if (r == "trend_count") return std::to_string(PtTrendCount(w));
   if (r == "low_contrast") return lowContrastTexts(w, ok);
-  if (r == "trend_points") {
-    std::string out;
-    for (short v : w->trend) out += (out.empty() ? "" : ",") + std::to_string(v);
-    return out;
-  }
   if (r == "count") {
     // Widgets alive under this name: a pane built again over its older self shows here.
     int n = 0;

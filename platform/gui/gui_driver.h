@@ -45,8 +45,7 @@ void answer(const std::string& a);
 void dropAnswers();
 
 // A resource of a named widget as text: strings as they are, numbers in
-// decimal, colours as #RRGGBB, lists joined with '|' ("trend_points": a
-// trend's values joined with ','). Pseudo resources:
+// decimal, colours as #RRGGBB, lists joined with '|'. Pseudo resources:
 // "realized", "blocked", "block_cursor" (the cursor a block of its window
 // shows), "set", "selected", "selected_text", "class", "area" ("x,y,w,h"),
 // "trend_count", "trend_points" (a trend's points, comma-separated), "count"
