@@ -60,7 +60,7 @@ TEST_F(SoundTrackProgram, FrozenVesselReplaysWithSoundPausesResumesAndStopsAtThe
   const int on = playbackFrames(p, 1), off = playbackFrames(p, 0);
 
   // Start: the board plays the stored sound back, column by column.
-  EXPECT_EQ(p.driver("call on_activateSoundTrack"), "ok");
+  EXPECT_EQ(p.driver("click PtButtonStartSoundTrack"), "ok");
   EXPECT_EQ(blocked(p, "PtButtonStartSoundTrack"), "ok 1");
   EXPECT_EQ(blocked(p, "PtButtonPauseSoundTrack"), "ok 0");
   EXPECT_EQ(blocked(p, "PtButtonStopSoundTrack"), "ok 0");
@@ -70,7 +70,7 @@ TEST_F(SoundTrackProgram, FrozenVesselReplaysWithSoundPausesResumesAndStopsAtThe
   ASSERT_TRUE(waitFor([&] { return soundFrames(p); }, 100)) << p.output();
 
   // Pause: playback off, the buttons as when stopped.
-  EXPECT_EQ(p.driver("call on_pauseSoundTrack"), "ok");
+  EXPECT_EQ(p.driver("click PtButtonPauseSoundTrack"), "ok");
   EXPECT_GE(playbackFrames(p, 0), off + 1);
   EXPECT_EQ(blocked(p, "PtButtonStartSoundTrack"), "ok 0");
   EXPECT_EQ(blocked(p, "PtButtonPauseSoundTrack"), "ok 1");
@@ -78,7 +78,7 @@ TEST_F(SoundTrackProgram, FrozenVesselReplaysWithSoundPausesResumesAndStopsAtThe
   const int paused = soundFrames(p);
 
   // Resume, then the board's end of playback stops the replay.
-  EXPECT_EQ(p.driver("call on_activateSoundTrack"), "ok");
+  EXPECT_EQ(p.driver("click PtButtonStartSoundTrack"), "ok");
   EXPECT_GE(playbackFrames(p, 1), on + 2);
   EXPECT_EQ(p.driver("wait widget PtButtonStartSoundTrack blocked 0 60000"), "ok") << p.output();
   EXPECT_GT(soundFrames(p), paused + 100);
