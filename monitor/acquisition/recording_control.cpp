@@ -14,6 +14,7 @@
 #include "monitor/display/page_display.h"
 #include "monitor/input/input_proc.h"
 #include "monitor/processing/monitor_emboli.h"
+#include "monitor/processing/stock_event_queue.h"
 #include "monitor/recording/event_stepping.h"
 #include "monitor/recording/fft_control.h"
 #include "monitor/state/gate_globals.h"
@@ -208,6 +209,9 @@ void stopAcquisition() {
   if (mode_module_Q7 == 1) clearInputGauges();
   if (flag_monitoring != 1) return;
 
+  // Column pulses end with the stop: a label chosen just before it names
+  // its marker now, before the restore archive takes the list.
+  setLabelMarkerEvent();
   current_time_monit = getRealTimeClock(real_time_start, nb_col_env);
   bool written = saveCurrentMonitoringInFile() == 0;
   written = saveBufferOrderInFile() == 1 && written;

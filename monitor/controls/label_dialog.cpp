@@ -38,6 +38,9 @@ void setPendingLabel(const char* text) {
   copyLabel(recup_label.label, text);
   recup_label.flag = 1;
   std::printf("label event : %s\n", recup_label.label);
+  // Stopped (a recording limit reached while the dialog was open), no
+  // column pulse will come to give it: given now.
+  if (fftStarted != 1) setLabelMarkerEvent();
 }
 
 void comboLabel(char out[kLabelSize]) {
@@ -62,6 +65,9 @@ void saveMarkerEvent() {
   save_marker = MarkerEvent{};
   save_marker.column = int32_t(val_time_current);
   std::strcpy(save_marker.label, "---");
+  // The label chosen now is this marker's, or no marker's.
+  recup_label.numEvent = -1;
+  recup_label.marker = nullptr;
   if (flag_monitoring != 1) return;
   uint32_t words[sizeof(MarkerEvent) / 4];
   std::memcpy(words, &save_marker, sizeof save_marker);

@@ -73,6 +73,18 @@ void enterOffline(TransportEvent* n) {
   ++nb_emb_offline;
 }
 
+// The detail of event `number` when that event is a marker, still queued or
+// in the list; null otherwise.
+EventDetail* markerDetail(int number) {
+  if (number < 0 || number >= kMaxEvents) return nullptr;
+  if (const EventRecord* e = tab_event[number])
+    return e->type == EVENT_MARKER && e->number == uint32_t(number) ? eventDetail(*e) : nullptr;
+  EvtLock lock;
+  for (TransportEvent* n = p_stock_evt_fin; n; n = n->previous)
+    if (n->sequence == uint32_t(number)) return n->type == EVENT_MARKER ? n->payload : nullptr;
+  return nullptr;
+}
+
 }  // namespace
 
 TransportEvent* createTransportEvent(uint32_t type, const uint32_t* detail) {
@@ -199,12 +211,18 @@ void drainStockEventsOffline() {
 }
 
 void setLabelMarkerEvent() {
-  if (nb_event < 1 || recup_label.numEvent > kMaxEvents) return;
-  EventDetail* d = recup_label.marker;
-  if (!d) return;
-  std::memset(d->marker.label, 0, sizeof d->marker.label);
-  std::memcpy(d->marker.label, recup_label.label, kMarkerLabelChars);
-  d->marker.label[kMarkerLabelChars - 1] = 0;
+  if (recup_label.flag != 1) return;
+  // Written only into the detail its marker holds now, queued or in the
+  // list: a remembered detail that went back to the pool may by now be
+  // another event's.
+  EventDetail* d = markerDetail(recup_label.numEvent);
+  if (d && d == recup_label.marker) {
+    std::memset(d->marker.label, 0, sizeof d->marker.label);
+    std::memcpy(d->marker.label, recup_label.label, kMarkerLabelChars);
+    d->marker.label[kMarkerLabelChars - 1] = 0;
+  }
+  // A label whose marker is gone has nothing left to name: the marker key
+  // must not stay refused for it.
   recup_label.flag = 0;
   recup_label.marker = nullptr;
 }

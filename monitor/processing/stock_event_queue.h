@@ -33,11 +33,12 @@ extern std::mutex mutex_evt;
 
 constexpr int kMarkerLabelChars = 25;  // 24 characters and the terminating zero
 
-// A marker label waiting for its marker.
+// A marker label waiting for its marker (the event numbered numEvent); the
+// next pulse of the recording, or its stop, gives it.
 struct RecupLabel {
   int flag;
   int numEvent;
-  EventDetail* marker;  // the marker's detail
+  EventDetail* marker;  // the marker's detail when it was queued
   char label[kMarkerLabelChars];
 };
 extern RecupLabel recup_label;
@@ -63,7 +64,8 @@ void saveCurrentDataEvent();
 // Off line, at the end of the run: the events whose window never completed
 // enter the list too (no window is stored off line).
 void drainStockEventsOffline();
-// Applies a pending marker label.
+// Applies a pending marker label to its marker, queued or in the list, and
+// clears it; a label whose marker is gone is dropped.
 void setLabelMarkerEvent();
 // Empties the queue, returning every node and detail (acquisition start).
 void clearStockEvents();

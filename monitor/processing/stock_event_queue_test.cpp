@@ -48,6 +48,29 @@ class StockQueue : public ::testing::Test {
     enfileStockEvent(n);
     return n;
   }
+  static TransportEvent* queueEmbolus(uint32_t peakDb) {
+    EmboleEvent e{};
+    e.active = 1;
+    e.classLow = 10;
+    e.peakDb = peakDb;
+    e.embolus = 1;
+    uint32_t words[9];
+    std::memcpy(words, &e, sizeof e);
+    TransportEvent* n = createTransportEvent(EVENT_EMBOLE, words);
+    enfileStockEvent(n);
+    return n;
+  }
+  // The newest node into the list, as a ready one is taken at its pulse.
+  static void storeNewest() {
+    TransportEvent* n = takeNewestStockEvent();
+    addRecupEventInTabEvent(n);
+    freeStockEvent(n);
+  }
+  // The label the dialog leaves for the marker `n`.
+  static void chooseLabel(const TransportEvent* n, const char* label) {
+    recup_label = RecupLabel{1, int(n->sequence), n->payload, {}};
+    std::strncpy(recup_label.label, label, kMarkerLabelChars - 1);
+  }
   static int readyCount() {
     int k = 0;
     for (TransportEvent* n = p_stock_evt_debut; n; n = n->next) k += int(n->ready);
@@ -120,20 +143,88 @@ TEST_F(StockQueue, AThousandEventsAtMostAndEveryNodeAndDetailReturns) {
   EXPECT_EQ(queueMarker(1000), nullptr);
   EXPECT_EQ(nb_event_stock, kMaxEvents);
   EXPECT_EQ(stockEventNodesInUse(), kMaxEvents);
-  recup_label = {1, 999, nullptr, "left MCA"};
+  recup_label = {1, 999, p_stock_evt_fin->payload, "left MCA"};
   saveRemainingStockEvents(0);
   EXPECT_EQ(p_stock_evt_debut, nullptr);
   EXPECT_EQ(nb_event, kMaxEvents);
   EXPECT_EQ(stockEventNodesInUse(), 0);
   EXPECT_EQ(eventDetailsInUse(), kMaxEvents);  // kept by the list
-  // The newest marker comes first, while the list is still empty; the next one takes the label.
-  EXPECT_STREQ(eventDetail(*tab_event[998])->marker.label, "left MCA");
+  // The label names its own marker, the newest, though the list was still
+  // empty when the stop took it; no other marker.
+  EXPECT_STREQ(eventDetail(*tab_event[999])->marker.label, "left MCA");
+  EXPECT_STREQ(eventDetail(*tab_event[998])->marker.label, "");
   EXPECT_EQ(recup_label.flag, 0);
   initParamTrend();  // acquisition start
   EXPECT_EQ(eventDetailsInUse(), 0);
   EXPECT_EQ(nb_event, 0);
   // A new recording can make its thousand events again.
   EXPECT_NE(queueMarker(0), nullptr);
+}
+
+// However the stop and the pulses fall, a chosen label names its own marker
+// and nothing else, and then waits no more.
+TEST_F(StockQueue, AChosenLabelReachesItsOwnMarkerWhateverTheListHolds) {
+  enum class When { NextPulse, Stop };
+  struct Case {
+    const char* what;
+    bool embolusListedFirst;  // an embolus already in the list
+    bool markerListed;        // the marker's window stored before the label came
+    When when;
+  } cases[] = {
+      {"queued, list empty, next pulse", false, false, When::NextPulse},
+      {"queued, list empty, stop", false, false, When::Stop},
+      {"queued behind a listed embolus, next pulse", true, false, When::NextPulse},
+      {"queued behind a listed embolus, stop", true, false, When::Stop},
+      {"listed, next pulse", false, true, When::NextPulse},
+      {"listed, stop with an embolus still queued", false, true, When::Stop},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    if (c.embolusListedFirst) {
+      queueEmbolus(12);
+      storeNewest();
+    }
+    TransportEvent* marker = queueMarker(100);
+    ASSERT_NE(marker, nullptr);
+    const uint32_t number = marker->sequence;
+    chooseLabel(marker, "Inject CO2");
+    if (c.markerListed) {
+      storeNewest();
+      queueEmbolus(14);
+    }
+    if (c.when == When::NextPulse) setLabelMarkerEvent();
+    else saveRemainingStockEvents(0);
+    EXPECT_EQ(recup_label.flag, 0);
+    const EventDetail* d = tab_event[number] ? eventDetail(*tab_event[number]) : marker->payload;
+    ASSERT_NE(d, nullptr);
+    EXPECT_STREQ(d->marker.label, "Inject CO2");
+    for (const EventRecord* e : tab_event)
+      if (e && e->type == EVENT_EMBOLE) EXPECT_LT(eventDetail(*e)->embole.peakDb, 100u);
+  }
+}
+
+// The stop took the marker while its label was still waiting; a new
+// recording then frees the list, and its first embolus gets the marker's
+// detail back from the pool. The label names no event of the new recording.
+TEST_F(StockQueue, ALabelLeftFromTheLastRecordingWritesIntoNoEventOfTheNext) {
+  TransportEvent* marker = queueMarker(100);
+  const EventDetail* freed = marker->payload;
+  storeNewest();
+  chooseLabel(marker, "Inject CO2");
+  // Taken by the list; the label was chosen afterwards, stopped at once.
+  ASSERT_EQ(nb_event, 1);
+
+  initParamTrend();  // the next recording
+  TransportEvent* embolus = queueEmbolus(10);
+  ASSERT_EQ(embolus->payload, freed) << "the pool hands the marker's detail to the next event";
+  ASSERT_EQ(embolus->sequence, 0u);
+  storeNewest();
+  setLabelMarkerEvent();  // as the next pulse does while a label waits
+  const EmboleEvent& e = eventDetail(*tab_event[0])->embole;
+  EXPECT_EQ(e.peakDb, 10u);
+  EXPECT_EQ(e.classLow, 10);
+  EXPECT_EQ(recup_label.flag, 0) << "the marker key would stay refused";
 }
 
 TEST_F(StockQueue, OffLineEveryEventReadyInOneScanEntersTheList) {

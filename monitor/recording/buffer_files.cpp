@@ -569,11 +569,10 @@ void saveBufferEvent(TransportEvent* event, int last) {
 }
 
 void saveRemainingStockEvents(int column) {
+  // The label chosen just before the stop names its marker, still queued or
+  // already listed.
+  setLabelMarkerEvent();
   while (TransportEvent* n = takeNewestStockEvent()) {
-    if (n->type == EVENT_MARKER && recup_label.flag) {
-      recup_label.marker = n->payload;
-      setLabelMarkerEvent();
-    }
     addRecupEventInTabEvent(n);
     saveBufferEvent(n, column);
     freeStockEvent(n);

@@ -154,6 +154,7 @@ class LabelDialog : public EventLabels {
     clearStockEvents();
     recup_label = RecupLabel{};
     flag_monitoring = 1;
+    fftStarted = 1;  // recording live: the marker key is the save key then
     file_mode = 0;
     val_time_current = 4321;
   }
@@ -163,6 +164,7 @@ class LabelDialog : public EventLabels {
     clearStockEvents();
     recup_label = RecupLabel{};
     flag_monitoring = 0;
+    fftStarted = 0;
     flag_window = 0;
     val_time_current = 0;
     ConnectDetach(coid);
@@ -203,14 +205,33 @@ TEST_F(LabelDialog, MarkerIsStockedAndTheChosenLabelWaitsForIt) {
   EXPECT_EQ(flag_window, 0);
   EXPECT_EQ(recup_label.flag, 1);
   EXPECT_STREQ(recup_label.label, "Needle");
-  // Applied at the next pulse, once the marker is in the list.
-  setLabelMarkerEvent();  // no event in the list yet: waits
-  EXPECT_EQ(recup_label.flag, 1);
 
   // Pending: the key does nothing.
   saveMarkerEvent();
   EXPECT_FALSE(dialogOpen());
   EXPECT_EQ(p_stock_evt_fin, p_stock_evt_debut);
+
+  // The next pulse gives it to the marker, still queued with the list empty;
+  // the key then marks again.
+  setLabelMarkerEvent();
+  EXPECT_EQ(recup_label.flag, 0);
+  EXPECT_STREQ(p_stock_evt_fin->payload->marker.label, "Needle");
+  saveMarkerEvent();
+  EXPECT_TRUE(dialogOpen());
+  EXPECT_NE(p_stock_evt_fin, p_stock_evt_debut);
+}
+
+// A recording limit may stop the acquisition while the dialog is open: no
+// column pulse follows, and the label the dialog closes on goes to its
+// marker at once.
+TEST_F(LabelDialog, ALabelChosenOnceStoppedNamesItsMarkerAtOnce) {
+  saveMarkerEvent();
+  ASSERT_TRUE(dialogOpen());
+  fftStarted = 0;
+  ASSERT_TRUE(td::select("PtComboBoxLabelEvent", 2));
+  ASSERT_TRUE(td::click("PtButtonOKLabelEvent"));
+  EXPECT_EQ(recup_label.flag, 0);
+  EXPECT_STREQ(p_stock_evt_fin->payload->marker.label, "Release artery");
 }
 
 TEST_F(LabelDialog, CancelLabelsTheMarkerWithDashesAndAnArchiveTakesNoMarker) {

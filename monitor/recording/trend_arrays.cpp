@@ -152,6 +152,9 @@ void initParamTrend() {
   setTimeHMS(ApWidget("PtLabelCurrentTime"), 0);
   clearStockEvents();
   clearEventList();
+  // A label still waiting named a marker of the list just freed: its detail
+  // goes to the next recording's first events.
+  recup_label = RecupLabel{};
   dropPendingEventWindows();
   showNbEvent();
   nb_buffer_file = 0;
