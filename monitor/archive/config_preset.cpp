@@ -207,7 +207,12 @@ int on_changeLabelConfig(PtWidget_t* widget, ApInfo_t*, PtCallbackInfo_t* cbinfo
 }
 
 int displayNameConfig(PtWidget_t* widget, ApInfo_t* apinfo, PtCallbackInfo_t*) {
-  if (apinfo && apinfo->reason != ABR_PRE_REALIZE) return Pt_CONTINUE;
+  if (apinfo && apinfo->reason != ABR_PRE_REALIZE) {
+    // The dialog asks for a name: the field takes the keys, its name
+    // selected, so that a typed name replaces it.
+    if (PtWidget_t* field = ApWidget("PtTextNameConfig")) PtContainerGiveFocus(field, nullptr);
+    return Pt_CONTINUE;
+  }
   if (widget) PtWindowToFront(widget);
   dialogBlock().block();
   flag_window = 1;

@@ -6,6 +6,7 @@
 // board. Checked in the board's log, the settings files, the labels and the
 // screenshots.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -460,6 +461,61 @@ TEST_F(DialogsProgram, ConfigurationNameWithARefusedCharacterIsToldAndKept) {
   ASSERT_EQ(run({"1", "Names"}, script), 0) << out();
   EXPECT_FALSE(fs::exists(root_ / "home/listConfig/Names+2"));
   EXPECT_TRUE(fs::exists(root_ / "home/listConfig/Names2")) << out();
+}
+
+// The dialog that asks for a configuration's name gives its field the keys
+// with the name shown selected: a name typed at once replaces it and Return
+// saves under it, the preset in use left as it was; Return on the name as
+// shown still saves under that name.
+TEST_F(DialogsProgram, ANameTypedAsTheSaveDialogOpensReplacesTheOneShown) {
+  writePreset(1, "Cardiac surgery");
+  const fs::path current = root_ / "home/listConfig/Cardiac surgery";
+  const std::string bytes = monitor_test::readFile(current);
+  auto inode = [&] {
+    struct stat st{};
+    return stat(current.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  const ino_t written = inode();
+  const std::string opening =
+      "wait widget monitoring realized 1 30000\n"
+      "wait pulse 20 30000\n"
+      "click PtMenuButtonDialog\n"
+      "wait widget PtLabelMenuDialogSaveConfiguration realized 1 30000\n"
+      "click PtLabelMenuDialogSaveConfiguration\n"
+      "wait widget PtTextNameConfig realized 1 30000\n";
+  ASSERT_EQ(run({"1", "Cardiac surgery"}, opening + "screenshot " + shot("save_config_opened") + "\n"
+                                           "type Night ICU\n"
+                                           "screenshot " + shot("save_config_typed") + "\n"
+                                           "key Return\n"
+                                           "wait widget monitoring blocked 0 30000\n"
+                                           "quit 0\n"),
+            0)
+      << out();
+  EXPECT_TRUE(fs::exists(root_ / "home/listConfig/Night ICU")) << out();
+  EXPECT_EQ(inode(), written) << "the preset in use was written again";
+  EXPECT_TRUE(monitor_test::readFile(current) == bytes) << "the preset in use changed";
+  // The name as the dialog opened: selected, on the selection colour; the
+  // typed name that replaced it: plain.
+  auto selectedPixels = [](const std::string& png) {
+    guitest::Screen s(png);
+    int n = 0;
+    for (int y = 0; y < 768 && s.ok(); ++y)
+      for (int x = 0; x < 1024; ++x) n += s.at(x, y) == 0x1F4F9Fu;
+    return n;
+  };
+  EXPECT_GT(selectedPixels(shot("save_config_opened")), 200);
+  EXPECT_EQ(selectedPixels(shot("save_config_typed")), 0);
+  keepShots({"save_config_opened", "save_config_typed"});
+
+  // Return on the name as shown saves under it.
+  ASSERT_EQ(run({"1", "Cardiac surgery"}, opening + "get PtTextNameConfig text_string\n"
+                                                    "key Return\n"
+                                                    "wait widget monitoring blocked 0 30000\n"
+                                                    "quit 0\n"),
+            0)
+      << out();
+  EXPECT_EQ(got("PtTextNameConfig", "text_string"), "Cardiac surgery");
+  EXPECT_NE(inode(), written) << "not saved under the name shown";
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ const std::map<std::string, long>& constants() {
       {"Pt_DELAY_REALIZE", Pt_DELAY_REALIZE}, {"Pt_BLOCKED", Pt_BLOCKED}, {"Pt_GHOST", Pt_GHOST},
       {"Pt_OPAQUE", Pt_OPAQUE}, {"Pt_CLEAR", Pt_CLEAR}, {"Pt_ALL_BUTTONS", Pt_ALL_BUTTONS},
       {"Pt_EDITABLE", Pt_EDITABLE}, {"Pt_CURSOR_VISIBLE", Pt_CURSOR_VISIBLE}, {"Pt_INSERT_MODE", Pt_INSERT_MODE},
-      {"Pt_NO_ECHO", Pt_NO_ECHO},
+      {"Pt_NO_ECHO", Pt_NO_ECHO}, {"Pt_TEXT_AUTO_HIGHLIGHT", Pt_TEXT_AUTO_HIGHLIGHT},
       {"Pt_GROUP_EXCLUSIVE", Pt_GROUP_EXCLUSIVE}, {"Pt_GRID", Pt_GRID}, {"Pt_Z_STRING", Pt_Z_STRING},
       {"Pt_IMAGE", Pt_IMAGE}, {"Pt_TEXT_IMAGE", Pt_TEXT_IMAGE}, {"Pt_LEFT", Pt_LEFT}, {"Pt_RIGHT", Pt_RIGHT},
       {"Pt_CENTER", Pt_CENTER}, {"Pt_TOP", Pt_TOP}, {"Pt_BOTTOM", Pt_BOTTOM}, {"Pt_HORIZONTAL", Pt_HORIZONTAL},

@@ -168,6 +168,11 @@ void numericCommit(PtWidget_t* w, PhEvent_t* ev);
 // The focused widget of the window, when it is a numeric field with an entry under way.
 PtWidget_t* numericTypingIn(PtWidget_t* window);
 
+// --- text fields -------------------------------------------------------------
+// A text field given the focus: with Pt_TEXT_AUTO_HIGHLIGHT its whole text
+// is selected and the cursor put at its end. Other widgets: nothing.
+void textTookFocus(PtWidget_t* w);
+
 // --- scroll containers -------------------------------------------------------
 // The pointer's wheel, an event of the display only: data.ptr.z holds the
 // notches, positive towards the user.

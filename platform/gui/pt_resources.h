@@ -149,6 +149,9 @@ constexpr long Pt_EDITABLE = 0x1;
 constexpr long Pt_CURSOR_VISIBLE = 0x2;
 constexpr long Pt_INSERT_MODE = 0x4;
 constexpr long Pt_NO_ECHO = 0x8;  // each character is shown as '*' (passwords)
+// The whole text is selected when the field is given the focus (not by a
+// click in it), so that what is typed then replaces it.
+constexpr long Pt_TEXT_AUTO_HIGHLIGHT = 0x10;
 // Group flags.
 constexpr long Pt_GROUP_EXCLUSIVE = 0x1;
 // Label types.

@@ -112,6 +112,9 @@ void shiftRuns(PtWidget_t* w, int start, int end, int n) {
   }
 }
 
+// Selected text is shown on this colour.
+constexpr PgColor_t kSelectionFill = 0x1F4F9F;
+
 bool noEcho(PtWidget_t* w) { return (resLong(w, Pt_ARG_TEXT_FLAGS, 0) & Pt_NO_ECHO) != 0; }
 
 int bevel(PtWidget_t* w) { return int(resLong(w, Pt_ARG_BEVEL_WIDTH, 1)); }
@@ -244,6 +247,29 @@ void drawLines(PtWidget_t* w, cairo_t* cr, int x, int y, bool focused) {
   cairo_fill(cr);
 }
 
+// The selected characters of a single-line field in white on the selection
+// colour, laid over the layout's own attributes.
+void showSelection(PtWidget_t* w, PangoLayout* l) {
+  if (w->sel_end <= w->sel_start) return;
+  // A hidden text shows one star a character: the positions are the bytes.
+  const guint bs = noEcho(w) ? guint(w->sel_start) : guint(byteOf(text(w), w->sel_start));
+  const guint be = noEcho(w) ? guint(w->sel_end) : guint(byteOf(text(w), w->sel_end));
+  PangoAttrList* old = pango_layout_get_attributes(l);
+  PangoAttrList* attrs = old ? pango_attr_list_copy(old) : pango_attr_list_new();
+  PangoAttribute* a = pango_attr_background_new(guint16((kSelectionFill >> 16 & 255) * 257),
+                                                guint16((kSelectionFill >> 8 & 255) * 257),
+                                                guint16((kSelectionFill & 255) * 257));
+  a->start_index = bs;
+  a->end_index = be;
+  pango_attr_list_change(attrs, a);
+  a = pango_attr_foreground_new(65535, 65535, 65535);
+  a->start_index = bs;
+  a->end_index = be;
+  pango_attr_list_change(attrs, a);
+  pango_layout_set_attributes(l, attrs);
+  pango_attr_list_unref(attrs);
+}
+
 void drawTextWidget(PtWidget_t* w, bool multi) {
   PtSuperClassDraw(PtBasic, w, nullptr);
   auto& d = ds();
@@ -268,6 +294,7 @@ void drawTextWidget(PtWidget_t* w, bool multi) {
     return;
   }
   PangoLayout* l = layoutFor(w, d.cr);
+  if (!multi) showSelection(w, l);
   PangoRectangle logical;
   pango_layout_get_pixel_extents(l, nullptr, &logical);
   if (!multi) y = w->area.pos.y + (w->area.size.h - std::max(logical.height, 1)) / 2;
@@ -334,6 +361,15 @@ bool userChange(PtWidget_t* w, int start, int end, std::string ins, PhEvent_t* e
 namespace gui {
 
 void textDraw(PtWidget_t* w) { drawTextWidget(w, false); }
+
+void textTookFocus(PtWidget_t* w) {
+  if (!PtWidgetIsClass(w, PtText) || !(resLong(w, Pt_ARG_TEXT_FLAGS, 0) & Pt_TEXT_AUTO_HIGHLIGHT)) return;
+  const int n = charsOf(text(w));
+  w->sel_start = 0;
+  w->sel_end = n;
+  res(w, Pt_ARG_CURSOR_POSITION).l = n;
+  damageWidget(w);
+}
 void multiTextDraw(PtWidget_t* w) { drawTextWidget(w, true); }
 
 void textKey(PtWidget_t* w, const PhKeyEvent_t& k) {
@@ -346,7 +382,14 @@ void textKey(PtWidget_t* w, const PhKeyEvent_t& k) {
 
 bool textEvent(PtWidget_t* w, PhEvent_t* ev) {
   if (ev->type & (Ph_EV_BUT_PRESS | Ph_EV_BUT_RELEASE)) {
-    if (ev->type == Ph_EV_BUT_PRESS) PtContainerGiveFocus(w, ev);
+    if (ev->type == Ph_EV_BUT_PRESS) {
+      PtContainerGiveFocus(w, ev);
+      // A click in the field puts the cursor there: nothing stays selected.
+      if (w->sel_end > w->sel_start) {
+        w->sel_start = w->sel_end = 0;
+        damageWidget(w);
+      }
+    }
     return true;
   }
   if (ev->type != Ph_EV_KEY) return false;

@@ -827,6 +827,7 @@ int PtContainerGiveFocus(PtWidget_t* w, PhEvent_t*) {
   auto* old = win->focus;
   if (old == w) return 0;
   win->focus = w;
+  textTookFocus(w);
   if (old && !old->destroyed) {
     numericCommit(old, nullptr);
     invoke(old, Pt_CB_LOST_FOCUS, 0, nullptr, nullptr);
