@@ -232,6 +232,112 @@ TEST_F(OfflineDetection, ShortRecordingKeepsItsMarkersAndAppendsAfterThem) {
   EXPECT_TRUE(found);
 }
 
+// A stored recording whose new windows are written, or not (a full disk).
+struct WindowsWritten : StoredRecording {
+  bool written = true;
+  std::vector<int> kept;  // what the run asked for
+  bool storeEventWindows(const std::vector<int>& k) override {
+    kept = k;
+    return written;
+  }
+};
+
+// A redone detection replaces only what detection found: the operator's
+// markers (with their labels) and the index alarms go back to their times
+// among the events found, every event numbered by its place, and each kept
+// event's stored window is asked for under its new number. When the new
+// windows cannot be written, the list, its counts and the detection flag
+// are those before the run, and an alert says so.
+TEST_F(OfflineDetection, MarkersAndAlarmsKeepTheirTimesAmongTheEventsFoundOrTheListStaysWhole) {
+  constexpr long kLength = 5000;
+  EmboliSignal signal{EmboliFlow{}};
+  for (long start : {1000L, 2500L, 4000L}) {
+    EmboliTruth e;
+    e.start = start;
+    e.duration = 15;
+    e.db = 15;
+    e.gates = 0x03;
+    e.lag = 2;
+    signal.add(e);
+  }
+  WindowsWritten stored;
+  for (long t = 0; t < kLength; ++t) {
+    for (int g = 0; g < 4; ++g) {
+      ColonneSpectre c;
+      signal.column(g, c);
+      stored.columns[g].push_back(c);
+      stored.rawStore[g][size_t(kRing - kLength + t)] = c;
+    }
+    signal.advance();
+  }
+  // The archive's list: markers, an index alarm and an embolus of the
+  // detection made while recording.
+  struct Kept {
+    uint32_t type;
+    int32_t time;
+    const char* label;
+  };
+  const Kept list[] = {{EVENT_MARKER, 50, "Clamp"},        {EVENT_EMBOLE, 1000, nullptr},
+                       {EVENT_MARKER, 1800, "Release artery"}, {EVENT_ALARM, 3000, nullptr},
+                       {EVENT_MARKER, 4900, "Inject CO2"}};
+  auto makeList = [&] {
+    clearEventList();
+    for (const Kept& k : list) {
+      EventRecord* e = createNewEvent();
+      *e = {k.type, k.time, uint32_t(nb_event), allocEventDetail()};
+      if (k.label) std::strcpy(eventDetail(*e)->marker.label, k.label);
+      if (k.type == EVENT_EMBOLE) eventDetail(*e)->embole.embolus = 1;
+      tab_event[nb_event++] = e;
+    }
+    flag_embole = 1;
+    monitorEmboli.counts.nb_tot_embole = 1;
+  };
+
+  makeList();
+  redetect(stored);
+  ASSERT_EQ(size_t(nb_event), stored.kept.size());
+  std::vector<std::string> kinds;
+  int found = 0;
+  for (int k = 0; k < nb_event; ++k) {
+    const EventRecord& e = *tab_event[k];
+    EXPECT_EQ(e.number, uint32_t(k));
+    if (k > 0) EXPECT_GE(e.time, tab_event[k - 1]->time) << k;
+    if (e.type <= EVENT_EMBOLE) {
+      ++found;
+      EXPECT_EQ(stored.kept[size_t(k)], -1) << k;
+      kinds.push_back("E");
+    } else {
+      // Kept: its number in the archive's list, for its stored window.
+      const int was = stored.kept[size_t(k)];
+      ASSERT_TRUE(was == 0 || was == 2 || was == 3 || was == 4) << k << " " << was;
+      EXPECT_EQ(e.type, list[was].type);
+      EXPECT_EQ(e.time, list[was].time);
+      if (list[was].label) EXPECT_STREQ(eventDetail(e)->marker.label, list[was].label);
+      kinds.push_back(e.type == EVENT_MARKER ? eventDetail(e)->marker.label : "Alarm");
+    }
+  }
+  EXPECT_EQ(found, 3);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"Clamp", "E", "Release artery", "E", "Alarm", "E", "Inject CO2"}));
+
+  makeList();
+  const std::vector<ArchiveEvent> before = gatherArchiveEvents();
+  stored.written = false;
+  const uint64_t alerts = td::dialogs();
+  td::answer("1");  // the alert that the windows could not be written
+  redetect(stored);
+  EXPECT_EQ(td::dialogs(), alerts + 2);
+  const std::vector<ArchiveEvent> after = gatherArchiveEvents();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t k = 0; k < before.size(); ++k) {
+    EXPECT_EQ(after[k].type, before[k].type) << k;
+    EXPECT_EQ(after[k].time, before[k].time) << k;
+    EXPECT_EQ(after[k].number, before[k].number) << k;
+    EXPECT_EQ(std::memcmp(after[k].detail, before[k].detail, sizeof before[k].detail), 0) << k;
+  }
+  EXPECT_EQ(monitorEmboli.counts.nb_tot_embole, 1);
+  EXPECT_EQ(flag_embole, 1);
+}
+
 // The gates on four threads against the one-thread run, over a board
 // recording of two pairs of half-ring files and the last ring, with emboli on
 // linked gates, late second-gate bursts (artefacts), knocks and a slip: the
