@@ -78,6 +78,8 @@ class MonitoringArchiveTest : public TempRootTest {
     writeBytes(dev("/home/ArchiveExam/rep_saveMonitoring/buffCalcul0"), std::string(halfRingFileSize(), 'h'));
   }
   void TearDown() override {
+    // A redone detection's windows left waiting would be swapped into the next test's save.
+    dropPendingEventWindows();
     clearEventList();
     freeLetter();
     saved_.restore();

@@ -196,28 +196,36 @@ TEST_F(OfflineDetection, RecordingMadeWithDetectionOffIsDetectedOnEveryGate) {
   EXPECT_EQ(monitorEmboli.counts.nb_embole_L, 2);
 }
 
-TEST_F(OfflineDetection, ShortRecordingKeepsItsMarkersAndAppendsAfterThem) {
-  constexpr long kLength = 5000;  // not wrapped: from num_last_colonne, no file loaded
+// A recording of 5000 columns (not wrapped: read from num_last_colonne, no
+// file loaded) with an embolus on gate 0 and its linked second gate at each
+// of `starts`; its ordered ring as the archive review left it.
+void recordShort(StoredRecording& stored, const std::vector<long>& starts) {
+  constexpr long kLength = 5000;
   EmboliSignal signal{EmboliFlow{}};
-  EmboliTruth e;
-  e.start = 2000;
-  e.duration = 15;
-  e.db = 15;
-  e.gates = 0x03;  // and its linked second gate
-  e.lag = 2;
-  signal.add(e);
-  StoredRecording stored;
+  for (long start : starts) {
+    EmboliTruth e;
+    e.start = start;
+    e.duration = 15;
+    e.db = 15;
+    e.gates = 0x03;
+    e.lag = 2;
+    signal.add(e);
+  }
   for (long t = 0; t < kLength; ++t) {
     for (int g = 0; g < 4; ++g) {
       ColonneSpectre c;
       signal.column(g, c);
       stored.columns[g].push_back(c);
+      stored.rawStore[g][size_t(kRing - kLength + t)] = c;
     }
     signal.advance();
   }
-  // Ordered ring as the archive review left it.
-  for (int g = 0; g < 4; ++g)
-    for (long t = 0; t < kLength; ++t) stored.rawStore[g][size_t(kRing - kLength + t)] = stored.columns[g][size_t(t)];
+}
+
+TEST_F(OfflineDetection, ShortRecordingKeepsItsMarkersAndAppendsAfterThem) {
+  constexpr long kStart = 2000;
+  StoredRecording stored;
+  recordShort(stored, {kStart});
   // The archive holds one marker, made without detection.
   tab_event[0] = createNewEvent();
   *tab_event[0] = {EVENT_MARKER, 50, 0, allocEventDetail()};
@@ -228,7 +236,7 @@ TEST_F(OfflineDetection, ShortRecordingKeepsItsMarkersAndAppendsAfterThem) {
   ASSERT_GE(nb_event, 2);
   EXPECT_EQ(tab_event[0]->type, EVENT_MARKER);  // kept
   bool found = false;
-  for (const Found& f : emboliInList()) found |= f.type == EVENT_EMBOLE && long(f.time) >= e.start - 5 && long(f.time) <= e.start + 20;
+  for (const Found& f : emboliInList()) found |= f.type == EVENT_EMBOLE && long(f.time) >= kStart - 5 && long(f.time) <= kStart + 20;
   EXPECT_TRUE(found);
 }
 
@@ -249,27 +257,8 @@ struct WindowsWritten : StoredRecording {
 // windows cannot be written, the list, its counts and the detection flag
 // are those before the run, and an alert says so.
 TEST_F(OfflineDetection, MarkersAndAlarmsKeepTheirTimesAmongTheEventsFoundOrTheListStaysWhole) {
-  constexpr long kLength = 5000;
-  EmboliSignal signal{EmboliFlow{}};
-  for (long start : {1000L, 2500L, 4000L}) {
-    EmboliTruth e;
-    e.start = start;
-    e.duration = 15;
-    e.db = 15;
-    e.gates = 0x03;
-    e.lag = 2;
-    signal.add(e);
-  }
   WindowsWritten stored;
-  for (long t = 0; t < kLength; ++t) {
-    for (int g = 0; g < 4; ++g) {
-      ColonneSpectre c;
-      signal.column(g, c);
-      stored.columns[g].push_back(c);
-      stored.rawStore[g][size_t(kRing - kLength + t)] = c;
-    }
-    signal.advance();
-  }
+  recordShort(stored, {1000, 2500, 4000});
   // The archive's list: markers, an index alarm and an embolus of the
   // detection made while recording.
   struct Kept {

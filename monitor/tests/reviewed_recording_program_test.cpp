@@ -311,6 +311,24 @@ class ReviewedRecordingProgram : public ::testing::Test {
     (*driver_)("quit 0");
     return monitor_test::waitChildExit(pid_, 60000);
   }
+  // The archive reviewed, the detection run with its button (the redo
+  // question answered OK when `redo`), saved with Save and Yes, and read
+  // back: a window for each event, of the size the live recording gives
+  // it, and none waiting.
+  Archive detectAndSave(bool redo) {
+    review();
+    EXPECT_EQ(steps("wait widget monitoring realized 1 30000\n" + std::string(redo ? "answer 1\n" : "") +
+                    "click PtButtonStartDetection\n" + (redo ? "wait answered 60000\n" : "") + kSaveWithYes),
+              "")
+        << out();
+    EXPECT_EQ(end(), 0) << out();
+    const Archive found = readArchive(exams() / name_);
+    const std::map<std::string, std::string> windows = eventWindows(name_);
+    EXPECT_EQ(windows.size(), found.p.events.size());
+    for (const auto& [rel, bytes] : windows) EXPECT_EQ(bytes.size(), windows.begin()->second.size()) << rel;
+    EXPECT_FALSE(fs::exists(exams() / ("rep_" + name_) / "redetection"));
+    return found;
+  }
 
   fs::path root_;
   pid_t pid_ = -1;
@@ -406,23 +424,11 @@ TEST_F(ReviewedRecordingProgram, DetectionRunOnARecordingMadeWithoutItFindsEvery
   EXPECT_FALSE(fs::exists(exams() / ("rep_" + name_) / "redetection"));
 
   // Run again, saved this time.
-  review();
-  ASSERT_EQ(steps("wait widget monitoring realized 1 30000\n"
-                  "click PtButtonStartDetection\n" +
-                  kSaveWithYes),
-            "")
-      << out();
-  ASSERT_EQ(end(), 0) << out();
-  const Archive found = readArchive(exams() / name_);
+  const Archive found = detectAndSave(false);
   ASSERT_TRUE(found.ok);
   EXPECT_EQ(found.right, right);
   EXPECT_EQ(found.left, left);
   EXPECT_EQ(found.p.tab_embole, emboliTrendOf(found));
-  // A window for each event, of the size the live recording gives it.
-  const std::map<std::string, std::string> windows = eventWindows(name_);
-  ASSERT_EQ(windows.size(), found.p.events.size());
-  for (const auto& [rel, bytes] : windows) EXPECT_EQ(bytes.size(), windows.begin()->second.size()) << rel;
-  EXPECT_FALSE(fs::exists(exams() / ("rep_" + name_) / "redetection"));
   expectTheLiveEventsMoved(live, found);
 }
 
@@ -465,7 +471,7 @@ TEST_F(ReviewedRecordingProgram, ASecondRecordingStartsItsRingClockAndTrendToget
 // window stored with it, at its time among the events found: in the
 // window's list and caption, and in the saved archive. Only what the
 // detection found is replaced.
-TEST_F(ReviewedRecordingProgram, RedoneDetectionKeepsTheOperatorsMarkerAtItsTimeAmongTheEventsFound) {
+TEST_F(ReviewedRecordingProgram, RedoneDetectionKeepsTheOperatorsMarkerAtItsTime) {
   record(true, 14, "",
          "wait pulse 1600 60000\n"
          "click PtButtonMarqueurEvt\nwait widget Label_Evt realized 1 10000\n"
@@ -528,7 +534,7 @@ TEST_F(ReviewedRecordingProgram, RedoneDetectionKeepsTheOperatorsMarkerAtItsTime
 // its event windows, says so in an alert and leaves the monitoring as it
 // was: the same list, nothing to save, the archive and every stored window
 // untouched. With room again, the run is saved with a window for each event.
-TEST_F(ReviewedRecordingProgram, RedoneDetectionOnANearlyFullDiskSaysSoAndLeavesTheMonitoringAsItWas) {
+TEST_F(ReviewedRecordingProgram, RedoneOnANearlyFullDiskSaysSoAndLeavesTheMonitoringAsItWas) {
   SmallDisk disk(exams().string());
   // One probe: the recording and its windows fit the small disk twice.
   preset_ = "OneProbe";
@@ -565,19 +571,9 @@ TEST_F(ReviewedRecordingProgram, RedoneDetectionOnANearlyFullDiskSaysSoAndLeaves
     EXPECT_FALSE(fs::exists(exams() / ("rep_" + name_) / folder)) << folder;
 
   disk.makeRoom();
-  review();
-  ASSERT_EQ(steps("wait widget monitoring realized 1 30000\n"
-                  "answer 1\nclick PtButtonStartDetection\nwait answered 60000\n" +
-                  kSaveWithYes),
-            "")
-      << out();
-  ASSERT_EQ(end(), 0) << out();
-  const Archive redone = readArchive(exams() / name_);
+  const Archive redone = detectAndSave(true);
   ASSERT_TRUE(redone.ok);
-  ASSERT_FALSE(redone.emboli.empty());
-  const std::map<std::string, std::string> windows = eventWindows(name_);
-  ASSERT_EQ(windows.size(), redone.p.events.size());
-  for (const auto& [rel, bytes] : windows) EXPECT_EQ(bytes.size(), windows.begin()->second.size()) << rel;
+  EXPECT_FALSE(redone.emboli.empty());
 }
 
 }  // namespace
