@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <vector>
 
 #include "common/archive/archive_file.h"
 #include "common/archive/unfinished_write.h"
+#include "monitor/recording/pending_events.h"
 #include "platform/devroot.h"
 
 namespace {
@@ -57,7 +59,9 @@ void moveBack(const fs::path& folder, const fs::path& live) {
   if (fs::is_empty(folder, ec) && !ec) fs::remove(folder, ec);
 }
 
-int removeIn(const fs::path& folder, bool archives) {
+// The names of the archives whose temporary files were removed go to
+// `unfinished`: their saves never ended.
+int removeIn(const fs::path& folder, bool archives, std::set<std::string>* unfinished = nullptr) {
   std::vector<std::pair<fs::path, std::string>> found;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -75,6 +79,7 @@ int removeIn(const fs::path& folder, bool archives) {
     if (!fs::remove(path, ec)) continue;
     std::printf("%s: left by an interrupted write, removed\n", path.c_str());
     ++removed;
+    if (unfinished) unfinished->insert(name);
     // Only a new name's save moves files, and new names are time-stamped.
     if (!archives || name.rfind("monit", 0) != 0 || !isStampedName(name)) continue;
     const fs::path rep = folder / ("rep_" + name);
@@ -85,10 +90,30 @@ int removeIn(const fs::path& folder, bool archives) {
   return removed;
 }
 
+// Event windows a save was swapping when it was killed, in every buffer
+// folder: back as they were unless the archive of that save got in place.
+// A save under the archive's own name rewrote it: its temporary file tells
+// that it never ended. A save under a new name ended once that archive is
+// there.
+void settleEventWindowSwaps(const fs::path& folder, const std::set<std::string>& unfinished) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string rep = it->path().filename().string();
+    if (rep.rfind("rep_", 0) != 0 || it->is_symlink(ec) || !it->is_directory(ec)) continue;
+    settleInterruptedEventWindowSwap(it->path().string(), [&](const std::string& archive) {
+      if (!unfinished.count(archive)) return true;
+      return rep != "rep_" + archive && isRegular(folder / archive);
+    });
+  }
+}
+
 }  // namespace
 
 int removeInterruptedSaves(const std::string& examDir) {
   const fs::path dir = platform::devicePath(examDir);
   const int buffers = removeIn(dir / ("rep_" + std::string(RESTORE_ARCHIVE_NAME)), false);
-  return buffers + removeIn(dir, true);
+  std::set<std::string> unfinished;
+  const int archives = removeIn(dir, true, &unfinished);
+  settleEventWindowSwaps(dir, unfinished);
+  return buffers + archives;
 }

@@ -64,6 +64,42 @@ void setField(char* dst, size_t width, const char* src, size_t src_width) {
   std::memcpy(dst, src, std::min(strnlen(src, src_width), width));
 }
 
+}  // namespace
+
+std::vector<ArchiveEvent> gatherArchiveEvents() {
+  std::vector<ArchiveEvent> events;
+  for (int i = 0; i < nb_event && i < kMaxEvents; ++i) {
+    const EventRecord* e = tab_event[i];
+    if (!e) continue;
+    ArchiveEvent a;
+    a.type = e->type;
+    a.time = e->time;
+    a.number = e->number;
+    if (e->detail) std::memcpy(a.detail, e->detail, eventDetailSize(e->type));
+    events.push_back(a);
+  }
+  return events;
+}
+
+void applyArchiveEvents(const std::vector<ArchiveEvent>& events) {
+  clearEventList();
+  for (const ArchiveEvent& a : events) {
+    EventRecord* e = createNewEvent();
+    if (!e) break;
+    e->type = a.type;
+    e->time = a.time;
+    e->number = a.number;
+    if (size_t n = eventDetailSize(a.type)) {
+      EventDetail* d = allocEventDetail();
+      if (d) std::memcpy(d, a.detail, n);
+      e->detail = d;
+    }
+    tab_event[nb_event++] = e;
+  }
+}
+
+namespace {
+
 ParamMonitoring gatherParamMonitoring() {
   ParamMonitoring p;
   const long T = std::min<long>(trend_time.load(), kMaxTrendSeconds);
@@ -87,16 +123,7 @@ ParamMonitoring gatherParamMonitoring() {
   p.nb_embole_max = nb_embole_max;
   p.flag_event = flag_event;
   p.num_current_event = num_current_event;
-  for (int i = 0; i < nb_event && i < kMaxEvents; ++i) {
-    const EventRecord* e = tab_event[i];
-    if (!e) continue;
-    ArchiveEvent a;
-    a.type = e->type;
-    a.time = e->time;
-    a.number = e->number;
-    if (e->detail) std::memcpy(a.detail, e->detail, eventDetailSize(e->type));
-    p.events.push_back(a);
-  }
+  p.events = gatherArchiveEvents();
   p.nb_buffer_file = nb_buffer_file.load();
   p.flag_restore = flag_restore;
   p.mode_record_event = mode_record_event;
@@ -124,20 +151,7 @@ void applyParamMonitoring(const ParamMonitoring& p) {
   }
   nb_embole_max = p.nb_embole_max;
   flag_event = p.flag_event;
-  clearEventList();
-  for (const ArchiveEvent& a : p.events) {
-    EventRecord* e = createNewEvent();
-    if (!e) break;
-    e->type = a.type;
-    e->time = a.time;
-    e->number = a.number;
-    if (size_t n = eventDetailSize(a.type)) {
-      EventDetail* d = allocEventDetail();
-      if (d) std::memcpy(d, a.detail, n);
-      e->detail = d;
-    }
-    tab_event[nb_event++] = e;
-  }
+  applyArchiveEvents(p.events);
   num_current_event = p.num_current_event;
   nb_buffer_file = p.nb_buffer_file;
   flag_restore = p.flag_restore;
@@ -295,30 +309,24 @@ int saveMonitoring(int type) {
     CurrentPatient.typeExam = 3;
   else if (CurrentPatient.typeExam != 20)
     CurrentPatient.typeExam = 2;
-  // The event windows of a new detection take the stored ones' places with
-  // the list that names them (and go back when the save fails): the new
-  // list must never show the old windows.
-  if (type == ARCHIVE_TYPE_MONITORING && swapInPendingEventWindows() < 0) {
-    printf("error replacing the event windows\n");
-    launchMsgErrorSave();
-    std::memcpy(keep_slot, previous_slot, sizeof previous_slot);
-    CurrentPatient = previous_patient;
-    free(name);
-    return -1;
-  }
-
   const int previous_mode = file_mode;
   char previous_name[sizeof file_name];
   std::memcpy(previous_name, file_name, sizeof file_name);
   const std::string path = archivePath(name);
   const bool existed = access(path.c_str(), F_OK) == 0;
   AtomicFile out(path);
-  bool moved = false;
+  bool moved = false, swapped = false;
   int ret = -1;
+  // The event windows of a new detection take the stored ones' places with
+  // the list that names them (and go back when the save fails): the new
+  // list must never show the old windows. The archive's temporary file is
+  // there first: a start after a kill finds by it that the save never ended.
   if (name[0] == '\0') {
     printf("no free name for the archive\n");
   } else if (!out.open()) {
     perror("error opening file to save monitoring");
+  } else if (type == ARCHIVE_TYPE_MONITORING && !(swapped = swapInPendingEventWindows(name) > 0)) {
+    printf("error replacing the event windows\n");
   } else if (createArchiveMonitoring(out.stream(), type, name, &moved) != 0 ||
              !(chosen.kept ? out.commit() : out.commitNew())) {
     printf("error creating archive monitoring\n");
@@ -326,11 +334,12 @@ int saveMonitoring(int type) {
     ret = 1;
   }
   if (ret != 1) {
-    launchMsgErrorSave();
-    // Nothing of the save stays: files back, names and mode as before.
-    out.abandon();
+    // Nothing of the save stays: files back, names and mode as before; the
+    // temporary file last, while a kill may still need it.
     if (moved) moveBufferBack(bufferDirOf(name));
-    if (type == ARCHIVE_TYPE_MONITORING) restoreSwappedEventWindows();
+    if (swapped) restoreSwappedEventWindows();
+    out.abandon();
+    launchMsgErrorSave();
     file_mode = previous_mode;
     std::memcpy(file_name, previous_name, sizeof file_name);
     std::memcpy(keep_slot, previous_slot, sizeof previous_slot);

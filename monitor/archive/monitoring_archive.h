@@ -3,6 +3,7 @@
 // archive into the program at start-up.
 #pragma once
 #include <cstdio>
+#include <vector>
 
 #include "common/archive/archive_file.h"
 
@@ -16,6 +17,11 @@ char* getNameArchiveMonitoring(int type);
 
 // Archive contents as the globals stand; `name` is the archive's name.
 ArchiveMonitoring gatherArchive(int type, const char* name);
+
+// The event list as an archive holds it, and the list made again from it
+// (the records and details anew).
+std::vector<ArchiveEvent> gatherArchiveEvents();
+void applyArchiveEvents(const std::vector<ArchiveEvent>& events);
 
 // Writes the archive of the globals into `file`, then, for a type-2 save
 // of a live or restored recording under a new name, makes the buffer

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "monitor/state/gate_globals.h"
 #include "monitor/state/intake_state.h"
 #include "monitor/recording/buffer_files.h"
+#include "monitor/recording/pending_events.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/archive/interrupted_saves.h"
 #include "monitor/archive/preview_page.h"
@@ -76,6 +78,8 @@ class MonitoringArchiveTest : public TempRootTest {
     writeBytes(dev("/home/ArchiveExam/rep_saveMonitoring/buffCalcul0"), std::string(halfRingFileSize(), 'h'));
   }
   void TearDown() override {
+    // A redone detection's windows left waiting would be swapped into the next test's save.
+    dropPendingEventWindows();
     clearEventList();
     freeLetter();
     saved_.restore();
@@ -87,6 +91,33 @@ class MonitoringArchiveTest : public TempRootTest {
     for (int k = 0; k < 4; ++k)
       for (int t = 0; t < seconds; ++t) tab_trend[k][t] = float(k * 100000 + t);
     for (int t = 0; t < seconds; ++t) tab_embole[t] = uint32_t(t / 60);
+  }
+  // A monitoring save in a child killed `killAfter` after it began (never
+  // when < 0); how long it ran, or -1 when a save not killed failed.
+  static std::chrono::microseconds saveKilledAfter(std::chrono::microseconds killAfter) {
+    int began[2];
+    if (pipe(began) != 0) return std::chrono::microseconds(-1);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(began[0]);
+      const char c = 1;
+      if (write(began[1], &c, 1) != 1) _exit(2);
+      _exit(saveMonitoring(ARCHIVE_TYPE_MONITORING) == 1 ? 0 : 1);
+    }
+    close(began[1]);
+    char c;
+    const bool told = read(began[0], &c, 1) == 1;
+    close(began[0]);
+    const auto start = std::chrono::steady_clock::now();
+    if (told && killAfter.count() >= 0) {
+      std::this_thread::sleep_for(killAfter);
+      kill(pid, SIGKILL);
+    }
+    int status = -1;
+    waitpid(pid, &status, 0);
+    if (killAfter.count() < 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+      return std::chrono::microseconds(-1);
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   }
   static int readBack(const std::string& path) {
     FILE* f = fopen(path.c_str(), "rb");
@@ -198,33 +229,7 @@ TEST_F(MonitoringArchiveTest, AKillAtAnyStepOfASaveLeavesTheRecordingWholeAfterA
     std::filesystem::create_directories(live);
     writeBytes(live + "/buffCalcul0", half);
   };
-  // A save in a child killed `killAfter` after it began (never when < 0);
-  // how long it ran.
-  auto saveIn = [&](std::chrono::microseconds killAfter) {
-    int began[2];
-    if (pipe(began) != 0) return std::chrono::microseconds(-1);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(began[0]);
-      const char c = 1;
-      if (write(began[1], &c, 1) != 1) _exit(2);
-      _exit(saveMonitoring(ARCHIVE_TYPE_MONITORING) == 1 ? 0 : 1);
-    }
-    close(began[1]);
-    char c;
-    const bool told = read(began[0], &c, 1) == 1;
-    close(began[0]);
-    const auto start = std::chrono::steady_clock::now();
-    if (told && killAfter.count() >= 0) {
-      std::this_thread::sleep_for(killAfter);
-      kill(pid, SIGKILL);
-    }
-    int status = -1;
-    waitpid(pid, &status, 0);
-    if (killAfter.count() < 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
-      return std::chrono::microseconds(-1);
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-  };
+  auto saveIn = saveKilledAfter;
   reset();
   const auto whole = saveIn(std::chrono::microseconds(-1));
   ASSERT_GT(whole.count(), 0) << "a save that is not killed ends saved";
@@ -267,6 +272,83 @@ TEST_F(MonitoringArchiveTest, AKillAtAnyStepOfASaveLeavesTheRecordingWholeAfterA
   }
   std::printf("%d kills: %d left a temporary file, %d after the save was whole (a save: %lld us)\n", kKills,
               killedMidway, saved, static_cast<long long>(whole.count()));
+}
+
+// The save of a detection redone on a reviewed archive, killed at any
+// step, then a start's clean-up and the archive opened again: the archive
+// and its event windows agree, the stored list with every stored window or
+// the new list with every new one, and nothing is left aside.
+TEST_F(MonitoringArchiveTest, AKillAtAnyStepOfTheSaveOfARedoneDetectionLeavesTheArchiveAndItsWindowsAgreeing) {
+  std::strcpy(pathname_exam, "/media/exams");
+  const std::string exams = dev("/media/exams");
+  const std::string name = "monit260101_101010";
+  const std::string rep = exams + "/rep_" + name;
+  // The preview page is a window's: none in a forked child.
+  fftStarted = 1;
+  // A save long enough for the kills to reach each of its steps.
+  fillTrends(21600);
+  constexpr int kStored = 24, kNew = 30;
+  auto label = [](const std::string& list, int k) { return list + " " + std::to_string(k); };
+  // A list of markers labelled by the list they belong to.
+  auto makeList = [&](const std::string& list, int n) {
+    clearEventList();
+    for (int k = 0; k < n; ++k) {
+      EventRecord* e = createNewEvent();
+      *e = {EVENT_MARKER, 100 * k, uint32_t(k), allocEventDetail()};
+      std::snprintf(eventDetail(*e)->marker.label, sizeof(MarkerEvent::label), "%s", label(list, k).c_str());
+      tab_event[nb_event++] = e;
+    }
+  };
+  auto reset = [&] {
+    dropPendingEventWindows();
+    std::filesystem::remove_all(exams);
+    std::filesystem::create_directories(exams + "/rep_saveMonitoring");
+    std::filesystem::create_directories(rep);
+    file_mode = 2;
+    std::strcpy(file_name, name.c_str());
+    flag_monitoring_saved = 1;
+    // The reviewed archive with its windows.
+    makeList("stored", kStored);
+    for (int k = 0; k < kStored; ++k) writeBytes(rep + "/buffEvent" + std::to_string(k), label("stored", k));
+    ASSERT_EQ(saveMonitoring(ARCHIVE_TYPE_MONITORING), 1);
+    // The detection redone: its list, and its windows waiting for the save.
+    makeList("new", kNew);
+    beginPendingEventWindows(0);
+    for (int k = 0; k < kNew; ++k) writeBytes(nextEventWindowPath(k), label("new", k));
+    commitPendingEventWindows();
+  };
+  ASSERT_NO_FATAL_FAILURE(reset());
+  const auto whole = saveKilledAfter(std::chrono::microseconds(-1));
+  ASSERT_GT(whole.count(), 0) << "a save that is not killed ends saved";
+  int saved = 0, aside = 0;
+  constexpr int kKills = 60;
+  for (int i = 0; i < kKills; ++i) {
+    const auto delay = whole * i / 40;
+    SCOPED_TRACE(std::to_string(delay.count()) + " us");
+    ASSERT_NO_FATAL_FAILURE(reset());
+    saveKilledAfter(delay);
+    aside += std::filesystem::exists(rep + "/redetection/stored");
+    // The next start, and the archive opened.
+    removeInterruptedSaves("/media/exams");
+    removeLeftoverEventWindows();
+    ASSERT_EQ(readBack(exams + "/" + name), 0);
+    ASSERT_GT(nb_event, 0);
+    const std::string list = eventDetail(*tab_event[0])->marker.label[0] == 'n' ? "new" : "stored";
+    saved += list == "new";
+    std::map<std::string, std::string> expected, windows;
+    for (int k = 0; k < nb_event; ++k) {
+      EXPECT_STREQ(eventDetail(*tab_event[k])->marker.label, label(list, k).c_str());
+      expected["buffEvent" + std::to_string(k)] = label(list, k);
+    }
+    EXPECT_EQ(nb_event, list == "new" ? kNew : kStored);
+    for (const auto& e : std::filesystem::directory_iterator(rep))
+      windows[e.path().filename().string()] = e.is_regular_file() ? readBytes(e.path().string()) : "<folder>";
+    EXPECT_EQ(windows, expected) << "the " << list << " list's windows";
+    for (const auto& e : std::filesystem::directory_iterator(exams))
+      EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+  }
+  std::printf("%d kills: %d with stored windows set aside, %d after the save was whole (a save: %lld us)\n", kKills,
+              aside, saved, static_cast<long long>(whole.count()));
 }
 
 TEST_F(MonitoringArchiveTest, FullDiskDuringRestoreRewriteIsReportedAndRecordingGoesOn) {

@@ -12,6 +12,17 @@
 
 namespace {
 
+// A found event's window is centred on the peak as live: its column within
+// the ring, a few columns after the opening.
+long windowCentre(const EventRecord& e) {
+  long at = e.time;
+  if (e.type <= EVENT_EMBOLE && e.detail) {
+    const long peak = long(static_cast<const EventDetail*>(e.detail)->embole.peakColumn);
+    at += ((peak - at) % kRingLength + kRingLength) % kRingLength;
+  }
+  return at;
+}
+
 class ArchiveColumns : public OfflineColumnSource {
  public:
   OfflineRecording recording() const override { return {nb_buffer_file.load(), nb_col_env, num_last_colonne}; }
@@ -19,19 +30,22 @@ class ArchiveColumns : public OfflineColumnSource {
   bool loadOrderedRing() override { return loadBufferOrderRawInFile() > 0; }
   ColonneSpectre* const* rawRing(int g) override { return &bufferOrderBrut[g * kRingLength]; }
   ColonneSpectre* const* processedRing(int g) override { return &bufferOrder[g * kRingLength]; }
-  void storeEventWindows(int from) override {
+  bool storeEventWindows(const std::vector<int>& kept) override {
+    auto keptAs = [&](int k) { return size_t(k) < kept.size() ? kept[size_t(k)] : -1; };
+    // The events before the first the run changed keep their stored windows.
+    int from = 0;
+    while (from < nb_event && keptAs(from) == from && !eventWindowPending(from)) ++from;
     beginPendingEventWindows(from);
-    for (int k = from; k < nb_event; ++k) {
+    bool ok = true;
+    for (int k = from; ok && k < nb_event; ++k) {
       const EventRecord* e = tab_event[k];
       if (!e) continue;
-      // Centred on the peak as live: its column within the ring, a few columns after the opening.
-      long at = e->time;
-      if (e->type <= EVENT_EMBOLE && e->detail) {
-        const long peak = long(static_cast<const EventDetail*>(e->detail)->embole.peakColumn);
-        at += ((peak - at) % kRingLength + kRingLength) % kRingLength;
-      }
-      storePendingEventWindow(at, int(e->number));
+      // A kept event's window is the one stored: it was cut while recording.
+      ok = keptAs(k) >= 0 ? carryEventWindow(keptAs(k), k) >= 0 : storePendingEventWindow(windowCentre(*e), k) > 0;
     }
+    if (ok) commitPendingEventWindows();
+    else abandonPendingEventWindows();
+    return ok;
   }
   void showRecordingAgain() override {
     // The run left the last minute's raw rows, processed only from where it began in them.

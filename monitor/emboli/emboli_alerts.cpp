@@ -16,3 +16,7 @@ int launchMsgRedoEmboliDetection() {
 void launchMsgUnableToRedoEmboliDetection() {
   showAlert(ApWidget("monitoring"), "PtLabelRedoEDTitle", "PtLabelUnableToRedoED", "PtLabelOk", Pt_MODAL);
 }
+
+void launchMsgEventWindowsNotWritten() {
+  showAlert(ApWidget("monitoring"), "PtLabelRedoEDTitle", "PtLabelEventWindowsNotWrittenED", "PtLabelOk", Pt_MODAL);
+}

@@ -14,6 +14,7 @@
 #include "common/processing/traitement_spectre.h"
 #include "monitor/emboli/emboli_alerts.h"
 #include "monitor/emboli/emboli_histogram.h"
+#include "monitor/emboli/histogram_pane.h"
 #include "monitor/state/event_list.h"
 #include "monitor/state/start_globals.h"
 #include "monitor/processing/monitor_emboli.h"
@@ -21,6 +22,7 @@
 #include "monitor/state/intake_state.h"
 #include "monitor/processing/monitor_processing.h"
 #include "monitor/archive/config_preset.h"
+#include "monitor/archive/monitoring_archive.h"
 #include "monitor/emboli/emboli_level.h"
 #include "monitor/recording/event_navigation.h"
 #include "monitor/state/monitoring_state.h"
@@ -233,14 +235,64 @@ void restartDetection() {
   }
 }
 
-// The emboli trends follow the run's events: the per-second counts, the
-// global curve and the minute the zoom shows.
+// The emboli trends as the per-second counts stand: the global curve and
+// the minute the zoom shows.
 void redrawEmboliTrends() {
-  fillTabEmbole();
   redrawTrendEmbole();
   if (PtWidget_t* zoom = ApWidget("PtTrendEmboleZoom")) PtTrendClear(zoom);
   const long first = trend_flag ? long(num_current_buffer) * kHalfRing : num_last_colonne + nb_col_env - kRing;
   scrollTrendEmboleZoom(int(first / 200));
+}
+
+// What a run replaces, put back when its windows cannot be written.
+struct DetectionResult {
+  std::vector<ArchiveEvent> events;
+  EmboliCounts counts;
+  int scale = 0, trendScale = 0, current = 0, shown = 0, detection = 0;
+  std::vector<uint32_t> trend;
+};
+
+DetectionResult currentResult() {
+  return {gatherArchiveEvents(), monitorEmboli.counts, nb_embole_max, emb_scale_max, num_current_event, flag_event,
+          flag_embole, std::vector<uint32_t>(tab_embole, tab_embole + kMaxTrendSeconds)};
+}
+
+void putBack(const DetectionResult& r) {
+  applyArchiveEvents(r.events);
+  monitorEmboli.counts = r.counts;
+  nb_embole_max = r.scale;
+  emb_scale_max = r.trendScale;
+  num_current_event = r.current;
+  flag_event = r.shown;
+  flag_embole = r.detection;
+  std::copy(r.trend.begin(), r.trend.end(), tab_embole);
+  affScaleEmbole();
+  drawHistogram();
+  showNbEvent();
+}
+
+// The run's events follow the kept ones in the list: each kept event (a
+// marker, an index alarm) goes back to its time among them, before a run's
+// event of the same time, and every event's place becomes its number. For
+// each place, the number the kept event had, or -1 for one the run found.
+std::vector<int> placeKeptEvents(int kept) {
+  std::vector<EventRecord*> before, found;
+  for (int i = 0; i < nb_event; ++i)
+    if (tab_event[i]) (i < kept ? before : found).push_back(tab_event[i]);
+  const EventRecord* current = num_current_event >= 0 && num_current_event < nb_event ? tab_event[num_current_event] : nullptr;
+  std::vector<int> had;
+  size_t i = 0, j = 0;
+  for (int k = 0; i < before.size() || j < found.size(); ++k) {
+    const bool keptFirst = j == found.size() || (i < before.size() && before[i]->time <= found[j]->time);
+    EventRecord* e = keptFirst ? before[i++] : found[j++];
+    had.push_back(keptFirst ? int(e->number) : -1);
+    e->number = uint32_t(k);
+    tab_event[k] = e;
+    if (e == current) num_current_event = k;
+  }
+  for (int k = int(had.size()); k < nb_event; ++k) tab_event[k] = nullptr;
+  nb_event = int(had.size());
+  return had;
 }
 
 }  // namespace
@@ -273,12 +325,11 @@ void launchOfflineEmboliDetection(OfflineColumnSource& src, int threads) {
 }
 
 void initializeEmbData() {
-  // The stored event windows stay until the new result is saved; those of
-  // an earlier run never saved go.
-  dropPendingEventWindows();
-  clearEventList();
+  // A marker is the operator's note and an index alarm the monitoring's:
+  // neither is detection's to redo. The stored event windows stay until the
+  // new result is saved.
+  dropEmboliFromList();
   resetEmboleData();
-  nb_event = 0;
   num_current_event = 0;
   emb_scale_max = 50;
 }
@@ -287,35 +338,51 @@ int runOfflineEmboliDetection(OfflineColumnSource& src) {
   // A list that already holds emboli or artefacts comes from an earlier
   // detection (live or off line): running again is a redo, or every embolus
   // would be entered twice.
-  if (flag_embole == 1 || eventListHoldsEmboli()) {
+  const bool redo = flag_embole == 1 || eventListHoldsEmboli();
+  if (redo) {
     std::printf("Be careful!! Emboli detection already done...\n");
     if (launchMsgRedoEmboliDetection() != 1) {
       std::printf("Cancel NEW emboli detection...\n");
       return 0;
     }
-    initializeEmbData();
   } else {
     std::printf("No ED on current archived monitoring...\n");
   }
+  const DetectionResult before = currentResult();
+  if (redo) initializeEmbData();
   std::printf("\n--> Starting ED on full monitoring...\n");
   const long keep = val_time_current;
   flag_embole = 2;
   val_time_current = 0;
   nb_emb_offline = 0;
-  // Reading an archive does not restore the queue's count: new events go
-  // after the kept ones (markers, alarms).
+  // Reading an archive does not restore the queue's count: new events are
+  // numbered after the kept ones (markers, alarms) until these take their
+  // places among them.
+  const int kept = nb_event;
   nb_event_stock = nb_event;
-  const int first = nb_event;
   launchOfflineEmboliDetection(src);
-  src.storeEventWindows(first);
-  showNbEvent();
-  showEmbLevelValues();
-  redrawHistogram();
+  const bool stored = src.storeEventWindows(placeKeptEvents(kept));
+  if (stored) {
+    showNbEvent();
+    showEmbLevelValues();
+    redrawHistogram();
+    fillTabEmbole();
+  }
   flag_embole = 0;
   monitorProcessing.flagEmbole = 0;
   val_time_current = keep;
+  // A result whose windows are not all on the disk could never be saved
+  // whole: the one before stays.
+  if (!stored) putBack(before);
   src.showRecordingAgain();
   redrawEmboliTrends();
+  // The window shown is the current event's again (the run cut others).
+  if (flag_event == 1) getInfoEvent();
+  if (!stored) {
+    std::printf("the new detection's event windows could not be written: the previous results stay\n");
+    launchMsgEventWindowsNotWritten();
+    return 0;
+  }
   // The result differs from the one stored: it may be saved, and leaving asks.
   activateExamMonitModified();
   std::printf("nb_emb_offline = %d\n", nb_emb_offline);

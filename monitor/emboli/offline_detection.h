@@ -5,6 +5,8 @@
 // the list are used from the GUI thread only, without the queue's lock and
 // without pulses; the gates' processing may run on worker threads.
 #pragma once
+#include <vector>
+
 #include "common/processing/colonne_spectre.h"
 
 // What is known of the stored recording.
@@ -28,10 +30,15 @@ class OfflineColumnSource {
   // Gate g's raw ordered ring, and the processed ring the run rebuilds (12000 pointers each).
   virtual ColonneSpectre* const* rawRing(int g) = 0;
   virtual ColonneSpectre* const* processedRing(int g) = 0;
-  // Writes the windows of the events the run entered (numbers `from` and
-  // above), to be saved with the new result; a source without stored files
-  // has none to write.
-  virtual void storeEventWindows(int from) { (void)from; }
+  // Writes the windows of the new list, to be saved with it: for event k,
+  // kept[k] is the number under which a kept event's window is stored now,
+  // or -1 for an event the run found. False when a window could not be
+  // written (the windows waiting before then stay as they were); a source
+  // without stored files has none to write.
+  virtual bool storeEventWindows(const std::vector<int>& kept) {
+    (void)kept;
+    return true;
+  }
   // After the run: the rows the display shows, rebuilt as a review shows them.
   virtual void showRecordingAgain() {}
 };
@@ -50,9 +57,13 @@ void launchOfflineEmboliDetection(OfflineColumnSource& source, int threads = off
 
 // The archive-review action of the detection button for a recording with
 // full spectra: asks before redoing a detection (the list already holds
-// emboli or artefacts, or detection ran while recording), runs it, recounts
-// the histogram and restores the clock. Returns 0.
+// emboli or artefacts, or detection ran while recording), runs it, places
+// the markers and index alarms kept among the events found by their times,
+// writes the new list's windows, recounts the histogram and restores the
+// clock. A run whose windows cannot all be written says so and leaves the
+// monitoring as it was. Returns 0.
 int runOfflineEmboliDetection(OfflineColumnSource& source);
 
-// Deletes the previous results: event files, event list, counts.
+// Deletes the previous results: the emboli and artefacts of the list and
+// the counts. Markers and index alarms stay, with their numbers.
 void initializeEmbData();

@@ -196,28 +196,36 @@ TEST_F(OfflineDetection, RecordingMadeWithDetectionOffIsDetectedOnEveryGate) {
   EXPECT_EQ(monitorEmboli.counts.nb_embole_L, 2);
 }
 
-TEST_F(OfflineDetection, ShortRecordingKeepsItsMarkersAndAppendsAfterThem) {
-  constexpr long kLength = 5000;  // not wrapped: from num_last_colonne, no file loaded
+// A recording of 5000 columns (not wrapped: read from num_last_colonne, no
+// file loaded) with an embolus on gate 0 and its linked second gate at each
+// of `starts`; its ordered ring as the archive review left it.
+void recordShort(StoredRecording& stored, const std::vector<long>& starts) {
+  constexpr long kLength = 5000;
   EmboliSignal signal{EmboliFlow{}};
-  EmboliTruth e;
-  e.start = 2000;
-  e.duration = 15;
-  e.db = 15;
-  e.gates = 0x03;  // and its linked second gate
-  e.lag = 2;
-  signal.add(e);
-  StoredRecording stored;
+  for (long start : starts) {
+    EmboliTruth e;
+    e.start = start;
+    e.duration = 15;
+    e.db = 15;
+    e.gates = 0x03;
+    e.lag = 2;
+    signal.add(e);
+  }
   for (long t = 0; t < kLength; ++t) {
     for (int g = 0; g < 4; ++g) {
       ColonneSpectre c;
       signal.column(g, c);
       stored.columns[g].push_back(c);
+      stored.rawStore[g][size_t(kRing - kLength + t)] = c;
     }
     signal.advance();
   }
-  // Ordered ring as the archive review left it.
-  for (int g = 0; g < 4; ++g)
-    for (long t = 0; t < kLength; ++t) stored.rawStore[g][size_t(kRing - kLength + t)] = stored.columns[g][size_t(t)];
+}
+
+TEST_F(OfflineDetection, ShortRecordingKeepsItsMarkersAndAppendsAfterThem) {
+  constexpr long kStart = 2000;
+  StoredRecording stored;
+  recordShort(stored, {kStart});
   // The archive holds one marker, made without detection.
   tab_event[0] = createNewEvent();
   *tab_event[0] = {EVENT_MARKER, 50, 0, allocEventDetail()};
@@ -228,8 +236,95 @@ TEST_F(OfflineDetection, ShortRecordingKeepsItsMarkersAndAppendsAfterThem) {
   ASSERT_GE(nb_event, 2);
   EXPECT_EQ(tab_event[0]->type, EVENT_MARKER);  // kept
   bool found = false;
-  for (const Found& f : emboliInList()) found |= f.type == EVENT_EMBOLE && long(f.time) >= e.start - 5 && long(f.time) <= e.start + 20;
+  for (const Found& f : emboliInList()) found |= f.type == EVENT_EMBOLE && long(f.time) >= kStart - 5 && long(f.time) <= kStart + 20;
   EXPECT_TRUE(found);
+}
+
+// A stored recording whose new windows are written, or not (a full disk).
+struct WindowsWritten : StoredRecording {
+  bool written = true;
+  std::vector<int> kept;  // what the run asked for
+  bool storeEventWindows(const std::vector<int>& k) override {
+    kept = k;
+    return written;
+  }
+};
+
+// A redone detection replaces only what detection found: the operator's
+// markers (with their labels) and the index alarms go back to their times
+// among the events found, every event numbered by its place, and each kept
+// event's stored window is asked for under its new number. When the new
+// windows cannot be written, the list, its counts and the detection flag
+// are those before the run, and an alert says so.
+TEST_F(OfflineDetection, MarkersAndAlarmsKeepTheirTimesAmongTheEventsFoundOrTheListStaysWhole) {
+  WindowsWritten stored;
+  recordShort(stored, {1000, 2500, 4000});
+  // The archive's list: markers, an index alarm and an embolus of the
+  // detection made while recording.
+  struct Kept {
+    uint32_t type;
+    int32_t time;
+    const char* label;
+  };
+  const Kept list[] = {{EVENT_MARKER, 50, "Clamp"},        {EVENT_EMBOLE, 1000, nullptr},
+                       {EVENT_MARKER, 1800, "Release artery"}, {EVENT_ALARM, 3000, nullptr},
+                       {EVENT_MARKER, 4900, "Inject CO2"}};
+  auto makeList = [&] {
+    clearEventList();
+    for (const Kept& k : list) {
+      EventRecord* e = createNewEvent();
+      *e = {k.type, k.time, uint32_t(nb_event), allocEventDetail()};
+      if (k.label) std::strcpy(eventDetail(*e)->marker.label, k.label);
+      if (k.type == EVENT_EMBOLE) eventDetail(*e)->embole.embolus = 1;
+      tab_event[nb_event++] = e;
+    }
+    flag_embole = 1;
+    monitorEmboli.counts.nb_tot_embole = 1;
+  };
+
+  makeList();
+  redetect(stored);
+  ASSERT_EQ(size_t(nb_event), stored.kept.size());
+  std::vector<std::string> kinds;
+  int found = 0;
+  for (int k = 0; k < nb_event; ++k) {
+    const EventRecord& e = *tab_event[k];
+    EXPECT_EQ(e.number, uint32_t(k));
+    if (k > 0) EXPECT_GE(e.time, tab_event[k - 1]->time) << k;
+    if (e.type <= EVENT_EMBOLE) {
+      ++found;
+      EXPECT_EQ(stored.kept[size_t(k)], -1) << k;
+      kinds.push_back("E");
+    } else {
+      // Kept: its number in the archive's list, for its stored window.
+      const int was = stored.kept[size_t(k)];
+      ASSERT_TRUE(was == 0 || was == 2 || was == 3 || was == 4) << k << " " << was;
+      EXPECT_EQ(e.type, list[was].type);
+      EXPECT_EQ(e.time, list[was].time);
+      if (list[was].label) EXPECT_STREQ(eventDetail(e)->marker.label, list[was].label);
+      kinds.push_back(e.type == EVENT_MARKER ? eventDetail(e)->marker.label : "Alarm");
+    }
+  }
+  EXPECT_EQ(found, 3);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"Clamp", "E", "Release artery", "E", "Alarm", "E", "Inject CO2"}));
+
+  makeList();
+  const std::vector<ArchiveEvent> before = gatherArchiveEvents();
+  stored.written = false;
+  const uint64_t alerts = td::dialogs();
+  td::answer("1");  // the alert that the windows could not be written
+  redetect(stored);
+  EXPECT_EQ(td::dialogs(), alerts + 2);
+  const std::vector<ArchiveEvent> after = gatherArchiveEvents();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t k = 0; k < before.size(); ++k) {
+    EXPECT_EQ(after[k].type, before[k].type) << k;
+    EXPECT_EQ(after[k].time, before[k].time) << k;
+    EXPECT_EQ(after[k].number, before[k].number) << k;
+    EXPECT_EQ(std::memcmp(after[k].detail, before[k].detail, sizeof before[k].detail), 0) << k;
+  }
+  EXPECT_EQ(monitorEmboli.counts.nb_tot_embole, 1);
+  EXPECT_EQ(flag_embole, 1);
 }
 
 // The gates on four threads against the one-thread run, over a board

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "monitor/recording/recording_fixture.h"
@@ -50,7 +51,8 @@ class PendingEventWindows : public RecordingFixture {
   void runFoundTwo() {
     beginPendingEventWindows(0);
     nb_event = 2;
-    for (int k = 0; k < 2; ++k) write(dir_ / "redetection" / ("buffEvent" + std::to_string(k)), "new " + std::to_string(k));
+    for (int k = 0; k < 2; ++k) write(nextEventWindowPath(k), "new " + std::to_string(k));
+    commitPendingEventWindows();
   }
 
   fs::path dir_;
@@ -61,7 +63,7 @@ TEST_F(PendingEventWindows, ReadFromTheirFolderUntilASaveSwapsThemIn) {
   runFoundTwo();
   EXPECT_EQ(eventWindowPath(1), (dir_ / "redetection/buffEvent1").string());
   // A save that fails after the swap leaves the stored archive as it was.
-  ASSERT_EQ(swapInPendingEventWindows(), 1);
+  ASSERT_EQ(swapInPendingEventWindows(file_name), 1);
   EXPECT_EQ(eventWindowPath(1), (dir_ / "buffEvent1").string());
   EXPECT_EQ(monitor_test::readFile(dir_ / "buffEvent1"), "new 1");
   EXPECT_FALSE(fs::exists(dir_ / "buffEvent2"));  // the old list's third event
@@ -71,7 +73,7 @@ TEST_F(PendingEventWindows, ReadFromTheirFolderUntilASaveSwapsThemIn) {
   EXPECT_EQ(now["redetection/buffEvent0"], "new 0");
   EXPECT_EQ(eventWindowPath(0), (dir_ / "redetection/buffEvent0").string());
   // Saved: the new windows only.
-  ASSERT_EQ(swapInPendingEventWindows(), 1);
+  ASSERT_EQ(swapInPendingEventWindows(file_name), 1);
   dropPendingEventWindows();
   EXPECT_EQ(files(), (std::map<std::string, std::string>{{"buffEvent0", "new 0"}, {"buffEvent1", "new 1"}}));
 }
@@ -88,6 +90,98 @@ TEST_F(PendingEventWindows, LeftOrLeftBehindTheyGoAndTheStoredOnesStay) {
   removeLeftoverEventWindows();
   EXPECT_FALSE(fs::exists(dir_ / "redetection"));
   EXPECT_EQ(files(), stored);
+}
+
+// A run whose set lacks a window it names (it could not be written) is
+// never swapped in: the stored windows all stay, and the save is refused.
+// An event that had no window to carry keeps none, and its set is swapped.
+// A kept event's window is the stored one, whatever number it takes.
+TEST_F(PendingEventWindows, TheSwapNeverLeavesAnEventWithoutTheWindowItHad) {
+  const std::map<std::string, std::string> stored = files();
+  struct Case {
+    const char* what;
+    std::function<void()> run;  // the set of a run of three events
+    int swap;
+    std::map<std::string, std::string> saved;  // the windows after the save
+  } cases[] = {
+      {"the run's second window not written",
+       [&] {
+         write(nextEventWindowPath(0), "new 0");
+         write(nextEventWindowPath(2), "new 2");
+       },
+       -1, stored},
+      {"event 1 kept (it had no window), stored event 2 kept as event 0",
+       [&] {
+         fs::remove(dir_ / "buffEvent1");
+         EXPECT_EQ(carryEventWindow(2, 0), 1);
+         EXPECT_EQ(carryEventWindow(1, 1), 0);
+         write(nextEventWindowPath(2), "new 2");
+       },
+       1, {{"buffEvent0", "stored 2"}, {"buffEvent2", "new 2"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int k = 0; k < 3; ++k) write(dir_ / ("buffEvent" + std::to_string(k)), "stored " + std::to_string(k));
+    beginPendingEventWindows(0);
+    nb_event = 3;
+    c.run();
+    commitPendingEventWindows();
+    const std::map<std::string, std::string> before = files();
+    ASSERT_EQ(swapInPendingEventWindows(file_name), c.swap);
+    if (c.swap < 0) {
+      EXPECT_EQ(files(), before);
+      EXPECT_EQ(eventWindowPath(2), (dir_ / "redetection/buffEvent2").string());
+    }
+    // Saved (or the program left without a save).
+    dropPendingEventWindows();
+    EXPECT_EQ(files(), c.saved);
+  }
+}
+
+// What a save killed while it swapped the windows leaves, as a start finds
+// it: the stored windows come back unless the archive of that save got in
+// place, and the run's folder goes. Each state is the whole swap taken back
+// to the step the kill stopped it at.
+TEST_F(PendingEventWindows, AStartAfterAKilledSwapLeavesTheWindowsOfTheArchiveInPlace) {
+  const std::map<std::string, std::string> stored = files();
+  const std::map<std::string, std::string> fresh = {{"buffEvent0", "new 0"}, {"buffEvent1", "new 1"}};
+  const fs::path set = dir_ / "redetection";
+  auto back = [&](int k) { fs::rename(dir_ / ("buffEvent" + std::to_string(k)), set / ("buffEvent" + std::to_string(k))); };
+  struct Case {
+    const char* what;
+    std::function<void()> undo;  // what of the swap the kill kept from happening
+    bool planned;  // the swap had written its plan (whose save it was)
+    bool archiveInPlace;
+    std::map<std::string, std::string> after;
+  } cases[] = {
+      {"killed once the new windows stood in place", [] {}, true, false, stored},
+      {"killed once the archive was in place", [] {}, true, true, fresh},
+      {"killed while the new windows were moved in", [&] { back(1); }, true, false, stored},
+      {"killed while the stored windows were set aside",
+       [&] {
+         back(0);
+         back(1);
+         fs::remove(set / "swap");
+         fs::rename(set / "stored/buffEvent2", dir_ / "buffEvent2");
+       },
+       false, false, stored},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int k = 0; k < 3; ++k) write(dir_ / ("buffEvent" + std::to_string(k)), "stored " + std::to_string(k));
+    runFoundTwo();
+    ASSERT_EQ(swapInPendingEventWindows(file_name), 1);
+    c.undo();
+    std::string asked;
+    settleInterruptedEventWindowSwap(dir_.string(), [&](const std::string& archive) {
+      asked = archive;
+      return c.archiveInPlace;
+    });
+    EXPECT_EQ(files(), c.after);
+    EXPECT_EQ(asked, c.planned ? file_name : "");
+    EXPECT_FALSE(fs::exists(set));
+    dropPendingEventWindows();  // the program that swapped is gone
+  }
 }
 
 }  // namespace

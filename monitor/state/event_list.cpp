@@ -50,3 +50,16 @@ bool eventListHoldsEmboli() {
     if (e && (e->type == EVENT_ARTEFACT || e->type == EVENT_EMBOLE)) return true;
   return false;
 }
+
+void dropEmboliFromList() {
+  int kept = 0;
+  for (int i = 0; i < kMaxEvents; ++i) {
+    EventRecord* e = tab_event[i];
+    tab_event[i] = nullptr;
+    if (!e) continue;
+    if (e->type == EVENT_ARTEFACT || e->type == EVENT_EMBOLE) deleteEvent(e);
+    else tab_event[kept++] = e;
+  }
+  nb_event = kept;
+  num_current_event = 0;
+}

@@ -17,3 +17,6 @@ void deleteEvent(EventRecord* e);
 void clearEventList();
 // True when the list holds an embolus or an artefact.
 bool eventListHoldsEmboli();
+// Frees the emboli and artefacts of the list; the other events close up in
+// their order and keep their numbers. num_current_event becomes 0.
+void dropEmboliFromList();

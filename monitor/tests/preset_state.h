@@ -81,10 +81,9 @@ inline void writeDefaultPreset(const std::filesystem::path& root, int config, co
   unsetenv("TCD_ROOT");
 }
 
-// Preset `name` of configuration 8 (two units of two gates: both sides) at
-// the lowest power, with the folders a recording needs, as the program-level
-// emboli tests start from.
-inline void writeBothSidesPreset(const std::filesystem::path& root, const char* name) {
+// Preset `name` of configuration `config` at the lowest power, with the
+// folders a recording needs, as the program-level emboli tests start from.
+inline void writeLowPowerPreset(const std::filesystem::path& root, const char* name, int config) {
   for (const char* dir : {"home/config", "home/RestoreExam", "home/listConfig"})
     std::filesystem::create_directories(root / dir);
   setenv("TCD_ROOT", root.c_str(), 1);
@@ -92,14 +91,19 @@ inline void writeBothSidesPreset(const std::filesystem::path& root, const char* 
   {
     const FreshPresetState fresh;
     transfertDefaultDopp();
-    getModeConfig(8);
-    num_config = 8;
+    getModeConfig(config);
+    num_config = config;
     loadDefaultParameters(num_config);
     for (int g = 0; g < 4; ++g) pCurrentDopp[g]->power = 1;
     saved = saveConfigurationPreset(name);
   }
   unsetenv("TCD_ROOT");
   ASSERT_EQ(saved, 0);
+}
+
+// Configuration 8: two units of two gates, both sides.
+inline void writeBothSidesPreset(const std::filesystem::path& root, const char* name) {
+  writeLowPowerPreset(root, name, 8);
 }
 
 }  // namespace monitor_test

@@ -22,6 +22,7 @@
 #include "common/archive/archive_file.h"
 #include "common/records/event_record.h"
 #include "common/records/gate_records.h"
+#include "common/tests/small_disk.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/tests/preset_state.h"
 #include "monitor/tests/program_child.h"
@@ -63,10 +64,18 @@ std::ostream& operator<<(std::ostream& o, const Embolus& e) {
            << e.classLow << " followed " << e.columnsFollowed << " energy " << e.energy << "}";
 }
 
+// A marker of an archive's list: its place, time and label.
+struct Marker {
+  uint32_t number;
+  int32_t time;
+  std::string label;
+};
+
 struct Archive {
   bool ok = false;
   ParamMonitoring p;
   std::vector<Embolus> emboli;
+  std::vector<Marker> markers;
   int right = 0, left = 0;  // emboli classed as such, by side
 };
 
@@ -81,6 +90,11 @@ Archive readArchive(const fs::path& path) {
   a.p = m.monitoring;
   releaseArchive(&m);
   for (const ArchiveEvent& e : a.p.events) {
+    if (e.type == EVENT_MARKER) {
+      MarkerEvent m;
+      std::memcpy(&m, e.detail, sizeof m);
+      a.markers.push_back({e.number, e.time, std::string(m.label, strnlen(m.label, sizeof m.label))});
+    }
     if (e.type > EVENT_EMBOLE) continue;
     EmboleEvent d;
     std::memcpy(&d, e.detail, sizeof d);
@@ -251,14 +265,15 @@ class ReviewedRecordingProgram : public ::testing::Test {
     return windows;
   }
 
-  // A recording of about `seconds` seconds, detection switched on first
-  // when `detection`, stopped and saved with the Save button and Yes;
-  // `before` is what the operator did first.
-  void record(bool detection, int seconds, const std::string& before = "") {
-    ASSERT_EQ(run({"1", "BothSides"},
+  // A recording of about `seconds` seconds on the preset `preset_`,
+  // detection switched on first when `detection`, stopped and saved with the
+  // Save button and Yes; `before` is what the operator did first, `during`
+  // what he did once the recording ran.
+  void record(bool detection, int seconds, const std::string& before = "", const std::string& during = "") {
+    ASSERT_EQ(run({"1", preset_},
                   "wait widget monitoring realized 1 30000\nwait pulse 50 30000\n" +
                       std::string(detection ? "click PtButtonStartDetection\n" : "") + before +
-                      "click PtButtonStartMonitoring\n"
+                      "click PtButtonStartMonitoring\n" + during +
                       "wait pulse " + std::to_string(200 * seconds) + " 180000\n"
                       "click PtButtonStopMonitoring\n"
                       "wait widget PtButtonSigne text_string Redo 60000\n"
@@ -296,9 +311,28 @@ class ReviewedRecordingProgram : public ::testing::Test {
     (*driver_)("quit 0");
     return monitor_test::waitChildExit(pid_, 60000);
   }
+  // The archive reviewed, the detection run with its button (the redo
+  // question answered OK when `redo`), saved with Save and Yes, and read
+  // back: a window for each event, of the size the live recording gives
+  // it, and none waiting.
+  Archive detectAndSave(bool redo) {
+    review();
+    EXPECT_EQ(steps("wait widget monitoring realized 1 30000\n" + std::string(redo ? "answer 1\n" : "") +
+                    "click PtButtonStartDetection\n" + (redo ? "wait answered 60000\n" : "") + kSaveWithYes),
+              "")
+        << out();
+    EXPECT_EQ(end(), 0) << out();
+    const Archive found = readArchive(exams() / name_);
+    const std::map<std::string, std::string> windows = eventWindows(name_);
+    EXPECT_EQ(windows.size(), found.p.events.size());
+    for (const auto& [rel, bytes] : windows) EXPECT_EQ(bytes.size(), windows.begin()->second.size()) << rel;
+    EXPECT_FALSE(fs::exists(exams() / ("rep_" + name_) / "redetection"));
+    return found;
+  }
 
   fs::path root_;
   pid_t pid_ = -1;
+  std::string preset_ = "BothSides";
   std::string name_;
   std::unique_ptr<guitest::DriverSocket> driver_;
 };
@@ -390,23 +424,11 @@ TEST_F(ReviewedRecordingProgram, DetectionRunOnARecordingMadeWithoutItFindsEvery
   EXPECT_FALSE(fs::exists(exams() / ("rep_" + name_) / "redetection"));
 
   // Run again, saved this time.
-  review();
-  ASSERT_EQ(steps("wait widget monitoring realized 1 30000\n"
-                  "click PtButtonStartDetection\n" +
-                  kSaveWithYes),
-            "")
-      << out();
-  ASSERT_EQ(end(), 0) << out();
-  const Archive found = readArchive(exams() / name_);
+  const Archive found = detectAndSave(false);
   ASSERT_TRUE(found.ok);
   EXPECT_EQ(found.right, right);
   EXPECT_EQ(found.left, left);
   EXPECT_EQ(found.p.tab_embole, emboliTrendOf(found));
-  // A window for each event, of the size the live recording gives it.
-  const std::map<std::string, std::string> windows = eventWindows(name_);
-  ASSERT_EQ(windows.size(), found.p.events.size());
-  for (const auto& [rel, bytes] : windows) EXPECT_EQ(bytes.size(), windows.begin()->second.size()) << rel;
-  EXPECT_FALSE(fs::exists(exams() / ("rep_" + name_) / "redetection"));
   expectTheLiveEventsMoved(live, found);
 }
 
@@ -442,6 +464,116 @@ TEST_F(ReviewedRecordingProgram, ASecondRecordingStartsItsRingClockAndTrendToget
   const Archive redone = readArchive(exams() / name_);
   ASSERT_TRUE(redone.ok);
   expectTheLiveEvents(live, redone, name_, {}, {});
+}
+
+// A marker set and labelled while recording, among the emboli: the
+// detection redone on the reopened archive keeps it, with its label and the
+// window stored with it, at its time among the events found: in the
+// window's list and caption, and in the saved archive. Only what the
+// detection found is replaced.
+TEST_F(ReviewedRecordingProgram, RedoneDetectionKeepsTheOperatorsMarkerAtItsTime) {
+  record(true, 14, "",
+         "wait pulse 1600 60000\n"
+         "click PtButtonMarqueurEvt\nwait widget Label_Evt realized 1 10000\n"
+         "select PtComboBoxLabelEvent 2\nclick PtButtonOKLabelEvent\n");
+  const Archive live = readArchive(exams() / name_);
+  ASSERT_TRUE(live.ok);
+  ASSERT_EQ(live.markers.size(), 1u) << out();
+  const Marker marker = live.markers[0];
+  ASSERT_EQ(marker.label, "Release artery") << out();
+  ASSERT_GE(marker.number, 3u);
+  ASSERT_GE(live.p.events.size(), marker.number + 4u);  // emboli before it and after it
+  const std::string window = readFile(exams() / ("rep_" + name_) / ("buffEvent" + std::to_string(marker.number)));
+  ASSERT_FALSE(window.empty());
+
+  review();
+  ASSERT_EQ(steps("wait widget monitoring realized 1 30000\n"
+                  "answer 1\nclick PtButtonStartDetection\nwait answered 30000\n"),
+            "")
+      << out();
+  // The list as the window shows it: the marker's caption, stepping with
+  // Previous to the first event, then with Next to the marker.
+  const std::string total = value("PtLabelNbEventTot text_string");
+  const int events = std::atoi(total.c_str() + std::min(total.size(), total.find(':') + 1));
+  ASSERT_GT(events, 4) << total;
+  for (int i = 0; i <= events && value("PtLabelNbEvent text_string").rfind("Event  1/", 0) != 0; ++i)
+    ASSERT_EQ(steps("click PtButtonPrevious\n"), "");
+  int shown = 0;
+  for (int i = 0; i < events && value("PtLabelNameEvent text_string").find("Release artery") == std::string::npos; ++i)
+    ASSERT_EQ(steps("click PtButtonNext\n"), "");
+  const std::string caption = value("PtLabelNameEvent text_string");
+  EXPECT_NE(caption.find("Release artery"), std::string::npos) << caption;
+  shown = std::atoi(caption.c_str() + std::min(caption.size(), caption.find(' ') + 1));
+  EXPECT_EQ(value("PtLabelNbEvent text_string"),
+            "Event  " + std::to_string(shown) + "/" + std::to_string(events) + "\\n");
+  ASSERT_EQ(steps(kSaveWithYes), "") << out();
+  ASSERT_EQ(end(), 0) << out();
+
+  const Archive redone = readArchive(exams() / name_);
+  ASSERT_TRUE(redone.ok);
+  ASSERT_EQ(int(redone.p.events.size()), events);
+  EXPECT_EQ(redone.emboli.size() + 1, redone.p.events.size());
+  ASSERT_EQ(redone.markers.size(), 1u);
+  const Marker kept = redone.markers[0];
+  EXPECT_EQ(kept.label, marker.label);
+  EXPECT_EQ(kept.time, marker.time);
+  EXPECT_EQ(int(kept.number) + 1, shown);
+  // In time order among the events found, each numbered by its place.
+  for (size_t k = 0; k < redone.p.events.size(); ++k) {
+    const ArchiveEvent& e = redone.p.events[k];
+    EXPECT_EQ(e.number, k);
+    if (k < kept.number) EXPECT_LT(e.time, kept.time) << k;
+    if (k > kept.number) EXPECT_GE(e.time, kept.time) << k;
+  }
+  // A window for each event; the marker's the one stored while recording.
+  EXPECT_EQ(eventWindows(name_).size(), redone.p.events.size());
+  EXPECT_TRUE(readFile(exams() / ("rep_" + name_) / ("buffEvent" + std::to_string(kept.number))) == window);
+}
+
+// The disk nearly full when the detection is redone: the run cannot write
+// its event windows, says so in an alert and leaves the monitoring as it
+// was: the same list, nothing to save, the archive and every stored window
+// untouched. With room again, the run is saved with a window for each event.
+TEST_F(ReviewedRecordingProgram, RedoneOnANearlyFullDiskSaysSoAndLeavesTheMonitoringAsItWas) {
+  SmallDisk disk(exams().string());
+  // One probe: the recording and its windows fit the small disk twice.
+  preset_ = "OneProbe";
+  ASSERT_NO_FATAL_FAILURE(monitor_test::writeLowPowerPreset(root_, "OneProbe", 4));
+  record(true, 10);
+  const Archive live = readArchive(exams() / name_);
+  ASSERT_TRUE(live.ok);
+  ASSERT_GE(live.emboli.size(), 3u) << out();
+  const std::map<std::string, std::string> stored = archiveFiles(name_);
+  ASSERT_EQ(eventWindows(name_).size(), live.p.events.size());
+
+  disk.fill(200 * 1024);
+  setenv("TCD_DRIVER_TRACE", "1", 1);
+  review();
+  unsetenv("TCD_DRIVER_TRACE");
+  ASSERT_EQ(steps("wait widget monitoring realized 1 30000\n"), "") << out();
+  const std::string events = value("PtLabelNbEventTot text_string"), emboli = value("PtLabelNbEmboleTot text_string");
+  // OK to the redo question, OK to the alert that follows.
+  ASSERT_EQ(steps("answer 1\nanswer 1\nclick PtButtonStartDetection\nwait answered 60000\n"
+                  "expect PtButtonMarqueurEvt blocked 1\n"),
+            "")
+      << out();
+  EXPECT_EQ(value("PtLabelNbEventTot text_string"), events);
+  EXPECT_EQ(value("PtLabelNbEmboleTot text_string"), emboli);
+  ASSERT_EQ(end(), 0) << out();
+  const std::string trace = out();
+  size_t alerts = 0;
+  for (size_t at = trace.find("[gui] dialog alert \"Emboli detection algorithm\""); at != std::string::npos;
+       at = trace.find("[gui] dialog alert \"Emboli detection algorithm\"", at + 1))
+    ++alerts;
+  EXPECT_EQ(alerts, 2u) << "the question, then the alert that the windows could not be written\n" << trace;
+  EXPECT_TRUE(archiveFiles(name_) == stored) << "the archive or a stored window changed";
+  for (const char* folder : {"redetection", "redetection.new"})
+    EXPECT_FALSE(fs::exists(exams() / ("rep_" + name_) / folder)) << folder;
+
+  disk.makeRoom();
+  const Archive redone = detectAndSave(true);
+  ASSERT_TRUE(redone.ok);
+  EXPECT_FALSE(redone.emboli.empty());
 }
 
 }  // namespace
