@@ -7,9 +7,7 @@
 // home_tests is built after them all.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,9 +26,8 @@
 
 #include "diag/tests/tcddiag_process.h"
 #include "platform/gui/testing/driver_socket.h"
+#include "platform/gui/testing/program_process.h"
 #include "platform/gui/testing/xvfb_child.h"
-
-extern char** environ;
 
 namespace {
 
@@ -93,12 +90,7 @@ class DisplayLost : public ::testing::Test {
   // `headless`, each program it starts driven through its own socket; its
   // console (and its children's) goes to <program>.txt.
   pid_t start(const std::string& program, const std::vector<std::string>& args, bool headless = false) {
-    std::map<std::string, std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string kv = *e;
-      const size_t eq = kv.find('=');
-      if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
-    }
+    guitest::Environment env = guitest::currentEnvironment();
     for (const char* v : {"TCD_DRIVER", "ABLANG", "TCD_BOARD_SCENARIO", "TCD_HEADLESS", "DISPLAY"}) env.erase(v);
     env["TCD_ROOT"] = root_.string();
     env["TCD_BOARD_LOG"] = (root_ / "board.log").string();
@@ -106,39 +98,35 @@ class DisplayLost : public ::testing::Test {
     else env["DISPLAY"] = ":" + std::to_string(server_.display());
     for (const char* p : {"tcdhome", "tcdmonitor", "tcddiag"})
       env[std::string("TCD_DRIVER_") + p] = "socket:" + socket(p).string();
-    std::vector<std::string> envs;
-    for (const auto& [k, v] : env) envs.push_back(k + "=" + v);
-    std::vector<char*> envp;
-    for (auto& s : envs) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argv_s{std::string(TCD_BINARY_DIR) + "/bin/" + program};
-    argv_s.insert(argv_s.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& s : argv_s) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string out = console(program).string();
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid =
+        guitest::spawnProgram(std::string(TCD_BINARY_DIR) + "/bin/" + program, args, env, console(program).string());
     if (pid > 0) started_.push_back(pid);
     return pid;
   }
   fs::path socket(const std::string& program) const { return root_ / (program + ".sock"); }
   fs::path console(const std::string& program) const { return root_ / (program + ".txt"); }
 
-  // The X server stops; true once every process has ended, within seconds.
-  bool stopTheDisplay(const std::vector<pid_t>& pids, std::chrono::seconds bound = 45s) {
-    server_.stop();
+  // Whether the process has ended: a program started here once reaped (its
+  // wait status kept; reaped, its pid is no longer ours to signal), any
+  // other once gone or a zombie.
+  bool ended(pid_t pid) {
+    if (std::find(started_.begin(), started_.end(), pid) == started_.end()) return ended_.count(pid) || !running(pid);
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) != pid) return false;
+    ended_[pid] = status;
+    std::erase(started_, pid);
+    return true;
+  }
+  bool waitEnded(const std::vector<pid_t>& pids, std::chrono::seconds bound) {
     const auto end = Clock::now() + bound;
-    auto anyRunning = [&] { return std::any_of(pids.begin(), pids.end(), running); };
-    while (anyRunning() && Clock::now() < end) std::this_thread::sleep_for(20ms);
-    // Reaped, a pid is no longer ours to signal.
-    std::erase_if(started_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == pid; });
-    return !anyRunning();
+    auto allEnded = [&] { return std::all_of(pids.begin(), pids.end(), [this](pid_t p) { return ended(p); }); };
+    while (!allEnded() && Clock::now() < end) std::this_thread::sleep_for(20ms);
+    return allEnded();
+  }
+  // The X server stops; true once every process has ended, within seconds.
+  bool stopTheDisplay(const std::vector<pid_t>& pids) {
+    server_.stop();
+    return waitEnded(pids, 45s);
   }
 
   // The console of a program that lost its display: the cause and the end
@@ -209,9 +197,19 @@ class DisplayLost : public ::testing::Test {
     EXPECT_EQ(t.registers.back(), std::make_pair(kRegIntcsr, 0u));
   }
 
+  // A program's own end: -1, not a signal.
+  void expectEndedByItself(pid_t pid) {
+    ASSERT_EQ(ended_.count(pid), 1u);
+    const int status = ended_[pid];
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255)
+        << (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                : "status " + std::to_string(WEXITSTATUS(status)));
+  }
+
   guitest::XvfbServer server_;
   fs::path root_;
   std::vector<pid_t> started_;
+  std::map<pid_t, int> ended_;  // wait statuses of the programs started here
 };
 
 TEST_F(DisplayLost, ARecordingMonitoringEndsWithTheBoardHandedBackAndItsRecordingKeptForRestore) {
@@ -232,6 +230,7 @@ TEST_F(DisplayLost, ARecordingMonitoringEndsWithTheBoardHandedBackAndItsRecordin
   ASSERT_TRUE(waitColumns(pid, 400));
 
   ASSERT_TRUE(stopTheDisplay({pid})) << "still running";
+  expectEndedByItself(pid);
   expectToldWhy("tcdmonitor", slurp(console("tcdmonitor")));
   // Stop, both units neutral and silent, no playback, the version reads;
   // then the interrupts off but the PCI enable, that write the last.
@@ -252,8 +251,7 @@ TEST_F(DisplayLost, ARecordingMonitoringEndsWithTheBoardHandedBackAndItsRecordin
   const std::string length = monitor("get PtLabelTrendTime text_string");
   EXPECT_TRUE(std::regex_match(length, std::regex("ok [1-9][0-9]?,[0-9]s"))) << length;
   monitor("quit 0");
-  const auto gone = Clock::now() + 30s;
-  while (running(restored) && Clock::now() < gone) std::this_thread::sleep_for(20ms);
+  EXPECT_TRUE(waitEnded({restored}, 30s));
   const std::string restore = slurp(console("tcdmonitor"));
   EXPECT_EQ(restore.find("There is no interrupted"), std::string::npos) << restore;
   EXPECT_EQ(restore.find("No recorded data could be found"), std::string::npos) << restore;
@@ -268,6 +266,7 @@ TEST_F(DisplayLost, ADiagnosticExaminingAVesselEndsWithTheBoardNeutral) {
   }
   ASSERT_TRUE(waitColumns(pid, 200)) << slurp(console("tcddiag"));
   ASSERT_TRUE(stopTheDisplay({pid})) << "still running";
+  expectEndedByItself(pid);
   expectToldWhy("tcddiag", slurp(console("tcddiag")));
   expectDiagBoardNeutral(traceOf(pid));
 }
@@ -298,6 +297,7 @@ TEST_P(DisplayLostHome, TheHomeProgramEndsAfterItsExaminationProgram) {
     pids.push_back(child);
   }
   ASSERT_TRUE(stopTheDisplay(pids)) << "still running";
+  expectEndedByItself(home);
   const std::string text = slurp(console("tcdhome"));
   expectToldWhy("tcdhome", text);
   const BoardTrace t = traceOf(home);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 
 namespace gui {
@@ -24,12 +25,31 @@ int connectionBroken(::Display* x) {
   _exit(1);
 }
 
+// A write to the dead server's socket raises SIGPIPE, whose default action
+// ends the process at once, without a word: caught instead, the write fails
+// and Xlib calls the handler above. A caught signal, unlike an ignored one,
+// is back to its default in the programs started from here.
+void writeToAClosedPeer(int) {}
+
+void catchPipeSignal() {
+  struct sigaction current {};
+  if (sigaction(SIGPIPE, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+  struct sigaction caught {};
+  caught.sa_handler = writeToAClosedPeer;
+  sigemptyset(&caught.sa_mask);
+  caught.sa_flags = SA_RESTART;
+  sigaction(SIGPIPE, &caught, nullptr);
+}
+
 }  // namespace
 
 void setDisplayLostHandler(DisplayLostHandler handler) { lost_handler = handler; }
 
 bool displayLost() { return lost.load(); }
 
-void watchXConnection() { XSetIOErrorHandler(connectionBroken); }
+void watchXConnection() {
+  catchPipeSignal();
+  XSetIOErrorHandler(connectionBroken);
+}
 
 }  // namespace gui

@@ -18,7 +18,8 @@ void setDisplayLostHandler(DisplayLostHandler handler);
 bool displayLost();
 
 // The SDL window's display: a broken X connection ends as above (SDL's X
-// connection is the process's Xlib, whose I/O error handler is one for all).
+// connection is the process's Xlib, whose I/O error handler is one for all),
+// also when the program's first word to the dead server is a write.
 void watchXConnection();
 
 }  // namespace gui
