@@ -12,7 +12,9 @@
 bool InterruptLoop::attachBoard(int& interruptId, const Attach& attach) {
   ThreadCtl(_NTO_TCTL_IO, nullptr);
   stop_ = false;
+  enter();
   if (init_pci_board() == -1) {
+    running_ = false;
     attach.settle(BoardAttach::Absent);
     return false;
   }
@@ -28,6 +30,7 @@ bool InterruptLoop::attachBoard(int& interruptId, const Attach& attach) {
   if (!attach.settle(BoardAttach::Attached)) {
     // The GUI gave up waiting and runs read-only.
     quietBoard(interruptId);
+    running_ = false;
     return false;
   }
   return true;
@@ -50,7 +53,7 @@ void InterruptLoop::quietBoard(int interruptId) const {
 }
 
 void InterruptLoop::quietForExit(int interruptId, int timeout_ms) {
-  if (running_.load() && !pthread_equal(pthread_self(), thread_)) {
+  if (!(running_.load() && pthread_equal(pthread_self(), thread_))) {
     stop_ = true;
     for (int waited = 0; running_.load() && waited < timeout_ms; waited += 2) usleep(2000);
   }

@@ -32,9 +32,12 @@ class InterruptLoop {
   // interrupt (its id into interruptId), turns the board's interrupts on and
   // settles the latch. False without a board (the program reviews only) or
   // when the GUI gave up waiting meanwhile (the board then left quiet). A
-  // handler that cannot be attached ends the program.
+  // handler that cannot be attached ends the program. True: the loop runs
+  // from here on, until its stop, also one asked before its first check.
   bool attachBoard(int& interruptId, const Attach& attach);
-  // Thread: its loop runs from here on, on the calling thread.
+  // Thread: its loop runs from here on, on the calling thread. The attach
+  // begins with it: once the latch is settled the GUI may end the program
+  // before the loop has come to its first check, and must wait for it.
   void enter();
   // Thread, its loop ended: the board quiet, then the stop done with.
   void leave(int interruptId);
@@ -49,14 +52,17 @@ class InterruptLoop {
   // The last board accesses of a program that ends on a fatal signal: the
   // loop may be sending a command or starting a transfer, so it ends first,
   // unless this is its own thread or it is held past timeout_ms (by the
-  // library lock the caller holds, say); then the board is left quiet.
+  // library lock the caller holds, say); then the board is left quiet. The
+  // stop is asked whatever the loop's state: a loop not at its first check
+  // yet ends there.
   void quietForExit(int interruptId, int timeout_ms);
 
  private:
   const uint32_t intcsrAtRest_;
   std::atomic<bool> stop_{false};
-  // Set while the loop runs, with the thread it runs on: a fatal signal
-  // handled on that very thread cannot wait for it.
+  // Set from the attach until the loop has left, with the thread it runs
+  // on: an exit waits for that thread, unless it is that very thread (a
+  // fatal signal handled on it).
   std::atomic<bool> running_{false};
   pthread_t thread_{};
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <thread>
@@ -150,6 +152,54 @@ TEST_F(InterruptLoopTest, TheAttachSettlesTheProgramsLatchWithItsOutcome) {
       EXPECT_EQ(InterruptDetach(id), -1) << "the handler stayed attached";
     }
   }
+}
+
+// The GUI, woken by the attach's latch, ends the program at once: its exit
+// comes before the loop's first check of its stop. The settle below holds the
+// loop there until the exit has asked for the stop (bounded, for an exit that
+// never asks), as a busy machine may hold it.
+InterruptLoop* loopToExit = nullptr;
+int loopId = -1;
+std::thread exiting;
+std::atomic<int> order{0};
+int exitReturned = 0, loopLeft = 0;
+bool settleThenExit(BoardAttach) {
+  exiting = std::thread([] {
+    loopToExit->quietForExit(loopId, 3000);
+    exitReturned = ++order;
+  });
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!loopToExit->stopRequested() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return true;
+}
+
+TEST_F(InterruptLoopTest, AnExitAskedBeforeTheLoopsFirstCheckEndsItThereAndWaitsForIt) {
+  sim::uninstallSimulatedDevices();
+  const sim::Devices devices = sim::installSimulatedDevices(sim::Scenario{});
+  InterruptLoop loop(INTCSR_PCI_ENABLE);
+  loopToExit = &loop;
+  order = 0;
+  bool endedByItsStop = false;
+  std::thread thread([&] {
+    struct sigevent event {};
+    if (!loop.attachBoard(loopId, {settleThenExit, quietHandler, &event, nullptr})) return;
+    // The program's loop runs until its stop; this one also ends at the
+    // test's bound, so that a stop never asked fails the test, not hangs it.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!loop.stopRequested() && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+    endedByItsStop = loop.stopRequested();
+    loop.leave(loopId);
+    loopLeft = ++order;
+  });
+  thread.join();
+  if (exiting.joinable()) exiting.join();
+  EXPECT_TRUE(endedByItsStop) << "the exit's stop was lost";
+  EXPECT_LT(loopLeft, exitReturned) << "the exit did not wait for the loop";
+  const auto writes = testboard::registerWrites(devices.board->log().entries());
+  ASSERT_FALSE(writes.empty());
+  EXPECT_EQ(writes.back(), std::make_pair(REG_INTCSR, INTCSR_PCI_ENABLE));
+  EXPECT_EQ(InterruptDetach(loopId), -1) << "the handler stayed attached";
 }
 
 }  // namespace

@@ -19,12 +19,14 @@
 #include "diag/replay/sound_controls.h"
 #include "diag/replay/sound_track_pane.h"
 #include "diag/review/review_window.h"
+#include "diag/save/exit_diag.h"
 #include "diag/save/save_callbacks.h"
 #include "diag/startup/start.h"
 #include "diag/startup/window_setup.h"
 #include "diag/window/window_blocking.h"
 #include "platform/devroot.h"
 #include "platform/gui/ap_runtime.h"
+#include "platform/gui/display_lost.h"
 #include "platform/gui/pt_loop.h"
 #include "sim/install.h"
 
@@ -65,6 +67,7 @@ int main(int argc, char* argv[]) {
   registerSoundTrackCallbacks();
   registerSoundControlCallbacks();
   registerVideoSetupCallbacks();
+  gui::setDisplayLostHandler(endWithoutDisplay);
   ApInitialize(argc, argv, &AbContext);
   start(argc, argv);
   // No board command goes out before the thread has attached the board.

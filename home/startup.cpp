@@ -20,8 +20,13 @@
 #include "platform/devroot.h"
 #include "platform/gui/photon.h"
 #include "platform/kernel/channel.h"
+#include "platform/proc/pt_spawn.h"
 
 namespace {
+
+// How long tcdhome waits for an examination program to end with the
+// display, handing its board back, before it asks it to end.
+constexpr int kChildEndMs = 10000;
 
 void setField(char* field, size_t width, const char* value) {
   size_t n = std::min(std::strlen(value), width);
@@ -65,6 +70,14 @@ void signalHandler(int signo) {
     std::printf("sortie erreur %d\n", signo);
     releaseBoardForGood();
   }
+  PtExit(-1);
+}
+
+void endWithoutDisplay() {
+  std::puts("tcdhome ends: its display is lost");
+  std::fflush(stdout);
+  platform::endChildren(kChildEndMs);
+  releaseBoardForGood();
   PtExit(-1);
 }
 

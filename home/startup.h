@@ -9,5 +9,10 @@ int readHomeOptionsInFile();
 void initDefaultPatient();
 // Fatal signals: the board is given up and the program ends.
 void signalHandler(int signo);
+// The display went away: the console says so, the examination program
+// running (which lost the display too, and hands its board back) is waited
+// for, then the board is given up as Alt+q gives it up and the program ends
+// (-1).
+[[noreturn]] void endWithoutDisplay();
 // The whole sequence; 0, or exits with status 1 when the pulse cannot be made.
 int start(int argc, char* argv[]);

@@ -3,6 +3,7 @@
 #include "home/base1.h"
 #include "home/startup.h"
 #include "platform/devroot.h"
+#include "platform/gui/display_lost.h"
 #include "platform/gui/photon.h"
 #include "sim/install.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
   // The shared export dialog first: the home program's variant may replace callbacks of it.
   registerExportDialogCallbacks();
   registerHomeCallbacks();
+  gui::setDisplayLostHandler(endWithoutDisplay);
   start(argc, argv);
   if (!ApLinkWindow(nullptr, "base1")) return 1;
   PtMainLoop();

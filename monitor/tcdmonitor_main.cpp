@@ -1,6 +1,7 @@
 // tcdmonitor: the monitoring program.
 #include "monitor/trends/trend_callbacks.h"
 #include "monitor/acquisition/acquisition_start.h"
+#include "monitor/acquisition/program_end.h"
 #include "monitor/acquisition/recording_control.h"
 #include "monitor/config/config_callbacks.h"
 #include "monitor/controls/board_handback.h"
@@ -30,6 +31,7 @@
 #include "monitor/startup/start4.h"
 #include "platform/devroot.h"
 #include "platform/gui/ap_runtime.h"
+#include "platform/gui/display_lost.h"
 #include "platform/gui/pt_loop.h"
 #include "sim/board.h"
 #include "sim/install.h"
@@ -70,6 +72,7 @@ int main(int argc, char* argv[]) {
   registerReplayCallbacks();
   registerReplayColumnStep();
   registerVideoReplayFollower();
+  gui::setDisplayLostHandler(endWithoutDisplay);
   ApInitialize(argc, argv, &AbContext);
   // A second monitoring would share this device's files: refused before
   // it touches the board, the keyboard controller or any file.

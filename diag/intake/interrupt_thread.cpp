@@ -96,7 +96,6 @@ void* interrupt_thread(void*) {
   std::puts("debut du while");
   std::fflush(stdout);
 
-  thread_loop.enter();
   while (!thread_loop.stopRequested()) {
     {
       std::lock_guard<std::mutex> lock(mutex);

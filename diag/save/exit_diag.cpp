@@ -16,7 +16,11 @@
 #include "platform/kernel/thread.h"
 #include "platform/pci/io.h"
 
-void exitDIAG() {
+namespace {
+
+// The board as tcdhome takes it back: acquisition stopped, loudspeaker and
+// probe off, its FIFO cleared.
+void leaveBoardNeutral() {
   if (fftStarted == 1) stopFFT();
   // An archive under review never programmed a probe.
   if (modeReadOnly == 0 && !proto_Archive) {
@@ -24,8 +28,25 @@ void exitDIAG() {
     configSonde(0, 0, 0, 0);
     clearFIFO();
   }
+}
+
+}  // namespace
+
+void exitDIAG() {
+  leaveBoardNeutral();
   on_exit();
   PtExit(0);
+}
+
+void endWithoutDisplay() {
+  std::puts("tcddiag ends: its display is lost");
+  std::fflush(stdout);
+  // Only a board this program attached is touched.
+  if (boardAttachState() == BoardAttach::Attached) {
+    leaveBoardNeutral();
+    quietBoardForExit(3000);
+  }
+  PtExit(-1);
 }
 
 int on_quitDopp(PtWidget_t*, ApInfo_t*, PtCallbackInfo_t*) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/gui/testing/driver_socket.h"
+#include "platform/gui/testing/program_process.h"
 
 extern char** environ;
 
@@ -48,12 +49,7 @@ class Program {
   Program(const std::string& root, const std::vector<std::string>& args, const std::string& scenario = "",
           bool relative_root = false)
       : root_(root), driver_(socketPath(root), 30s, 60) {
-    std::map<std::string, std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string kv = *e;
-      const size_t eq = kv.find('=');
-      if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
-    }
+    guitest::Environment env = guitest::currentEnvironment();
     const size_t slash = root.rfind('/');
     env["TCD_ROOT"] = relative_root ? root.substr(slash + 1) : root;
     // TCD_TEST_DISPLAY=1 (under Xvfb) opens the real window instead.
@@ -66,26 +62,8 @@ class Program {
       env["TCD_BOARD_SCENARIO"] = root + "/scenario.txt";
     }
     env.erase("ABLANG");
-    std::vector<std::string> envs;
-    for (const auto& [k, v] : env) envs.push_back(k + "=" + v);
-    std::vector<char*> envp;
-    for (auto& s : envs) envp.push_back(s.data());
-    envp.push_back(nullptr);
-
-    std::vector<std::string> argv_s{std::string(TCD_BINARY_DIR) + "/bin/tcddiag"};
-    argv_s.insert(argv_s.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& s : argv_s) argv.push_back(s.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string out = root + "/out.txt";
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (relative_root) posix_spawn_file_actions_addchdir_np(&actions, root.substr(0, slash).c_str());
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = guitest::spawnProgram(std::string(TCD_BINARY_DIR) + "/bin/tcddiag", args, env, root + "/out.txt",
+                                 relative_root ? root.substr(0, slash) : "");
   }
   ~Program() {
     if (pid_ > 0 && !exited_) {

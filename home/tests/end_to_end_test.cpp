@@ -3,9 +3,7 @@
 // simulated board and driven through its own driver socket.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -17,7 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,8 +25,7 @@
 #include "common/examdb/patient_db.h"
 #include "common/records/fiche_patient.h"
 #include "diag/tests/tcddiag_process.h"
-
-extern char** environ;
+#include "platform/gui/testing/program_process.h"
 
 namespace {
 
@@ -86,12 +82,7 @@ class EndToEnd : public ::testing::Test {
   fs::path socket(const std::string& program) const { return root_ / (program + ".sock"); }
 
   void startHome() {
-    std::map<std::string, std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string kv = *e;
-      const size_t eq = kv.find('=');
-      if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
-    }
+    guitest::Environment env = guitest::currentEnvironment();
     env.erase("TCD_DRIVER");
     env.erase("ABLANG");
     env["TCD_ROOT"] = root_.string();
@@ -100,21 +91,8 @@ class EndToEnd : public ::testing::Test {
     env["TCD_BOARD_SCENARIO"] = (root_ / "scenario.txt").string();
     for (const char* program : {"tcdhome", "tcdmonitor", "tcddiag"})
       env[std::string("TCD_DRIVER_") + program] = "socket:" + socket(program).string();
-    std::vector<std::string> envs;
-    for (const auto& [k, v] : env) envs.push_back(k + "=" + v);
-    std::vector<char*> envp;
-    for (auto& s : envs) envp.push_back(s.data());
-    envp.push_back(nullptr);
-
-    std::string program = std::string(TCD_BINARY_DIR) + "/bin/tcdhome";
-    char* argv[] = {program.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string out = (root_ / "out.txt").string();
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    ASSERT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv, envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = guitest::spawnProgram(std::string(TCD_BINARY_DIR) + "/bin/tcdhome", {}, env, (root_ / "out.txt").string());
+    ASSERT_GT(pid_, 0);
   }
 
   // tcdhome's exit status, or -1 when it did not end in time.

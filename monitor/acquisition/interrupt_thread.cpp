@@ -297,7 +297,6 @@ void* interrupt_thread(void*) {
     return nullptr;
 
   num_colonne = 0;
-  thread_loop.enter();
   while (!thread_loop.stopRequested()) {
     const int col = nextColumn();
     TimerTimeout(CLOCK_REALTIME, _NTO_TIMEOUT_INTR, &evt_timeout, &t_timeout, nullptr);

@@ -56,6 +56,7 @@
 #include "monitor/controls/sweep_controls.h"
 #include "monitor/acquisition/sign_redo.h"
 #include "monitor/acquisition/interrupt_thread.h"
+#include "monitor/acquisition/program_end.h"
 #include "monitor/controls/board_handback.h"
 #include "platform/gui/pt_loop.h"
 
@@ -104,9 +105,6 @@ const char* const kShiftButtons[] = {"PtButtonShiftLeft", "PtButtonShiftRight", 
                                      "PtButtonShiftEnd"};
 const char* const kModuleButtons[] = {"PtButtonSelectModule", "PtMenuButtonSelectModule"};
 
-// How long the end waits for the interrupt thread to stop.
-constexpr int kExitWaitMs = 3000;
-
 // Without the restore marker a recording cut short (a crash, a power
 // failure) could never be taken up again: the program ends, saying why.
 // Nothing is recorded while the user reads it; the board is handed back
@@ -120,12 +118,7 @@ constexpr int kExitWaitMs = 3000;
   std::fflush(stdout);
   messageAlert(ApWidget("monitoring"), "PtLabelMsgNoRestoreMarkerTitle", "PtLabelMsgNoRestoreMarker", "PtButtonOK",
                Pt_MODAL);
-  setParamOndixTCD();
-  // The board's FFT is stopped now: the thread's next wake, with no column,
-  // is no start to watch over (a restart of the board handed back).
-  fftStarted = 0;
-  quietBoardForExit(kExitWaitMs);
-  PtExit(-1);
+  endHandingTheBoardBack();
 }
 
 constexpr long kRed = 0xFF0000;
@@ -216,14 +209,7 @@ void stopAcquisition() {
   bool written = saveCurrentMonitoringInFile() == 0;
   written = saveBufferOrderInFile() == 1 && written;
   removeRestoreMarker();
-  // A write still pending or running finishes first: the last half is never
-  // written by two writers at once.
-  waitWriterIdle();
-  // The pulse of a half finished just before the stop may still be on its
-  // way (at the length limit it always is): write that half here.
-  written = writeFinishedHalvesNow() == 1 && written;
-  const int last = int((num_last_colonne + nb_col_env - kRingLength) / kHalfRing);
-  if (last == nb_buffer_file) written = writeHalfRingNow(last) == 1 && written;
+  written = writeRemainingHalvesNow() == 1 && written;
   // A file the disk refused (full) is written again by the save once space
   // is freed, while the rings still hold its columns: the operator must
   // know now, and the recording stays as it is.

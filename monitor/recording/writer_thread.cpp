@@ -9,6 +9,7 @@
 #include "monitor/recording/buffer_files.h"
 #include "monitor/state/monitoring_state.h"
 #include "monitor/state/monitor_threads.h"
+#include "monitor/state/rings.h"
 
 namespace {
 
@@ -151,6 +152,18 @@ int writeFinishedHalvesNow() {
   int result = 1;
   for (int n = first; n <= finished; ++n)
     if (writeHalfRingNow(n) != 1) result = -1;
+  return result;
+}
+
+int writeRemainingHalvesNow() {
+  // A write still pending or running finishes first: the last half is never
+  // written by two writers at once.
+  waitWriterIdle();
+  // The pulse of a half finished just before the stop may still be on its
+  // way (at the length limit it always is): that half is written here.
+  int result = writeFinishedHalvesNow();
+  const int last = int((num_last_colonne + nb_col_env - kRingLength) / kHalfRing);
+  if (last == nb_buffer_file && writeHalfRingNow(last) != 1) result = -1;
   return result;
 }
 

@@ -25,6 +25,10 @@ int writeHalfRingNow(int n);
 // pulse of the last one may still be on its way at a stop). 1, or -1 when a
 // write failed.
 int writeFinishedHalvesNow();
+// At the end of a recording, once its columns have stopped: waits for the
+// writer, then writes what the rings hold that no file does yet, the
+// finished halves and the half being filled. 1, or -1 when a write failed.
+int writeRemainingHalvesNow();
 // Drops the pending requests (a new recording starts).
 void dropWriterRequests();
 

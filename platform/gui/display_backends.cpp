@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/gui/display.h"
+#include "platform/gui/display_lost.h"
 #include "platform/gui/gui_internal.h"
 #include "platform/gui/typed_keys.h"
 
@@ -55,6 +56,7 @@ class SdlDisplay : public Display {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     win_ = SDL_CreateWindow("tcd", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, 0);
     if (!win_ || !SDL_GetWindowSurface(win_)) return false;
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) watchXConnection();
     // Text events carry what the keyboard layout types (shifted symbols,
     // accents); the key events alone give only the keys.
     SDL_StartTextInput();
@@ -64,6 +66,8 @@ class SdlDisplay : public Display {
     return true;
   }
   ~SdlDisplay() override {
+    // A display that is gone is never spoken to again.
+    if (displayLost()) return;
     if (source_) SDL_FreeSurface(source_);
     if (win_) SDL_DestroyWindow(win_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -71,10 +75,12 @@ class SdlDisplay : public Display {
   const char* name() const override { return "sdl"; }
   int64_t frameNs() const override { return frame_ns_; }
   void takeFocus() override {
+    if (displayLost()) return;
     SDL_RaiseWindow(win_);
     SDL_SetWindowInputFocus(win_);
   }
   void present(cairo_surface_t* screen, const std::vector<PhRect_t>& rects) override {
+    if (displayLost()) return;
     // The window's buffer is made again when the window changes; taken each time.
     SDL_Surface* target = SDL_GetWindowSurface(win_);
     if (!target || rects.empty()) return;
@@ -99,6 +105,7 @@ class SdlDisplay : public Display {
     SDL_UpdateWindowSurfaceRects(win_, sdl_rects_.data(), int(sdl_rects_.size()));
   }
   bool poll(PhEvent_t& ev) override {
+    if (displayLost()) return false;
     for (;;) {
       if (keys_.next(ev)) return true;
       SDL_Event e;

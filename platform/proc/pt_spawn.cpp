@@ -7,9 +7,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -100,11 +105,34 @@ pid_t start(const char* cmd, const char* const* argv, const char* const* env) {
   return rc == 0 ? pid : -1;
 }
 
+// The children that still run, each until its reaper has waited for it.
+struct RunningChildren {
+  std::mutex m;
+  std::condition_variable ended;
+  std::set<pid_t> pids;
+};
+
+// Never destroyed: the reapers are detached and may outlive main.
+RunningChildren& runningChildren() {
+  static RunningChildren* children = new RunningChildren;
+  return *children;
+}
+
 // Waits for the child on its own thread and hands the status to `done`.
 void reap(pid_t pid, std::function<void(int)> done) {
+  {
+    std::lock_guard<std::mutex> lock(runningChildren().m);
+    runningChildren().pids.insert(pid);
+  }
   std::thread([pid, done = std::move(done)] {
     int ws = 0;
     while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
+    }
+    {
+      RunningChildren& c = runningChildren();
+      std::lock_guard<std::mutex> lock(c.m);
+      c.pids.erase(pid);
+      c.ended.notify_all();
     }
     done(statusOf(ws));
   }).detach();
@@ -150,6 +178,15 @@ int system(const char* command) {
   while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
   }
   return ws;
+}
+
+void endChildren(int grace_ms) {
+  RunningChildren& c = runningChildren();
+  std::unique_lock<std::mutex> lock(c.m);
+  const auto none = [&c] { return c.pids.empty(); };
+  if (c.ended.wait_for(lock, std::chrono::milliseconds(grace_ms), none)) return;
+  for (const pid_t pid : c.pids) kill(pid, SIGTERM);
+  c.ended.wait_for(lock, std::chrono::milliseconds(grace_ms), none);
 }
 
 }  // namespace platform

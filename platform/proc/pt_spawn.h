@@ -37,5 +37,10 @@ std::string programPath(const std::string& path);
 // The shell command with its absolute device paths mapped into the device
 // root (host paths the root does not hold are kept); result as system().
 int system(const char* command);
+// For a program that ends for good: waits up to grace_ms for the children
+// it started without waiting for them (PtSpawn, PtSpawnWait, spawnv) that
+// still run; those left are asked to end (SIGTERM) and waited for as long
+// again. The program then ends with its children, not before them.
+void endChildren(int grace_ms);
 
 }  // namespace platform

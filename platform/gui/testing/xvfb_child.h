@@ -25,52 +25,77 @@ struct XvfbChild {
   std::string log;       // its output
 };
 
+// An Xvfb server of the test's own, on a free display: started by the
+// constructor, stopped by stop() or at the end.
+class XvfbServer {
+ public:
+  XvfbServer() {
+    if (::system("command -v Xvfb > /dev/null 2>&1") != 0) return;
+    // The server picks a free display and writes its number when it is ready.
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid_ = fork();
+    // A failed fork must never reach kill(): kill(-1, ...) signals every process.
+    if (pid_ < 0) {
+      close(ready[0]);
+      close(ready[1]);
+      return;
+    }
+    if (pid_ == 0) {
+      close(ready[0]);
+      const std::string fd = std::to_string(ready[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ready[1]);
+    std::string number;
+    // Up to 20 s: a busy machine starts the server slowly.
+    pollfd p{ready[0], POLLIN, 0};
+    char c;
+    while (poll(&p, 1, 20000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ready[0]);
+    display_ = number.empty() ? -1 : std::atoi(number.c_str());
+  }
+  ~XvfbServer() { stop(); }
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+
+  // The display's number, -1 when no server runs.
+  int display() const { return display_; }
+  // "DISPLAY=:<n>"
+  std::string variable() const { return "DISPLAY=:" + std::to_string(display_); }
+  // Stops the server and waits for its end.
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int display_ = -1;
+};
+
 // `env` is prepended to the child's command line (NAME=value ...); the
 // child is stopped after `seconds`.
 inline XvfbChild runUnderXvfb(const std::string& gtestFilter, const std::string& env, int seconds = 30) {
   XvfbChild r;
-  if (::system("command -v Xvfb > /dev/null 2>&1") != 0) return r;
+  XvfbServer server;
+  if (server.display() < 0) return r;
   namespace fs = std::filesystem;
-  // The server picks a free display and writes its number when it is ready.
-  int ready[2];
-  if (pipe(ready) != 0) return r;
-  pid_t xvfb = fork();
-  // A failed fork must never reach kill(): kill(-1, ...) signals every process.
-  if (xvfb < 0) {
-    close(ready[0]);
-    close(ready[1]);
-    return r;
-  }
-  if (xvfb == 0) {
-    close(ready[0]);
-    const std::string fd = std::to_string(ready[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(ready[1]);
-  std::string number;
-  // Up to 20 s: a busy machine starts the server slowly.
-  pollfd p{ready[0], POLLIN, 0};
-  char c;
-  while (poll(&p, 1, 20000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-  close(ready[0]);
-  const int display = number.empty() ? -1 : std::atoi(number.c_str());
-  if (display >= 0) {
-    r.started = true;
-    const fs::path dir = fs::temp_directory_path() / ("gui_xvfb_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const fs::path log = dir / "child.log";
-    const std::string cmd = "env -u TCD_HEADLESS DISPLAY=:" + std::to_string(display) + " " + env + " timeout " +
-                            std::to_string(seconds) + " /proc/" + std::to_string(getpid()) +
-                            "/exe --gtest_filter=" + gtestFilter + " > " + log.string() + " 2>&1";
-    r.status = ::system(cmd.c_str());
-    std::ifstream in(log);
-    r.log.assign(std::istreambuf_iterator<char>(in), {});
-    fs::remove_all(dir);
-  }
-  kill(xvfb, SIGTERM);
-  waitpid(xvfb, nullptr, 0);
+  r.started = true;
+  const fs::path dir = fs::temp_directory_path() / ("gui_xvfb_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path log = dir / "child.log";
+  const std::string cmd = "env -u TCD_HEADLESS " + server.variable() + " " + env + " timeout " +
+                          std::to_string(seconds) + " /proc/" + std::to_string(getpid()) +
+                          "/exe --gtest_filter=" + gtestFilter + " > " + log.string() + " 2>&1";
+  r.status = ::system(cmd.c_str());
+  std::ifstream in(log);
+  r.log.assign(std::istreambuf_iterator<char>(in), {});
+  fs::remove_all(dir);
   return r;
 }
 
