@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -24,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/archive/archive_file.h"
+#include "common/records/event_record.h"
 #include "diag/tests/tcddiag_process.h"
 #include "platform/gui/testing/driver_socket.h"
 #include "platform/gui/testing/program_process.h"
@@ -206,6 +210,25 @@ class DisplayLost : public ::testing::Test {
                                 : "status " + std::to_string(WEXITSTATUS(status)));
   }
 
+  // The labels of the markers the restore copy lists.
+  std::vector<std::string> restoreCopyMarkers() const {
+    std::vector<std::string> labels;
+    FILE* f = std::fopen((root_ / "home/ArchiveExam" / RESTORE_ARCHIVE_NAME).c_str(), "rb");
+    if (!f) return {"<no restore copy>"};
+    ArchiveMonitoring a;
+    const bool read = readArchiveFile(f, &a) == 0;
+    std::fclose(f);
+    if (!read) return {"<restore copy unreadable>"};
+    for (const ArchiveEvent& e : a.monitoring.events)
+      if (e.type == EVENT_MARKER) {
+        MarkerEvent m;
+        std::memcpy(&m, e.detail, sizeof m);
+        labels.emplace_back(m.label, strnlen(m.label, sizeof m.label));
+      }
+    releaseArchive(&a);
+    return labels;
+  }
+
   guitest::XvfbServer server_;
   fs::path root_;
   std::vector<pid_t> started_;
@@ -228,10 +251,20 @@ TEST_F(DisplayLost, ARecordingMonitoringEndsWithTheBoardHandedBackAndItsRecordin
   while (!fs::exists(marker) && Clock::now() < end) std::this_thread::sleep_for(20ms);
   ASSERT_TRUE(fs::exists(marker)) << slurp(console("tcdmonitor"));
   ASSERT_TRUE(waitColumns(pid, 400));
+  {
+    // A marker named just before the display goes: still waiting for its
+    // window, with its label not yet given.
+    Driver monitor(socket("tcdmonitor").string());
+    ASSERT_EQ(monitor("click PtButtonMarqueurEvt"), "ok");
+    ASSERT_EQ(monitor("wait widget Label_Evt realized 1 10000"), "ok");
+    ASSERT_EQ(monitor("select PtComboBoxLabelEvent 2"), "ok");
+    ASSERT_EQ(monitor("click PtButtonOKLabelEvent"), "ok");
+  }
 
   ASSERT_TRUE(stopTheDisplay({pid})) << "still running";
   expectEndedByItself(pid);
   expectToldWhy("tcdmonitor", slurp(console("tcdmonitor")));
+  EXPECT_EQ(restoreCopyMarkers(), std::vector<std::string>{"Release artery"});
   // Stop, both units neutral and silent, no playback, the version reads;
   // then the interrupts off but the PCI enable, that write the last.
   const std::vector<uint32_t> neutral = {18, 32, 49, 49, 32, 49, 49, 24, 22};
