@@ -5,12 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <sstream>
 #include <utility>
 #include <vector>
+
+#include "platform/files/error_words.h"
 
 namespace platform {
 
@@ -44,12 +44,6 @@ constexpr int kLockFile = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 // that is read-only, not ours to write, or full.
 bool nothingCanBeMade(int e) { return e == EROFS || e == EACCES || e == EPERM || e == ENOSPC || e == EDQUOT; }
 
-std::string inWords(int e) {
-  std::string text = std::strerror(e);
-  if (!text.empty()) text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
-  return text;
-}
-
 // The folder `name` of `dir`, made when missing; -1 with errno set, and
 // *making when it was missing and could not be made.
 int openFolder(int dir, const char* name, bool* making) {
@@ -78,11 +72,11 @@ int openLockFile(int dir, const char* name, bool* making) {
 }
 
 ProcessLockOutcome failure(int dir, const char* name, const std::string& where, bool making, int e) {
-  if (making && nothingCanBeMade(e)) return {ProcessLock::Unavailable, where, inWords(e)};
+  if (making && nothingCanBeMade(e)) return {ProcessLock::Unavailable, where, errorInWords(e)};
   struct stat st {};
   if (dir >= 0 && ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
     return {ProcessLock::Unusable, where, "a symbolic link, which the lock never follows"};
-  return {ProcessLock::Unusable, where, inWords(e)};
+  return {ProcessLock::Unusable, where, errorInWords(e)};
 }
 
 std::vector<std::string> namesOf(const std::string& file) {
@@ -99,7 +93,8 @@ ProcessLockOutcome holdProcessLock(const std::string& root, const std::string& f
   const std::vector<std::string> names = namesOf(file);
   // The root itself is the one the user named, link or not.
   Descriptor dir(::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0 || names.empty()) return {ProcessLock::Unusable, "/", inWords(names.empty() ? EINVAL : errno)};
+  if (names.empty()) return {ProcessLock::Unusable, file, "no file name"};
+  if (dir.get() < 0) return {ProcessLock::Unusable, "/", errorInWords(errno)};
   std::string where;
   bool making = false;
   for (size_t i = 0; i + 1 < names.size(); ++i) {
@@ -117,7 +112,7 @@ ProcessLockOutcome holdProcessLock(const std::string& root, const std::string& f
   }
   const int e = errno;
   if (e == EWOULDBLOCK) return {ProcessLock::HeldElsewhere, "", ""};
-  return {ProcessLock::Unusable, where, inWords(e)};
+  return {ProcessLock::Unusable, where, errorInWords(e)};
 }
 
 }  // namespace platform
