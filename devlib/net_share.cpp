@@ -43,8 +43,10 @@ class WaitDialog {
 };
 
 // The ping gives up by itself after 3 s; one that never ends is cut off at
-// the bound of a file access and the host counts as down.
-constexpr int kPingBoundMs = 5000;
+// the bound of a network access and the host counts as down. This bound is
+// the device's own whatever the media bounds are scaled to: shortened below
+// the ping's own 3 s it would cut off a ping that is still answering.
+constexpr std::chrono::milliseconds kPingBound{5000};
 
 struct PingRun {
   bool ended = false;
@@ -87,7 +89,7 @@ int checkHostConnection(const NetConnection* record, const char* waitDialog) {
     std::puts("*** Host is down ***");
     return 1;
   }
-  const auto bound = std::chrono::steady_clock::now() + std::chrono::nanoseconds(mediaBoundNs(kPingBoundMs));
+  const auto bound = std::chrono::steady_clock::now() + kPingBound;
   bool cut_off = false;
   // A ping cut off is still waited for: its end callback holds `run`.
   while (!run.ended) {
