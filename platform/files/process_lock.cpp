@@ -49,7 +49,7 @@ bool nothingCanBeMade(int e) { return e == EROFS || e == EACCES || e == EPERM ||
 int openFolder(int dir, const char* name, bool* making) {
   const int fd = ::openat(dir, name, kFolder);
   if (fd >= 0 || errno != ENOENT) return fd;
-  if (::mkdirat(dir, name, 0755) != 0 && errno != EEXIST) {
+  if (::mkdirat(dir, name, 0777) != 0 && errno != EEXIST) {
     *making = true;
     return -1;
   }
@@ -71,6 +71,9 @@ int openLockFile(int dir, const char* name, bool* making) {
   return fd;
 }
 
+// Why the name `name` of `dir` (the device path `where`) gave no lock:
+// nothing could be made there, or it is damaged; a link is told as such
+// (the system's words for it speak of loops and of folders).
 ProcessLockOutcome failure(int dir, const char* name, const std::string& where, bool making, int e) {
   if (making && nothingCanBeMade(e)) return {ProcessLock::Unavailable, where, errorInWords(e)};
   struct stat st {};
