@@ -11,6 +11,7 @@
 
 #include "devlib/net_share.h"
 #include "devlib/tests/net_root.h"
+#include "platform/gui/gui_driver.h"
 
 namespace {
 
@@ -38,13 +39,24 @@ TEST_F(NetShare, PingThatCannotStartCountsAsAHostDown) {
   expectWaitOver();
 }
 
-// A ping that never answers is cut off at the device's 5-s bound of a
-// network access: the host counts as down, the ping is gone and the windows
-// are usable again.
+// A ping that never answers is cut off at the 5-s bound of a network
+// access: the host counts as down, the ping is gone and the windows are
+// usable again.
 TEST_F(NetShare, PingThatNeverEndsIsCutOffAndTheHostCountsAsDown) {
   writeFile("/tmp/media_standins.cfg", "[ping]\nhang = 127.0.0.1\n");
+  // Once the stand-in waits, the loop's clock runs again and the bound passes.
+  std::thread clock([] {
+    waitFor(
+        [] {
+          const std::string pid = readFile("/var/media/ping.pid");
+          return !pid.empty() && pid.back() == '\n';
+        },
+        120000);
+    td::useVirtualClock(false);
+  });
   int result = 9;
   const std::string out = console([&] { result = setConnectionNet("wait_connect"); });
+  clock.join();
   EXPECT_EQ(result, NET_HOST_DOWN);
   EXPECT_NE(out.find("Error Timeout ping 127.0.0.1\n"), std::string::npos) << out;
   EXPECT_NE(out.find("*** Host is down ***"), std::string::npos) << out;
@@ -54,9 +66,9 @@ TEST_F(NetShare, PingThatNeverEndsIsCutOffAndTheHostCountsAsDown) {
   expectWaitOver();
 }
 
-// A ping answers within its own 3 s, however short the media bounds are
-// made: one that answers after more than a shortened bound is waited for.
-TEST_F(NetShare, PingThatAnswersLateWithinItsOwnTimeIsWaitedFor) {
+// A ping that answers after more than the shortened media bounds is
+// waited for.
+TEST_F(NetShare, PingThatAnswersLateIsWaitedFor) {
   mountedShare();
   writeFile("/tmp/media_standins.cfg", "[ping]\nup = 127.0.0.1\ndelay_ms = 1200\n");
   int result = 9;
