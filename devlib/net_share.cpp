@@ -43,12 +43,13 @@ class WaitDialog {
 };
 
 // The ping gives up by itself after 3 s; one that never ends is cut off at
-// the bound of a file access and the host counts as down.
-constexpr int kPingBoundMs = 5000;
+// the bound of a network access and the host counts as down.
+constexpr std::chrono::milliseconds kPingBound{5000};
 
 struct PingRun {
   bool ended = false;
   int status = 1;
+  bool overdue = false;  // the bound passed while the ping ran
 };
 
 void pingEnded(void* data, int status) {
@@ -57,6 +58,37 @@ void pingEnded(void* data, int status) {
   run->status = status;
   run->ended = true;
 }
+
+void pingOverdue(RtTimer_t*, void* data) { static_cast<PingRun*>(data)->overdue = true; }
+
+// The ping's bound, kept by a one-shot timer of the window loop that the
+// wait runs: on the clock of the program's other timers, the one a test
+// holds still until its stand-in has answered, however loaded the machine.
+// Where no timer can be made, the real clock keeps it.
+class PingBound {
+ public:
+  explicit PingBound(PingRun* run)
+      : timer_(RtTimerCreate(CLOCK_MONOTONIC, -1, pingOverdue, run)),
+        deadline_(std::chrono::steady_clock::now() + kPingBound) {
+    if (!timer_) return;
+    RtTimerValue_t value{};
+    value.it_value.tv_sec = long(kPingBound.count() / 1000);
+    value.it_value.tv_nsec = long(kPingBound.count() % 1000) * 1'000'000;
+    RtTimerSetTime(timer_, 0, &value, nullptr);
+  }
+  ~PingBound() {
+    if (timer_) RtTimerDelete(timer_);
+  }
+  PingBound(const PingBound&) = delete;
+  PingBound& operator=(const PingBound&) = delete;
+  bool passed(const PingRun& run) const {
+    return timer_ ? run.overdue : std::chrono::steady_clock::now() >= deadline_;
+  }
+
+ private:
+  RtTimer_t* timer_;
+  std::chrono::steady_clock::time_point deadline_;
+};
 
 std::string addressOf(const NetConnection* r) {
   char address[64];
@@ -87,11 +119,11 @@ int checkHostConnection(const NetConnection* record, const char* waitDialog) {
     std::puts("*** Host is down ***");
     return 1;
   }
-  const auto bound = std::chrono::steady_clock::now() + std::chrono::nanoseconds(mediaBoundNs(kPingBoundMs));
+  const PingBound bound(&run);
   bool cut_off = false;
   // A ping cut off is still waited for: its end callback holds `run`.
   while (!run.ended) {
-    if (!cut_off && std::chrono::steady_clock::now() >= bound) {
+    if (!cut_off && bound.passed(run)) {
       std::printf("Error Timeout ping %s\n", address.c_str());
       kill(pid, SIGKILL);
       cut_off = true;

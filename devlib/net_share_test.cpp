@@ -11,6 +11,7 @@
 
 #include "devlib/net_share.h"
 #include "devlib/tests/net_root.h"
+#include "platform/gui/gui_driver.h"
 
 namespace {
 
@@ -38,18 +39,43 @@ TEST_F(NetShare, PingThatCannotStartCountsAsAHostDown) {
   expectWaitOver();
 }
 
-// A ping that never answers is cut off at the bound of a file access: the
-// host counts as down, the ping is gone and the windows are usable again.
+// A ping that never answers is cut off at the 5-s bound of a network
+// access: the host counts as down, the ping is gone and the windows are
+// usable again.
 TEST_F(NetShare, PingThatNeverEndsIsCutOffAndTheHostCountsAsDown) {
   writeFile("/tmp/media_standins.cfg", "[ping]\nhang = 127.0.0.1\n");
+  // Once the stand-in waits, the loop's clock runs again and the bound passes.
+  std::thread clock([] {
+    waitFor(
+        [] {
+          const std::string pid = readFile("/var/media/ping.pid");
+          return !pid.empty() && pid.back() == '\n';
+        },
+        120000);
+    td::useVirtualClock(false);
+  });
   int result = 9;
   const std::string out = console([&] { result = setConnectionNet("wait_connect"); });
+  clock.join();
   EXPECT_EQ(result, NET_HOST_DOWN);
   EXPECT_NE(out.find("Error Timeout ping 127.0.0.1\n"), std::string::npos) << out;
   EXPECT_NE(out.find("*** Host is down ***"), std::string::npos) << out;
   EXPECT_EQ(standinRuns(), (std::vector<std::string>{"ping|-o|-w3|127.0.0.1", "slay|-f|-s|QUIT|fs-cifs"}));
   const pid_t ping = pid_t(std::stol(readFile("/var/media/ping.pid")));
   EXPECT_NE(kill(ping, 0), 0) << "the ping still runs";
+  expectWaitOver();
+}
+
+// A ping that answers after more than the shortened media bounds is
+// waited for.
+TEST_F(NetShare, PingThatAnswersLateIsWaitedFor) {
+  mountedShare();
+  writeFile("/tmp/media_standins.cfg", "[ping]\nup = 127.0.0.1\ndelay_ms = 1200\n");
+  int result = 9;
+  const std::string out = console([&] { result = setConnectionNet("wait_connect"); });
+  EXPECT_EQ(result, NET_CONNECTED) << out;
+  EXPECT_NE(out.find("*** Host is responding ***"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Error Timeout ping"), std::string::npos) << out;
   expectWaitOver();
 }
 
@@ -77,6 +103,9 @@ TEST_F(NetShare, MountPointHangingDuringTheRoundsKillsTheDriverAndFails) {
 
 TEST_F(NetShare, ShareMountedWithinTheConnectionTimeKeepsThePasswordOffTheConsole) {
   standins("delay_ms = 300\n");
+  // Rounds enough for the driver's stand-in to mount the share however
+  // long a loaded machine takes to start it: the rounds end when it has.
+  connect_time = 60;
   int result = 9;
   const std::string out = console([&] { result = setConnectionNet("wait_connect"); });
   EXPECT_EQ(result, NET_CONNECTED) << out;
@@ -107,7 +136,7 @@ TEST_F(NetShare, ShareThatNeverAppearsFailsAfterTheConnectionTime) {
 }
 
 TEST_F(NetShare, ConnectionTimeZeroTestsTheMountPointTwiceOnly) {
-  standins("delay_ms = 400\n");
+  standins("never = 1\n");
   connect_time = 0;
   int result = 9;
   const std::string out = console([&] { result = launch_fscifs(&CurrentHostname, "wait_connect"); });

@@ -1,8 +1,9 @@
 // Stand-in for the system programs of the media and the network share,
 // installed under their device paths (one program, chosen by the name it
 // is started under):
-//   /usr/bin/ping           exit 0 when the address is listed as up, else 1;
-//                           an address listed as hanging never answers
+//   /usr/bin/ping           exit 0 when the address is listed as up, else 1,
+//                           after a delay; an address listed as hanging
+//                           never answers
 //   fs-cifs                 after a delay, makes the mount point a link to
 //                           the folder standing for the host's share (or never)
 //   /bin/slay               ends the named driver and removes its link; the
@@ -14,7 +15,7 @@
 // Each run appends "<ms since the epoch> <name>|<arguments...>" to
 // "/tmp/media.log" of the device root. Settings come from
 // "/tmp/media_standins.cfg" of the device root:
-//   [ping] up = "127.0.0.1 ...", hang = "..."
+//   [ping] up = "127.0.0.1 ...", hang = "...", delay_ms
 //   [fs-cifs] share = <device folder> (default /srv/share), delay_ms,
 //             wait_file = <device path> (links once it exists), never
 //   [spooler] delay_ms, never
@@ -107,6 +108,7 @@ int waitForever(const std::string& name) {
 int ping(int argc, char* argv[]) {
   const std::string address = argc > 1 ? argv[argc - 1] : "";
   if (listed(setting("ping", "hang", ""), address)) return waitForever("ping");
+  sleepMs(intSetting("ping", "delay_ms"));
   return listed(setting("ping", "up", ""), address) ? 0 : 1;
 }
 

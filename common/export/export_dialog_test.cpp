@@ -109,13 +109,24 @@ struct Opening {
   const char* alert;
 };
 
+// The connection made at opening, with the device's own bounds (5 s for a
+// network access, 10 s for a USB mount): a connection that comes is the
+// subject here, and a stand-in started on a loaded machine may take longer
+// to answer than a shortened bound.
 class ExportConnection : public ExportDialog {
  protected:
+  void SetUp() override {
+    ExportDialog::SetUp();
+    setMediaTimeScale(1.0);
+  }
   void expectOpening(int stored, const Opening& want) {
     settings("/nowhere", stored, "*", 1);
     const uint64_t dialogs = td::dialogs();
-    if (want.alert) td::answer("1");
+    // An alert that should not come is answered too, and fails the test
+    // below instead of waiting for ever.
+    td::answer("1");
     const std::string out = open();
+    td::dropAnswers();
     EXPECT_EQ(typeExportMedia, want.medium);
     EXPECT_STREQ(pathname_root, want.root);
     EXPECT_EQ(shownDir(), want.root);  // "/nowhere" is unreachable: the root

@@ -11,6 +11,7 @@
 #include "common/archive/text_height.h"
 #include "common/report/message_alert.h"
 #include "devlib/key_symbols.h"
+#include "platform/files/error_words.h"
 #include "platform/files/regular_file.h"
 
 LetterProgram letterProgram;
@@ -222,6 +223,17 @@ std::string chosenModelFile(const std::string& chosen) {
   return path;
 }
 
+// Tells on the console and in an alert that the model `chosen` was not
+// loaded: the label's text, then the model's name and `why`.
+void refuseModel(const std::string& chosen, const char* label, const std::string& why) {
+  std::printf("letter model %s refused: %s\n", chosen.c_str(), why.c_str());
+  const std::string name = chosen.substr(chosen.find_last_of('/') + 1);
+  messageAlert(ApWidget(kLetter), "PtLabelMsg4_title", label, "PtButtonOK", Pt_MODAL, "\"" + name + "\": " + why + ".");
+}
+
+// A model that could not be opened (besides one past its bound).
+constexpr int MODEL_UNREADABLE = -3;
+
 }  // namespace
 
 int launchDialogLoadLetter() {
@@ -231,18 +243,19 @@ int launchDialogLoadLetter() {
   const std::string path = chosenModelFile(chosen);
   if (path.empty()) return 0;
   FILE* f = platform::fopenRegularFile(path, kMaxLetterModelFile);
-  // A model that cannot be opened is ignored (a FIFO, a folder: with a
-  // message); one past the bound is no letter and is told.
-  const int refused = f ? loadModelLetter(f, ApWidget(kText)) : errno == EFBIG ? MODEL_TOO_LARGE : 0;
+  const int openError = f ? 0 : errno;
+  const int refused = f ? loadModelLetter(f, ApWidget(kText)) : openError == EFBIG ? MODEL_TOO_LARGE : MODEL_UNREADABLE;
   if (f) std::fclose(f);
-  // A refused model leaves the text as it was.
-  if (refused == MODEL_TOO_LARGE) {
-    std::printf("letter model %s refused: more than %ld bytes\n", chosen.c_str(), kMaxLetterModelFile);
-    messageAlert(ApWidget(kLetter), "PtLabelMsg4_title", "PtLabelModelTooLarge", "PtButtonOK", Pt_MODAL);
-  } else if (refused == MODEL_DAMAGED) {
-    std::printf("letter model %s refused: damaged\n", chosen.c_str());
-    messageAlert(ApWidget(kLetter), "PtLabelMsg4_title", "PtLabelModelDamaged", "PtButtonOK", Pt_MODAL);
-  }
+  // A refused model leaves the text as it was, and is named with its
+  // reason: a chosen model that loads nothing without a word looks like a
+  // key that does not work.
+  if (refused == MODEL_TOO_LARGE)
+    refuseModel(chosen, "PtLabelModelTooLarge", "more than " + std::to_string(kMaxLetterModelFile) + " bytes");
+  else if (refused == MODEL_DAMAGED)
+    refuseModel(chosen, "PtLabelModelDamaged", "damaged");
+  else if (refused == MODEL_UNREADABLE)
+    refuseModel(chosen, "PtLabelModelUnreadable",
+                openError == EINVAL ? "not a regular file" : platform::errorInWords(openError));
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "devlib/archive_paths.h"
 #include "devlib/net_connection.h"
 #include "devlib/tests/media_root.h"
+#include "platform/gui/gui_driver.h"
 #include "platform/gui/photon.h"
 
 // The connection of the tests: host "archive-pc" at 127.0.0.1, login
@@ -38,8 +39,13 @@ class NetRootTest : public MediaRootTest {
     // A window of the program, blocked during the waits.
     window_ = PtCreateWidget(PtWindow, Pt_NO_PARENT, 0, nullptr);
     PtRealizeWidget(window_);
+    // The window loop's clock stands still: a ping is waited for until its
+    // stand-in answers, however long a loaded machine takes to start it,
+    // and cut off only where a test lets the clock run again.
+    td::useVirtualClock(true);
   }
   void TearDown() override {
+    td::useVirtualClock(false);
     if (window_) PtDestroyWidget(window_);
     MediaRootTest::TearDown();
   }

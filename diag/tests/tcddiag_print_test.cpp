@@ -3,7 +3,8 @@
 // vessel pages and its recap page into the file the print selection names;
 // saved again, its file holds one page image a review page. A snapshot
 // saved live and opened again as an archive prints its page, and the
-// letter written over it prints and keeps its text.
+// letter written over it prints and keeps its text. Letter models that
+// cannot be read are told.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include "common/records/fiche_patient.h"
+#include "common/tests/unreadable_models.h"
 #include "diag/files/exam_file.h"
 #include "diag/files/review_settings.h"
 #include "diag/files/settings.h"
@@ -154,6 +156,25 @@ TEST_F(TcddiagPrintTest, JobThatCannotBeWrittenShowsThePrinterAlert) {
   EXPECT_FALSE(std::filesystem::exists(dev("/no_such_folder")));
   p.driver("quit 0");
   EXPECT_EQ(p.waitExit(), 0) << p.output();
+}
+
+// Every letter model that cannot be read (a link loop, a FIFO, a folder, a
+// name that is gone, a damaged file) chosen with F2 in the examination's
+// letter window is named with its reason in an alert, and the letter keeps
+// its text.
+TEST_F(TcddiagPrintTest, EveryLetterModelThatCannotBeReadIsNamedWithItsReason) {
+  const std::vector<lettertest::UnreadableModel> models = lettertest::makeUnreadableModels(root_);
+  Program p(root_, {"2", kExam});
+  ASSERT_GT(p.pid(), 0);
+  ASSERT_EQ(p.driver("wait widget presentation realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("click PtButtonLetter"), "ok");
+  ASSERT_EQ(p.driver("wait widget dialog_letter realized 1 30000"), "ok") << p.output();
+  EXPECT_EQ(p.driver("click PtMultiTextLetter"), "ok");
+  EXPECT_EQ(p.driver("type kept"), "ok");
+  lettertest::chooseEachByF2([&](const std::string& command) { return p.driver(command); }, models);
+  p.driver("quit 0");
+  EXPECT_EQ(p.waitExit(), 0) << p.output();
+  lettertest::expectEachTold(p.output(), models);
 }
 
 class TcddiagSnapshotPrintTest : public ProgramRootTest {

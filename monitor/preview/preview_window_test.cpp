@@ -317,27 +317,25 @@ TEST_F(PreviewWindow, ModelsRoundTripAndBadModelsAreRefused) {
   PtSetResource(t, Pt_ARG_TEXT_STRING, "kept", 0);
   struct Case {
     const char* name;
-    const char* told;  // the console line of the refusal told in an alert; "" when ignored
+    const char* told;  // the console line of the refusal told in an alert
   } cases[] = {{"cut", "refused: damaged"},
                {"big", "refused: damaged"},
                {"large", "refused: more than 65536 bytes"},
-               {"missing", ""},
-               {"pipe", ""}};
+               {"missing", "refused: no such file or directory"},
+               {"pipe", "refused: not a regular file"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const uint64_t dialogs = td::dialogs();
     td::answer(c.name);
-    if (*c.told) td::answer("1");
+    td::answer("1");
     const filetest::HangGuard guard("loading the letter model");
     testing::internal::CaptureStdout();
     EXPECT_EQ(launchDialogLoadLetter(), 0);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(text("PtMultiTextLetter"), "kept");
-    EXPECT_EQ(td::dialogs(), dialogs + (*c.told ? 2 : 1));
-    if (*c.told) {
-      EXPECT_NE(out.find(std::string("letter model /home/letter/") + c.name + " " + c.told), std::string::npos)
-          << out;
-    }
+    EXPECT_EQ(td::dialogs(), dialogs + 2);
+    EXPECT_NE(out.find(std::string("letter model /home/letter/") + c.name + " " + c.told), std::string::npos)
+        << out;
   }
 }
 

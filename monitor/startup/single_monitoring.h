@@ -8,7 +8,9 @@
 constexpr const char* kMonitoringLock = "/tmp/tcdmonitor.lock";
 
 // Called at start, before the board, the keyboard controller or any file
-// is touched: takes the lock, or, when another tcdmonitor holds it, tells
-// the user and returns true (the caller then ends). A lock file that can
-// be neither made nor opened (a read-only root) refuses nothing.
+// is touched: takes the lock, or, when another tcdmonitor holds it or the
+// lock cannot be trusted (a file in place of "/tmp", a symbolic link on
+// the lock's way), tells the user why and returns true (the caller then
+// ends). On a root where nothing can be made (read-only) and no lock file
+// is, nothing is refused: the console says so.
 bool refuseSecondMonitoring();

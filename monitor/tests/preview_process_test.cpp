@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,10 +18,12 @@
 #include <vector>
 
 #include "common/records/fiche_patient.h"
+#include "common/tests/unreadable_models.h"
 #include "common/records/gate_records.h"
 #include "monitor/archive/config_preset.h"
 #include "monitor/tests/preset_state.h"
 #include "monitor/tests/program_child.h"
+#include "platform/gui/testing/driver_socket.h"
 #include "platform/gui/testing/xvfb_child.h"
 
 namespace {
@@ -275,6 +278,28 @@ TEST_F(PreviewProcess, PagePictureStartsAtTheWindowsFirstRow) {
   EXPECT_GT(double(same) / double(all), 0.95) << same << " of " << all;  // 19 rows down: a third
   cairo_surface_destroy(window);
   cairo_surface_destroy(picture);
+}
+
+// Every letter model that cannot be read (a link loop, a FIFO, a folder, a
+// name that is gone, a damaged file) chosen with F2 in the letter window is
+// named with its reason in an alert, and the letter keeps its text.
+TEST_F(PreviewProcess, EveryLetterModelThatCannotBeReadIsNamedWithItsReason) {
+  prepareRoot();
+  const std::vector<lettertest::UnreadableModel> models = lettertest::makeUnreadableModels(root_);
+  const fs::path sock = root_ / "driver.sock";
+  start("socket:" + sock.string());
+  guitest::DriverSocket driver(sock.string(), std::chrono::seconds(30), 90);
+  ASSERT_EQ(driver("wait widget monitoring realized 1 30000"), "ok") << out();
+  EXPECT_EQ(driver("answer cancel"), "ok");
+  EXPECT_EQ(driver("click PtButtonPrintPage"), "ok");
+  ASSERT_EQ(driver("wait widget presentation realized 1 30000"), "ok") << out();
+  EXPECT_EQ(driver("click PtButtonLetter"), "ok");
+  ASSERT_EQ(driver("wait widget dialog_letter realized 1 30000"), "ok") << out();
+  EXPECT_EQ(driver("type kept"), "ok");
+  lettertest::chooseEachByF2(driver, models);
+  driver("quit 0");
+  EXPECT_EQ(monitor_test::waitChildExit(pid_, 60000), 0) << out();
+  lettertest::expectEachTold(out(), models);
 }
 
 // The same on a real display: an Xvfb display of its own.

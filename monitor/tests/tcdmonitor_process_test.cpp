@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <regex>
@@ -98,6 +99,49 @@ class MonitorProcess : public monitor_test::ProgramChildTest {
     EXPECT_EQ(countOf(log(), " column "), 0u);
     EXPECT_EQ(listing(), before);
   }
+  // A second tcdmonitor on this root, started as the first was, its alert
+  // answered: its exit status (-1 when it still ran after a minute, then
+  // killed) and its pid; its output goes to root/second-out.txt.
+  int runSecond(pid_t* pid) {
+    std::ofstream(root_ / "second-driver.txt") << "answer 1\nwait widget monitoring realized 1 30000\nquit 3\n";
+    pid_t second = fork();
+    if (second == 0) {
+      setenv("TCD_ROOT", root_.c_str(), 1);
+      setenv("TCD_HEADLESS", "1", 1);
+      setenv("TCD_BOARD_SCENARIO", (root_ / "scenario.txt").c_str(), 1);
+      setenv("TCD_BOARD_LOG", (root_ / "board.log").c_str(), 1);
+      setenv("TCD_DRIVER", (root_ / "second-driver.txt").c_str(), 1);
+      monitor_test::execMonitor(root_ / "second-out.txt", kPreset);
+    }
+    *pid = second;
+    if (second < 0) return -1;
+    const int status = monitor_test::waitChildExit(second, 60000);
+    if (second > 0) {
+      kill(second, SIGKILL);
+      waitpid(second, nullptr, 0);
+    }
+    return status;
+  }
+  std::string secondOut() { return readFile(root_ / "second-out.txt"); }
+  // Whether any line of the board's log came from the process `pid`.
+  bool boardTouchedBy(pid_t pid) {
+    std::istringstream lines(log());
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream f(line);
+      std::string source, from;
+      f >> source >> from;
+      if (from == std::to_string(pid)) return true;
+    }
+    return false;
+  }
+  size_t columns() { return countOf(log(), " column "); }
+  // Waits, bounded, for the board to have sent more than `above` columns.
+  bool waitColumns(size_t above) {
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(60);
+    while (columns() <= above && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return columns() > above;
+  }
+
   // Every file under home/ with its size.
   std::string listing() {
     std::string text;
@@ -465,43 +509,14 @@ TEST_F(MonitorProcess, ASecondMonitoringOnOneRootIsRefusedAndAKilledOneRefusesNo
   writeCards();
   writePreset();
   start("", kPreset, "wait widget monitoring realized 1 30000\n");
-  auto columns = [&] { return countOf(log(), " column "); };
-  auto waitColumns = [&](size_t above) {
-    const Clock::time_point end = Clock::now() + std::chrono::seconds(60);
-    while (columns() <= above && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return columns() > above;
-  };
   ASSERT_TRUE(waitColumns(0)) << out();
 
-  const fs::path secondOut = root_ / "second-out.txt";
-  std::ofstream(root_ / "second-driver.txt") << "answer 1\nwait widget monitoring realized 1 30000\nquit 3\n";
-  pid_t second = fork();
-  ASSERT_GE(second, 0);
-  if (second == 0) {
-    setenv("TCD_ROOT", root_.c_str(), 1);
-    setenv("TCD_HEADLESS", "1", 1);
-    setenv("TCD_BOARD_SCENARIO", (root_ / "scenario.txt").c_str(), 1);
-    setenv("TCD_BOARD_LOG", (root_ / "board.log").c_str(), 1);
-    setenv("TCD_DRIVER", (root_ / "second-driver.txt").c_str(), 1);
-    monitor_test::execMonitor(secondOut, kPreset);
-  }
-  const std::string secondPid = std::to_string(second);
-  const int status = monitor_test::waitChildExit(second, 60000);
-  if (second > 0) {
-    kill(second, SIGKILL);
-    waitpid(second, nullptr, 0);
-  }
-  ASSERT_EQ(status, 0) << readFile(secondOut);
-  EXPECT_NE(readFile(secondOut).find("A monitoring program is already running on this device."), std::string::npos)
-      << readFile(secondOut);
+  pid_t second = -1;
+  ASSERT_EQ(runSecond(&second), 0) << secondOut();
+  EXPECT_NE(secondOut().find("A monitoring program is already running on this device."), std::string::npos)
+      << secondOut();
   // Nothing of the second reached the board or the keyboard controller.
-  std::istringstream lines(log());
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream f(line);
-    std::string source, pid;
-    f >> source >> pid;
-    EXPECT_NE(pid, secondPid) << line;
-  }
+  EXPECT_FALSE(boardTouchedBy(second)) << log();
   // The first runs on.
   EXPECT_EQ(waitExit(0), -1) << out();
   EXPECT_TRUE(waitColumns(columns() + 200)) << out();
@@ -511,6 +526,58 @@ TEST_F(MonitorProcess, ASecondMonitoringOnOneRootIsRefusedAndAKilledOneRefusesNo
   start("", kPreset, "wait widget monitoring realized 1 30000\nquit 0\n");
   ASSERT_EQ(waitExit(60000), 0) << out();
   EXPECT_EQ(out().find("already running"), std::string::npos) << out();
+}
+
+// A root damaged under a running monitoring ("/tmp" a file, or a symbolic
+// link where the lock or its folder should be) would let a second one take
+// a lock of its own, or none, and run beside it: the second is refused with
+// the reason in an alert, before it touches the board, no lock is made
+// outside the root, and the first runs on.
+TEST_F(MonitorProcess, ADamagedRootRefusesTheSecondMonitoringWithItsReasonAndMakesNothingOutside) {
+  writeCards();
+  writePreset();
+  start("", kPreset, "wait widget monitoring realized 1 30000\n");
+  ASSERT_TRUE(waitColumns(0)) << out();
+  char tmpl[] = "/tmp/tcd-monitor-outside-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const fs::path outside = tmpl;
+  const fs::path tmp = root_ / "tmp", lock = tmp / "tcdmonitor.lock";
+  const std::string symbolic = "a symbolic link, which the lock never follows.";
+  struct Case {
+    const char* damage;
+    fs::path moved;  // put aside for the damage, back after it
+    std::function<void()> make;
+    std::string told;
+  } cases[] = {
+      {"a file in place of /tmp", tmp, [&] { std::ofstream(tmp) << "a file"; }, "\"/tmp\": not a directory."},
+      {"/tmp a link to a folder outside", tmp, [&] { fs::create_directory_symlink(outside, tmp); },
+       "\"/tmp\": " + symbolic},
+      {"the lock a link loop", lock, [&] { fs::create_symlink("tcdmonitor.lock", lock); },
+       "\"/tmp/tcdmonitor.lock\": " + symbolic},
+      {"the lock a link to a file outside", lock, [&] { fs::create_symlink(outside / "tcdmonitor.lock", lock); },
+       "\"/tmp/tcdmonitor.lock\": " + symbolic},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    fs::path aside = c.moved;
+    aside += ".sound";
+    fs::rename(c.moved, aside);
+    c.make();
+    pid_t second = -1;
+    const int status = runSecond(&second);
+    fs::remove(c.moved);
+    fs::rename(aside, c.moved);
+    EXPECT_EQ(status, 0) << secondOut();
+    EXPECT_NE(secondOut().find("The monitoring cannot start: the file that keeps a second monitoring from running"),
+              std::string::npos)
+        << secondOut();
+    EXPECT_NE(secondOut().find(c.told), std::string::npos) << secondOut();
+    EXPECT_FALSE(boardTouchedBy(second)) << log();
+    EXPECT_TRUE(fs::is_empty(outside)) << "made outside the root";
+  }
+  fs::remove_all(outside);
+  EXPECT_EQ(waitExit(0), -1) << out();
+  EXPECT_TRUE(waitColumns(columns() + 200)) << out();
 }
 
 // A save killed at its end leaves its archive's temporary file and the
