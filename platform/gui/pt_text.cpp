@@ -198,24 +198,17 @@ PangoLayout* layoutFor(PtWidget_t* w, cairo_t* cr) {
   }
   PangoAttrList* attrs = pango_attr_list_new();
   for (auto& r : w->runs) {
-    guint bs = guint(byteOf(t, r.start)), be = guint(byteOf(t, r.end));
-    PangoAttribute* a = pango_attr_font_desc_new(fontDescription(r.font));
-    a->start_index = bs;
-    a->end_index = be;
-    pango_attr_list_insert(attrs, a);
-    a = pango_attr_foreground_new(guint16(((r.text_color >> 16) & 255) * 257), guint16(((r.text_color >> 8) & 255) * 257),
-                                  guint16((r.text_color & 255) * 257));
-    a->start_index = bs;
-    a->end_index = be;
-    pango_attr_list_insert(attrs, a);
-    if (r.background_color != Pg_TRANSPARENT) {
-      a = pango_attr_background_new(guint16(((r.background_color >> 16) & 255) * 257),
-                                    guint16(((r.background_color >> 8) & 255) * 257),
-                                    guint16((r.background_color & 255) * 257));
-      a->start_index = bs;
-      a->end_index = be;
-      pango_attr_list_insert(attrs, a);
-    }
+    const guint bs = guint(byteOf(t, r.start)), be = guint(byteOf(t, r.end));
+    addAttribute(attrs, pango_attr_font_desc_new(fontDescription(r.font)), bs, be);
+    addAttribute(attrs,
+                 pango_attr_foreground_new(colorChannel(r.text_color, 16), colorChannel(r.text_color, 8),
+                                           colorChannel(r.text_color, 0)),
+                 bs, be);
+    if (r.background_color != Pg_TRANSPARENT)
+      addAttribute(attrs,
+                   pango_attr_background_new(colorChannel(r.background_color, 16), colorChannel(r.background_color, 8),
+                                             colorChannel(r.background_color, 0)),
+                   bs, be);
   }
   pango_layout_set_attributes(l, attrs);
   pango_attr_list_unref(attrs);
@@ -256,16 +249,15 @@ void showSelection(PtWidget_t* w, PangoLayout* l) {
   const guint be = noEcho(w) ? guint(w->sel_end) : guint(byteOf(text(w), w->sel_end));
   PangoAttrList* old = pango_layout_get_attributes(l);
   PangoAttrList* attrs = old ? pango_attr_list_copy(old) : pango_attr_list_new();
-  PangoAttribute* a = pango_attr_background_new(guint16((kSelectionFill >> 16 & 255) * 257),
-                                                guint16((kSelectionFill >> 8 & 255) * 257),
-                                                guint16((kSelectionFill & 255) * 257));
-  a->start_index = bs;
-  a->end_index = be;
-  pango_attr_list_change(attrs, a);
-  a = pango_attr_foreground_new(65535, 65535, 65535);
-  a->start_index = bs;
-  a->end_index = be;
-  pango_attr_list_change(attrs, a);
+  // Changed, not added: the selection's colours replace the runs' own.
+  auto over = [&](PangoAttribute* a) {
+    a->start_index = bs;
+    a->end_index = be;
+    pango_attr_list_change(attrs, a);
+  };
+  over(pango_attr_background_new(colorChannel(kSelectionFill, 16), colorChannel(kSelectionFill, 8),
+                                 colorChannel(kSelectionFill, 0)));
+  over(pango_attr_foreground_new(65535, 65535, 65535));
   pango_layout_set_attributes(l, attrs);
   pango_attr_list_unref(attrs);
 }

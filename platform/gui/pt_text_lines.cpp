@@ -26,14 +26,6 @@ bool sameRuns(const std::vector<TextRun>& a, const std::vector<TextRun>& b) {
 
 bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-void addColor(PangoAttrList* attrs, PangoAttribute* a, guint bs, guint be) {
-  a->start_index = bs;
-  a->end_index = be;
-  pango_attr_list_insert(attrs, a);
-}
-
-guint16 channel(PgColor_t c, int shift) { return guint16(((c >> shift) & 255) * 257); }
-
 // The text from character `s` (byte `bs`) up to `count` characters, or up to
 // and with the first '\n' (an empty line takes the font of its '\n'), laid
 // out as the whole text would be. `bytes` receives the byte of each of its
@@ -61,13 +53,13 @@ LayoutPtr windowLayout(const std::string& t, const std::vector<TextRun>& runs, c
     const int rs = std::max(r.start, s) - s, re = std::min(r.end, s + chars) - s;
     if (re <= rs) continue;
     const guint ab = guint(bytes[size_t(rs)]), ae = guint(bytes[size_t(re)]);
-    addColor(attrs, pango_attr_font_desc_new(fontDescription(r.font)), ab, ae);
-    addColor(attrs, pango_attr_foreground_new(channel(r.text_color, 16), channel(r.text_color, 8), channel(r.text_color, 0)),
+    addAttribute(attrs, pango_attr_font_desc_new(fontDescription(r.font)), ab, ae);
+    addAttribute(attrs, pango_attr_foreground_new(colorChannel(r.text_color, 16), colorChannel(r.text_color, 8), colorChannel(r.text_color, 0)),
              ab, ae);
     if (r.background_color != Pg_TRANSPARENT)
-      addColor(attrs,
-               pango_attr_background_new(channel(r.background_color, 16), channel(r.background_color, 8),
-                                         channel(r.background_color, 0)),
+      addAttribute(attrs,
+               pango_attr_background_new(colorChannel(r.background_color, 16), colorChannel(r.background_color, 8),
+                                         colorChannel(r.background_color, 0)),
                ab, ae);
   }
   pango_layout_set_attributes(l.get(), attrs);
@@ -139,6 +131,14 @@ void wrapAll(TextLines& c) {
 }
 
 }  // namespace
+
+void addAttribute(PangoAttrList* attrs, PangoAttribute* a, guint bs, guint be) {
+  a->start_index = bs;
+  a->end_index = be;
+  pango_attr_list_insert(attrs, a);
+}
+
+guint16 colorChannel(PgColor_t c, int shift) { return guint16(((c >> shift) & 255) * 257); }
 
 TextLines* currentTextLines(PtWidget_t* w, const std::string& text, const std::string& font, int width) {
   TextLines* c = w->lines.get();
