@@ -199,16 +199,7 @@ PangoLayout* layoutFor(PtWidget_t* w, cairo_t* cr) {
   PangoAttrList* attrs = pango_attr_list_new();
   for (auto& r : w->runs) {
     const guint bs = guint(byteOf(t, r.start)), be = guint(byteOf(t, r.end));
-    addAttribute(attrs, pango_attr_font_desc_new(fontDescription(r.font)), bs, be);
-    addAttribute(attrs,
-                 pango_attr_foreground_new(colorChannel(r.text_color, 16), colorChannel(r.text_color, 8),
-                                           colorChannel(r.text_color, 0)),
-                 bs, be);
-    if (r.background_color != Pg_TRANSPARENT)
-      addAttribute(attrs,
-                   pango_attr_background_new(colorChannel(r.background_color, 16), colorChannel(r.background_color, 8),
-                                             colorChannel(r.background_color, 0)),
-                   bs, be);
+    addRunAttributes(attrs, r, bs, be);
   }
   pango_layout_set_attributes(l, attrs);
   pango_attr_list_unref(attrs);

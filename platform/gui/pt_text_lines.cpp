@@ -53,14 +53,7 @@ LayoutPtr windowLayout(const std::string& t, const std::vector<TextRun>& runs, c
     const int rs = std::max(r.start, s) - s, re = std::min(r.end, s + chars) - s;
     if (re <= rs) continue;
     const guint ab = guint(bytes[size_t(rs)]), ae = guint(bytes[size_t(re)]);
-    addAttribute(attrs, pango_attr_font_desc_new(fontDescription(r.font)), ab, ae);
-    addAttribute(attrs, pango_attr_foreground_new(colorChannel(r.text_color, 16), colorChannel(r.text_color, 8), colorChannel(r.text_color, 0)),
-             ab, ae);
-    if (r.background_color != Pg_TRANSPARENT)
-      addAttribute(attrs,
-               pango_attr_background_new(colorChannel(r.background_color, 16), colorChannel(r.background_color, 8),
-                                         colorChannel(r.background_color, 0)),
-               ab, ae);
+    addRunAttributes(attrs, r, ab, ae);
   }
   pango_layout_set_attributes(l.get(), attrs);
   pango_attr_list_unref(attrs);
@@ -132,13 +125,21 @@ void wrapAll(TextLines& c) {
 
 }  // namespace
 
-void addAttribute(PangoAttrList* attrs, PangoAttribute* a, guint bs, guint be) {
-  a->start_index = bs;
-  a->end_index = be;
-  pango_attr_list_insert(attrs, a);
-}
-
 guint16 colorChannel(PgColor_t c, int shift) { return guint16(((c >> shift) & 255) * 257); }
+
+void addRunAttributes(PangoAttrList* attrs, const TextRun& r, guint bs, guint be) {
+  auto add = [&](PangoAttribute* a) {
+    a->start_index = bs;
+    a->end_index = be;
+    pango_attr_list_insert(attrs, a);
+  };
+  add(pango_attr_font_desc_new(fontDescription(r.font)));
+  add(pango_attr_foreground_new(colorChannel(r.text_color, 16), colorChannel(r.text_color, 8),
+                                colorChannel(r.text_color, 0)));
+  if (r.background_color != Pg_TRANSPARENT)
+    add(pango_attr_background_new(colorChannel(r.background_color, 16), colorChannel(r.background_color, 8),
+                                  colorChannel(r.background_color, 0)));
+}
 
 TextLines* currentTextLines(PtWidget_t* w, const std::string& text, const std::string& font, int width) {
   TextLines* c = w->lines.get();

@@ -30,10 +30,10 @@ struct TextLine {
   LayoutPtr layout;             // the text from `start`: the line is its first
 };
 
-// Attribute `a` over bytes [bs, be) of the text, into `attrs`.
-void addAttribute(PangoAttrList* attrs, PangoAttribute* a, guint bs, guint be);
 // The 16-bit Pango channel of colour `c` at bit `shift` (16 red, 8 green, 0 blue).
 guint16 colorChannel(PgColor_t c, int shift);
+// Run `r`'s font and colours over bytes [bs, be) of the text, into `attrs`.
+void addRunAttributes(PangoAttrList* attrs, const TextRun& r, guint bs, guint be);
 
 // What the lines were made for, and the lines.
 struct TextLines {
